@@ -1,0 +1,7 @@
+#include "app/link_dump.h"
+
+namespace sidewise {
+
+void DumpLinks(ProgramState&, Platform&) {}
+
+}  // namespace sidewise

@@ -1,0 +1,248 @@
+#include "app/main_loop.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "app/input.h"
+#include "app/link_dump.h"
+#include "fileops/entry_operations.h"
+#include "fileops/messages.h"
+#include "help/help_screens.h"
+#include "printing/print_command.h"
+#include "screen/scrolling.h"
+#include "screen/status_area.h"
+#include "screen/view.h"
+
+namespace sidewise {
+
+namespace {
+
+constexpr int kSafetyColumn = 36;
+constexpr int kStatusRow = 25;
+constexpr int kSafetyCells = 12;  // the cells that lifting the bar blanks
+
+// What a handler of the dispatch table works on.
+struct Loop {
+  ProgramState& state;
+  Platform& platform;
+  Selection& selection;
+
+  [[nodiscard]] Side BarSide() const { return SideOfColumn(selection.column); }
+  [[nodiscard]] bool BarRowShown() const {
+    return RowShown(selection.row, MapOfColumn(state, selection.column));
+  }
+  void SelectAtBarRow() { selection.slot = SlotAtRowOf(state, BarSide(), selection.row); }
+};
+
+void PaintTheBar(Loop& loop) { PaintBar(loop.state, loop.selection.column, loop.selection.row); }
+
+// Gives the bar's 39 cells back their own look before the bar moves.
+void LiftBar(Loop& loop) {
+  if (loop.BarRowShown()) {
+    RestoreRowColour(loop.state, loop.selection.column, loop.selection.row);
+  } else {
+    loop.state.screen.PaintAttr(loop.selection.column, loop.selection.row, kColumnWidth,
+                                loop.state.colours.listAttr);
+  }
+}
+
+void SetBar(Loop& loop) {
+  Selection& selection = loop.selection;
+  selection.row = kFirstListRow;
+  selection.column = kLeftColumn;
+  selection.barOn = true;
+  PaintTheBar(loop);
+  selection.slot = SlotAtTop(loop.state, kLeftColumn);
+  ShowSafety(loop.state);
+}
+
+void LiftBarForGood(Loop& loop) {
+  Selection& selection = loop.selection;
+  ProgramState& state = loop.state;
+  selection.barOn = false;
+  const std::uint8_t attr = loop.BarRowShown() ? state.colours.normalAttr : state.colours.listAttr;
+  state.screen.PaintAttr(selection.column, selection.row, kColumnWidth, attr);
+  state.screen.MoveCursor(kSafetyColumn, kStatusRow);
+  state.screen.WriteText(std::string(kSafetyCells, ' '));
+}
+
+// Asks the Safety question when Safety is on; true when the command goes on.
+bool Confirmed(Loop& loop, WarningKind kind) {
+  return !loop.state.safety || AskWarning(loop.state, loop.platform, kind);
+}
+
+void OnEnter(Loop& loop) {
+  OptionsMenu(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+}
+
+void OnCopy(Loop& loop) {
+  if (!Confirmed(loop, WarningKind::kCopy)) return;
+  CopyEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+}
+
+void OnDelete(Loop& loop) {
+  if (!Confirmed(loop, WarningKind::kDelete)) return;
+  DeleteEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+}
+
+void OnMove(Loop& loop) {
+  if (!Confirmed(loop, WarningKind::kMove)) return;
+  MoveEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+}
+
+void OnRename(Loop& loop) {
+  if (!Confirmed(loop, WarningKind::kRename)) return;
+  if (loop.BarRowShown()) {
+    RenameEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
+                loop.BarSide());
+  } else {
+    ShowError(loop.state, loop.platform, code::kNothingToRename);
+  }
+}
+
+void OnEdit(Loop& loop) {
+  DirList& list = loop.state.List(loop.BarSide());
+  const Slot slot = loop.selection.slot;
+  const std::int64_t sizeBefore = list[slot].size;
+  EditEntry(loop.state, loop.platform, loop.selection.column, slot, loop.selection.row);
+  list.bytesUsed += list[slot].size - sizeBefore;
+  ShowCounts(loop.state, loop.platform);
+}
+
+void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
+void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
+void OnHelp(Loop& loop) { HelpScreens(loop.state, loop.platform); }
+
+void OnSafety(Loop& loop) {
+  loop.state.safety = !loop.state.safety;
+  ShowSafety(loop.state);
+}
+
+void OnSelect(Loop& loop) {
+  if (loop.selection.barOn) {
+    LiftBarForGood(loop);
+  } else {
+    SetBar(loop);
+  }
+}
+
+void OnSideways(Loop& loop) {
+  LiftBar(loop);
+  loop.selection.column = loop.selection.column < 40 ? kRightColumn : kLeftColumn;
+  loop.SelectAtBarRow();
+  PaintTheBar(loop);
+}
+
+void OnUp(Loop& loop) {
+  Selection& selection = loop.selection;
+  if (!selection.barOn) {
+    ScrollUp(loop.state, true);
+    return;
+  }
+  LiftBar(loop);
+  if (selection.row > kFirstListRow) {
+    --selection.row;
+    loop.SelectAtBarRow();
+  } else {
+    ScrollUp(loop.state, true);
+    if (loop.BarRowShown()) loop.SelectAtBarRow();
+  }
+  PaintTheBar(loop);
+}
+
+void OnDown(Loop& loop) {
+  Selection& selection = loop.selection;
+  if (!selection.barOn) {
+    ScrollDown(loop.state, true);
+    return;
+  }
+  LiftBar(loop);
+  if (selection.row < kLastListRow) ++selection.row;
+  else ScrollDown(loop.state, true);
+  if (loop.BarRowShown()) loop.SelectAtBarRow();
+  PaintTheBar(loop);
+}
+
+void Page(Loop& loop, bool down) {
+  ProgramState& state = loop.state;
+  Slot topLeft = state.leftView.top;
+  Slot topRight = state.rightView.top;
+  if (down) {
+    PageDownAnchors(state, topLeft, topRight);
+  } else {
+    PageUpAnchors(state, topLeft, topRight);
+  }
+  BuildPage(state, topLeft, topRight, state.left[topLeft].next, state.right[topRight].next);
+  if (loop.selection.barOn) {
+    PaintTheBar(loop);
+    loop.SelectAtBarRow();
+  }
+}
+
+void OnPageUp(Loop& loop) { Page(loop, false); }
+void OnPageDown(Loop& loop) { Page(loop, true); }
+
+// One row of the dispatch table: the key codes, whether the bar must be shown
+// for the key to act, and the action.
+struct Binding {
+  std::array<int, 3> keys;
+  bool needsBar;
+  void (*action)(Loop&);
+};
+
+constexpr std::array<Binding, 16> kBindings{{
+    {{key::kEnter, 0, 0}, true, OnEnter},
+    {{'C', 'c', 0}, true, OnCopy},
+    {{'D', 'd', 0}, true, OnDelete},
+    {{'E', 'e', 0}, true, OnEdit},
+    {{'M', 'm', 0}, true, OnMove},
+    {{'P', 'p', key::kDel}, false, OnPrint},
+    {{'Q', 'q', 0}, false, OnDump},
+    {{'R', 'r', 0}, true, OnRename},
+    {{'S', 's', 0}, true, OnSafety},
+    {{key::kF1, 0, 0}, false, OnHelp},
+    {{key::kF5, key::kIns, 0}, false, OnSelect},
+    {{key::kLeft, key::kRight, 0}, true, OnSideways},
+    {{key::kUp, 0, 0}, false, OnUp},
+    {{key::kDown, 0, 0}, false, OnDown},
+    {{key::kPgUp, 0, 0}, false, OnPageUp},
+    {{key::kPgDn, 0, 0}, false, OnPageDown},
+}};
+
+void Dispatch(Loop& loop, int keyCode) {
+  for (const Binding& binding : kBindings) {
+    for (const int k : binding.keys) {
+      if (k == 0 || k != keyCode) continue;
+      if (!binding.needsBar || loop.selection.barOn) binding.action(loop);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowSafety(ProgramState& state) {
+  state.screen.MoveCursor(kSafetyColumn, kStatusRow);
+  if (state.safety) {
+    state.screen.WriteText("Safety ON  ");
+    state.screen.PaintAttr(kSafetyColumn, kStatusRow, 9, state.colours.safetyOnAttr);
+  } else {
+    state.screen.WriteText("Safety OFF");
+    state.screen.PaintAttr(kSafetyColumn, kStatusRow, 10, state.colours.errorAttr);
+  }
+}
+
+void MainLoop(ProgramState& state, Platform& platform) {
+  state.leftView.top = 0;
+  state.rightView.top = 0;
+  Selection selection;
+  Loop loop{state, platform, selection};
+  for (;;) {
+    const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
+                                           : ReadKeyCode(platform);
+    if (keyCode == key::kEsc) return;
+    Dispatch(loop, keyCode);
+  }
+}
+
+}  // namespace sidewise

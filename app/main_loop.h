@@ -1,0 +1,13 @@
+#pragma once
+// The main loop: one key code at a time, dispatched by its table, until Esc.
+
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+void MainLoop(ProgramState& state, Platform& platform);
+
+// Writes the Safety indicator for the current value of Safety.
+void ShowSafety(ProgramState& state);
+
+}  // namespace sidewise

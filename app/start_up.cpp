@@ -1,0 +1,47 @@
+#include "app/start_up.h"
+
+#include "app/acquire_paths.h"
+#include "app/input.h"
+#include "app/main_loop.h"
+#include "app/read_sides.h"
+#include "screen/frame.h"
+#include "screen/status_area.h"
+#include "screen/view.h"
+
+namespace sidewise {
+
+namespace {
+
+void ExitSequence(ProgramState& state, Platform& platform) {
+  state.screen.SetTextColours(7, 0);
+  state.screen.ClearScreen();
+  platform.display.Flush();
+}
+
+}  // namespace
+
+int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
+  state.colours = SchemeFor(platform.display.Monochrome());
+  if (!state.settings.noMouse) SetUpMouse(state, platform);
+  state.hoverState = 0;
+  state.leftView = ColumnView{};
+  state.rightView = ColumnView{};
+  state.safety = true;
+  state.startError = 0;
+  ClearList(state.left);
+  ClearList(state.right);
+
+  AcquirePaths(state, platform, paths);
+  if (state.startError == 0) ReadSides(state, platform);
+  if (state.startError == 0) {
+    DrawFrame(state);
+    BuildPage(state, state.leftView.top, state.rightView.top, state.left[state.leftView.top].next,
+              state.right[state.rightView.top].next);
+    ShowCounts(state, platform);
+    MainLoop(state, platform);
+  }
+  ExitSequence(state, platform);
+  return 0;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,152 @@
+#include "dirmodel/dir_list.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/utf8.h"
+
+namespace sidewise {
+
+namespace {
+constexpr std::size_t kNameCells = 12;
+constexpr std::size_t kSizeCells = 8;
+
+std::string TwoDigits(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u", value % 100);
+  return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  if (text.size() >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string RowStart(const DirEntry& entry) {
+  return NameText(entry) + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
+}
+}  // namespace
+
+void ClearList(DirList& list) {
+  list.slots.assign(2, DirEntry{});
+  list.count = 0;
+  list.bytesUsed = 0;
+}
+
+void ReserveSlots(DirList& list, std::size_t slots) {
+  if (slots > list.slots.size()) list.slots.resize(slots);
+}
+
+void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
+              std::uint32_t stamp, std::uint8_t attr) {
+  DirEntry& entry = list[slot];
+  entry.name = name;
+  entry.size = size;
+  entry.stamp = stamp;
+  entry.attr = attr;
+}
+
+void SetName(DirList& list, Slot slot, const std::string& name) { list[slot].name = name; }
+
+void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
+                   Slot sourceSlot) {
+  const DirEntry& from = source[sourceSlot];
+  SetEntry(destination, destinationSlot, from.name, from.size, from.stamp, from.attr);
+}
+
+void LinkInOrder(DirList& list, Slot n) {
+  ReserveSlots(list, static_cast<std::size_t>(n) + 2);
+  for (Slot i = 1; i <= n; ++i) {
+    list[i].next = i + 1;
+    list[i].prev = i - 1;
+    list[i].deleted = false;
+  }
+  list[n + 1].next = kListEnd;
+  list[n + 1].prev = n;
+  list[n + 1].deleted = false;
+  list[0].next = 1;
+  list[0].prev = kListEnd;
+  list[0].deleted = false;
+}
+
+void Unlink(DirList& list, Slot slot) {
+  const DirEntry& entry = list[slot];
+  list[entry.prev].next = entry.next;
+  list[entry.next].prev = entry.prev;
+}
+
+void InsertAfter(DirList& list, Slot slot, Slot predecessor) {
+  list[slot].prev = predecessor;
+  list[slot].next = list[predecessor].next;
+  list[predecessor].next = slot;
+  list[list[slot].next].prev = slot;
+}
+
+Slot FindFreeSlot(const DirList& list) {
+  for (std::size_t i = 0; i < list.slots.size(); ++i) {
+    if (list.slots[i].deleted) return static_cast<Slot>(i);
+  }
+  return 0;
+}
+
+Slot NewSlot(const DirList& list) {
+  if (const Slot free = FindFreeSlot(list); free != 0) return free;
+  // The first slot above the highest one that holds an entry or a sentinel.
+  std::size_t highest = 0;
+  for (std::size_t i = list.slots.size(); i-- > 0;) {
+    const DirEntry& entry = list.slots[i];
+    if (entry.next != 0 || entry.prev != 0 || !entry.name.empty()) {
+      highest = i;
+      break;
+    }
+  }
+  if (highest + 1 < list.slots.size()) return static_cast<Slot>(highest + 1);
+  return 0;
+}
+
+std::string NameText(const DirEntry& entry) {
+  std::u32string cells = DisplayChars(entry.name);
+  if (cells.size() > kNameCells) {
+    cells.resize(kNameCells - 1);
+    cells += U'~';
+  }
+  cells.resize(kNameCells, U' ');
+  return EncodeUtf8(cells);
+}
+
+std::string DateText(const DirEntry& entry) {
+  const unsigned date = entry.stamp >> 16;
+  const unsigned year = 1980 + ((date >> 9) & 0x7F);
+  const std::string yearText = std::to_string(year);
+  return TwoDigits((date >> 5) & 0x0F) + '/' + TwoDigits(date & 0x1F) + '/' + yearText.substr(2, 2);
+}
+
+std::string TimeText(const DirEntry& entry) {
+  const unsigned time = entry.stamp & 0xFFFF;
+  return TwoDigits((time >> 11) & 0x1F) + ':' + TwoDigits((time >> 5) & 0x3F) + ':' +
+         TwoDigits((time & 0x1F) * 2);
+}
+
+std::string FittedNumber(std::int64_t value, std::size_t width) {
+  std::string text = std::to_string(value);
+  static constexpr char kUnits[] = "KMGTPE";
+  double scaled = static_cast<double>(value);
+  for (const char unit : std::string_view(kUnits)) {
+    if (text.size() <= width) break;
+    scaled /= 1024.0;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f%c", scaled, unit);
+    text = buffer;
+  }
+  return text;
+}
+
+std::string RowText(const DirEntry& entry) {
+  return RowStart(entry) + RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
+}
+
+std::string ReportRowText(const DirEntry& entry) {
+  return RowStart(entry) + RightAligned(std::to_string(entry.size), kSizeCells);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,86 @@
+#pragma once
+// The directory entry and the table of one side: slots linked in name order
+// between a head and a tail sentinel. Entries are named by slot number.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sidewise {
+
+using Slot = std::int32_t;
+
+// The outer link of the two sentinels.
+inline constexpr Slot kListEnd = -5;
+
+struct DirEntry {
+  std::string name;         // whole, as the host gives it; empty in sentinels
+  std::int64_t size = 0;    // bytes; 0 for directories and sentinels
+  std::uint32_t stamp = 0;  // packed date (high half) and time (low half)
+  std::uint8_t attr = 0;
+  Slot next = 0;            // following slot in name order; kListEnd in the tail
+  Slot prev = 0;            // preceding slot in name order; kListEnd in the head
+  bool deleted = false;     // out of the order; the slot may be reused
+};
+
+enum class Side { kLeft, kRight };
+
+// One side: its path (a directory part and a name pattern), its slots, the
+// number of live entries and the sum of their sizes.
+struct DirList {
+  std::string path;
+  std::vector<DirEntry> slots = std::vector<DirEntry>(2);
+  std::int32_t count = 0;
+  std::int64_t bytesUsed = 0;
+
+  DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
+  const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }
+};
+
+// Empties every slot and gives the table room for the head and tail sentinels.
+void ClearList(DirList& list);
+
+// Makes room for `slots` slots in all (never fewer than it has), all cleared.
+void ReserveSlots(DirList& list, std::size_t slots);
+
+// Stores the data fields of a slot; links and `deleted` stay.
+void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
+              std::uint32_t stamp, std::uint8_t attr);
+void SetName(DirList& list, Slot slot, const std::string& name);
+
+// Copies name, size, stamp and attr from one slot into another.
+void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
+                   Slot sourceSlot);
+
+// Links slots 1 to n in slot order between the head (slot 0) and a tail
+// sentinel at slot n + 1.
+void LinkInOrder(DirList& list, Slot n);
+
+// Takes a slot out of the name order; its own fields stay.
+void Unlink(DirList& list, Slot slot);
+// Links a slot in directly after the predecessor (the head sentinel included).
+void InsertAfter(DirList& list, Slot slot, Slot predecessor);
+
+// The lowest deleted slot, or 0 when there is none.
+[[nodiscard]] Slot FindFreeSlot(const DirList& list);
+// The slot for an entry added to the side: a deleted one, else a slot never
+// used; 0 when the side is full.
+[[nodiscard]] Slot NewSlot(const DirList& list);
+
+// True for a live entry reached walking forward (next > 0) or backward (prev >= 0).
+[[nodiscard]] inline bool RealForward(const DirList& list, Slot slot) { return list[slot].next > 0; }
+[[nodiscard]] inline bool RealBackward(const DirList& list, Slot slot) { return list[slot].prev >= 0; }
+
+// Text forms, the same on screen and on paper (UTF-8; each character one cell).
+[[nodiscard]] std::string NameText(const DirEntry& entry);
+[[nodiscard]] std::string DateText(const DirEntry& entry);
+[[nodiscard]] std::string TimeText(const DirEntry& entry);
+// The 39-cell row of the screen: a size of more than 8 digits gets a unit.
+[[nodiscard]] std::string RowText(const DirEntry& entry);
+// The row of the printed reports: the size in full.
+[[nodiscard]] std::string ReportRowText(const DirEntry& entry);
+// A number in at most `width` cells: whole when it fits, else in units of 1024
+// (K, M, G, T) with the unit letter last.
+[[nodiscard]] std::string FittedNumber(std::int64_t value, std::size_t width);
+
+}  // namespace sidewise

@@ -1,0 +1,18 @@
+#pragma once
+// The error dialog and the warning box with its YES/NO choice.
+
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+// The questions of the warning box.
+enum class WarningKind { kCopyOver = 1, kDelete = 2, kCopy = 3, kMove = 4, kRename = 5 };
+
+// Shows the text of a message code in the error dialog and waits for a key or a
+// click; a code without a text returns at once.
+void ShowError(ProgramState& state, Platform& platform, MessageCode code);
+
+// Asks the question of the kind; true for YES.
+[[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind);
+
+}  // namespace sidewise

@@ -1,0 +1,41 @@
+#pragma once
+// The result of a file step or a refusal: 0 for success, an error number of the
+// file services, or one of the program's own codes.
+
+#include <cstdint>
+
+namespace sidewise {
+
+using MessageCode = std::uint16_t;
+
+namespace code {
+inline constexpr MessageCode kOk = 0;
+inline constexpr MessageCode kFileNotFound = 2;
+inline constexpr MessageCode kPathNotFound = 3;
+inline constexpr MessageCode kTooManyOpenFiles = 4;
+inline constexpr MessageCode kAccessDenied = 5;
+inline constexpr MessageCode kInvalidDrive = 15;
+inline constexpr MessageCode kCurrentDirectory = 16;
+inline constexpr MessageCode kNotSameDevice = 17;
+inline constexpr MessageCode kNoMoreFiles = 18;
+inline constexpr MessageCode kReadError = 100;
+inline constexpr MessageCode kWriteError = 101;
+inline constexpr MessageCode kNotAssigned = 102;
+inline constexpr MessageCode kWriteProtected = 150;
+inline constexpr MessageCode kWriteFault = 160;
+inline constexpr MessageCode kReadFault = 161;
+inline constexpr MessageCode kHardwareFailure = 162;
+inline constexpr MessageCode kPathsMustDiffer = 200;
+inline constexpr MessageCode kDirectoryNotFound = 201;
+inline constexpr MessageCode kNoFilesFound = 202;
+inline constexpr MessageCode kNothingToDelete = 203;
+inline constexpr MessageCode kCannotCopyDirectory = 204;
+inline constexpr MessageCode kNothingToCopy = 205;
+inline constexpr MessageCode kNothingToRename = 206;
+inline constexpr MessageCode kPrinterNotOnline = 207;
+inline constexpr MessageCode kCannotEdit = 208;
+// Code used for a host error that has no meaning of its own: no text.
+inline constexpr MessageCode kUnmapped = 255;
+}  // namespace code
+
+}  // namespace sidewise

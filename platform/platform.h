@@ -1,0 +1,31 @@
+#pragma once
+// Everything the program needs from outside, handed to every operation beside
+// the program state.
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/editor.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer_port.h"
+
+namespace sidewise {
+
+struct Platform {
+  Display& display;
+  Keyboard& keyboard;
+  Mouse& mouse;
+  Clock& clock;
+  Files& files;
+  PrinterPort& printer;
+  Editor& editor;
+};
+
+// Waits that long, after the screen has been brought up to date.
+inline void Pause(Platform& platform, int milliseconds) {
+  platform.display.Flush();
+  platform.clock.Pause(milliseconds);
+}
+
+}  // namespace sidewise

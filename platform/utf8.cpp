@@ -1,0 +1,102 @@
+#include "platform/utf8.h"
+
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+
+namespace sidewise {
+
+namespace {
+
+// The length of a UTF-8 sequence from its first byte, or 0 when the byte cannot
+// start one.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Decodes one sequence at text[i]; returns the character and its length, or
+// length 0 when the bytes are not valid UTF-8 (overlong forms, surrogates and
+// values above U+10FFFF included).
+std::pair<char32_t, std::size_t> DecodeOne(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const int length = SequenceLength(lead);
+  if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return {0, 0};
+  if (length == 1) return {lead, 1};
+  char32_t ch = lead & (0x7Fu >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    ch = (ch << 6) | (next & 0x3Fu);
+  }
+  const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
+  const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
+  if (overlong || surrogate || ch > 0x10FFFF) return {0, 0};
+  return {ch, static_cast<std::size_t>(length)};
+}
+
+// Character widths come from the C library's UTF-8 locale, whatever locale the
+// process runs in.
+locale_t Utf8Locale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+}  // namespace
+
+bool ShowsAsOneColumn(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return false;
+  if (ch < 0x7F) return true;
+  const locale_t locale = Utf8Locale();
+  if (locale == static_cast<locale_t>(nullptr)) return false;
+  const locale_t previous = uselocale(locale);
+  const int width = wcwidth(static_cast<wchar_t>(ch));
+  uselocale(previous);
+  return width == 1;
+}
+
+std::u32string DisplayChars(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto [ch, length] = DecodeOne(utf8, i);
+    if (length == 0) {
+      out += U'?';
+      ++i;
+      continue;
+    }
+    out += ShowsAsOneColumn(ch) ? ch : U'?';
+    i += length;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t ch : text) {
+    const auto c = static_cast<std::uint32_t>(ch);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,7 @@
+#include "printing/print_command.h"
+
+namespace sidewise {
+
+void PrintCommand(ProgramState&, Platform&) {}
+
+}  // namespace sidewise

@@ -1,0 +1,28 @@
+#pragma once
+// The attributes of every screen role, one table for a monochrome screen and
+// one for a colour screen.
+
+#include <cstdint>
+
+namespace sidewise {
+
+struct ColourScheme {
+  std::uint8_t normalAttr;    // frame, labels, texts of boxes, an entry row
+  std::uint8_t barAttr;       // selection bar, lit label, highlighted menu item
+  std::uint8_t listAttr;      // list area where no entry is shown
+  std::uint8_t errorAttr;     // error dialog fill, "Safety OFF"
+  std::uint8_t warningAttr;   // warning box fill, help pages
+  std::uint8_t buttonAttr;    // the selected YES or NO
+  std::uint8_t olderAttr;     // the older half of a pair whose stamps differ
+  std::uint8_t newerAttr;     // the newer half of such a pair
+  std::uint8_t safetyOnAttr;  // "Safety ON"
+};
+
+inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x70, 0x79, 0x79, 0x70};
+inline constexpr ColourScheme kColourScheme{0x07, 0x79, 0x10, 0x40, 0x60, 0x74, 0x60, 0x61, 0x20};
+
+[[nodiscard]] inline ColourScheme SchemeFor(bool monochrome) {
+  return monochrome ? kMonochromeScheme : kColourScheme;
+}
+
+}  // namespace sidewise

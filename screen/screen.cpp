@@ -1,0 +1,359 @@
+#include "screen/screen.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace sidewise {
+
+namespace {
+
+bool ColumnOnScreen(int column) { return column >= 1 && column <= kScreenColumns; }
+bool RowOnScreen(int row) { return row >= 1 && row <= kScreenRows; }
+
+// Box characters by line style: top left, top right, bottom left, bottom
+// right, horizontal, vertical.
+struct BoxChars {
+  std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+BoxChars BoxCharsFor(char horizontalStyle, char verticalStyle) {
+  const bool doubleH = horizontalStyle == 'D' || horizontalStyle == 'd';
+  const bool doubleV = verticalStyle == 'D' || verticalStyle == 'd';
+  if (!doubleH && !doubleV) return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+  if (!doubleH && doubleV) return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
+  if (doubleH && !doubleV) return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
+  return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+}
+
+int Length(const std::string& text) { return static_cast<int>(DisplayChars(text).size()); }
+
+}  // namespace
+
+void Screen::MoveCursor(int column, int row) {
+  if (!ColumnOnScreen(column) || !RowOnScreen(row)) return;
+  cursorColumn_ = column;
+  cursorRow_ = row;
+  display_.PlaceCursor(cursorColumn_, cursorRow_, cursorVisible_);
+}
+
+void Screen::Advance() {
+  if (++cursorColumn_ > kScreenColumns) {
+    cursorColumn_ = 1;
+    ++cursorRow_;
+  }
+}
+
+void Screen::WriteText(std::string_view text) {
+  for (const char32_t ch : DisplayChars(text)) {
+    if (!RowOnScreen(cursorRow_)) break;
+    if (!(cursorRow_ == kScreenRows && cursorColumn_ == kScreenColumns)) {
+      display_.Put(cursorColumn_, cursorRow_, Cell{ch, currentAttr_});
+    }
+    Advance();
+  }
+  if (RowOnScreen(cursorRow_)) display_.PlaceCursor(cursorColumn_, cursorRow_, cursorVisible_);
+}
+
+void Screen::WriteNumber(std::int64_t value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  WriteText(text);
+}
+
+void Screen::SetTextColours(int foreground, int background) {
+  currentAttr_ = static_cast<std::uint8_t>(((background & 0x07) << 4) | (foreground & 0x0F));
+}
+
+void Screen::ClearScreen() {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      display_.Put(column, row, Cell{U' ', currentAttr_});
+    }
+  }
+  MoveCursor(1, 1);
+}
+
+void Screen::ShowCursor(bool visible) {
+  cursorVisible_ = visible;
+  display_.PlaceCursor(cursorColumn_, cursorRow_, cursorVisible_);
+}
+
+void Screen::PaintAttr(int column, int row, int count, std::uint8_t attr) {
+  for (int i = 0; i < count; ++i) {
+    if (!RowOnScreen(row)) return;
+    Cell cell = display_.Get(column, row);
+    cell.attr = attr;
+    display_.Put(column, row, cell);
+    if (++column > kScreenColumns) {
+      column = 1;
+      ++row;
+    }
+  }
+}
+
+void Screen::ReadCells(CellBuffer& buffer, int column, int row, int width, int height) const {
+  if (width < 1 || width > kScreenColumns || height < 1 || height > kScreenRows) return;
+  buffer.clear();
+  for (int r = row; r < row + height; ++r) {
+    for (int c = column; c < column + width; ++c) buffer.push_back(display_.Get(c, r));
+  }
+}
+
+void Screen::SaveAndClear(CellBuffer& buffer, int column, int row, int width, int height,
+                          std::uint8_t attr) {
+  buffer.clear();
+  for (int r = row; r < row + height; ++r) {
+    for (int c = column; c < column + width; ++c) {
+      buffer.push_back(display_.Get(c, r));
+      display_.Put(c, r, Cell{U' ', attr});
+    }
+  }
+}
+
+void Screen::RestoreCells(const CellBuffer& buffer, int column, int row, int width, int height) {
+  std::size_t i = 0;
+  for (int r = row; r < row + height; ++r) {
+    for (int c = column; c < column + width; ++c) {
+      if (i < buffer.size()) display_.Put(c, r, buffer[i++]);
+    }
+  }
+}
+
+void Screen::ScrollWindow(int direction, int lines, int left, int top, int right, int bottom,
+                          std::uint8_t attr) {
+  const int height = bottom - top + 1;
+  const Cell blank{U' ', attr};
+  // Screen rows and columns are one more than the window's 0-based corners.
+  auto copyRow = [&](int from, int to) {
+    for (int c = left; c <= right; ++c) display_.Put(c + 1, to + 1, display_.Get(c + 1, from + 1));
+  };
+  auto blankRow = [&](int r) {
+    for (int c = left; c <= right; ++c) display_.Put(c + 1, r + 1, blank);
+  };
+  if (lines <= 0 || lines >= height) {
+    for (int r = top; r <= bottom; ++r) blankRow(r);
+    return;
+  }
+  if (direction == kScrollUp) {
+    for (int r = top; r + lines <= bottom; ++r) copyRow(r + lines, r);
+    for (int r = bottom - lines + 1; r <= bottom; ++r) blankRow(r);
+  } else {
+    for (int r = bottom; r - lines >= top; --r) copyRow(r - lines, r);
+    for (int r = top; r < top + lines; ++r) blankRow(r);
+  }
+}
+
+void Screen::PutCp437(int column, int row, std::uint8_t code, std::uint8_t attr) {
+  display_.Put(column, row, Cell{Cp437ToUnicode(code), attr});
+}
+
+void Screen::PutText(int column, int row, std::u32string_view text, std::uint8_t attr) {
+  for (const char32_t ch : text) display_.Put(column++, row, Cell{ch, attr});
+}
+
+void Screen::DrawBox(char horizontalStyle, char verticalStyle, int column, int row, int width,
+                     int height, std::uint8_t attr) {
+  const BoxChars box = BoxCharsFor(horizontalStyle, verticalStyle);
+  lastStatus = 1;
+  if (!RowOnScreen(row)) return;
+  lastStatus = 2;
+  if (!ColumnOnScreen(column)) return;
+  lastStatus = 3;
+  PutCp437(column, row, box.topLeft, attr);
+  if (width < 2 || width > kScreenColumns) return;
+  lastStatus = 4;
+  for (int c = column + 1; c < column + width - 1; ++c) PutCp437(c, row, box.horizontal, attr);
+  const int right = column + width - 1;
+  PutCp437(right, row, box.topRight, attr);
+  if (height < 2 || height > kScreenRows) return;
+  lastStatus = 0;
+  const int bottom = row + height - 1;
+  for (int r = row + 1; r < bottom; ++r) PutCp437(right, r, box.vertical, attr);
+  PutCp437(right, bottom, box.bottomRight, attr);
+  for (int r = row + 1; r < bottom; ++r) PutCp437(column, r, box.vertical, attr);
+  PutCp437(column, bottom, box.bottomLeft, attr);
+  for (int c = column + 1; c < right; ++c) PutCp437(c, bottom, box.horizontal, attr);
+}
+
+void Screen::WriteCentred(std::string_view text, int column, int row, int width,
+                          std::uint8_t padAttr, std::uint8_t textAttr) {
+  const std::u32string chars = DisplayChars(text);
+  int gap = width - static_cast<int>(chars.size());
+  lastStatus = 0;
+  if (gap < 0) {
+    lastStatus = 1;
+    gap = 0;
+  }
+  const int left = gap / 2;
+  const int right = gap - left;
+  int c = column;
+  for (int i = 0; i < left; ++i) display_.Put(c++, row, Cell{U' ', padAttr});
+  PutText(c, row, chars, textAttr);
+  c += static_cast<int>(chars.size());
+  for (int i = 0; i < right; ++i) display_.Put(c++, row, Cell{U' ', padAttr});
+}
+
+namespace {
+void Pad(Screen& screen, std::string& text, char fill, int width, bool before) {
+  const int length = Length(text);
+  if (width < 1 || width > 255 || length >= width) {
+    screen.lastStatus = 1;
+    return;
+  }
+  const std::string padding(static_cast<std::size_t>(width - length), fill);
+  text = before ? padding + text : text + padding;
+  screen.lastStatus = 0;
+}
+}  // namespace
+
+void PadLeft(Screen& screen, std::string& text, char fill, int width) {
+  Pad(screen, text, fill, width, true);
+}
+
+void PadRight(Screen& screen, std::string& text, char fill, int width) {
+  Pad(screen, text, fill, width, false);
+}
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+
+// The field editor's text and position p (1 = the first character).
+struct Field {
+  Screen& screen;
+  std::u32string text;
+  int column;
+  int row;
+  std::uint8_t attr;
+  int width;
+  int p;
+
+  [[nodiscard]] int Length() const { return static_cast<int>(text.size()); }
+  [[nodiscard]] bool OnLastCell() const { return p >= width; }
+  [[nodiscard]] char32_t At(int position) const {
+    return text[static_cast<std::size_t>(position - 1)];
+  }
+
+  // Writes the characters from position `from` to the end, and `blanks` blanks after.
+  void Redraw(int from, int blanks) {
+    for (int i = from; i <= Length(); ++i) {
+      screen.display().Put(column + i - 1, row, Cell{At(i), attr});
+    }
+    for (int i = 0; i < blanks; ++i) {
+      screen.display().Put(column + Length() + i, row, Cell{U' ', attr});
+    }
+  }
+
+  void Insert(char32_t ch) {
+    if (Length() >= width) return;
+    text.insert(static_cast<std::size_t>(p - 1), 1, ch);
+    Redraw(p, 0);
+    p = std::min(p + 1, width);
+  }
+
+  void Delete() {
+    if (p > Length()) return;
+    text.erase(static_cast<std::size_t>(p - 1), 1);
+    Redraw(p, 1);
+  }
+
+  void WordLeft() {
+    if (p == 1) return;
+    int k = p - 1;
+    while (k >= 1 && At(k) == U' ') --k;
+    while (k >= 1 && At(k) != U' ') --k;
+    p = k + 1;
+  }
+
+  void WordRight() {
+    if (OnLastCell() || p > Length()) return;
+    for (int q = p + 1; q <= Length(); ++q) {
+      if (At(q) == U' ' && At(q - 1) != U' ') {
+        p = q;
+        return;
+      }
+    }
+    p = Length() == width ? Length() : Length() + 1;
+  }
+
+  void Extended(int second) {
+    switch (second) {
+      case scan::kDel: Delete(); break;
+      case scan::kLeft: if (p > 1) --p; break;
+      case scan::kRight:
+        if (!OnLastCell() && Length() > 0 && p <= Length()) ++p;
+        break;
+      case scan::kCtrlLeft: WordLeft(); break;
+      case scan::kCtrlRight: WordRight(); break;
+      default: break;
+    }
+  }
+};
+
+char32_t ApplyCase(char32_t ch, char caseMode) {
+  if ((caseMode == 'U' || caseMode == 'u') && ch >= U'a' && ch <= U'z') return ch - 32;
+  if ((caseMode == 'L' || caseMode == 'l') && ch >= U'A' && ch <= U'Z') return ch + 32;
+  return ch;
+}
+
+int Finish(Screen& screen, Field& field, std::string& text, int status) {
+  text = EncodeUtf8(field.text);
+  screen.ShowCursor(false);
+  screen.lastStatus = static_cast<std::uint8_t>(status);
+  return status;
+}
+
+}  // namespace
+
+int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column, int row,
+              std::uint8_t attr, int width, int start, const FieldOptions& options) {
+  const auto done = [&screen](int status) {
+    screen.lastStatus = static_cast<std::uint8_t>(status);
+    return status;
+  };
+  if (row == 0 || column == 0 || width == 0) return done(kFieldEnter);
+  Field field{screen, DisplayChars(text), column, row, attr, width, start};
+  if (field.Length() > width) return done(kFieldTooLong);
+  field.p = std::min(start, field.Length() + 1);
+  if (column + field.p - 1 > column + width - 1) return done(kFieldEnter);
+
+  screen.ShowCursor(true);
+  for (;;) {
+    screen.MoveCursor(column + field.p - 1, row);
+    const int key = keyboard.ReadRawKey();
+    if (key == 0) {
+      const int second = keyboard.ReadRawKey();
+      if (options.stopKey != 0 && !options.stopKeyIsChar && second == options.stopKey) {
+        return Finish(screen, field, text, kFieldStopKey);
+      }
+      field.Extended(second);
+      continue;
+    }
+    if (options.stopKey != 0 && options.stopKeyIsChar && key == options.stopKey) {
+      return Finish(screen, field, text, kFieldStopKey);
+    }
+    if (key == kEnter) return Finish(screen, field, text, kFieldEnter);
+    if (key == kBackspace) {
+      if (field.p > 1) {
+        --field.p;
+        field.Delete();
+      }
+      continue;
+    }
+    if (key >= kWideCharBase) {
+      const auto ch = static_cast<char32_t>(key - kWideCharBase);
+      if (ShowsAsOneColumn(ch)) field.Insert(ch);
+      continue;
+    }
+    if (key >= 32 && key <= 255) {
+      field.Insert(ApplyCase(Cp437ToUnicode(static_cast<std::uint8_t>(key)), options.caseMode));
+    }
+  }
+}
+
+}  // namespace sidewise

@@ -1,0 +1,25 @@
+#pragma once
+// An editor that records the files it was asked to edit and gives a set outcome.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/editor.h"
+
+namespace sidewise::testing {
+
+class FakeEditor : public Editor {
+ public:
+  EditOutcome outcome = EditOutcome::kAbandoned;
+  std::function<void(const std::string&)> onRun;  // e.g. changes the file
+  std::vector<std::string> paths;
+
+  [[nodiscard]] EditOutcome RunEditor(const std::string& path) override {
+    paths.push_back(path);
+    if (onRun) onRun(path);
+    return outcome;
+  }
+};
+
+}  // namespace sidewise::testing

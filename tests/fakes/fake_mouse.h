@@ -1,0 +1,41 @@
+#pragma once
+// A mouse whose position, button and releases the test sets.
+
+#include "platform/mouse.h"
+
+namespace sidewise::testing {
+
+class FakeMouse : public Mouse {
+ public:
+  bool present = false;
+  int buttons = 2;
+  PointerState pointer;
+  int releases = 0;
+  bool shown = false;
+
+  // Puts the pointer on a cell (1-based column and row).
+  void MoveToCell(int column, int row) {
+    pointer.x = 8 * (column - 1);
+    pointer.y = 8 * (row - 1);
+  }
+
+  [[nodiscard]] bool DriverPresent() override { return present; }
+  [[nodiscard]] int Reset() override { return present ? buttons : 0; }
+  void ShowPointer() override { shown = true; }
+  void HidePointer() override { shown = false; }
+  [[nodiscard]] PointerState State() override { return pointer; }
+  void SetPosition(int x, int y) override {
+    pointer.x = x;
+    pointer.y = y;
+  }
+  [[nodiscard]] int LeftReleases() override {
+    const int n = releases;
+    releases = 0;
+    return n;
+  }
+  void SetXRange(int, int) override {}
+  void SetYRange(int, int) override {}
+  void SetTextPointer(int, int) override {}
+};
+
+}  // namespace sidewise::testing

@@ -1,0 +1,42 @@
+#pragma once
+// A whole program in memory: a grid for the screen, scripted keys and mouse,
+// a virtual clock, a recording printer and editor, and the real file services.
+
+#include <string>
+
+#include "platform/memory_display.h"
+#include "platform/posix/posix_files.h"
+#include "screen/program_state.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_editor.h"
+#include "tests/fakes/fake_keyboard.h"
+#include "tests/fakes/fake_mouse.h"
+#include "tests/fakes/fake_printer.h"
+
+namespace sidewise::testing {
+
+struct TestProgram {
+  explicit TestProgram(bool monochrome = false) : display(monochrome) {}
+
+  MemoryDisplay display;
+  FakeKeyboard keyboard;
+  FakeMouse mouse;
+  FakeClock clock;
+  PosixFiles files;
+  FakePrinter printer;
+  FakeEditor editor;
+  Platform platform{display, keyboard, mouse, clock, files, printer, editor};
+  ProgramState state{platform};
+
+  // The characters of a screen row (1 to 25), 80 of them, as UTF-8.
+  [[nodiscard]] std::string Row(int row) const { return display.RowText(row); }
+  // The characters of `count` cells from (column, row).
+  [[nodiscard]] std::string Text(int column, int row, int count) const;
+  [[nodiscard]] std::uint8_t AttrAt(int column, int row) const {
+    return display.Get(column, row).attr;
+  }
+  // True when all `count` cells from (column, row) have the attribute.
+  [[nodiscard]] bool AttrRun(int column, int row, int count, std::uint8_t attr) const;
+};
+
+}  // namespace sidewise::testing
