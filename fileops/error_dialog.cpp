@@ -4,6 +4,4 @@ namespace sidewise {
 
 void ShowError(ProgramState&, Platform&, MessageCode) {}
 
-bool AskWarning(ProgramState&, Platform&, WarningKind) { return true; }
-
 }  // namespace sidewise

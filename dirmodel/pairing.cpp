@@ -1,0 +1,67 @@
+#include "dirmodel/pairing.h"
+
+namespace sidewise {
+
+RowKind CompareNames(const std::string& left, const std::string& right) {
+  // std::string compares char_traits<char>, which compares as unsigned char.
+  const int order = left.compare(right);
+  if (order == 0) return RowKind::kBoth;
+  return order > 0 ? RowKind::kRightOnly : RowKind::kLeftOnly;
+}
+
+MergedRow MergeDown(const DirList& leftList, const DirList& rightList, Slot& l, Slot& r) {
+  const bool leftReal = RealForward(leftList, l);
+  const bool rightReal = RealForward(rightList, r);
+  if (!leftReal && !rightReal) return MergedRow{};
+  RowKind kind = RowKind::kLeftOnly;
+  if (leftReal && rightReal) {
+    kind = CompareNames(leftList[l].name, rightList[r].name);
+  } else if (rightReal) {
+    kind = RowKind::kRightOnly;
+  }
+  MergedRow row{kind, 0, 0};
+  if (kind != RowKind::kRightOnly) {
+    row.left = l;
+    l = leftList[l].next;
+  }
+  if (kind != RowKind::kLeftOnly) {
+    row.right = r;
+    r = rightList[r].next;
+  }
+  return row;
+}
+
+MergedRow MergeUp(const DirList& leftList, const DirList& rightList, Slot& l, Slot& r) {
+  const bool leftReal = RealBackward(leftList, l);
+  const bool rightReal = RealBackward(rightList, r);
+  if (!leftReal && !rightReal) return MergedRow{};
+  RowKind kind = leftReal ? RowKind::kLeftOnly : RowKind::kRightOnly;
+  if (leftReal && rightReal) {
+    // Going upward the greater name comes first.
+    switch (CompareNames(leftList[l].name, rightList[r].name)) {
+      case RowKind::kBoth: kind = RowKind::kBoth; break;
+      case RowKind::kRightOnly: kind = RowKind::kLeftOnly; break;
+      default: kind = RowKind::kRightOnly; break;
+    }
+  }
+  MergedRow row{kind, 0, 0};
+  if (kind != RowKind::kRightOnly) {
+    row.left = l;
+    l = leftList[l].prev;
+  }
+  if (kind != RowKind::kLeftOnly) {
+    row.right = r;
+    r = rightList[r].prev;
+  }
+  return row;
+}
+
+bool DifferingPair(const DirList& leftList, const DirList& rightList, const MergedRow& row) {
+  return row.kind == RowKind::kBoth && leftList[row.left].stamp != rightList[row.right].stamp;
+}
+
+bool LeftIsNewer(std::uint32_t leftStamp, std::uint32_t rightStamp) {
+  return leftStamp > rightStamp;
+}
+
+}  // namespace sidewise

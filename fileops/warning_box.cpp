@@ -1,0 +1,7 @@
+#include "fileops/messages.h"
+
+namespace sidewise {
+
+bool AskWarning(ProgramState&, Platform&, WarningKind) { return true; }
+
+}  // namespace sidewise
