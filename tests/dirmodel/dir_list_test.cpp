@@ -1,0 +1,183 @@
+#include "dirmodel/dir_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sidewise {
+namespace {
+
+// A packed stamp from its parts.
+std::uint32_t Stamp(int year, int month, int day, int hour, int minute, int second) {
+  const auto date = static_cast<std::uint32_t>(((year - 1980) << 9) | (month << 5) | day);
+  const auto time = static_cast<std::uint32_t>((hour << 11) | (minute << 5) | (second / 2));
+  return (date << 16) | time;
+}
+
+// The names met walking forward from the head, checking the links both ways.
+std::vector<std::string> WalkForward(const DirList& list) {
+  std::vector<std::string> names;
+  Slot slot = list[0].next;
+  Slot previous = 0;
+  while (list[slot].next > 0) {
+    EXPECT_EQ(list[slot].prev, previous) << "slot " << slot;
+    EXPECT_FALSE(list[slot].deleted) << "slot " << slot;
+    names.push_back(list[slot].name);
+    previous = slot;
+    slot = list[slot].next;
+    if (names.size() > list.slots.size()) {
+      ADD_FAILURE() << "the order loops";
+      break;
+    }
+  }
+  EXPECT_EQ(list[slot].next, kListEnd) << "the walk ends at the tail sentinel";
+  EXPECT_EQ(list[slot].prev, previous);
+  EXPECT_EQ(list[0].prev, kListEnd);
+  return names;
+}
+
+TEST(TextForms, RowOfTheWorkedExample) {
+  DirEntry entry;
+  entry.name = "README.TXT";
+  entry.size = 512;
+  entry.stamp = Stamp(1990, 3, 5, 14, 7, 22);
+  EXPECT_EQ(NameText(entry), "README.TXT  ");
+  EXPECT_EQ(DateText(entry), "03/05/90");
+  EXPECT_EQ(TimeText(entry), "14:07:22");
+  EXPECT_EQ(RowText(entry), "README.TXT   03/05/90 14:07:22      512");
+  EXPECT_EQ(RowText(entry).size(), 39u);
+}
+
+TEST(TextForms, CornerCases) {
+  struct Case {
+    const char* name;
+    std::int64_t size;
+    const char* nameText;
+    const char* sizeField;  // the last 8 cells of the screen row
+  };
+  const Case cases[] = {
+      {"", 0, "            ", "       0"},
+      {"ABCDEFGH.TXT", 1, "ABCDEFGH.TXT", "       1"},
+      {"a-much-longer-name.txt", 99999999, "a-much-long~", "99999999"},
+      {"caf\xC3\xA9", 100000000, "caf\xC3\xA9        ", "  97656K"},
+      {"bad\xFFname\x1B[2J", 5LL << 40, "bad?name?[2J", "5242880M"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DirEntry entry;
+    entry.name = c.name;
+    entry.size = c.size;
+    EXPECT_EQ(NameText(entry), c.nameText);
+    const std::string row = RowText(entry);
+    EXPECT_EQ(row.substr(row.size() - 8), c.sizeField);
+  }
+}
+
+TEST(TextForms, ZeroStampAndExactReportSize) {
+  DirEntry entry;
+  EXPECT_EQ(DateText(entry), "00/00/80");
+  EXPECT_EQ(TimeText(entry), "00:00:00");
+  entry.size = 123456789012;
+  EXPECT_EQ(ReportRowText(entry).substr(31), "123456789012");
+}
+
+TEST(DirList, EmptySideLinksHeadToTail) {
+  DirList list;
+  ClearList(list);
+  LinkInOrder(list, 0);
+  EXPECT_EQ(list[0].next, 1);
+  EXPECT_EQ(list[0].prev, kListEnd);
+  EXPECT_EQ(list[1].next, kListEnd);
+  EXPECT_EQ(list[1].prev, 0);
+  EXPECT_TRUE(WalkForward(list).empty());
+  EXPECT_EQ(NewSlot(list), 0) << "a table sized for no entry has no room";
+}
+
+TEST(DirList, NewSlotReusesTheLowestDeletedSlotFirst) {
+  DirList list;
+  ReserveSlots(list, 8);
+  for (Slot i = 1; i <= 3; ++i) SetEntry(list, i, std::string(1, static_cast<char>('A' + i)), i, 0, 0x20);
+  LinkInOrder(list, 3);
+  EXPECT_EQ(NewSlot(list), 5) << "the first slot above the tail sentinel";
+  Unlink(list, 2);
+  list[2].deleted = true;
+  Unlink(list, 1);
+  list[1].deleted = true;
+  EXPECT_EQ(FindFreeSlot(list), 1);
+  EXPECT_EQ(NewSlot(list), 1);
+  EXPECT_EQ(list[2].name, "C") << "an unlinked slot keeps its fields";
+}
+
+TEST(DirList, UnlinkThenInsertAfterRestoresTheOrder) {
+  DirList list;
+  ReserveSlots(list, 6);
+  for (Slot i = 1; i <= 4; ++i) SetEntry(list, i, std::string(1, static_cast<char>('A' + i)), 0, 0, 0);
+  LinkInOrder(list, 4);
+  const std::vector<DirEntry> before = list.slots;
+  Unlink(list, 3);
+  InsertAfter(list, 3, 2);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(list.slots[i].next, before[i].next) << i;
+    EXPECT_EQ(list.slots[i].prev, before[i].prev) << i;
+  }
+}
+
+// Random mixes of adding and removing entries, as copy, move and delete do:
+// the order always holds the live names ascending, each once, and count of them.
+TEST(DirList, RandomAddsAndRemovesKeepTheOrder) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 50; ++round) {
+    DirList list;
+    const Slot initial = static_cast<Slot>(random() % 20);
+    ReserveSlots(list, static_cast<std::size_t>(initial) + 2 + 30);
+    std::set<std::string> live;
+    for (Slot i = 1; i <= initial; ++i) {
+      std::string name = "N" + std::to_string(i * 10);
+      live.insert(name);
+      SetEntry(list, i, name, 1, 0, 0x20);
+    }
+    // Slots are filled in name order: "N10" < "N100" < "N110" < "N20"...
+    std::vector<std::string> sorted(live.begin(), live.end());
+    for (Slot i = 1; i <= initial; ++i) SetName(list, i, sorted[static_cast<std::size_t>(i - 1)]);
+    LinkInOrder(list, initial);
+    list.count = initial;
+
+    for (int step = 0; step < 200; ++step) {
+      if (random() % 2 == 0 && list.count > 0) {
+        // Remove a random live entry.
+        auto it = std::next(live.begin(), static_cast<long>(random() % live.size()));
+        Slot slot = list[0].next;
+        while (list[slot].name != *it) slot = list[slot].next;
+        Unlink(list, slot);
+        list[slot].deleted = true;
+        --list.count;
+        live.erase(it);
+      } else {
+        const Slot slot = NewSlot(list);
+        if (slot == 0) continue;
+        const std::string name = "N" + std::to_string(random() % 1000);
+        if (live.count(name) != 0) continue;
+        // The predecessor: the last live entry with a smaller name.
+        Slot predecessor = 0;
+        while (list[list[predecessor].next].next > 0 && list[list[predecessor].next].name < name) {
+          predecessor = list[predecessor].next;
+        }
+        list[slot].name = name;
+        InsertAfter(list, slot, predecessor);
+        list[slot].deleted = false;
+        ++list.count;
+        live.insert(name);
+      }
+      const std::vector<std::string> walked = WalkForward(list);
+      ASSERT_EQ(walked, std::vector<std::string>(live.begin(), live.end())) << "step " << step;
+      ASSERT_EQ(static_cast<std::size_t>(list.count), walked.size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sidewise
