@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,29 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return line;
 }
 
+// Runs the program on the real platform. The terminal is given back before
+// anything is printed, however the program ends.
+int RunOnTerminal(const CommandLine& line) {
+  sidewise::Terminal terminal(!line.settings.noMouse);
+  sidewise::SystemClock clock;
+  sidewise::PosixFiles files;
+  sidewise::PrinterTarget printer(line.settings.printerTarget);
+  sidewise::TextEditor editor(terminal, terminal);
+  sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor};
+  sidewise::ProgramState state(platform);
+  state.settings = line.settings;
+  try {
+    return sidewise::RunProgram(state, platform, line.paths);
+  } catch (const sidewise::ProgramHalt& halt) {
+    terminal.Restore();
+    if (!halt.message.empty()) std::fputs(halt.message.c_str(), stdout);
+    return halt.exitCode;
+  } catch (...) {
+    terminal.Restore();
+    throw;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,19 +107,13 @@ int main(int argc, char** argv) {
   if (const char* country = std::getenv("COUNTRY")) line.settings.country = country;
 
   sidewise::InstallTerminalRestoreHandlers();
-  sidewise::Terminal terminal(!line.settings.noMouse);
-  sidewise::SystemClock clock;
-  sidewise::PosixFiles files;
-  sidewise::PrinterTarget printer(line.settings.printerTarget);
-  sidewise::TextEditor editor(terminal, terminal);
-  sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor};
-  sidewise::ProgramState state(platform);
-  state.settings = line.settings;
   try {
-    return sidewise::RunProgram(state, platform, line.paths);
-  } catch (const sidewise::ProgramHalt& halt) {
-    terminal.Restore();
-    if (!halt.message.empty()) std::fputs(halt.message.c_str(), stdout);
-    return halt.exitCode;
+    return RunOnTerminal(line);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sidewise: %s\n", error.what());
+    return 1;
+  } catch (...) {
+    std::fputs("sidewise: unexpected error\n", stderr);
+    return 1;
   }
 }

@@ -37,14 +37,7 @@ struct Loop {
 void PaintTheBar(Loop& loop) { PaintBar(loop.state, loop.selection.column, loop.selection.row); }
 
 // Gives the bar's 39 cells back their own look before the bar moves.
-void LiftBar(Loop& loop) {
-  if (loop.BarRowShown()) {
-    RestoreRowColour(loop.state, loop.selection.column, loop.selection.row);
-  } else {
-    loop.state.screen.PaintAttr(loop.selection.column, loop.selection.row, kColumnWidth,
-                                loop.state.colours.listAttr);
-  }
-}
+void LiftTheBar(Loop& loop) { LiftBar(loop.state, loop.selection.column, loop.selection.row); }
 
 void SetBar(Loop& loop) {
   Selection& selection = loop.selection;
@@ -72,7 +65,8 @@ bool Confirmed(Loop& loop, WarningKind kind) {
 }
 
 void OnEnter(Loop& loop) {
-  OptionsMenu(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  OptionsMenu(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide(),
+              DumpLinks);
 }
 
 void OnCopy(Loop& loop) {
@@ -127,7 +121,7 @@ void OnSelect(Loop& loop) {
 }
 
 void OnSideways(Loop& loop) {
-  LiftBar(loop);
+  LiftTheBar(loop);
   loop.selection.column = loop.selection.column < 40 ? kRightColumn : kLeftColumn;
   loop.SelectAtBarRow();
   PaintTheBar(loop);
@@ -139,7 +133,7 @@ void OnUp(Loop& loop) {
     ScrollUp(loop.state, true);
     return;
   }
-  LiftBar(loop);
+  LiftTheBar(loop);
   if (selection.row > kFirstListRow) {
     --selection.row;
     loop.SelectAtBarRow();
@@ -156,7 +150,7 @@ void OnDown(Loop& loop) {
     ScrollDown(loop.state, true);
     return;
   }
-  LiftBar(loop);
+  LiftTheBar(loop);
   if (selection.row < kLastListRow) ++selection.row;
   else ScrollDown(loop.state, true);
   if (loop.BarRowShown()) loop.SelectAtBarRow();
@@ -232,16 +226,20 @@ void ShowSafety(ProgramState& state) {
   }
 }
 
+void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
+  Loop loop{state, platform, selection};
+  Dispatch(loop, keyCode);
+}
+
 void MainLoop(ProgramState& state, Platform& platform) {
   state.leftView.top = 0;
   state.rightView.top = 0;
   Selection selection;
-  Loop loop{state, platform, selection};
   for (;;) {
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
                                            : ReadKeyCode(platform);
     if (keyCode == key::kEsc) return;
-    Dispatch(loop, keyCode);
+    HandleKey(state, platform, selection, keyCode);
   }
 }
 

@@ -7,6 +7,9 @@ namespace sidewise {
 
 void MainLoop(ProgramState& state, Platform& platform);
 
+// Acts on one key code by the dispatch table, with the loop's selection.
+void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode);
+
 // Writes the Safety indicator for the current value of Safety.
 void ShowSafety(ProgramState& state);
 

@@ -1,8 +1,10 @@
 #include "fileops/entry_operations.h"
+#include "fileops/transfer_entry.h"
 
 namespace sidewise {
 
-void CopyEntry(ProgramState&, Platform&, Slot&, int, Side) {}
-void MoveEntry(ProgramState&, Platform&, Slot&, int, Side) {}
+std::uint16_t CopyEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  return TransferEntry(state, platform, slot, row, side, false).result;
+}
 
 }  // namespace sidewise

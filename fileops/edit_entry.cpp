@@ -1,7 +1,74 @@
+#include <string>
+
 #include "fileops/entry_operations.h"
+#include "fileops/messages.h"
+#include "screen/view.h"
 
 namespace sidewise {
 
-void EditEntry(ProgramState&, Platform&, int, Slot, int) {}
+namespace {
+
+// The attribute bytes that are never edited: a file that is only hidden or
+// only system, a volume label, a plain directory.
+bool RefusedAttribute(std::uint8_t bits) {
+  return bits == attr::kHidden || bits == attr::kSystem || bits == attr::kVolume ||
+         bits == attr::kDirectory;
+}
+
+// The directory part of a side's path, up to and including its last "/".
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Only a regular file goes to the editor: a directory cannot be edited, and
+// opening a FIFO or a device could block for ever or act on the device.
+MessageCode RefusalOnDisk(Platform& platform, const std::string& fullName) {
+  FoundEntry found;
+  const MessageCode looked = platform.files.Lookup(fullName, found);
+  if (looked != code::kOk) return looked;
+  if ((found.attr & attr::kDirectory) != 0) return code::kCannotEdit;
+  if ((found.attr & attr::kSystem) != 0) return code::kAccessDenied;
+  return code::kOk;
+}
+
+}  // namespace
+
+void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row) {
+  const Side side = SideOfColumn(column);
+  DirList& list = state.List(side);
+  if (!RowShown(row, state.View(side).rowMap) || RefusedAttribute(list[slot].attr)) {
+    ShowError(state, platform, code::kCannotEdit);
+    return;
+  }
+  const std::string fullName = DirectoryOf(list.path) + list[slot].name;
+  const MessageCode refusal = RefusalOnDisk(platform, fullName);
+  if (refusal != code::kOk) {
+    ShowError(state, platform, refusal);
+    return;
+  }
+
+  CellBuffer screenCopy;
+  state.screen.ReadCells(screenCopy, 1, 1, kScreenColumns, kScreenRows);
+  const EditOutcome outcome = platform.editor.RunEditor(fullName);
+  if (outcome == EditOutcome::kFailed) {
+    std::string why = platform.editor.FailureMessage();
+    if (why.empty()) why = "The editor could not load the file.";
+    throw ProgramHalt{1, why + "\n"};
+  }
+  state.screen.RestoreCells(screenCopy, 1, 1, kScreenColumns, kScreenRows);
+  if (outcome != EditOutcome::kSaved) return;
+
+  FoundEntry found;
+  if (platform.files.Lookup(fullName, found) == code::kOk) {
+    SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
+  }
+  WriteEntryRow(state, side, row, column, slot);
+  const Side other = OtherSide(side);
+  if (RowShown(row, state.View(other).rowMap)) {
+    RestoreRowColour(state, ColumnOfSide(other), row);
+  }
+  PaintBar(state, column, row);
+}
 
 }  // namespace sidewise

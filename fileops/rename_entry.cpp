@@ -1,7 +1,117 @@
+#include <string>
+
+#include "dirmodel/pairing.h"
+#include "dirmodel/paths.h"
 #include "fileops/entry_operations.h"
+#include "fileops/messages.h"
+#include "screen/view.h"
 
 namespace sidewise {
 
-void RenameEntry(ProgramState&, Platform&, Slot&, int, Side) {}
+namespace {
+
+constexpr int kBoxColumn = 25;
+constexpr int kBoxRow = 8;
+constexpr int kBoxWidth = 30;
+constexpr int kBoxHeight = 8;
+constexpr int kTitleColumn = 26;
+constexpr int kTitleRow = 9;
+constexpr int kTitleWidth = 28;
+constexpr int kLabelColumn = 27;
+constexpr int kCurrentRow = 11;
+constexpr int kNewRow = 13;
+constexpr int kFieldColumn = 41;
+constexpr int kFieldWidth = 12;
+constexpr int kEsc = 27;
+
+// Shows the rename box and returns the name typed; empty when the user left
+// with Esc or typed nothing.
+std::string AskNewName(ProgramState& state, Platform& platform, const DirEntry& entry) {
+  Screen& screen = state.screen;
+  const ColourScheme& colours = state.colours;
+  CellBuffer saved;
+  screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.barAttr);
+  screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
+  screen.WriteCentred("RENAME FILE", kTitleColumn, kTitleRow, kTitleWidth, colours.barAttr,
+                      colours.normalAttr);
+  const std::uint8_t textAttr = screen.CurrentAttr();
+  screen.SetCurrentAttr(colours.normalAttr);
+  screen.MoveCursor(kLabelColumn, kCurrentRow);
+  screen.WriteText("CURRENT NAME: " + NameText(entry));
+  screen.MoveCursor(kLabelColumn, kNewRow);
+  screen.WriteText("NEW NAME:");
+  screen.SetCurrentAttr(textAttr);
+  screen.PaintAttr(kFieldColumn, kNewRow, kFieldWidth, colours.normalAttr);
+
+  std::string name;
+  const FieldOptions options{kEsc, true, ' '};
+  EditField(screen, platform.keyboard, name, kFieldColumn, kNewRow, colours.normalAttr,
+            kFieldWidth, 1, options);
+  const bool abandoned = screen.lastStatus != 0;
+  screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
+  return abandoned ? std::string() : name;
+}
+
+// A name that stays within the side's directory and is not one of its own
+// two special entries.
+bool PlainName(const std::string& name) {
+  return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+// True when another live entry of the list has the name already.
+bool ListHolds(const DirList& list, const std::string& name, Slot except) {
+  for (Slot s = list[0].next; RealForward(list, s); s = list[s].next) {
+    if (s != except && list[s].name == name) return true;
+  }
+  return false;
+}
+
+// True when the slot lies in the part of the order that the view shows.
+bool InView(const DirList& list, const ColumnView& view, Slot slot) {
+  for (Slot s = list[view.top].next; s != view.below && RealForward(list, s); s = list[s].next) {
+    if (s == slot) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  DirList& list = state.List(side);
+  const std::string newName = AskNewName(state, platform, list[slot]);
+  if (newName.empty()) return;
+
+  const std::string& oldName = list[slot].name;
+  // A rename never replaces another entry nor leaves the directory.
+  if (!PlainName(newName) || !PlainName(oldName) || ListHolds(list, newName, slot)) {
+    ShowError(state, platform, code::kAccessDenied);
+    return;
+  }
+  const std::string directory = DirectoryPart(list.path);
+  const MessageCode result =
+      platform.files.RenameNoReplace(directory + oldName, directory + newName);
+  if (result != code::kOk) {
+    ShowError(state, platform, result);
+    return;
+  }
+
+  const int column = ColumnOfSide(side);
+  RemoveFromView(state, side, state.View(side).rowMap, column, slot, row);
+  if (!RowShown(row, state.View(OtherSide(side)).rowMap)) CloseGap(state, side, row, column);
+  SetName(list, slot, newName);
+
+  Slot place = list[0].next;
+  while (RealForward(list, place) && CompareNames(list[place].name, newName) == RowKind::kLeftOnly) {
+    place = list[place].next;
+  }
+  InsertAfter(list, slot, list[place].prev);
+
+  if (InView(list, state.View(side), slot)) {
+    BuildPage(state, state.leftView.top, state.rightView.top, state.left[state.leftView.top].next,
+              state.right[state.rightView.top].next);
+  }
+  slot = SlotAtRowOf(state, side, row);
+  PaintBar(state, column, row);
+}
 
 }  // namespace sidewise

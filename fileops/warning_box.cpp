@@ -1,7 +1,195 @@
+#include "fileops/warning_box.h"
+
+#include <string_view>
+
 #include "fileops/messages.h"
 
 namespace sidewise {
 
-bool AskWarning(ProgramState&, Platform&, WarningKind) { return true; }
+namespace {
+
+constexpr int kBoxColumn = 15;
+constexpr int kBoxRow = 20;
+constexpr int kBoxWidth = 50;
+constexpr int kBoxHeight = 6;
+constexpr int kTextColumn = 16;
+constexpr int kTextWidth = 48;
+constexpr int kTitleRow = 21;
+constexpr int kQuestionRow = 22;
+constexpr int kPromptRow = 24;
+
+// The two buttons: frames on rows 2 to 4, labels on row 3.
+constexpr int kButtonRow = 2;
+constexpr int kButtonHeight = 3;
+constexpr int kLabelRow = 3;
+constexpr int kYesColumn = 32;
+constexpr int kYesWidth = 5;
+constexpr int kYesLabelColumn = 33;
+constexpr int kYesLabelCells = 3;
+constexpr int kNoColumn = 43;
+constexpr int kNoWidth = 4;
+constexpr int kNoLabelColumn = 44;
+constexpr int kNoLabelCells = 2;
+
+// The labels in mouse driver units.
+constexpr int kLabelY = 8 * (kLabelRow - 1);
+constexpr int kYesLeftX = 256;
+constexpr int kYesRightX = 272;
+constexpr int kNoLeftX = 344;
+constexpr int kNoRightX = 352;
+constexpr int kPointerSettle = 250;
+
+constexpr int kEnter = 13;
+
+std::string_view QuestionOf(WarningKind kind) {
+  switch (kind) {
+    case WarningKind::kCopyOver: return "COPY OVER FILE ?";
+    case WarningKind::kDelete: return "DELETE FILE?";
+    case WarningKind::kCopy: return "COPY FILE?";
+    case WarningKind::kMove: return "MOVE FILE?";
+    case WarningKind::kRename: return "RENAME FILE?";
+  }
+  return {};
+}
+
+bool OverYes(const PointerState& p) {
+  return p.y == kLabelY && p.x >= kYesLeftX && p.x <= kYesRightX;
+}
+bool OverNo(const PointerState& p) {
+  return p.y == kLabelY && p.x >= kNoLeftX && p.x <= kNoRightX;
+}
+
+// The choice under way: which button is selected, shown on the labels.
+struct Choice {
+  ProgramState& state;
+  bool yes = true;
+
+  void Select(bool toYes) {
+    yes = toYes;
+    const ColourScheme& colours = state.colours;
+    state.screen.PaintAttr(kYesLabelColumn, kLabelRow, kYesLabelCells,
+                           yes ? colours.buttonAttr : colours.normalAttr);
+    state.screen.PaintAttr(kNoLabelColumn, kLabelRow, kNoLabelCells,
+                           yes ? colours.normalAttr : colours.buttonAttr);
+  }
+};
+
+// One key, read whole: `extended` tells a second code from a character.
+struct Key {
+  int code = 0;
+  bool extended = false;
+};
+
+Key ReadKey(Platform& platform) {
+  const int first = platform.keyboard.ReadRawKey();
+  if (first != 0) return Key{first, false};
+  return Key{platform.keyboard.ReadRawKey(), true};
+}
+
+// Polls the mouse and the keyboard; the pointer over a label selects it, and a
+// release over a label counts as Enter.
+Key WaitWithMouse(Choice& choice, Platform& platform) {
+  Mouse& mouse = platform.mouse;
+  for (;;) {
+    const PointerState pointer = mouse.State();
+    if (OverYes(pointer) && !choice.yes) {
+      mouse.HidePointer();
+      choice.Select(true);
+      mouse.ShowPointer();
+    } else if (OverNo(pointer) && choice.yes) {
+      mouse.HidePointer();
+      choice.Select(false);
+      mouse.ShowPointer();
+    }
+    if (mouse.LeftReleases() > 0 && (OverYes(pointer) || OverNo(pointer))) {
+      return Key{kEnter, false};
+    }
+    if (platform.keyboard.KeyWaiting()) return ReadKey(platform);
+  }
+}
+
+}  // namespace
+
+bool ChooseYesNo(ProgramState& state, Platform& platform) {
+  Screen& screen = state.screen;
+  const ColourScheme& colours = state.colours;
+  CellBuffer savedYes;
+  CellBuffer savedNo;
+  screen.SaveAndClear(savedYes, kYesColumn, kButtonRow, kYesWidth, kButtonHeight,
+                      colours.buttonAttr);
+  screen.DrawBox('S', 'S', kYesColumn, kButtonRow, kYesWidth, kButtonHeight, colours.normalAttr);
+  screen.MoveCursor(kYesLabelColumn, kLabelRow);
+  screen.WriteText("YES");
+  screen.SaveAndClear(savedNo, kNoColumn, kButtonRow, kNoWidth, kButtonHeight,
+                      colours.normalAttr);
+  screen.DrawBox('S', 'S', kNoColumn, kButtonRow, kNoWidth, kButtonHeight, colours.normalAttr);
+  screen.MoveCursor(kNoLabelColumn, kLabelRow);
+  const std::uint8_t textAttr = screen.CurrentAttr();
+  screen.SetCurrentAttr(colours.normalAttr);
+  screen.WriteText("NO");
+  screen.SetCurrentAttr(textAttr);
+
+  Choice choice{state};
+  choice.Select(true);
+
+  Mouse& mouse = platform.mouse;
+  PointerState remembered;
+  if (state.mousePresent) {
+    remembered = mouse.State();
+    mouse.SetPosition(kYesLeftX, kLabelY);
+    Pause(platform, kPointerSettle);
+    mouse.ShowPointer();
+    (void)mouse.LeftReleases();
+  }
+
+  for (;;) {
+    platform.display.Flush();
+    Key key;
+    if (state.mousePresent) {
+      key = WaitWithMouse(choice, platform);
+      mouse.HidePointer();
+    } else {
+      key = ReadKey(platform);
+    }
+    bool done = false;
+    if (key.extended) {
+      if (key.code == scan::kLeft || key.code == scan::kRight) choice.Select(!choice.yes);
+    } else if (key.code == 'Y' || key.code == 'y') {
+      choice.Select(true);
+      done = true;
+    } else if (key.code == 'N' || key.code == 'n') {
+      choice.Select(false);
+      done = true;
+    } else if (key.code == kEnter) {
+      done = true;
+    }
+    if (state.mousePresent) {
+      mouse.SetPosition(remembered.x, remembered.y);
+      mouse.ShowPointer();
+    }
+    if (done) break;
+  }
+
+  screen.RestoreCells(savedYes, kYesColumn, kButtonRow, kYesWidth, kButtonHeight);
+  screen.RestoreCells(savedNo, kNoColumn, kButtonRow, kNoWidth, kButtonHeight);
+  return choice.yes;
+}
+
+bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind) {
+  Screen& screen = state.screen;
+  const ColourScheme& colours = state.colours;
+  CellBuffer saved;
+  screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.warningAttr);
+  screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
+  screen.WriteCentred("WARNING", kTextColumn, kTitleRow, kTextWidth, colours.warningAttr,
+                      colours.normalAttr);
+  screen.WriteCentred("PRESS ENTER KEY TO CONTINUE", kTextColumn, kPromptRow, kTextWidth,
+                      colours.warningAttr, colours.normalAttr);
+  screen.WriteCentred(QuestionOf(kind), kTextColumn, kQuestionRow, kTextWidth,
+                      colours.warningAttr, colours.normalAttr);
+  const bool yes = ChooseYesNo(state, platform);
+  screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
+  return yes;
+}
 
 }  // namespace sidewise

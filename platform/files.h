@@ -2,6 +2,7 @@
 // The file services of the host, in the program's terms: every step returns 0
 // or a message code (see message_code.h), never throws.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,64 @@ class DirectorySearch {
   [[nodiscard]] virtual MessageCode Next(FoundEntry& entry) = 0;
 };
 
+// ---- File steps: the types of opening, copying, deleting and renaming ----
+
+// A file's last-write time, to the nanosecond.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
+// What a path names on disk: the file it leads to (links followed) and what
+// the name itself is.
+struct FileIdentity {
+  bool exists = false;        // the path leads to something (a dangling link does not)
+  bool symbolicLink = false;  // the name itself is a symbolic link
+  bool regular = false;       // it leads to a regular file
+  bool directory = false;     // it leads to a directory
+  bool ownerCanWrite = false; // the owner's write permission bit is set
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  FileTime lastWrite;
+  std::uint32_t permissions = 0;  // the permission bits, set-id and sticky bits included
+};
+
+// True when two identities are one file on disk (same device and inode).
+[[nodiscard]] inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+// True when the file is still the one it was: same file, size and last write.
+[[nodiscard]] inline bool Unchanged(const FileIdentity& before, const FileIdentity& now) {
+  return SameFile(before, now) && before.size == now.size && before.lastWrite == now.lastWrite;
+}
+
+// An open file. Writes are buffered; every step returns 0 or a message code.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // Reads up to `size` bytes into `buffer`; `got` is 0 at the end of the file.
+  [[nodiscard]] virtual MessageCode Read(char* buffer, std::size_t size, std::size_t& got) = 0;
+  // Writes `size` bytes; `written` below `size` with code 0 is a short write.
+  [[nodiscard]] virtual MessageCode Write(const char* buffer, std::size_t size,
+                                          std::size_t& written) = 0;
+  // The identity of the open file (its data as it stands now).
+  [[nodiscard]] virtual MessageCode Identify(FileIdentity& identity) = 0;
+  // The last-write time.
+  [[nodiscard]] virtual MessageCode GetTime(FileTime& time) = 0;
+  // Writes out what is buffered, then sets the last-write time; call it after
+  // the last write.
+  [[nodiscard]] virtual MessageCode SetTime(const FileTime& time) = 0;
+  // Gives the file the permission bits a copy of a file with `sourcePermissions`
+  // gets: those bits under the umask, never set-user-ID or set-group-ID.
+  [[nodiscard]] virtual MessageCode SetPermissionsOfCopy(std::uint32_t sourcePermissions) = 0;
+  // Writes out what is buffered and closes; an error of any earlier buffered
+  // write, or of this one, is reported here. A second call returns 0.
+  [[nodiscard]] virtual MessageCode Close() = 0;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -49,6 +108,10 @@ class Files {
                                               FoundEntry& first,
                                               std::unique_ptr<DirectorySearch>& search) = 0;
 
+  // The entry of exactly one full path (no pattern), with the data a directory
+  // search gives; returns 0, or the code of the failure (code::kFileNotFound...).
+  [[nodiscard]] virtual MessageCode Lookup(const std::string& fullPath, FoundEntry& entry) = 0;
+
   // The process's current directory, ending in "/" only at the root.
   [[nodiscard]] virtual std::string CurrentDirectory() = 0;
   // The user's home directory, for paths that begin with "~".
@@ -57,6 +120,41 @@ class Files {
   [[nodiscard]] virtual std::int64_t FreeBytes(const std::string& directory) = 0;
   // True when two directory paths name one directory (device and inode).
   [[nodiscard]] virtual bool SameDirectory(const std::string& a, const std::string& b) = 0;
+
+  // ---- File steps: open, create, delete, rename and identify ----
+
+  // Opens an existing regular file for reading only. A FIFO, socket or device
+  // is refused with code::kAccessDenied and never opened.
+  [[nodiscard]] virtual MessageCode OpenForReading(const std::string& path,
+                                                   std::unique_ptr<OpenFile>& file) = 0;
+  // Creates a new file for writing, owner-only, failing when the name exists.
+  [[nodiscard]] virtual MessageCode CreateNew(const std::string& path,
+                                              std::unique_ptr<OpenFile>& file) = 0;
+  // Creates a new, owner-only file in the directory (which ends in "/") under a
+  // fresh name of its own for writing; `path` receives its full name.
+  [[nodiscard]] virtual MessageCode CreateTemporary(const std::string& directory,
+                                                    std::string& path,
+                                                    std::unique_ptr<OpenFile>& file) = 0;
+  // Deletes a file (a symbolic link itself, never what it points to). A file
+  // whose owner has no write permission is refused with code::kAccessDenied.
+  [[nodiscard]] virtual MessageCode DeleteFile(const std::string& path) = 0;
+  // Removes an empty directory; a symbolic link to a directory is removed as a
+  // link; a path ending in "." is refused with code::kCurrentDirectory.
+  [[nodiscard]] virtual MessageCode RemoveDirectory(const std::string& path) = 0;
+  // Renames an entry; an entry of the new name is never replaced (refused with
+  // code::kAccessDenied).
+  [[nodiscard]] virtual MessageCode RenameNoReplace(const std::string& from,
+                                                    const std::string& to) = 0;
+  // Renames an entry onto a name that may exist, replacing it in one step.
+  [[nodiscard]] virtual MessageCode RenameReplacing(const std::string& from,
+                                                    const std::string& to) = 0;
+  // Removes a file that CreateTemporary made, whatever its permission bits now.
+  [[nodiscard]] virtual MessageCode DiscardTemporary(const std::string& path) = 0;
+  // What the path names; `identity.exists` false (with code 0) when nothing.
+  [[nodiscard]] virtual MessageCode Identify(const std::string& path, FileIdentity& identity) = 0;
+  // Code 0 when the process may write to the file, else the host's refusal.
+  [[nodiscard]] virtual MessageCode CheckWritable(const std::string& path) = 0;
+  // ---- end of the file steps ----
 };
 
 }  // namespace sidewise

@@ -34,6 +34,12 @@ inline constexpr MessageCode kNothingToCopy = 205;
 inline constexpr MessageCode kNothingToRename = 206;
 inline constexpr MessageCode kPrinterNotOnline = 207;
 inline constexpr MessageCode kCannotEdit = 208;
+// Refusals and faults of the file operations that have a text of their own.
+inline constexpr MessageCode kSameFile = 209;       // source and target are one file
+inline constexpr MessageCode kDiskFull = 210;       // no space left on the target
+inline constexpr MessageCode kFileTooLarge = 211;   // the target cannot hold a file that big
+inline constexpr MessageCode kSourceChanged = 212;  // a moved source changed; kept
+inline constexpr MessageCode kListFull = 213;       // no slot left for another entry
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

@@ -1,7 +1,24 @@
 #include "printing/print_command.h"
 
+#include "fileops/messages.h"
+#include "printing/comparison_report.h"
+#include "printing/directory_report.h"
+#include "printing/print_menu.h"
+#include "printing/printer.h"
+
 namespace sidewise {
 
-void PrintCommand(ProgramState&, Platform&) {}
+void PrintCommand(ProgramState& state, Platform& platform) {
+  if (!PrinterReady(platform)) {
+    ShowError(state, platform, code::kPrinterNotOnline);
+    return;
+  }
+  const int kind = PrintMenu(state, platform);
+  if (kind == kReportSideBySide) {
+    ComparisonReport(state, platform);
+  } else if (kind != kReportNone) {
+    DirectoryReport(state, platform, kind <= 3 ? Side::kLeft : Side::kRight, kind);
+  }
+}
 
 }  // namespace sidewise

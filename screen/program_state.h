@@ -79,6 +79,7 @@ struct ProgramState {
   int hoverState = 0;  // the lit mouse label, 0 for none
   MessageCode startError = 0;
   Settings settings;
+  std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }
   const DirList& List(Side side) const { return side == Side::kLeft ? left : right; }

@@ -1,7 +1,289 @@
 #include "platform/editor/text_editor.h"
 
+#include "platform/cp437.h"
+#include "platform/editor/editor_file.h"
+#include "platform/editor/editor_layout.h"
+#include "platform/editor/text_units.h"
+#include "platform/utf8.h"
+
 namespace sidewise {
 
-EditOutcome TextEditor::RunEditor(const std::string&) { return EditOutcome::kAbandoned; }
+using namespace editor_layout;
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+constexpr int kDelete = 127;  // what some terminals send for Backspace
+
+constexpr int Ctrl(char letter) {
+  return letter - 'A' + 1;
+}
+
+// The UTF-8 bytes of a typed character, or nothing for a key that types none.
+std::string TypedBytes(int code) {
+  if (code >= 32 && code < 127) return std::string(1, static_cast<char>(code));
+  if (code >= 128 && code <= 255) {
+    return EncodeUtf8(std::u32string(1, Cp437ToUnicode(static_cast<std::uint8_t>(code))));
+  }
+  if (code >= kWideCharBase) {
+    const auto ch = static_cast<char32_t>(code - kWideCharBase);
+    const bool character = ch >= 0xA0 && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+    if (character) return EncodeUtf8(std::u32string(1, ch));
+  }
+  return {};
+}
+
+}  // namespace
+
+void TextEditor::Reset() {
+  path_.clear();
+  savePath_.clear();
+  failure_.clear();
+  buffer_ = TextBuffer();
+  cursor_ = {};
+  goalColumn_ = 0;
+  top_ = 0;
+  left_ = 0;
+  cursorX_ = 0;
+  blockBegin_.reset();
+  blockEnd_.reset();
+  insertMode_ = true;
+  modified_ = false;
+  findText_.clear();
+  message_.clear();
+  prefix_.clear();
+}
+
+EditOutcome TextEditor::RunEditor(const std::string& path) {
+  Reset();
+  path_ = path;
+  ClearScreen();
+  const LoadedFile loaded = LoadEditFile(path, kMaxEditBytes);
+  if (!loaded.ok) {
+    const std::u32string name = DisplayChars(path);
+    failure_ = "Cannot edit " + EncodeUtf8(name) + ": " + loaded.reason;
+    // The program ends after this: the message stays on the status line, with
+    // as much of the name's end as the line has room for.
+    const std::size_t fixed = std::string_view(" Cannot edit : ").size() + loaded.reason.size();
+    const auto width = static_cast<std::size_t>(kScreenColumns);
+    const std::size_t room = fixed < width ? width - fixed : 0;
+    std::u32string shown = name;
+    if (shown.size() > room && room > 3) shown = U"..." + shown.substr(shown.size() - (room - 3));
+    DrawStatusText(" Cannot edit " + EncodeUtf8(shown) + ": " + loaded.reason);
+    display_.Flush();
+    return EditOutcome::kFailed;
+  }
+  buffer_ = TextBuffer(loaded.bytes);
+  savePath_ = loaded.savePath;
+  for (;;) {
+    KeepCursorShown();
+    Draw();
+    const Key key = ReadKey();
+    message_.clear();
+    if (const std::optional<EditOutcome> outcome = Dispatch(key)) {
+      ClearScreen();
+      display_.Flush();
+      return *outcome;
+    }
+  }
+}
+
+TextEditor::Key TextEditor::ReadKey() {
+  display_.Flush();
+  const int code = keyboard_.ReadRawKey();
+  if (code == 0) return Key{keyboard_.ReadRawKey(), true};
+  return Key{code, false};
+}
+
+std::optional<EditOutcome> TextEditor::Dispatch(Key key) {
+  bool vertical = false;
+  if (key.extended) {
+    switch (key.code) {
+      case scan::kUp:
+        MoveVertically(cursor_.line > 0 ? cursor_.line - 1 : 0);
+        vertical = true;
+        break;
+      case scan::kDown:
+        MoveVertically(cursor_.line + 1);
+        vertical = true;
+        break;
+      case scan::kLeft: MoveLeft(); break;
+      case scan::kRight: MoveRight(); break;
+      case scan::kCtrlLeft: WordLeft(); break;
+      case scan::kCtrlRight: WordRight(); break;
+      case scan::kHome: cursor_.column = 0; break;
+      case scan::kEnd: cursor_.column = buffer_.Line(cursor_.line).size(); break;
+      case scan::kPgUp:
+        PageUp();
+        vertical = true;
+        break;
+      case scan::kPgDn:
+        PageDown();
+        vertical = true;
+        break;
+      case scan::kDel: DeleteCharacter(); break;
+      case scan::kIns: insertMode_ = !insertMode_; break;
+      default: break;
+    }
+  } else {
+    switch (key.code) {
+      case Ctrl('E'):
+        MoveVertically(cursor_.line > 0 ? cursor_.line - 1 : 0);
+        vertical = true;
+        break;
+      case Ctrl('X'):
+        MoveVertically(cursor_.line + 1);
+        vertical = true;
+        break;
+      case Ctrl('S'): MoveLeft(); break;
+      case Ctrl('D'): MoveRight(); break;
+      case Ctrl('A'): WordLeft(); break;
+      case Ctrl('F'): WordRight(); break;
+      case Ctrl('R'):
+        PageUp();
+        vertical = true;
+        break;
+      case Ctrl('C'):
+        PageDown();
+        vertical = true;
+        break;
+      case Ctrl('W'):
+        ScrollUp();
+        vertical = true;
+        break;
+      case Ctrl('Z'):
+        ScrollDown();
+        vertical = true;
+        break;
+      case Ctrl('G'): DeleteCharacter(); break;
+      case Ctrl('T'): DeleteWord(); break;
+      case Ctrl('Y'): DeleteLine(); break;
+      case Ctrl('V'): insertMode_ = !insertMode_; break;
+      case Ctrl('N'): SplitLine(false); break;
+      case Ctrl('L'): Find(true); break;
+      case Ctrl('K'): return BlockOrFileCommand();
+      case Ctrl('Q'): vertical = QuickCommand(); break;
+      case kEnter: SplitLine(true); break;
+      case kBackspace:
+      case kDelete: Backspace(); break;
+      case kTab: TypeText("\t"); break;
+      default: {
+        const std::string typed = TypedBytes(key.code);
+        if (!typed.empty()) TypeText(typed);
+        break;
+      }
+    }
+  }
+  // Up and down aim for the column the cursor had before them.
+  if (!vertical) goalColumn_ = CursorColumn() - 1;
+  return std::nullopt;
+}
+
+std::optional<EditOutcome> TextEditor::BlockOrFileCommand() {
+  switch (ReadCommandLetter("^K")) {
+    case 'D':
+      if (Save()) return EditOutcome::kSaved;
+      break;
+    case 'Q':
+      if (!modified_ || AskAbandon()) return EditOutcome::kAbandoned;
+      break;
+    case 'B': blockBegin_ = cursor_; break;
+    case 'K': blockEnd_ = cursor_; break;
+    case 'C': CopyBlock(); break;
+    case 'V': MoveBlock(); break;
+    case 'Y': DeleteBlock(); break;
+    default: break;
+  }
+  goalColumn_ = CursorColumn() - 1;
+  return std::nullopt;
+}
+
+bool TextEditor::QuickCommand() {
+  switch (ReadCommandLetter("^Q")) {
+    case 'S': cursor_.column = 0; break;
+    case 'D': cursor_.column = buffer_.Line(cursor_.line).size(); break;
+    case 'R': cursor_ = {}; break;
+    case 'C': cursor_ = buffer_.End(); break;
+    case 'E': MoveVertically(top_); return true;
+    case 'X': MoveVertically(top_ + kWindowRows - 1); return true;
+    case 'F': Find(false); break;
+    case 'Y': DeleteToLineEnd(); break;
+    case 'B':
+      if (blockBegin_) cursor_ = *blockBegin_;
+      break;
+    case 'K':
+      if (blockEnd_) cursor_ = *blockEnd_;
+      break;
+    default: break;
+  }
+  return false;
+}
+
+int TextEditor::ReadCommandLetter(const char* prefix) {
+  prefix_ = prefix;
+  Draw();
+  const Key key = ReadKey();
+  prefix_.clear();
+  if (key.extended) return 0;
+  if (key.code >= 1 && key.code <= 26) return 'A' + key.code - 1;
+  if (key.code >= 'a' && key.code <= 'z') return key.code - 'a' + 'A';
+  if (key.code >= 'A' && key.code <= 'Z') return key.code;
+  return 0;
+}
+
+bool TextEditor::AskAbandon() {
+  for (;;) {
+    DrawStatusText(kAbandonQuestion);
+    display_.PlaceCursor(static_cast<int>(std::string_view(kAbandonQuestion).size()) + 1,
+                         kStatusRow, true);
+    const Key key = ReadKey();
+    if (key.extended) continue;
+    if (key.code == 'Y' || key.code == 'y') return true;
+    if (key.code == 'N' || key.code == 'n' || key.code == kEscape) return false;
+  }
+}
+
+bool TextEditor::ReadFindText() {
+  std::string text;
+  std::size_t units = 0;
+  for (;;) {
+    const std::string shown = kFindPrompt + text;
+    DrawStatusText(shown);
+    display_.PlaceCursor(static_cast<int>(DisplayChars(shown).size()) + 1, kStatusRow, true);
+    const Key key = ReadKey();
+    if (key.extended) continue;
+    if (key.code == kEnter) {
+      // An empty answer searches for the text of the last search again.
+      if (!text.empty()) findText_ = text;
+      return !findText_.empty();
+    }
+    if (key.code == kEscape || key.code == Ctrl('U')) return false;
+    if (key.code == kBackspace || key.code == kDelete) {
+      if (units > 0) {
+        text.erase(PreviousUnit(text, text.size()));
+        --units;
+      }
+      continue;
+    }
+    const std::string typed = TypedBytes(key.code);
+    if (!typed.empty() && units < kMaxFindUnits) {
+      text += typed;
+      ++units;
+    }
+  }
+}
+
+bool TextEditor::Save() {
+  const std::string reason = SaveEditFile(savePath_, buffer_.Bytes());
+  if (reason.empty()) {
+    modified_ = false;
+    return true;
+  }
+  message_ = " Not saved, the file is unchanged: " + reason + " ";
+  return false;
+}
 
 }  // namespace sidewise

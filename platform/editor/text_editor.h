@@ -1,8 +1,21 @@
 #pragma once
-// The built-in full-screen text editor with WordStar-style commands.
+// The built-in full-screen text editor with WordStar-style commands. It draws
+// only through the Display and reads only the Keyboard.
+//
+// Screen: row 2 and row 24 and columns 1 and 80 frame the one window (columns
+// 2 to 79 of rows 3 to 23), with the file's name in the top edge; row 25 is the
+// status line. Tabs stand at every 8th column and a long line scrolls the
+// window sideways. A byte that is not valid UTF-8, a control character and a
+// character that does not take exactly one column each show as "?" in reverse
+// video (normal video inside a marked block); the bytes themselves stay as
+// they are and are written back unchanged.
 
-#include "platform/editor.h"
+#include <optional>
+#include <string>
+
 #include "platform/display.h"
+#include "platform/editor.h"
+#include "platform/editor/text_buffer.h"
 #include "platform/keyboard.h"
 
 namespace sidewise {
@@ -11,10 +24,86 @@ class TextEditor : public Editor {
  public:
   TextEditor(Display& display, Keyboard& keyboard) : display_(display), keyboard_(keyboard) {}
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override;
+  [[nodiscard]] std::string FailureMessage() const override { return failure_; }
+
+  // Where the cursor stood when the editor ended: line and column from 1, as
+  // the status line shows them.
+  [[nodiscard]] std::size_t CursorLine() const { return cursor_.line + 1; }
+  [[nodiscard]] std::size_t CursorColumn() const;
 
  private:
+  // One key as read: a character, or the second code of an extended key.
+  struct Key {
+    int code = 0;
+    bool extended = false;
+  };
+
+  void Reset();
+  [[nodiscard]] Key ReadKey();
+  [[nodiscard]] std::optional<EditOutcome> Dispatch(Key key);
+  [[nodiscard]] std::optional<EditOutcome> BlockOrFileCommand();
+  [[nodiscard]] bool QuickCommand();  // true for a command that moves up or down
+  [[nodiscard]] int ReadCommandLetter(const char* prefix);
+  [[nodiscard]] bool AskAbandon();
+  [[nodiscard]] bool Save();
+
+  // Cursor movement (text_editor_moves.cpp).
+  void MoveLeft();
+  void MoveRight();
+  void MoveVertically(std::size_t line);
+  void WordLeft();
+  void WordRight();
+  void PageUp();
+  void PageDown();
+  void ScrollUp();
+  void ScrollDown();
+  [[nodiscard]] std::size_t MaxTop() const;
+
+  // Changes to the text (text_editor_edits.cpp).
+  void InsertPiece(TextPos at, const TextPiece& piece);
+  void ErasePiece(TextPos from, TextPos to);
+  void TypeText(const std::string& bytes);
+  void SplitLine(bool cursorFollows);
+  void Backspace();
+  void DeleteCharacter();
+  void DeleteWord();
+  void DeleteLine();
+  void DeleteToLineEnd();
+  [[nodiscard]] bool BlockMarked() const;
+  void CopyBlock();
+  void MoveBlock();
+  void DeleteBlock();
+  void Find(bool again);
+  [[nodiscard]] bool ReadFindText();
+
+  // Drawing (text_editor_draw.cpp).
+  void ClearScreen();
+  void KeepCursorShown();
+  void Draw();
+  void DrawFrame();
+  void DrawTextRow(int row);
+  void DrawStatusLine();
+  void DrawStatusText(const std::string& text);
+
   Display& display_;
   Keyboard& keyboard_;
+
+  std::string path_;
+  std::string savePath_;
+  std::string failure_;
+  TextBuffer buffer_;
+  TextPos cursor_;
+  std::size_t goalColumn_ = 0;  // the column that up and down moves aim for
+  std::size_t top_ = 0;         // first line in the window
+  std::size_t left_ = 0;        // first column in the window
+  std::size_t cursorX_ = 0;     // the cursor's column, as KeepCursorShown found it
+  std::optional<TextPos> blockBegin_;
+  std::optional<TextPos> blockEnd_;
+  bool insertMode_ = true;
+  bool modified_ = false;
+  std::string findText_;
+  std::string message_;  // shown on the status line until the next key
+  std::string prefix_;   // "^K" or "^Q" while the second key of a command is awaited
 };
 
 }  // namespace sidewise

@@ -1,14 +1,216 @@
 #include "platform/posix/posix_files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/posix/host_errors.h"
+
 namespace sidewise {
 
-MessageCode PosixFiles::FindFirst(const std::string&, std::uint8_t, FoundEntry&,
-                                  std::unique_ptr<DirectorySearch>&) {
-  return code::kNoMoreFiles;
+namespace {
+
+// The bytes of the character that starts at `at`: a whole UTF-8 sequence when
+// it is one, else the single byte.
+std::size_t CharLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (at + length > text.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
 }
-std::string PosixFiles::CurrentDirectory() { return "/"; }
-std::string PosixFiles::HomeDirectory() { return "/"; }
-std::int64_t PosixFiles::FreeBytes(const std::string&) { return -1; }
-bool PosixFiles::SameDirectory(const std::string& a, const std::string& b) { return a == b; }
+
+bool GlobMatches(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0;
+  std::size_t n = 0;
+  // Where the last "*" stood and the name position it covers up to.
+  std::size_t starAt = std::string_view::npos;
+  std::size_t starName = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      starName = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += CharLength(name, n);
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++p;
+      ++n;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      starName += CharLength(name, starName);
+      n = starName;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::uint8_t AttributeOf(const struct stat& info, const std::string& name, bool dangling) {
+  std::uint8_t bits = 0;
+  if (dangling) bits = attr::kSystem;
+  else if (S_ISDIR(info.st_mode)) bits = attr::kDirectory;
+  else if (S_ISREG(info.st_mode)) bits = attr::kArchive;
+  else bits = attr::kSystem;
+  if ((info.st_mode & S_IWUSR) == 0) bits |= attr::kReadOnly;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") bits |= attr::kHidden;
+  return bits;
+}
+
+// A directory entry is returned when each of its directory, hidden and
+// system bits is one that the mask asks for; ordinary files always are.
+bool MaskAllows(std::uint8_t mask, std::uint8_t bits) {
+  constexpr std::uint8_t kSpecial = attr::kHidden | attr::kSystem | attr::kDirectory;
+  return (bits & kSpecial & static_cast<std::uint8_t>(~mask)) == 0;
+}
+
+class PosixSearch : public DirectorySearch {
+ public:
+  PosixSearch(DIR* directory, std::string namePattern, std::uint8_t mask)
+      : directory_(directory), namePattern_(std::move(namePattern)), mask_(mask) {}
+  ~PosixSearch() override { closedir(directory_); }
+  PosixSearch(const PosixSearch&) = delete;
+  PosixSearch& operator=(const PosixSearch&) = delete;
+
+  [[nodiscard]] MessageCode Next(FoundEntry& entry) override {
+    for (;;) {
+      errno = 0;
+      const dirent* item = readdir(directory_);
+      if (item == nullptr) return errno == 0 ? code::kNoMoreFiles : CodeOfErrno(errno);
+      const std::string name = item->d_name;
+      if (!NameMatches(namePattern_, name)) continue;
+      FoundEntry found = Describe(name, item->d_type);
+      if (!MaskAllows(mask_, found.attr)) continue;
+      entry = std::move(found);
+      return code::kOk;
+    }
+  }
+
+ private:
+  FoundEntry Describe(const std::string& name, unsigned char type) {
+    FoundEntry found;
+    found.name = name;
+    struct stat info{};
+    bool dangling = false;
+    if (fstatat(dirfd(directory_), name.c_str(), &info, 0) != 0) {
+      dangling = true;
+      if (fstatat(dirfd(directory_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Nothing can be learnt of the entry: list it all the same, by the
+        // kind that the directory itself records.
+        found.attr = type == DT_DIR ? attr::kDirectory
+                     : type == DT_REG ? attr::kArchive
+                                      : attr::kSystem;
+        found.stamp = PackedStamp(0);
+        return found;
+      }
+    }
+    found.attr = AttributeOf(info, name, dangling && S_ISLNK(info.st_mode));
+    found.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
+    found.stamp = PackedStamp(static_cast<std::int64_t>(info.st_mtim.tv_sec));
+    return found;
+  }
+
+  DIR* directory_;
+  std::string namePattern_;
+  std::uint8_t mask_;
+};
+
+}  // namespace
+
+bool NameMatches(std::string_view pattern, std::string_view name) {
+  if (GlobMatches(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {
+    return GlobMatches(pattern.substr(0, pattern.size() - 2), name);
+  }
+  return false;
+}
+
+std::uint32_t PackedStamp(std::int64_t secondsSinceEpoch) {
+  constexpr std::uint32_t kEarliest = (1u << 21) | (1u << 16);  // 1980-01-01 00:00:00
+  constexpr std::uint32_t kLatest =
+      (((127u << 9) | (12u << 5) | 31u) << 16) | (23u << 11) | (59u << 5) | 29u;
+  const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) {
+    return secondsSinceEpoch < 0 ? kEarliest : kLatest;
+  }
+  const int year = local.tm_year + 1900;
+  if (year < 1980) return kEarliest;
+  if (year > 2107) return kLatest;
+  const auto date = static_cast<std::uint32_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
+                                               local.tm_mday);
+  const auto time = static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                               (local.tm_sec / 2));
+  return (date << 16) | time;
+}
+
+MessageCode PosixFiles::FindFirst(const std::string& pattern, std::uint8_t mask,
+                                  FoundEntry& first, std::unique_ptr<DirectorySearch>& search) {
+  search.reset();
+  const std::string::size_type slash = pattern.find_last_of('/');
+  const std::string directory =
+      slash == std::string::npos ? std::string(".") : pattern.substr(0, slash + 1);
+  const std::string namePattern =
+      slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  DIR* opened = opendir(directory.c_str());
+  if (opened == nullptr) {
+    const int error = errno;
+    // The directory part itself is missing or is no directory: path not found.
+    if (error == ENOENT || error == ENOTDIR) return code::kPathNotFound;
+    return CodeOfErrno(error);
+  }
+  auto started = std::make_unique<PosixSearch>(opened, namePattern, mask);
+  const MessageCode result = started->Next(first);
+  if (result == code::kOk) search = std::move(started);
+  return result;
+}
+
+std::string PosixFiles::CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+    if (errno != ERANGE) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  // The current directory was removed or cannot be named: fall back on the root.
+  return "/";
+}
+
+std::string PosixFiles::HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr &&
+                                                user->pw_dir[0] != '\0') {
+    return user->pw_dir;
+  }
+  return "/";
+}
+
+std::int64_t PosixFiles::FreeBytes(const std::string& directory) {
+  struct statvfs info{};
+  if (statvfs(directory.c_str(), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.f_bavail * info.f_frsize);
+}
+
+bool PosixFiles::SameDirectory(const std::string& a, const std::string& b) {
+  struct stat first{};
+  struct stat second{};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 }  // namespace sidewise

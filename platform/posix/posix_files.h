@@ -1,12 +1,15 @@
 #pragma once
 // The file services on a POSIX host.
 
+#include <string_view>
+
 #include "platform/files.h"
 
 namespace sidewise {
 
 class PosixFiles : public Files {
  public:
+  // Directory search, current and home directory, free space, same directory.
   [[nodiscard]] MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
                                       FoundEntry& first,
                                       std::unique_ptr<DirectorySearch>& search) override;
@@ -14,6 +17,37 @@ class PosixFiles : public Files {
   [[nodiscard]] std::string HomeDirectory() override;
   [[nodiscard]] std::int64_t FreeBytes(const std::string& directory) override;
   [[nodiscard]] bool SameDirectory(const std::string& a, const std::string& b) override;
+
+  // ---- The lookup of one exact name (posix_lookup.cpp) ----
+  [[nodiscard]] MessageCode Lookup(const std::string& fullPath, FoundEntry& entry) override;
+  // ---- end of the lookup ----
+
+  // ---- File steps (posix_file_steps.cpp) ----
+  [[nodiscard]] MessageCode OpenForReading(const std::string& path,
+                                           std::unique_ptr<OpenFile>& file) override;
+  [[nodiscard]] MessageCode CreateNew(const std::string& path,
+                                      std::unique_ptr<OpenFile>& file) override;
+  [[nodiscard]] MessageCode CreateTemporary(const std::string& directory, std::string& path,
+                                            std::unique_ptr<OpenFile>& file) override;
+  [[nodiscard]] MessageCode DeleteFile(const std::string& path) override;
+  [[nodiscard]] MessageCode RemoveDirectory(const std::string& path) override;
+  [[nodiscard]] MessageCode RenameNoReplace(const std::string& from,
+                                            const std::string& to) override;
+  [[nodiscard]] MessageCode RenameReplacing(const std::string& from,
+                                            const std::string& to) override;
+  [[nodiscard]] MessageCode DiscardTemporary(const std::string& path) override;
+  [[nodiscard]] MessageCode Identify(const std::string& path, FileIdentity& identity) override;
+  [[nodiscard]] MessageCode CheckWritable(const std::string& path) override;
+  // ---- end of the file steps ----
 };
+
+// True when a name matches a search pattern: "*" any run of characters, "?"
+// one character, everything else itself (case counts); a pattern ending in
+// ".*" also matches the name without an extension, so "*.*" matches every name.
+[[nodiscard]] bool NameMatches(std::string_view pattern, std::string_view name);
+
+// The packed date and time of a last-write time (seconds since the epoch, in
+// local time); before 1980 gives 1980-01-01 00:00:00, after 2107 the last value.
+[[nodiscard]] std::uint32_t PackedStamp(std::int64_t secondsSinceEpoch);
 
 }  // namespace sidewise

@@ -1,11 +1,325 @@
 #include "platform/printer/printer_target.h"
 
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "platform/printer/bios_status.h"
+#include "platform/printer/device_text.h"
+#include "platform/utf8.h"
+
+extern char** environ;
+
 namespace sidewise {
 
-std::uint8_t PrinterTarget::Status() { return 0; }
-std::uint8_t PrinterTarget::Initialise() { return 0; }
-std::uint8_t PrinterTarget::PrintCharacter(std::uint8_t) { return printer_status::kIoError; }
-bool PrinterTarget::WriteDevice(std::string_view) { return false; }
-void PrinterTarget::EndJob() {}
+namespace {
+
+constexpr unsigned kParallelPrinterMajor = 6;
+constexpr unsigned kUsbPrinterMajor = 180;
+constexpr int kRegisterWaitMs = 10;
+constexpr std::uint8_t kOnLine = printer_status::kSelected | printer_status::kNotBusy;
+
+using SteadyClock = std::chrono::steady_clock;
+
+bool CommandOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  const std::string dirs = path;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = dirs.find(':', start);
+    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (dir.empty()) dir = ".";
+    const std::string file = dir + "/" + name;
+    struct stat info{};
+    if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0) {
+      return true;
+    }
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+std::optional<int> DeviceStatus(int fd) {
+  int raw = 0;
+  if (ioctl(fd, LPGETSTATUS, &raw) != 0) return std::nullopt;
+  return raw;
+}
+
+bool IsPrinterMajor(unsigned number) {
+  return number == kParallelPrinterMajor || number == kUsbPrinterMajor;
+}
+
+// Waits until a write would not block, at most `milliseconds`: the descriptor
+// takes more bytes, or a write would report an error at once.
+bool Writable(int fd, int milliseconds) {
+  pollfd entry{fd, POLLOUT, 0};
+  for (;;) {
+    const int ready = poll(&entry, 1, milliseconds);
+    if (ready >= 0) return ready > 0 && (entry.revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+// One write with SIGPIPE held back, so that a command that has ended gives
+// EPIPE instead of ending the program.
+ssize_t WriteWithoutSigpipe(int fd, const char* bytes, std::size_t size) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t pendingBefore;
+  sigpending(&pendingBefore);
+  const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const ssize_t written = write(fd, bytes, size);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !wasPending) {
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return written;
+}
+
+}  // namespace
+
+PrinterTarget::PrinterTarget(std::string target, int writeTimeoutMs)
+    : target_(std::move(target)), writeTimeoutMs_(writeTimeoutMs) {
+  if (target_.empty() && CommandOnPath("lp")) target_ = "|lp";
+  if (target_.empty()) {
+    kind_ = Kind::kNone;
+  } else if (target_[0] == '|') {
+    kind_ = Kind::kCommand;
+  } else {
+    kind_ = Kind::kPath;
+  }
+}
+
+PrinterTarget::~PrinterTarget() {
+  if (fd_ >= 0) close(fd_);
+  if (child_ > 0) running_.push_back(child_);
+  ReapFinished();
+}
+
+void PrinterTarget::ReapFinished() {
+  std::erase_if(running_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+std::uint8_t PrinterTarget::ProbePath() const {
+  struct stat info{};
+  if (stat(target_.c_str(), &info) != 0) {
+    if (errno != ENOENT) return printer_status::kIoError;
+    // A file not there yet is made by the first report, if its directory allows.
+    const std::size_t slash = target_.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+    return access(dir.c_str(), W_OK | X_OK) == 0 ? kOnLine : printer_status::kIoError;
+  }
+  if (S_ISDIR(info.st_mode)) return printer_status::kIoError;
+  if (S_ISCHR(info.st_mode)) {
+    const int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return printer_status::kIoError;
+    const std::optional<int> raw = DeviceStatus(fd);
+    close(fd);
+    if (raw) return BiosStatus(*raw, major(info.st_rdev) == kUsbPrinterMajor);
+    return IsPrinterMajor(major(info.st_rdev)) ? printer_status::kIoError : kOnLine;
+  }
+  if (S_ISREG(info.st_mode) && access(target_.c_str(), W_OK) != 0) return printer_status::kIoError;
+  return kOnLine;
+}
+
+std::uint8_t PrinterTarget::JobStatus() const {
+  std::uint8_t status = kOnLine;
+  if (printerDevice_) {
+    const std::optional<int> raw = DeviceStatus(fd_);
+    status = raw ? BiosStatus(*raw, usb_) : printer_status::kIoError;
+  }
+  if ((fault_ & printer_status::kTimeOut) != 0) {
+    status = static_cast<std::uint8_t>((status & ~printer_status::kNotBusy) | printer_status::kTimeOut);
+  }
+  return static_cast<std::uint8_t>(status | (fault_ & printer_status::kIoError));
+}
+
+std::uint8_t PrinterTarget::Status() {
+  ReapFinished();
+  switch (kind_) {
+    case Kind::kNone: return 0;
+    case Kind::kCommand: return fd_ >= 0 ? JobStatus() : kOnLine;
+    case Kind::kPath: return fd_ >= 0 ? JobStatus() : ProbePath();
+  }
+  return 0;
+}
+
+std::uint8_t PrinterTarget::Initialise() { return Status(); }
+
+bool PrinterTarget::StartJob() {
+  if (fd_ >= 0) return true;
+  printerDevice_ = false;
+  usb_ = false;
+  if (kind_ == Kind::kPath) {
+    fd_ = open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+               0666);
+    if (fd_ < 0) return false;
+    struct stat info{};
+    if (fstat(fd_, &info) == 0 && S_ISCHR(info.st_mode)) {
+      usb_ = major(info.st_rdev) == kUsbPrinterMajor;
+      printerDevice_ = IsPrinterMajor(major(info.st_rdev)) || DeviceStatus(fd_).has_value();
+    }
+    return true;
+  }
+  if (kind_ != Kind::kCommand) return false;
+
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // The command's own messages would land on the program's screen.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const std::string command = target_.substr(1);
+  char shell[] = "/bin/sh";
+  char option[] = "-c";
+  std::string commandCopy = command;
+  char* arguments[] = {shell, option, commandCopy.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, shell, &actions, &attributes, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[0]);
+  if (spawned != 0) {
+    close(ends[1]);
+    return false;
+  }
+  child_ = pid;
+  fd_ = ends[1];
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  return true;
+}
+
+bool PrinterTarget::Write(const std::string& bytes) {
+  if (!StartJob()) {
+    fault_ = printer_status::kIoError;
+    return false;
+  }
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(writeTimeoutMs_);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      fault_ = printer_status::kIoError;
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0 || !Writable(fd_, static_cast<int>(left.count()))) {
+      fault_ = printer_status::kTimeOut;
+      return false;
+    }
+  }
+  fault_ = 0;
+  return true;
+}
+
+std::string PrinterTarget::Encode(std::string_view utf8) const {
+  return printerDevice_ ? DeviceBytes(utf8) : std::string(utf8);
+}
+
+std::uint8_t PrinterTarget::PrintCharacter(std::uint8_t ch) {
+  (void)Write(std::string(1, static_cast<char>(ch)));
+  if (fd_ < 0) return static_cast<std::uint8_t>(Status() | fault_);
+  return JobStatus();
+}
+
+void PrinterTarget::PutData(char32_t ch) {
+  data_ = ch;
+  strobeOn_ = false;
+}
+
+std::uint8_t PrinterTarget::ReadStatusRegister() {
+  if (!StartJob()) {
+    fault_ = printer_status::kIoError;
+    return 0;
+  }
+  std::uint8_t reg = printer_register::kNoError | printer_register::kNotBusy;
+  if (printerDevice_) {
+    const std::optional<int> raw = DeviceStatus(fd_);
+    if (!raw) return 0;
+    const int bits = usb_ ? (*raw & printer_register::kNoError) | printer_register::kNotBusy
+                          : *raw & (printer_register::kNoError | printer_register::kNotBusy);
+    reg = static_cast<std::uint8_t>(bits);
+  }
+  if ((fault_ & printer_status::kIoError) != 0) {
+    reg = static_cast<std::uint8_t>(reg & ~printer_register::kNoError);
+  }
+  if (!Writable(fd_, kRegisterWaitMs)) {
+    reg = static_cast<std::uint8_t>(reg & ~printer_register::kNotBusy);
+  }
+  return reg;
+}
+
+void PrinterTarget::WriteControl(std::uint8_t value) {
+  if (value == printer_register::kStrobeOn) {
+    strobeOn_ = true;
+  } else if (value == printer_register::kStrobeOff && strobeOn_) {
+    strobeOn_ = false;
+    (void)Write(Encode(EncodeUtf8(std::u32string(1, data_))));
+  }
+}
+
+bool PrinterTarget::WriteDevice(std::string_view text) { return Write(Encode(text)); }
+
+bool PrinterTarget::EndJob() {
+  fault_ = 0;
+  strobeOn_ = false;
+  if (fd_ < 0) return true;
+  const bool closed = close(fd_) == 0;
+  fd_ = -1;
+  if (child_ <= 0) return closed;
+  const pid_t pid = child_;
+  child_ = -1;
+  // The command has its input whole; wait a while for its verdict.
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(writeTimeoutMs_);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0 && errno != EINTR) return false;
+    if (SteadyClock::now() >= deadline) {
+      running_.push_back(pid);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 }  // namespace sidewise

@@ -8,19 +8,26 @@
 #include "platform/keyboard.h"
 #include "platform/memory_display.h"
 #include "platform/mouse.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/terminal_restore.h"
+
+struct screen;  // ncurses' SCREEN
 
 namespace sidewise {
 
 class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
  public:
-  // Takes over the terminal; `wantMouse` false keeps mouse reporting off.
+  // Takes over the terminal on standard input and output; `wantMouse` false
+  // keeps mouse reporting off. Throws std::runtime_error when there is no
+  // usable terminal.
   explicit Terminal(bool wantMouse);
   // Gives the terminal back in its normal mode.
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Gives the terminal back now (also safe to call twice).
+  // Gives the terminal back now (also safe to call twice). Afterwards every
+  // key read is Esc.
   void Restore();
 
   [[nodiscard]] bool Monochrome() const override;
@@ -41,16 +48,42 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void SetTextPointer(int firstScanLine, int lastScanLine) override;
 
  private:
+  struct Range {
+    int lowest;
+    int highest;
+  };
+
+  void SetUpColours();
+  void SetUpMouse();
+  [[nodiscard]] bool TooSmall() const;
+  void ShowSizeMessage();
+  void DrawGrid();
+  void ShowCursor(bool visible);
+  void ReadInput(int milliseconds);
+  [[nodiscard]] bool SwallowEscapeSequence();
+  void ReadMouseEvents();
+  void OnResize();
+  void FollowSizeChange();
+  void HangUpIfInputGone();
+  void PlacePointer(int x, int y);
+
+  ::screen* screen_ = nullptr;
   bool active_ = false;
-  bool monochrome_ = false;
-  bool mouse_ = false;
+  ColourMode colourMode_ = ColourMode::kMonochrome;
+  bool mouse_ = false;       // mouse reporting is on
   std::deque<int> pending_;  // raw key bytes read but not yet returned
   PointerState pointer_;
+  Range xRange_{0, 639};
+  Range yRange_{0, 199};
   int releases_ = 0;
+  // What the terminal shows now, so that an unchanged grid costs nothing.
+  bool redrawAll_ = true;
+  bool sizeMessageShown_ = false;
+  int cursorShown_ = -1;  // curs_set state: -1 unknown, 0 hidden, 1 shown
+  decltype(cells_) shown_{};
+  int shownCursorColumn_ = 0;
+  int shownCursorRow_ = 0;
+  bool shownCursorVisible_ = false;
 };
-
-// Installs handlers that give the terminal back on SIGINT, SIGTERM and SIGHUP
-// and on a crash, then end the program.
-void InstallTerminalRestoreHandlers();
 
 }  // namespace sidewise

@@ -13,6 +13,16 @@ void FakeKeyboard::Extended(int secondCode) {
   keys_.push_back(secondCode);
 }
 
+bool FakeKeyboard::KeyWaiting() {
+  if (!keys_.empty()) {
+    emptyPolls_ = 0;
+    return true;
+  }
+  // A poll that nothing scripted will ever end: give up with a failure.
+  constexpr long kHopelessPolls = 2'000'000;
+  return ++emptyPolls_ > kHopelessPolls;
+}
+
 int FakeKeyboard::ReadRawKey() {
   if (keys_.empty()) {
     ++readsPastEnd_;

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted keys: raw key bytes as the keyboard delivers them (0 and a second
-// code for an extended key). Reading past the script fails the test and gives Esc.
+// code for an extended key). Reading past the script fails the test and gives
+// Esc; so does polling an empty script for ever (a wait that nothing would end).
 
 #include <deque>
 #include <initializer_list>
@@ -19,7 +20,7 @@ class FakeKeyboard : public Keyboard {
   // Adds an extended key by its second code.
   void Extended(int secondCode);
 
-  [[nodiscard]] bool KeyWaiting() override { return !keys_.empty(); }
+  [[nodiscard]] bool KeyWaiting() override;
   [[nodiscard]] int ReadRawKey() override;
   [[nodiscard]] bool Empty() const { return keys_.empty(); }
   [[nodiscard]] int ReadsPastEnd() const { return readsPastEnd_; }
@@ -27,6 +28,7 @@ class FakeKeyboard : public Keyboard {
  private:
   std::deque<int> keys_;
   int readsPastEnd_ = 0;
+  long emptyPolls_ = 0;  // polls since the script ran out
 };
 
 }  // namespace sidewise::testing

@@ -1,0 +1,235 @@
+// Copying and moving one large file through CopyEntry and MoveEntry, side by
+// side with cp and mv in the same run (page cache warm): a copy within one
+// file system, a move within it (a rename), and a move to another file system
+// (/dev/shm). Prints the times, their ratios and the peak memory; exits 1
+// when a goal is missed (copy within 1.25 x cp, a move within one file
+// system no slower than mv, peak memory under 16 MiB).
+//
+//   copy_bench [MEBIBYTES] [ROUNDS]
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/read_sides.h"
+#include "fileops/entry_operations.h"
+#include "platform/memory_display.h"
+#include "platform/posix/posix_files.h"
+#include "screen/view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// The services the operations touch but this run never needs.
+class NoKeys : public sidewise::Keyboard {
+ public:
+  bool KeyWaiting() override { return true; }
+  int ReadRawKey() override { return 13; }
+};
+class NoMouse : public sidewise::Mouse {
+ public:
+  bool DriverPresent() override { return false; }
+  int Reset() override { return 0; }
+  void ShowPointer() override {}
+  void HidePointer() override {}
+  sidewise::PointerState State() override { return {}; }
+  void SetPosition(int, int) override {}
+  int LeftReleases() override { return 0; }
+  void SetXRange(int, int) override {}
+  void SetYRange(int, int) override {}
+  void SetTextPointer(int, int) override {}
+};
+class NoClock : public sidewise::Clock {
+ public:
+  void Pause(int) override {}
+  std::uint32_t Ticks() override { return 0; }
+  sidewise::DateTime Now() override { return {}; }
+};
+class NoPrinter : public sidewise::PrinterPort {
+ public:
+  std::uint8_t Status() override { return 0; }
+  std::uint8_t Initialise() override { return 0; }
+  std::uint8_t PrintCharacter(std::uint8_t) override { return 0; }
+  void PutData(char32_t) override {}
+  std::uint8_t ReadStatusRegister() override { return 0; }
+  void WriteControl(std::uint8_t) override {}
+  bool WriteDevice(std::string_view) override { return true; }
+  bool EndJob() override { return true; }
+};
+class NoEditor : public sidewise::Editor {
+ public:
+  sidewise::EditOutcome RunEditor(const std::string&) override { return {}; }
+};
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void MakeFile(const std::string& path, std::size_t mebibytes) {
+  std::vector<char> block(1 << 20);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 % 251);
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t m = 0; m < mebibytes; ++m) {
+    block[0] = static_cast<char>(m);
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+}
+
+// Reads the file once so that every run finds it in the page cache.
+void Warm(const std::string& path) {
+  std::vector<char> block(1 << 20);
+  std::ifstream in(path, std::ios::binary);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size()))) {
+  }
+}
+
+bool SameContents(const std::string& a, const std::string& b) {
+  return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
+}
+
+double RunShell(const std::string& command) {
+  const Clock::time_point start = Clock::now();
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  return Seconds(start);
+}
+
+// The program on two directories, with Safety off so that nothing is asked.
+struct Program {
+  sidewise::MemoryDisplay display;
+  NoKeys keys;
+  NoMouse mouse;
+  NoClock clock;
+  sidewise::PosixFiles files;
+  NoPrinter printer;
+  NoEditor editor;
+  sidewise::Platform platform{display, keys, mouse, clock, files, printer, editor};
+  sidewise::ProgramState state{platform};
+
+  Program(const std::string& left, const std::string& right) {
+    state.left.path = left + "/*.*";
+    state.right.path = right + "/*.*";
+    state.safety = false;
+    sidewise::ReadSides(state, platform);
+    sidewise::BuildPage(state, 0, 0, state.left[0].next, state.right[0].next);
+  }
+
+  // Copies or moves the entry of that name from the left side.
+  std::uint16_t Run(const std::string& name, bool move) {
+    for (int row = sidewise::kFirstListRow; row <= sidewise::kLastListRow; ++row) {
+      if (!sidewise::RowShown(row, state.leftView.rowMap)) continue;
+      sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
+      if (state.left[slot].name != name) continue;
+      return move ? sidewise::MoveEntry(state, platform, slot, row, sidewise::Side::kLeft)
+                  : sidewise::CopyEntry(state, platform, slot, row, sidewise::Side::kLeft);
+    }
+    return 1;
+  }
+};
+
+double Ours(const std::string& left, const std::string& right, bool move) {
+  Program program(left, right);
+  const Clock::time_point start = Clock::now();
+  const std::uint16_t result = program.Run("big", move);
+  const double seconds = Seconds(start);
+  if (result != 0) std::fprintf(stderr, "%s failed: %u\n", move ? "MoveEntry" : "CopyEntry", result);
+  return seconds;
+}
+
+struct Pair {
+  double ours = 1e9;
+  double reference = 1e9;
+  [[nodiscard]] double Ratio() const { return ours / reference; }
+};
+
+void Print(const char* what, const Pair& pair, double goal, bool& missed) {
+  const bool met = pair.Ratio() <= goal;
+  if (!met) missed = true;
+  std::printf("%-34s ours %8.3f s   reference %8.3f s   ratio %5.2f (goal <= %.2f) %s\n", what,
+              pair.ours, pair.reference, pair.Ratio(), goal, met ? "ok" : "MISSED");
+}
+
+std::uint64_t FreeBytes(const std::string& path) {
+  struct statvfs info{};
+  if (statvfs(path.c_str(), &info) != 0) return 0;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t mebibytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1024;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const std::string root = fs::temp_directory_path() / ("sidewise-copy-bench-" + std::to_string(getpid()));
+  const std::string left = root + "/left";
+  const std::string right = root + "/right";
+  fs::create_directories(left);
+  fs::create_directories(right);
+  const std::string source = left + "/big";
+  const std::string target = right + "/big";
+  MakeFile(source, mebibytes);
+  Warm(source);
+  std::printf("copy_bench: a file of %zu MiB, best of %d rounds\n", mebibytes, rounds);
+
+  bool missed = false;
+  Pair copy;
+  for (int round = 0; round < rounds; ++round) {
+    copy.ours = std::min(copy.ours, Ours(left, right, false));
+    if (!SameContents(source, target)) {
+      std::fprintf(stderr, "the copy differs from its source\n");
+      missed = true;
+    }
+    fs::remove(target);
+    copy.reference = std::min(copy.reference, RunShell("cp '" + source + "' '" + target + "'"));
+    fs::remove(target);
+  }
+  Print("copy within one file system", copy, 1.25, missed);
+
+  Pair move;
+  for (int round = 0; round < rounds; ++round) {
+    move.ours = std::min(move.ours, Ours(left, right, true));
+    fs::rename(target, source);
+    move.reference = std::min(move.reference, RunShell("mv '" + source + "' '" + target + "'"));
+    fs::rename(target, source);
+  }
+  Print("move within one file system", move, 1.0, missed);
+
+  const std::string shm = "/dev/shm/sidewise-copy-bench-" + std::to_string(getpid());
+  if (FreeBytes("/dev/shm") > 2 * (mebibytes << 20)) {
+    fs::create_directories(shm);
+    const std::string across = shm + "/big";
+    Pair far;
+    for (int round = 0; round < rounds; ++round) {
+      far.ours = std::min(far.ours, Ours(left, shm, true));
+      if (fs::exists(source)) std::fprintf(stderr, "the moved source is still there\n");
+      RunShell("mv '" + across + "' '" + source + "'");
+      Warm(source);
+      far.reference = std::min(far.reference, RunShell("mv '" + source + "' '" + across + "'"));
+      RunShell("mv '" + across + "' '" + source + "'");
+      Warm(source);
+    }
+    Print("move to another file system", far, 1.25, missed);
+    fs::remove_all(shm);
+  } else {
+    std::printf("move to another file system: skipped, /dev/shm has too little room\n");
+  }
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const bool memoryMet = peakMiB < 16.0;
+  if (!memoryMet) missed = true;
+  std::printf("peak memory %.1f MiB (goal < 16 MiB) %s\n", peakMiB, memoryMet ? "ok" : "MISSED");
+  fs::remove_all(root);
+  return missed ? 1 : 0;
+}

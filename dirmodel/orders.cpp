@@ -1,0 +1,98 @@
+#include "dirmodel/orders.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace sidewise {
+
+namespace {
+
+// Sorts positions lo to hi. keyOf(position) gives the key, exchange(a, b)
+// swaps two positions. The steps: i = lo, j = hi, the pivot the key of
+// (lo + hi) / 2 taken once; scan i up while its key is smaller than the
+// pivot and j down while the pivot is smaller than its key; exchange when
+// i <= j and step both; until i > j; then sort lo..j and i..hi. The two
+// ranges are apart, so sorting the smaller one first by recursion and the
+// larger one in this loop performs the same exchanges with a stack depth
+// of at most log2 of the number of positions.
+template <typename KeyOf, typename Exchange>
+void HoareSort(std::int64_t lo, std::int64_t hi, const KeyOf& keyOf, const Exchange& exchange) {
+  while (lo < hi) {
+    const auto pivot = keyOf(lo + (hi - lo) / 2);
+    std::int64_t i = lo;
+    std::int64_t j = hi;
+    do {
+      while (keyOf(i) < pivot) ++i;
+      while (pivot < keyOf(j)) --j;
+      if (i <= j) {
+        if (i != j) exchange(i, j);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) HoareSort(lo, j, keyOf, exchange);
+      lo = i;
+    } else {
+      if (i < hi) HoareSort(i, hi, keyOf, exchange);
+      hi = j;
+    }
+  }
+}
+
+void ExchangeData(DirEntry& a, DirEntry& b) {
+  std::swap(a.name, b.name);
+  std::swap(a.size, b.size);
+  std::swap(a.stamp, b.stamp);
+  std::swap(a.attr, b.attr);
+  std::swap(a.deleted, b.deleted);
+}
+
+// Sorts positions lo to hi of anything whose entry at a position is
+// entryAt(position), by the key.
+template <typename EntryAt, typename Exchange>
+void SortByKey(std::int64_t lo, std::int64_t hi, SortKey key, const EntryAt& entryAt,
+               const Exchange& exchange) {
+  switch (key) {
+    case SortKey::kName:
+      HoareSort(lo, hi, [&](std::int64_t p) -> const std::string& { return entryAt(p).name; },
+                exchange);
+      break;
+    case SortKey::kStamp:
+      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).stamp; }, exchange);
+      break;
+    case SortKey::kSize:
+      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).size; }, exchange);
+      break;
+  }
+}
+
+}  // namespace
+
+void SortEntries(DirList& list, Slot lo, Slot hi, SortKey key) {
+  const auto entryAt = [&list](std::int64_t p) -> const DirEntry& {
+    return list[static_cast<Slot>(p)];
+  };
+  const auto exchange = [&list](std::int64_t a, std::int64_t b) {
+    ExchangeData(list[static_cast<Slot>(a)], list[static_cast<Slot>(b)]);
+  };
+  SortByKey(lo, hi, key, entryAt, exchange);
+}
+
+std::vector<Slot> ListInOrder(const DirList& list, SortKey key) {
+  std::vector<Slot> order;
+  order.reserve(static_cast<std::size_t>(list.count));
+  for (Slot s = list[0].next; RealForward(list, s); s = list[s].next) order.push_back(s);
+  if (key == SortKey::kName) return order;
+  // Positions 1 to count of the sequence are order[0] to order[count - 1].
+  const auto entryAt = [&](std::int64_t p) -> const DirEntry& {
+    return list[order[static_cast<std::size_t>(p - 1)]];
+  };
+  const auto exchange = [&order](std::int64_t a, std::int64_t b) {
+    std::swap(order[static_cast<std::size_t>(a - 1)], order[static_cast<std::size_t>(b - 1)]);
+  };
+  SortByKey(1, static_cast<std::int64_t>(order.size()), key, entryAt, exchange);
+  return order;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,100 @@
+#include "dirmodel/paths.h"
+
+#include <vector>
+
+namespace sidewise {
+
+namespace {
+
+// The typed text made absolute, before its dots are resolved.
+std::string Absolute(Files& files, const std::string& text) {
+  if (!text.empty() && text[0] == '/') return text;
+  const bool fromHome = text == "~" || text.rfind("~/", 0) == 0;
+  std::string path = fromHome ? files.HomeDirectory() : files.CurrentDirectory();
+  path += '/';
+  path.append(text, fromHome ? 1 : 0);
+  return path;
+}
+
+// Resolves "." and ".." components and doubled slashes of an absolute path.
+// A path whose last component is empty, "." or ".." names a directory and
+// keeps its final "/".
+std::string ResolveDots(const std::string& path) {
+  std::vector<std::string> parts;
+  bool endsInDirectory = false;
+  std::string::size_type start = 1;
+  while (start <= path.size()) {
+    std::string::size_type end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    endsInDirectory = part.empty() || part == "." || part == "..";
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) {
+    result += '/';
+    result += part;
+  }
+  if (result.empty() || endsInDirectory) result += "/";
+  return result;
+}
+
+// True when a search for the exact path finds an entry: a directory, a file,
+// hidden or not.
+bool EntryExists(Files& files, const std::string& path) {
+  FoundEntry entry;
+  std::unique_ptr<DirectorySearch> search;
+  return files.FindFirst(path, attr::kDirectory | attr::kHidden, entry, search) == code::kOk;
+}
+
+}  // namespace
+
+PathParts SplitPath(const std::string& path) {
+  PathParts parts;
+  const std::string::size_type slash = path.find_last_of('/');
+  const std::string::size_type nameStart = slash == std::string::npos ? 0 : slash + 1;
+  parts.directory = path.substr(0, nameStart);
+  const std::string last = path.substr(nameStart);
+  const std::string::size_type point = last.find_last_of('.');
+  // "." and ".." name directories and have no extension; nor has ".config".
+  if (point == std::string::npos || point == 0 || last == "..") {
+    parts.name = last;
+  } else {
+    parts.name = last.substr(0, point);
+    parts.extension = last.substr(point);
+  }
+  return parts;
+}
+
+std::string DirectoryPart(const std::string& path) { return SplitPath(path).directory; }
+
+bool HasWildcards(const std::string& text) {
+  return text.find_first_of("*?") != std::string::npos;
+}
+
+std::string CompletePattern(const std::string& text) {
+  const PathParts parts = SplitPath(text);
+  // The directory part always ends in "/" (or is empty), so the name goes
+  // straight after it.
+  std::string pattern = parts.directory;
+  pattern += parts.name.empty() ? std::string_view("*") : std::string_view(parts.name);
+  pattern += parts.extension.empty() ? std::string_view(".*") : std::string_view(parts.extension);
+  return pattern;
+}
+
+std::string NormalisePath(Files& files, const std::string& text) {
+  const std::string full = ResolveDots(Absolute(files, text));
+  const PathParts parts = SplitPath(full);
+  if (!parts.name.empty() && !HasWildcards(parts.name) &&
+      EntryExists(files, parts.directory + parts.name)) {
+    return parts.directory + parts.name + "/*.*";
+  }
+  return CompletePattern(full);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,36 @@
+#pragma once
+// The pieces of a path and the search pattern that a typed path stands for.
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace sidewise {
+
+// A path cut into its directory part (up to and including the last "/"), its
+// name part and its extension part (from the last "." of the last component
+// on, unless that "." is the component's first character). Nothing is cut.
+struct PathParts {
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+
+[[nodiscard]] PathParts SplitPath(const std::string& path);
+
+// The directory part of a path alone.
+[[nodiscard]] std::string DirectoryPart(const std::string& path);
+
+// True when the text holds "*" or "?".
+[[nodiscard]] bool HasWildcards(const std::string& text);
+
+// The text with a default name ("*") and extension (".*") where it has none.
+[[nodiscard]] std::string CompletePattern(const std::string& text);
+
+// The full search pattern of a typed path: absolute (a relative path starts in
+// the current directory, "~" and "~/" in the home directory), "." and ".."
+// components resolved, case kept; a last component without wildcards that
+// names an existing entry is taken as a directory and all its entries are read.
+[[nodiscard]] std::string NormalisePath(Files& files, const std::string& text);
+
+}  // namespace sidewise

@@ -1,0 +1,22 @@
+#pragma once
+// Reading the entries of one side's search pattern into its table.
+
+#include "dirmodel/dir_list.h"
+#include "platform/files.h"
+
+namespace sidewise {
+
+// What a read found: the number of entries stored and the code of the
+// search's first step (0, or the error that left the side empty).
+struct ReadResult {
+  Slot count = 0;
+  MessageCode code = code::kOk;
+};
+
+// Stores every entry that the side's path matches, "." and ".." included, in
+// slots 1 to count in the order the search gives them, adds their sizes to
+// bytesUsed and gives the table room for what was read. An error after the
+// first entry ends the read quietly with the entries found so far.
+[[nodiscard]] ReadResult ReadDirectory(Files& files, DirList& list);
+
+}  // namespace sidewise

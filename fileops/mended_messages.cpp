@@ -1,0 +1,27 @@
+#include "fileops/mended_messages.h"
+
+#include <array>
+#include <utility>
+
+namespace sidewise {
+
+namespace {
+
+constexpr std::array<std::pair<MessageCode, std::string_view>, 5> kMendedTexts{{
+    {code::kSameFile, "SOURCE AND TARGET ARE ONE FILE"},
+    {code::kDiskFull, "DISK FULL"},
+    {code::kFileTooLarge, "FILE TOO LARGE FOR TARGET"},
+    {code::kSourceChanged, "SOURCE CHANGED, NOT DELETED"},
+    {code::kListFull, "NO ROOM FOR ANOTHER ENTRY"},
+}};
+
+}  // namespace
+
+std::string_view MendedMessageText(MessageCode code) {
+  for (const auto& [number, text] : kMendedTexts) {
+    if (number == code) return text;
+  }
+  return {};
+}
+
+}  // namespace sidewise

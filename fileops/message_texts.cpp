@@ -1,0 +1,50 @@
+#include "fileops/message_texts.h"
+
+#include <array>
+
+#include "fileops/mended_messages.h"
+
+namespace sidewise {
+
+namespace {
+
+// A new refusal with a text of its own gets its code in message_code.h and a
+// row here.
+constexpr std::array kTexts{
+    MessageText{code::kFileNotFound, "FILE NOT FOUND"},
+    MessageText{code::kPathNotFound, "PATH NOT FOUND"},
+    MessageText{code::kAccessDenied, "FILE ACCESS DENIED"},
+    MessageText{code::kInvalidDrive, "INVALID DRIVE NUMBER"},
+    MessageText{code::kCurrentDirectory, "CANNOT REMOVE CURRENT DIRECTORY"},
+    MessageText{code::kNotSameDevice, "CANNOT RENAME ACROSS DRIVES"},
+    MessageText{code::kNotAssigned, "FILE NOT ASSIGNED"},
+    MessageText{code::kWriteProtected, "DISK IS WRITE PROTECTED"},
+    MessageText{152, "DRIVE NOT READY"},
+    MessageText{156, "DISK SEEK ERROR"},
+    MessageText{158, "SECTOR NOT FOUND"},
+    MessageText{code::kWriteFault, "DEVICE WRITE FAULT"},
+    MessageText{code::kReadFault, "DEVICE READ FAULT"},
+    MessageText{code::kHardwareFailure, "HARDWARE FAILURE"},
+    MessageText{code::kPathsMustDiffer, "PATHS MUST BE DIFFERENT"},
+    MessageText{code::kDirectoryNotFound, "DIRECTORY NOT FOUND"},
+    MessageText{code::kNoFilesFound, "NO FILES FOUND"},
+    MessageText{code::kNothingToDelete, "NO FILE HERE TO DELETE"},
+    MessageText{code::kCannotCopyDirectory, "CANNOT COPY A DIRECTORY"},
+    MessageText{code::kNothingToCopy, "NO FILE HERE TO COPY"},
+    MessageText{code::kNothingToRename, "NO FILE HERE TO RENAME"},
+    MessageText{code::kPrinterNotOnline, "PRINTER NOT ONLINE"},
+    MessageText{code::kCannotEdit, "CAN NOT EDIT"},
+};
+
+}  // namespace
+
+std::span<const MessageText> MessageTexts() { return kTexts; }
+
+std::string_view TextOfCode(MessageCode code) {
+  for (const MessageText& row : kTexts) {
+    if (row.code == code) return row.text;
+  }
+  return MendedMessageText(code);
+}
+
+}  // namespace sidewise

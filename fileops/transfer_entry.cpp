@@ -1,0 +1,210 @@
+#include "fileops/transfer_entry.h"
+
+#include <array>
+#include <string>
+
+#include "dirmodel/paths.h"
+#include "fileops/entry_operations.h"
+#include "fileops/messages.h"
+#include "screen/status_area.h"
+#include "screen/view.h"
+
+namespace sidewise {
+
+namespace {
+
+// The copy passes through one block of this size.
+constexpr std::size_t kBlockBytes = 2048;
+
+// The two ends of a transfer.
+struct Ends {
+  Side source;
+  Side target;
+  std::string sourcePath;
+  std::string targetDirectory;
+  std::string targetPath;
+  bool targetShown = false;   // the target half of the row shows an entry
+  bool targetOnDisk = false;  // the target name is taken on disk (a dangling link too)
+};
+
+// Shows the code, when it is not 0, and tells whether it was 0.
+bool Succeeded(ProgramState& state, Platform& platform, MessageCode result) {
+  if (result == code::kOk) return true;
+  ShowError(state, platform, result);
+  return false;
+}
+
+// Copies the source's contents to a temporary file in the target directory
+// and puts it in the target's place only when every step succeeded, so that a
+// failed copy leaves an old target as it was.
+bool BlockCopy(ProgramState& state, Platform& platform, const Ends& ends, FileIdentity& copied) {
+  Files& files = platform.files;
+  std::unique_ptr<OpenFile> source;
+  if (!Succeeded(state, platform, files.OpenForReading(ends.sourcePath, source))) return false;
+  if (!Succeeded(state, platform, source->Identify(copied))) return false;
+
+  std::string temporaryPath;
+  std::unique_ptr<OpenFile> target;
+  if (!Succeeded(state, platform,
+                 files.CreateTemporary(ends.targetDirectory, temporaryPath, target))) {
+    return false;
+  }
+
+  MessageCode result = code::kOk;
+  std::array<char, kBlockBytes> block{};
+  for (;;) {
+    std::size_t got = 0;
+    result = source->Read(block.data(), block.size(), got);
+    if (result != code::kOk || got == 0) break;
+    std::size_t written = 0;
+    result = target->Write(block.data(), got, written);
+    if (result == code::kOk && written < got) result = code::kDiskFull;
+    if (result != code::kOk) break;
+  }
+  if (result == code::kOk) result = target->SetPermissionsOfCopy(copied.permissions);
+  if (result == code::kOk) result = target->SetTime(copied.lastWrite);
+  const MessageCode targetClosed = target->Close();
+  if (result == code::kOk) result = targetClosed;
+  const MessageCode sourceClosed = source->Close();
+  if (result == code::kOk) result = sourceClosed;
+  if (result == code::kOk) {
+    result = ends.targetOnDisk ? files.RenameReplacing(temporaryPath, ends.targetPath)
+                               : files.RenameNoReplace(temporaryPath, ends.targetPath);
+  }
+  if (result == code::kOk) return true;
+
+  ShowError(state, platform, result);
+  (void)Succeeded(state, platform, files.DiscardTemporary(temporaryPath));
+  return false;
+}
+
+// A move within one file system renames a file that delete would remove: a
+// regular file (not a link) whose owner may write it. kNotSameDevice when the
+// two directories lie on different file systems.
+MessageCode RenameInto(Platform& platform, const Ends& ends) {
+  if (ends.targetOnDisk) return platform.files.RenameReplacing(ends.sourcePath, ends.targetPath);
+  return platform.files.RenameNoReplace(ends.sourcePath, ends.targetPath);
+}
+
+// Refreshes the source entry from the disk when the file changed since it was
+// read, so that both halves of the row show what was copied.
+void RefreshSource(ProgramState& state, Platform& platform, const Ends& ends, Slot slot,
+                   int row) {
+  DirList& list = state.List(ends.source);
+  FoundEntry found;
+  if (platform.files.Lookup(ends.sourcePath, found) != code::kOk) return;
+  DirEntry& entry = list[slot];
+  if (found.size == entry.size && found.stamp == entry.stamp && found.attr == entry.attr) return;
+  list.bytesUsed += found.size - entry.size;
+  SetEntry(list, slot, entry.name, found.size, found.stamp, found.attr);
+  const int column = ColumnOfSide(ends.source);
+  WriteEntryRow(state, ends.source, row, column, slot);
+  PaintBar(state, column, row);
+}
+
+// Brings the target side up to date after the file arrived there.
+void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slot slot, int row) {
+  DirList& from = state.List(ends.source);
+  DirList& to = state.List(ends.target);
+  ColumnView& view = state.View(ends.target);
+  const int column = ColumnOfSide(ends.target);
+  if (ends.targetShown) {
+    const Slot existing = SlotAtRow(state, view.rowMap, row, view.top, ends.target);
+    to.bytesUsed += from[slot].size - to[existing].size;
+    CopyEntryInto(to, from, existing, slot);
+    WriteEntryRow(state, ends.target, row, column, existing);
+  } else {
+    const Slot added = NewSlot(to);
+    to[added].deleted = false;
+    CopyEntryInto(to, from, added, slot);
+    InsertAfter(to, added, SlotAtRow(state, view.rowMap, row, view.top, ends.target));
+    to.count += 1;
+    to.bytesUsed += from[slot].size;
+    WriteEntryRow(state, ends.target, row, column, added);
+    view.rowMap = SetRowBit(view.rowMap, 21 - row);
+  }
+  ShowCounts(state, platform);
+}
+
+}  // namespace
+
+TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot, int row,
+                              Side side, bool move) {
+  TransferOutcome outcome;
+  if (!RowShown(row, state.View(side).rowMap)) {
+    ShowError(state, platform, code::kNothingToCopy);
+    return outcome;
+  }
+  const DirEntry& entry = state.List(side)[slot];
+  if (entry.attr == attr::kDirectory) {
+    ShowError(state, platform, code::kCannotCopyDirectory);
+    outcome.result = kCopyDirectory;
+    return outcome;
+  }
+
+  Ends ends{side, OtherSide(side), {}, {}, {}, false, false};
+  ends.sourcePath = DirectoryPart(state.List(side).path) + entry.name;
+  ends.targetDirectory = DirectoryPart(state.List(ends.target).path);
+  ends.targetPath = ends.targetDirectory + entry.name;
+  ends.targetShown = RowShown(row, state.View(ends.target).rowMap);
+
+  // Compared as files before anything is asked: a copy onto itself would
+  // destroy the very file it reads.
+  FileIdentity source;
+  FileIdentity target;
+  if (!Succeeded(state, platform, platform.files.Identify(ends.sourcePath, source))) {
+    return outcome;
+  }
+  if (!Succeeded(state, platform, platform.files.Identify(ends.targetPath, target))) {
+    return outcome;
+  }
+  if (!source.exists) {
+    ShowError(state, platform, code::kFileNotFound);
+    return outcome;
+  }
+  if (SameFile(source, target)) {
+    ShowError(state, platform, code::kSameFile);
+    return outcome;
+  }
+  if (!ends.targetShown && NewSlot(state.List(ends.target)) == 0) {
+    ShowError(state, platform, code::kListFull);
+    return outcome;
+  }
+
+  // A name taken on disk counts as shown, whether the list knows it or not.
+  ends.targetOnDisk = target.exists || target.symbolicLink;
+  if (ends.targetOnDisk && state.safety &&
+      !AskWarning(state, platform, WarningKind::kCopyOver)) {
+    return outcome;
+  }
+  if (target.directory) {
+    ShowError(state, platform, code::kAccessDenied);
+    return outcome;
+  }
+  if (target.exists &&
+      !Succeeded(state, platform, platform.files.CheckWritable(ends.targetPath))) {
+    return outcome;
+  }
+
+  bool arrived = false;
+  if (move && source.regular && !source.symbolicLink && source.ownerCanWrite) {
+    const MessageCode renamed = RenameInto(platform, ends);
+    if (renamed == code::kOk) {
+      outcome.renamed = true;
+      outcome.copied = source;
+      arrived = true;
+    } else if (renamed != code::kNotSameDevice) {
+      ShowError(state, platform, renamed);
+      return outcome;
+    }
+  }
+  if (!arrived) {
+    if (!BlockCopy(state, platform, ends, outcome.copied)) return outcome;
+    RefreshSource(state, platform, ends, slot, row);
+  }
+  UpdateTarget(state, platform, ends, slot, row);
+  outcome.result = kCopyDone;
+  return outcome;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,61 @@
+#pragma once
+// The fixed text of the three help pages: each line with its screen row, and
+// the prompt of row 24.
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace sidewise {
+
+// One help line, written from column 3 of its row.
+struct HelpLine {
+  int row;
+  std::string_view text;
+};
+
+struct HelpPage {
+  std::span<const HelpLine> lines;
+  std::string_view prompt;
+};
+
+inline constexpr std::array kHelpPage1Lines{
+    HelpLine{5, "DEL, P         -  Display Print Menu"},
+    HelpLine{7, "F5, INS        -  Toggle File Selection Bar ON/OFF"},
+    HelpLine{9, "LEFT ARROW,"},
+    HelpLine{10, "RIGHT ARROW    -  Move File Selection Bar To Opposite Column"},
+    HelpLine{12, "DOWN ARROW     -  Move Selection Bar Down Or Display Next File(s)"},
+    HelpLine{13, "                  At Bottom Of Display Window"},
+    HelpLine{15, "UP ARROW       -  Move Selection Bar Up Or Display Next File(s)"},
+    HelpLine{16, "                  At Top Of Display Window"},
+    HelpLine{18, "PAGE DOWN      -  Display Next Window Of Information"},
+    HelpLine{20, "PAGE UP        -  Display Previous Window Of Information"},
+    HelpLine{22, "ENTER KEY      -  Pop Up Options Menu For Currently Selected File"},
+};
+
+inline constexpr std::array kHelpPage2Lines{
+    HelpLine{5, "ESC            -  Leave Current Screen or Menu"},
+    HelpLine{7, "S              -  Toggle Safety Option On/Off.  WARNING : When"},
+    HelpLine{8, "                  Safety is OFF Pressing a Hot Key Causes"},
+    HelpLine{9, "                  Immediate Action"},
+    HelpLine{11, "P              -  Display Print Menu"},
+    HelpLine{13, "M              -  Copy File From One Directory To The Other,"},
+    HelpLine{14, "                  Deleting The Source File"},
+    HelpLine{16, "R              -  Rename a File"},
+    HelpLine{18, "C              -  Copy a File From One Directory To The Other"},
+    HelpLine{20, "D              -  Delete a File"},
+};
+
+inline constexpr std::array kHelpPage3Lines{
+    HelpLine{5, "E              -  Edit Currently Selected File"},
+    HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
+};
+
+// The pages in order, page 1 first.
+inline constexpr std::array<HelpPage, 3> kHelpPages{
+    HelpPage{kHelpPage1Lines, "PRESS PAGE DOWN KEY FOR NEXT PAGE; ESC KEY TO QUIT"},
+    HelpPage{kHelpPage2Lines, "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
+    HelpPage{kHelpPage3Lines, "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
+};
+
+}  // namespace sidewise

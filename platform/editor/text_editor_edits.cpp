@@ -1,0 +1,165 @@
+// The commands of the text editor that change the text, and find.
+
+#include "platform/editor/editor_layout.h"
+#include "platform/editor/text_editor.h"
+#include "platform/editor/text_units.h"
+
+namespace sidewise {
+
+void TextEditor::InsertPiece(TextPos at, const TextPiece& piece) {
+  const TextPos end = buffer_.Insert(at, piece);
+  // The cursor moves on with text put in at its place; text put in just at
+  // either end of the block stays outside it.
+  cursor_ = AfterInsert(cursor_, at, end, true);
+  if (blockBegin_) blockBegin_ = AfterInsert(*blockBegin_, at, end, true);
+  if (blockEnd_) blockEnd_ = AfterInsert(*blockEnd_, at, end, false);
+  modified_ = true;
+}
+
+void TextEditor::ErasePiece(TextPos from, TextPos to) {
+  if (from == to) return;
+  buffer_.Erase(from, to);
+  cursor_ = AfterErase(cursor_, from, to);
+  if (blockBegin_) blockBegin_ = AfterErase(*blockBegin_, from, to);
+  if (blockEnd_) blockEnd_ = AfterErase(*blockEnd_, from, to);
+  modified_ = true;
+}
+
+void TextEditor::TypeText(const std::string& bytes) {
+  const std::string& line = buffer_.Line(cursor_.line);
+  if (!insertMode_ && cursor_.column < line.size()) {
+    ErasePiece(cursor_, {cursor_.line, NextUnit(line, cursor_.column)});
+  }
+  InsertPiece(cursor_, {TextLine{bytes, false}});
+}
+
+void TextEditor::SplitLine(bool cursorFollows) {
+  // A new line end is of the kind that ends the line split, or for the last
+  // line the one before it.
+  bool crlf = false;
+  if (cursor_.line + 1 < buffer_.LineCount()) {
+    crlf = buffer_.EndsWithCrlf(cursor_.line);
+  } else if (cursor_.line > 0) {
+    crlf = buffer_.EndsWithCrlf(cursor_.line - 1);
+  }
+  const TextPos at = cursor_;
+  InsertPiece(at, {TextLine{"", crlf}, TextLine{"", false}});
+  if (!cursorFollows) cursor_ = at;
+}
+
+void TextEditor::Backspace() {
+  if (cursor_.column > 0) {
+    ErasePiece({cursor_.line, PreviousUnit(buffer_.Line(cursor_.line), cursor_.column)}, cursor_);
+  } else if (cursor_.line > 0) {
+    ErasePiece({cursor_.line - 1, buffer_.Line(cursor_.line - 1).size()}, cursor_);
+  }
+}
+
+void TextEditor::DeleteCharacter() {
+  const std::string& line = buffer_.Line(cursor_.line);
+  if (cursor_.column < line.size()) {
+    ErasePiece(cursor_, {cursor_.line, NextUnit(line, cursor_.column)});
+  } else if (cursor_.line + 1 < buffer_.LineCount()) {
+    ErasePiece(cursor_, {cursor_.line + 1, 0});
+  }
+}
+
+void TextEditor::DeleteWord() {
+  const std::string& line = buffer_.Line(cursor_.line);
+  if (cursor_.column >= line.size()) {
+    DeleteCharacter();
+    return;
+  }
+  std::size_t at = cursor_.column;
+  const UnitClass kind = ClassOf(line, at);
+  if (kind != UnitClass::kBlank) {
+    while (at < line.size() && ClassOf(line, at) == kind) at = NextUnit(line, at);
+  }
+  while (at < line.size() && ClassOf(line, at) == UnitClass::kBlank) at = NextUnit(line, at);
+  ErasePiece(cursor_, {cursor_.line, at});
+}
+
+void TextEditor::DeleteLine() {
+  const std::size_t line = cursor_.line;
+  if (line + 1 < buffer_.LineCount()) {
+    ErasePiece({line, 0}, {line + 1, 0});
+  } else {
+    ErasePiece({line, 0}, {line, buffer_.Line(line).size()});
+  }
+  cursor_ = {line, 0};
+}
+
+void TextEditor::DeleteToLineEnd() {
+  ErasePiece(cursor_, {cursor_.line, buffer_.Line(cursor_.line).size()});
+}
+
+bool TextEditor::BlockMarked() const {
+  return blockBegin_ && blockEnd_ && *blockBegin_ < *blockEnd_;
+}
+
+void TextEditor::CopyBlock() {
+  if (!BlockMarked()) {
+    message_ = " No block marked: ^K^B marks its start, ^K^K its end ";
+    return;
+  }
+  const TextPiece piece = buffer_.Extract(*blockBegin_, *blockEnd_);
+  const TextPos at = cursor_;
+  InsertPiece(at, piece);
+  // The copy becomes the block, with the cursor at its start.
+  blockEnd_ = cursor_;
+  blockBegin_ = at;
+  cursor_ = at;
+}
+
+void TextEditor::MoveBlock() {
+  if (!BlockMarked()) {
+    message_ = " No block marked: ^K^B marks its start, ^K^K its end ";
+    return;
+  }
+  if (*blockBegin_ < cursor_ && cursor_ < *blockEnd_) {
+    message_ = " The cursor is inside the block: move it out first ";
+    return;
+  }
+  if (cursor_ == *blockBegin_ || cursor_ == *blockEnd_) return;
+  const TextPiece piece = buffer_.Extract(*blockBegin_, *blockEnd_);
+  ErasePiece(*blockBegin_, *blockEnd_);
+  blockBegin_.reset();
+  blockEnd_.reset();
+  const TextPos at = cursor_;
+  InsertPiece(at, piece);
+  blockBegin_ = at;
+  blockEnd_ = cursor_;
+  cursor_ = at;
+}
+
+void TextEditor::DeleteBlock() {
+  if (!BlockMarked()) {
+    message_ = " No block marked: ^K^B marks its start, ^K^K its end ";
+    return;
+  }
+  ErasePiece(*blockBegin_, *blockEnd_);
+  blockBegin_.reset();
+  blockEnd_.reset();
+}
+
+void TextEditor::Find(bool again) {
+  if (again && findText_.empty()) {
+    message_ = " Nothing to find again: ^Q^F asks for the text ";
+    return;
+  }
+  if (!again && !ReadFindText()) return;
+  // The search starts at the cursor, which stands after the text last found.
+  TextPos at = cursor_;
+  for (;;) {
+    const std::size_t found = buffer_.Line(at.line).find(findText_, at.column);
+    if (found != std::string::npos) {
+      cursor_ = {at.line, found + findText_.size()};
+      return;
+    }
+    if (at.line + 1 == buffer_.LineCount()) break;
+    at = {at.line + 1, 0};
+  }
+  message_ = " Not found: " + findText_ + " ";
+}
+
+}  // namespace sidewise

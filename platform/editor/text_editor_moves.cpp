@@ -1,0 +1,98 @@
+// The cursor commands of the text editor.
+
+#include <algorithm>
+
+#include "platform/editor/editor_layout.h"
+#include "platform/editor/text_editor.h"
+#include "platform/editor/text_units.h"
+
+namespace sidewise {
+
+using namespace editor_layout;
+
+void TextEditor::MoveLeft() {
+  if (cursor_.column > 0) {
+    cursor_.column = PreviousUnit(buffer_.Line(cursor_.line), cursor_.column);
+  } else if (cursor_.line > 0) {
+    --cursor_.line;
+    cursor_.column = buffer_.Line(cursor_.line).size();
+  }
+}
+
+void TextEditor::MoveRight() {
+  const std::string& line = buffer_.Line(cursor_.line);
+  if (cursor_.column < line.size()) {
+    cursor_.column = NextUnit(line, cursor_.column);
+  } else if (cursor_.line + 1 < buffer_.LineCount()) {
+    ++cursor_.line;
+    cursor_.column = 0;
+  }
+}
+
+void TextEditor::MoveVertically(std::size_t line) {
+  cursor_.line = std::min(line, buffer_.LineCount() - 1);
+  cursor_.column = ByteAtColumn(buffer_.Line(cursor_.line), goalColumn_);
+}
+
+void TextEditor::WordLeft() {
+  if (cursor_.column == 0) {
+    MoveLeft();
+    return;
+  }
+  const std::string& line = buffer_.Line(cursor_.line);
+  std::size_t at = cursor_.column;
+  while (at > 0 && ClassOf(line, PreviousUnit(line, at)) == UnitClass::kBlank) {
+    at = PreviousUnit(line, at);
+  }
+  if (at > 0) {
+    const UnitClass kind = ClassOf(line, PreviousUnit(line, at));
+    while (at > 0 && ClassOf(line, PreviousUnit(line, at)) == kind) at = PreviousUnit(line, at);
+  }
+  cursor_.column = at;
+}
+
+void TextEditor::WordRight() {
+  const std::string& line = buffer_.Line(cursor_.line);
+  if (cursor_.column >= line.size()) {
+    if (cursor_.line + 1 == buffer_.LineCount()) return;
+    ++cursor_.line;
+    const std::string& next = buffer_.Line(cursor_.line);
+    std::size_t at = 0;
+    while (at < next.size() && ClassOf(next, at) == UnitClass::kBlank) at = NextUnit(next, at);
+    cursor_.column = at;
+    return;
+  }
+  std::size_t at = cursor_.column;
+  const UnitClass kind = ClassOf(line, at);
+  if (kind != UnitClass::kBlank) {
+    while (at < line.size() && ClassOf(line, at) == kind) at = NextUnit(line, at);
+  }
+  while (at < line.size() && ClassOf(line, at) == UnitClass::kBlank) at = NextUnit(line, at);
+  cursor_.column = at;
+}
+
+std::size_t TextEditor::MaxTop() const {
+  return buffer_.LineCount() > kWindowRows ? buffer_.LineCount() - kWindowRows : 0;
+}
+
+void TextEditor::PageUp() {
+  top_ = top_ > kPageLines ? top_ - kPageLines : 0;
+  MoveVertically(cursor_.line > kPageLines ? cursor_.line - kPageLines : 0);
+}
+
+void TextEditor::PageDown() {
+  top_ = std::min(top_ + kPageLines, MaxTop());
+  MoveVertically(cursor_.line + kPageLines);
+}
+
+void TextEditor::ScrollUp() {
+  if (top_ > 0) --top_;
+  if (cursor_.line >= top_ + kWindowRows) MoveVertically(top_ + kWindowRows - 1);
+}
+
+void TextEditor::ScrollDown() {
+  if (top_ < MaxTop()) ++top_;
+  if (cursor_.line < top_) MoveVertically(top_);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,44 @@
+#pragma once
+// The units of one line of text as the editor steps over them: a valid UTF-8
+// character, or a single byte that is not part of one. Positions are byte
+// offsets into the line; columns count from 0, with tab stops every 8 columns.
+
+#include <cstddef>
+#include <string_view>
+
+namespace sidewise {
+
+inline constexpr std::size_t kTabWidth = 8;
+
+// One unit: its character (for a valid one) and its length in bytes.
+struct TextUnit {
+  char32_t ch = 0;
+  std::size_t length = 1;
+  bool valid = false;  // false: a byte that is not valid UTF-8
+};
+
+// The unit that starts at byte `at` (which must be inside the line).
+[[nodiscard]] TextUnit UnitAt(std::string_view line, std::size_t at);
+
+// True for a byte that is a one-column unit by itself (ASCII other than tab),
+// which the column walks take without decoding.
+[[nodiscard]] bool PlainByte(char byte);
+
+// The start of the unit after / before the one at `at`.
+[[nodiscard]] std::size_t NextUnit(std::string_view line, std::size_t at);
+[[nodiscard]] std::size_t PreviousUnit(std::string_view line, std::size_t at);
+
+// How many columns the unit takes when it starts at `column`.
+[[nodiscard]] std::size_t UnitWidth(const TextUnit& unit, std::size_t column);
+
+// The column at which the unit at byte `at` starts (or the line's width for its end).
+[[nodiscard]] std::size_t ColumnOf(std::string_view line, std::size_t at);
+
+// The start of the unit that covers `column`, or the line's end when the line is shorter.
+[[nodiscard]] std::size_t ByteAtColumn(std::string_view line, std::size_t column);
+
+// The kinds of unit that words are made of, for the word commands.
+enum class UnitClass { kBlank, kWord, kPunctuation };
+[[nodiscard]] UnitClass ClassOf(std::string_view line, std::size_t at);
+
+}  // namespace sidewise

@@ -1,0 +1,303 @@
+// The file steps of the POSIX file services: opening, creating, reading and
+// writing files through a buffer, their dates and permissions, deleting,
+// removing directories, renaming and identifying entries.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/posix/host_errors.h"
+#include "platform/posix/posix_files.h"
+
+namespace sidewise {
+
+namespace {
+
+// Large enough that a copy in small blocks runs near the speed of the disk.
+constexpr std::size_t kBufferBytes = 256 * 1024;
+
+MessageCode LastError() { return CodeOfErrno(errno); }
+MessageCode LastPathError(const std::string& path) { return CodeOfPathErrno(errno, path); }
+
+FileTime TimeOf(const struct stat& info) {
+  return FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                  static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+void FillIdentity(const struct stat& info, FileIdentity& identity) {
+  identity.exists = true;
+  identity.regular = S_ISREG(info.st_mode);
+  identity.directory = S_ISDIR(info.st_mode);
+  identity.ownerCanWrite = (info.st_mode & S_IWUSR) != 0;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.size = static_cast<std::int64_t>(info.st_size);
+  identity.lastWrite = TimeOf(info);
+  identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+}
+
+// The last component of a path.
+std::string LastName(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An open file with one buffer: reads fill it from the file, writes gather in
+// it until it is full, is flushed, or the file is closed.
+class PosixOpenFile : public OpenFile {
+ public:
+  explicit PosixOpenFile(int fd) : fd_(fd), buffer_(kBufferBytes) {}
+  ~PosixOpenFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PosixOpenFile(const PosixOpenFile&) = delete;
+  PosixOpenFile& operator=(const PosixOpenFile&) = delete;
+
+  MessageCode Read(char* buffer, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (fd_ < 0) return code::kNotAssigned;
+    if (readAt_ == readEnd_) {
+      readAt_ = readEnd_ = 0;
+      const ssize_t n = ReadSome(buffer_.data(), buffer_.size());
+      if (n < 0) return LastError();
+      readEnd_ = static_cast<std::size_t>(n);
+    }
+    got = std::min(size, readEnd_ - readAt_);
+    std::memcpy(buffer, buffer_.data() + readAt_, got);
+    readAt_ += got;
+    return code::kOk;
+  }
+
+  MessageCode Write(const char* buffer, std::size_t size, std::size_t& written) override {
+    written = 0;
+    if (fd_ < 0) return code::kNotAssigned;
+    if (failed_ != code::kOk) return failed_;
+    while (written < size) {
+      if (pending_ == buffer_.size()) {
+        if (const MessageCode result = Flush(); result != code::kOk) return result;
+      }
+      const std::size_t part = std::min(size - written, buffer_.size() - pending_);
+      std::memcpy(buffer_.data() + pending_, buffer + written, part);
+      pending_ += part;
+      written += part;
+    }
+    return code::kOk;
+  }
+
+  MessageCode Identify(FileIdentity& identity) override {
+    identity = FileIdentity{};
+    if (fd_ < 0) return code::kNotAssigned;
+    struct stat info{};
+    if (::fstat(fd_, &info) != 0) return LastError();
+    FillIdentity(info, identity);
+    return code::kOk;
+  }
+
+  MessageCode GetTime(FileTime& time) override {
+    FileIdentity identity;
+    const MessageCode result = Identify(identity);
+    time = identity.lastWrite;
+    return result;
+  }
+
+  MessageCode SetTime(const FileTime& time) override {
+    if (fd_ < 0) return code::kNotAssigned;
+    // A write after the date is set would set it to now again.
+    if (const MessageCode result = Flush(); result != code::kOk) return result;
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(time.seconds),
+                                static_cast<long>(time.nanoseconds)}};
+    if (::futimens(fd_, times) != 0) return LastError();
+    return code::kOk;
+  }
+
+  MessageCode SetPermissionsOfCopy(std::uint32_t sourcePermissions) override {
+    if (fd_ < 0) return code::kNotAssigned;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = static_cast<mode_t>(sourcePermissions) & 0777 & ~mask;
+    if (::fchmod(fd_, mode) != 0) return LastError();
+    return code::kOk;
+  }
+
+  MessageCode Close() override {
+    if (fd_ < 0) return code::kOk;
+    MessageCode result = Flush();
+    if (::close(fd_) != 0 && result == code::kOk) result = LastError();
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  ssize_t ReadSome(char* into, std::size_t size) {
+    for (;;) {
+      const ssize_t n = ::read(fd_, into, size);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
+
+  // Writes out the buffered bytes; a failure stays with the file, so that
+  // every later write and the close report it too.
+  MessageCode Flush() {
+    if (failed_ != code::kOk) return failed_;
+    std::size_t done = 0;
+    while (done < pending_) {
+      const ssize_t n = ::write(fd_, buffer_.data() + done, pending_ - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failed_ = LastError();
+        if (failed_ == code::kOk || failed_ == code::kUnmapped) failed_ = code::kWriteError;
+        return failed_;
+      }
+      if (n == 0) {
+        failed_ = code::kDiskFull;  // the file system took nothing more
+        return failed_;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    pending_ = 0;
+    return code::kOk;
+  }
+
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t readAt_ = 0;
+  std::size_t readEnd_ = 0;
+  std::size_t pending_ = 0;
+  MessageCode failed_ = code::kOk;
+};
+
+MessageCode Opened(int fd, std::unique_ptr<OpenFile>& file) {
+  file = std::make_unique<PosixOpenFile>(fd);
+  return code::kOk;
+}
+
+bool FileSystemLacksNoReplace(int error) { return error == EINVAL || error == ENOSYS; }
+
+}  // namespace
+
+MessageCode PosixFiles::OpenForReading(const std::string& path, std::unique_ptr<OpenFile>& file) {
+  file.reset();
+  // Looked at before opening: opening a FIFO or a device could block or act.
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return LastPathError(path);
+  if (!S_ISREG(info.st_mode)) return code::kAccessDenied;
+  // Non-blocking in case the name was replaced by a FIFO since.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return LastPathError(path);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return code::kAccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return Opened(fd, file);
+}
+
+MessageCode PosixFiles::CreateNew(const std::string& path, std::unique_ptr<OpenFile>& file) {
+  file.reset();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) return LastPathError(path);
+  return Opened(fd, file);
+}
+
+MessageCode PosixFiles::CreateTemporary(const std::string& directory, std::string& path,
+                                        std::unique_ptr<OpenFile>& file) {
+  file.reset();
+  // A short name of its own, so that it fits every file system's name length.
+  std::string pattern = directory + ".sidewise-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return LastPathError(pattern);
+  path = pattern;
+  return Opened(fd, file);
+}
+
+MessageCode PosixFiles::DiscardTemporary(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return LastPathError(path);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::DeleteFile(const std::string& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return LastPathError(path);
+  if (S_ISDIR(info.st_mode)) return code::kAccessDenied;
+  // As on a DOS disk, a read-only file is not deleted (root could).
+  if (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return code::kAccessDenied;
+  if (::unlink(path.c_str()) != 0) return LastPathError(path);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::RemoveDirectory(const std::string& path) {
+  if (LastName(path) == ".") return code::kCurrentDirectory;
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return LastPathError(path);
+  if (S_ISLNK(info.st_mode)) {
+    if (::unlink(path.c_str()) != 0) return LastPathError(path);
+    return code::kOk;
+  }
+  if (::rmdir(path.c_str()) != 0) {
+    if (errno == EINVAL) return code::kAccessDenied;
+    return LastPathError(path);
+  }
+  return code::kOk;
+}
+
+MessageCode PosixFiles::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return code::kOk;
+  }
+  if (!FileSystemLacksNoReplace(errno)) return LastPathError(from);
+  struct stat info{};
+  if (::lstat(from.c_str(), &info) != 0) return LastPathError(from);
+  // A second name made by link() is refused by the host when the name is taken.
+  if (!S_ISDIR(info.st_mode)) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      if (::unlink(from.c_str()) != 0) {
+        const MessageCode result = LastPathError(from);
+        ::unlink(to.c_str());
+        return result;
+      }
+      return code::kOk;
+    }
+    if (errno == EEXIST) return code::kAccessDenied;
+  }
+  if (::lstat(to.c_str(), &info) == 0) return code::kAccessDenied;
+  if (::rename(from.c_str(), to.c_str()) != 0) return LastPathError(from);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::RenameReplacing(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return LastPathError(to);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::Identify(const std::string& path, FileIdentity& identity) {
+  identity = FileIdentity{};
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? code::kOk : LastPathError(path);
+  }
+  identity.symbolicLink = S_ISLNK(info.st_mode);
+  if (identity.symbolicLink && ::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? code::kOk : LastPathError(path);  // a dangling link
+  }
+  FillIdentity(info, identity);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::CheckWritable(const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return LastPathError(path);
+  // The read-only mark is the owner's write bit, whoever runs the program.
+  if ((info.st_mode & S_IWUSR) == 0) return code::kAccessDenied;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return LastPathError(path);
+  return code::kOk;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,77 @@
+#include "printing/directory_report.h"
+
+#include <string>
+
+#include "dirmodel/orders.h"
+#include "printing/printout.h"
+#include "printing/report_lines.h"
+
+namespace sidewise {
+
+namespace {
+
+constexpr int kHeadingLines = 5;
+constexpr int kLastLineOfPage = 58;
+constexpr std::uint8_t kEntryIndent = 19;
+constexpr std::uint16_t kHeadingIndent = 20;
+constexpr std::uint8_t kTitleWidth = 65;
+constexpr const char* kColumnHeading = "FILE NAME      DATE     TIME     SIZE";
+
+SortKey KeyOfKind(int kind) {
+  switch ((kind - 1) % 3) {
+    case 1: return SortKey::kStamp;
+    case 2: return SortKey::kSize;
+    default: return SortKey::kName;
+  }
+}
+
+const char* TitleOfKey(SortKey key) {
+  switch (key) {
+    case SortKey::kStamp: return "DIRECTORY, DATE ORDER OF ";
+    case SortKey::kSize: return "DIRECTORY, SIZE ORDER OF ";
+    case SortKey::kName: break;
+  }
+  return "DIRECTORY, NAME ORDER OF ";
+}
+
+}  // namespace
+
+void DirectoryReport(ProgramState& state, Platform& platform, Side side, int kind) {
+  const DirList& list = state.List(side);
+  const SortKey key = KeyOfKind(kind);
+  const std::string title = TitleOfKey(key) + PrintablePath(list.path);
+  const std::string dateLine = ReportDateLine(state, platform);
+  Printout out(state, platform);
+  int page = 0;
+  int lines = 0;
+  for (const Slot slot : ListInOrder(list, key)) {
+    if (out.Failed()) break;
+    if (lines == 0) {
+      state.printTimeout = kReportTimeout;
+      ++page;
+      out.Text("     ");
+      out.Centred(title, kTitleWidth);
+      out.Text("PAGE " + std::to_string(page));
+      out.LineEnd();
+      out.Text("     ");
+      out.Centred(dateLine, kTitleWidth);
+      out.LineEnd();
+      out.LineEnd();
+      out.LineEnd();
+      out.Indented(kColumnHeading, kHeadingIndent);
+      out.LineEnd();
+      lines = kHeadingLines;
+    }
+    out.Repeat(U' ', kEntryIndent);
+    out.Text(EntryLine(list[slot]));
+    out.LineEnd();
+    if (++lines > kLastLineOfPage) {
+      out.Eject();
+      lines = 0;
+    }
+  }
+  out.Eject();
+  out.Finish();
+}
+
+}  // namespace sidewise

@@ -1,0 +1,151 @@
+#include "printing/print_menu.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/utf8.h"
+
+namespace sidewise {
+
+namespace {
+
+constexpr int kTopRow = 5;
+constexpr int kHeight = 15;
+constexpr int kTitleRow = 6;
+constexpr int kExtraWidth = 19;  // the box around the longer path
+constexpr int kItems = 7;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kPointerRow = 8;
+constexpr const char* kDateItem = "IN DATE ORDER";
+constexpr const char* kSizeItem = "IN SIZE ORDER";
+
+struct Item {
+  int row;
+  int column;
+  std::string text;
+  int width;  // the highlighted cells from `column`
+};
+
+// The path as its menu line shows it: whole when it fits in `room` cells, else
+// its last characters after "...".
+std::string FittedPath(const std::string& path, std::size_t room) {
+  std::u32string chars = DisplayChars(path);
+  if (chars.size() > room) chars = U"..." + chars.substr(chars.size() - (room - 3));
+  return EncodeUtf8(chars);
+}
+
+struct Menu {
+  int x = 1;
+  int width = 0;
+  std::array<Item, kItems> items;
+
+  Menu(const std::string& first, const std::string& second) {
+    const auto longer = static_cast<int>(
+        std::max(DisplayChars(first).size(), DisplayChars(second).size()));
+    width = std::min(longer + kExtraWidth, kScreenColumns);
+    x = std::max(1, (kScreenColumns - width) / 2);
+    // "ONLY " and the path end at the last column inside the border.
+    const auto room = static_cast<std::size_t>(width - 7);
+    const std::string firstLine = "ONLY " + FittedPath(first, room);
+    const std::string secondLine = "ONLY " + FittedPath(second, room);
+    items = {{{8, x + 1, "SIDE BY SIDE", 12},
+              {10, x + 1, firstLine, Cells(firstLine)},
+              {11, x + 6, kDateItem, 13},
+              {12, x + 6, kSizeItem, 13},
+              {14, x + 1, secondLine, Cells(secondLine)},
+              {15, x + 6, kDateItem, 13},
+              {16, x + 6, kSizeItem, 13}}};
+  }
+
+  static int Cells(const std::string& text) {
+    return static_cast<int>(DisplayChars(text).size());
+  }
+
+  // The item under the pointer, or -1.
+  [[nodiscard]] int ItemAt(const PointerState& pointer) const {
+    const int column = pointer.x / 8 + 1;
+    const int row = pointer.y / 8 + 1;
+    for (int i = 0; i < kItems; ++i) {
+      const Item& item = items[static_cast<std::size_t>(i)];
+      if (row == item.row && column >= item.column && column < item.column + item.width) return i;
+    }
+    return -1;
+  }
+};
+
+void Paint(ProgramState& state, const Item& item, std::uint8_t attr) {
+  state.screen.PaintAttr(item.column, item.row, item.width, attr);
+}
+
+}  // namespace
+
+int PrintMenu(ProgramState& state, Platform& platform) {
+  Screen& screen = state.screen;
+  Mouse& mouse = platform.mouse;
+  const std::uint8_t normal = state.colours.normalAttr;
+  const std::uint8_t bar = state.colours.barAttr;
+  const Menu menu(state.left.path, state.right.path);
+  auto item = [&](int i) -> const Item& { return menu.items[static_cast<std::size_t>(i)]; };
+
+  if (state.mousePresent) mouse.ShowPointer();
+  CellBuffer saved;
+  screen.SaveAndClear(saved, menu.x, kTopRow, menu.width, kHeight, bar);
+  screen.DrawBox('S', 'S', menu.x, kTopRow, menu.width, kHeight, normal);
+  screen.WriteCentred("PRINT OPTIONS", menu.x + 1, kTitleRow, menu.width - 2, bar, normal);
+  const std::uint8_t previousAttr = screen.CurrentAttr();
+  screen.SetCurrentAttr(normal);
+  for (const Item& each : menu.items) {
+    screen.MoveCursor(each.column, each.row);
+    screen.WriteText(each.text);
+  }
+  screen.SetCurrentAttr(previousAttr);
+
+  int current = 0;
+  Paint(state, item(current), bar);
+  PointerState remembered;
+  if (state.mousePresent) {
+    remembered = mouse.State();
+    (void)mouse.LeftReleases();
+    mouse.SetPosition(8 * (menu.x - 1), 8 * (kPointerRow - 1));
+  }
+
+  int chosen = kReportNone;
+  for (;;) {
+    bool click = false;
+    if (state.mousePresent) {
+      const int over = menu.ItemAt(mouse.State());
+      if (over >= 0 && over != current) {
+        mouse.HidePointer();
+        Paint(state, item(current), normal);
+        current = over;
+        Paint(state, item(current), bar);
+        mouse.ShowPointer();
+      }
+      click = mouse.LeftReleases() > 0 && menu.ItemAt(mouse.State()) >= 0;
+    }
+    if (!click && !platform.keyboard.KeyWaiting()) continue;
+    int code = kEnter;
+    if (!click) {
+      code = platform.keyboard.ReadRawKey();
+      if (code == 0) code = platform.keyboard.ReadRawKey();
+    }
+    if (code == scan::kUp || code == scan::kDown) {
+      Paint(state, item(current), normal);
+      current = (current + (code == scan::kUp ? kItems - 1 : 1)) % kItems;
+      Paint(state, item(current), bar);
+    } else if (code == kEnter) {
+      chosen = current;
+      break;
+    } else if (code == kEsc) {
+      break;
+    }
+  }
+
+  if (state.mousePresent) mouse.SetPosition(remembered.x, remembered.y);
+  screen.RestoreCells(saved, menu.x, kTopRow, menu.width, kHeight);
+  return chosen;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,143 @@
+#include "printing/printer.h"
+
+#include <string>
+
+#include "platform/utf8.h"
+
+namespace sidewise {
+
+namespace {
+
+constexpr std::uint8_t kFormFeed = 12;
+constexpr char32_t kLineFeed = U'\n';
+constexpr std::uint8_t kReadyMask = printer_status::kOutOfPaper | printer_status::kSelected;
+constexpr std::uint8_t kPageOutMask =
+    printer_status::kOutOfPaper | printer_status::kSelected | printer_status::kIoError;
+constexpr int kTicksPerSecond = 18;
+constexpr int kDefaultTimeoutSeconds = 3;
+constexpr const char* kFaultQuestion = "Printer is not available. Abort, Retry, or Ignore? ";
+
+// Starts a direct operation: the printer is reset and the operation counts as
+// unfinished until its last character is taken.
+std::uint16_t StartDirect(ProgramState& state, Platform& platform) {
+  state.screen.lastStatus = 1;
+  platform.printer.Initialise();
+  return TimeoutTicks(state);
+}
+
+// The hand-shake of one character: on the data lines first, strobed once the
+// printer is ready; false when the time-out passes first.
+bool SendCharacter(Platform& platform, char32_t ch, std::uint16_t timeoutTicks) {
+  constexpr std::uint8_t kReady = printer_register::kNoError | printer_register::kNotBusy;
+  platform.printer.PutData(ch);
+  const auto start = static_cast<std::uint16_t>(platform.clock.Ticks());
+  for (;;) {
+    if ((platform.printer.ReadStatusRegister() & kReady) == kReady) {
+      platform.printer.WriteControl(printer_register::kStrobeOn);
+      platform.printer.WriteControl(printer_register::kStrobeOff);
+      return true;
+    }
+    // The difference of the low 16 bits stays right when the count rolls over.
+    const auto elapsed = static_cast<std::uint16_t>(platform.clock.Ticks() - start);
+    if (elapsed >= timeoutTicks) return false;
+  }
+}
+
+bool SendText(Platform& platform, const std::u32string& text, std::uint16_t timeoutTicks) {
+  for (const char32_t ch : text) {
+    if (!SendCharacter(platform, ch, timeoutTicks)) return false;
+  }
+  return true;
+}
+
+bool SendRun(Platform& platform, char32_t ch, std::size_t count, std::uint16_t timeoutTicks) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!SendCharacter(platform, ch, timeoutTicks)) return false;
+  }
+  return true;
+}
+
+// Waits for A, R or I in either case; any other key is passed over.
+char ReadFaultAnswer(Platform& platform) {
+  for (;;) {
+    const int key = platform.keyboard.ReadRawKey();
+    if (key == 0) {
+      (void)platform.keyboard.ReadRawKey();
+      continue;
+    }
+    if (key == 'A' || key == 'a') return 'A';
+    if (key == 'R' || key == 'r') return 'R';
+    if (key == 'I' || key == 'i') return 'I';
+  }
+}
+
+}  // namespace
+
+bool PrinterReady(Platform& platform) {
+  return (platform.printer.Status() & kReadyMask) == printer_status::kSelected;
+}
+
+std::uint16_t TimeoutTicks(const ProgramState& state) {
+  const int seconds = state.printTimeout == 0 ? kDefaultTimeoutSeconds : state.printTimeout;
+  return static_cast<std::uint16_t>(seconds * kTicksPerSecond);
+}
+
+void EjectPage(ProgramState& state, Platform& platform) {
+  Screen& screen = state.screen;
+  for (;;) {
+    const std::uint8_t status = platform.printer.PrintCharacter(kFormFeed);
+    if ((status & kPageOutMask) == printer_status::kSelected) return;
+
+    CellBuffer row;
+    screen.ReadCells(row, 1, 1, kScreenColumns, 1);
+    const int column = screen.CursorColumn();
+    const int line = screen.CursorRow();
+    screen.MoveCursor(1, 1);
+    screen.WriteText("[" + std::to_string(status) + "] " + kFaultQuestion);
+    platform.display.Flush();
+    const char answer = ReadFaultAnswer(platform);
+    screen.MoveCursor(column, line);
+    if (answer == 'A') {
+      throw ProgramHalt{status, "\aProgram halted.\nError # " + std::to_string(status) +
+                                    "\n[EJECT]\n"};
+    }
+    screen.RestoreCells(row, 1, 1, kScreenColumns, 1);
+    if (answer == 'I') return;
+  }
+}
+
+void PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint8_t count) {
+  const std::uint16_t timeout = StartDirect(state, platform);
+  if (count == 0) return;
+  if (SendRun(platform, ch, count, timeout)) state.screen.lastStatus = 0;
+}
+
+void PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
+                   std::uint16_t indent) {
+  const std::uint16_t timeout = StartDirect(state, platform);
+  const std::u32string chars = DisplayChars(text);
+  if (!chars.empty()) {
+    if (!SendRun(platform, U' ', indent, timeout)) return;
+    if (!SendText(platform, chars, timeout)) return;
+  }
+  if (SendCharacter(platform, kLineFeed, timeout)) state.screen.lastStatus = 0;
+}
+
+void PrintCentred(ProgramState& state, Platform& platform, std::string_view text,
+                  std::uint8_t width, char32_t fill) {
+  const std::uint16_t timeout = StartDirect(state, platform);
+  if (width == 0) return;
+  std::u32string chars = DisplayChars(text);
+  if (chars.size() >= width) {
+    chars.resize(width);
+    if (SendText(platform, chars, timeout)) state.screen.lastStatus = 0;
+    return;
+  }
+  const std::size_t spare = width - chars.size();
+  if (SendRun(platform, fill, spare / 2, timeout) && SendText(platform, chars, timeout) &&
+      SendRun(platform, fill, spare - spare / 2, timeout)) {
+    state.screen.lastStatus = 0;
+  }
+}
+
+}  // namespace sidewise

@@ -1,0 +1,36 @@
+#include "printing/printout.h"
+
+#include "fileops/messages.h"
+#include "printing/printer.h"
+
+namespace sidewise {
+
+void Printout::Text(std::string_view text) {
+  if (failed_ || text.empty()) return;
+  if (!platform_.printer.WriteDevice(text)) failed_ = true;
+}
+
+void Printout::LineEnd() { Text("\r\n"); }
+
+void Printout::Repeat(char32_t ch, std::uint8_t count) {
+  if (!failed_) PrintRepeat(state_, platform_, ch, count);
+}
+
+void Printout::Indented(std::string_view text, std::uint16_t indent) {
+  if (!failed_) PrintIndented(state_, platform_, text, indent);
+}
+
+void Printout::Centred(std::string_view text, std::uint8_t width, char32_t fill) {
+  if (!failed_) PrintCentred(state_, platform_, text, width, fill);
+}
+
+void Printout::Eject() {
+  if (!failed_) EjectPage(state_, platform_);
+}
+
+void Printout::Finish() {
+  const bool taken = platform_.printer.EndJob();
+  if (failed_ || !taken) ShowError(state_, platform_, code::kWriteFault);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,36 @@
+#pragma once
+// One printed job (a report or the link dump): text and line ends on the
+// printer device, each write checked, the direct operations and the page eject
+// beside them. After the first failed write nothing more reaches the printer.
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+class Printout {
+ public:
+  Printout(ProgramState& state, Platform& platform) : state_(state), platform_(platform) {}
+
+  void Text(std::string_view text);
+  void LineEnd();
+  void Repeat(char32_t ch, std::uint8_t count);
+  void Indented(std::string_view text, std::uint16_t indent);
+  void Centred(std::string_view text, std::uint8_t width, char32_t fill = U' ');
+  void Eject();
+
+  // True once a write to the device has failed: the job must not go on.
+  [[nodiscard]] bool Failed() const { return failed_; }
+
+  // Hands the job over; tells the user when a write failed or the job was not taken.
+  void Finish();
+
+ private:
+  ProgramState& state_;
+  Platform& platform_;
+  bool failed_ = false;
+};
+
+}  // namespace sidewise

@@ -1,0 +1,162 @@
+#include "app/acquire_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/app/start_harness.h"
+
+namespace sidewise {
+namespace {
+
+using testing::StartHarness;
+using testing::TempTree;
+
+constexpr std::uint8_t kBlueField = 0x17;
+
+bool AttrRun(const MemoryDisplay& display, int column, int row, int count, std::uint8_t attr) {
+  for (int i = 0; i < count; ++i) {
+    if (display.Get(column + i, row).attr != attr) return false;
+  }
+  return true;
+}
+
+// The double-line box with its corners at (8, 7) and (74, bottom).
+void ExpectBox(const MemoryDisplay& display, int bottom) {
+  EXPECT_EQ(display.Get(8, 7), (Cell{U'╔', 0x07}));
+  EXPECT_EQ(display.Get(74, 7), (Cell{U'╗', 0x07}));
+  EXPECT_EQ(display.Get(8, bottom), (Cell{U'╚', 0x07}));
+  EXPECT_EQ(display.Get(74, bottom), (Cell{U'╝', 0x07}));
+  for (int column = 9; column < 74; ++column) {
+    ASSERT_EQ(display.Get(column, 7).ch, U'═');
+    ASSERT_EQ(display.Get(column, bottom).ch, U'═');
+  }
+  for (int row = 8; row < bottom; ++row) {
+    ASSERT_EQ(display.Get(8, row).ch, U'║');
+    ASSERT_EQ(display.Get(74, row).ch, U'║');
+  }
+  EXPECT_EQ(display.Get(8, bottom + 1).ch, U' ');
+}
+
+void ExpectBanner(const StartHarness& h) {
+  EXPECT_EQ(StartHarness::Text(h.program.display, 36, 5, 8), "SIDEWISE");
+  EXPECT_EQ(h.program.display.CursorColumn(), 40);
+  EXPECT_EQ(h.program.display.CursorRow(), 13);
+  EXPECT_EQ(h.program.clock.pauses, std::vector<int>{1000});
+}
+
+TEST(AcquirePaths, AsksForBothPathsWithoutArgumentsOrWithMoreThanTwo) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"x", "y", "z"}}) {
+    TempTree tree;
+    tree.Dir("a");
+    tree.Dir("b");
+    StartHarness h(tree.Path());
+    h.keyboard.Type("a\rb\r");
+    AcquirePaths(h.state, h.platform, arguments);
+
+    ASSERT_EQ(h.keyboard.before.size(), 4u);
+    const MemoryDisplay& asked = h.keyboard.before[0];
+    EXPECT_EQ(StartHarness::Text(asked, 10, 9, 18), "Enter First Path  ");
+    EXPECT_EQ(StartHarness::Text(asked, 10, 11, 18), "Enter Second Path ");
+    EXPECT_TRUE(AttrRun(asked, 10, 9, 18, 0x07));
+    EXPECT_TRUE(AttrRun(asked, 28, 9, 39, kBlueField));
+    EXPECT_TRUE(AttrRun(asked, 28, 11, 39, kBlueField));
+    EXPECT_EQ(asked.Get(67, 9), (Cell{U' ', 0x07}));
+    EXPECT_EQ(asked.CursorColumn(), 28);
+    EXPECT_EQ(asked.CursorRow(), 9);
+    ExpectBox(asked, 13);
+    // The second field is edited after the first, both in black on blue.
+    const MemoryDisplay& second = h.keyboard.before[2];
+    EXPECT_EQ(second.Get(28, 9), (Cell{U'a', 0x10}));
+    EXPECT_EQ(second.CursorRow(), 11);
+
+    ExpectBanner(h);
+    EXPECT_EQ(h.state.left.path, tree.Path("a") + "/*.*");
+    EXPECT_EQ(h.state.right.path, tree.Path("b") + "/*.*");
+    EXPECT_EQ(h.state.startError, 0);
+  }
+}
+
+TEST(AcquirePaths, AsksOnlyForTheSecondPathAfterOneArgument) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("Bee");
+  StartHarness h(tree.Path());
+  h.keyboard.Type("Bee\r");
+  AcquirePaths(h.state, h.platform, {"a"});
+
+  ASSERT_EQ(h.keyboard.before.size(), 4u);
+  const MemoryDisplay& asked = h.keyboard.before[0];
+  EXPECT_EQ(StartHarness::Text(asked, 10, 9, 18), "Enter Second Path ");
+  EXPECT_TRUE(AttrRun(asked, 28, 9, 39, kBlueField));
+  EXPECT_FALSE(StartHarness::RowHas(asked, 11, "Enter"));
+  ExpectBox(asked, 10);
+  // This field writes in light grey on black; the case stays as typed.
+  EXPECT_EQ(h.keyboard.before[1].Get(28, 9), (Cell{U'B', 0x07}));
+  ExpectBanner(h);
+  EXPECT_EQ(h.state.left.path, tree.Path("a") + "/*.*");
+  EXPECT_EQ(h.state.right.path, tree.Path("Bee") + "/*.*");
+}
+
+TEST(AcquirePaths, TakesTwoArgumentsWithoutAskingAndKeepsWhatAFieldHoldsAtEsc) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("b");
+  {
+    StartHarness h(tree.Path());
+    AcquirePaths(h.state, h.platform, {"a", "b/*.TXT"});
+    EXPECT_TRUE(h.keyboard.before.empty());
+    EXPECT_EQ(h.state.left.path, tree.Path("a") + "/*.*");
+    EXPECT_EQ(h.state.right.path, tree.Path("b") + "/*.TXT");
+    ExpectBanner(h);
+  }
+  {
+    StartHarness h(tree.Path());
+    h.keyboard.Type("b\x1b");
+    AcquirePaths(h.state, h.platform, {"a"});
+    EXPECT_EQ(h.state.right.path, tree.Path("b") + "/*.*");
+    EXPECT_EQ(h.state.startError, 0);
+  }
+}
+
+TEST(AcquirePaths, RefusesTwoNamesOfOneDirectory) {
+  TempTree tree;
+  tree.Dir("a/deep");
+  tree.Dir("b");
+  std::filesystem::create_directory_symlink(tree.Path("a"), tree.Path("alias"));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string keys;
+    MessageCode startError;
+  };
+  const Case cases[] = {
+      {{"a", "a"}, "", 200},
+      {{"a/*.txt", "a/*.doc"}, "", 200},  // two patterns of one directory
+      {{"a", "a/deep/.."}, "", 200},
+      {{"a", "alias"}, "", 200},          // the same directory through a link
+      {{"a/x", "alias/y"}, "", 200},
+      {{"missing1", "missing2"}, "", 200},
+      {{}, "\r\r", 200},                  // both answers empty: the current directory
+      {{"a", "b"}, "", 0},
+      {{"a/x", "b/x"}, "", 0},
+      {{"a", "a/deep"}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? std::string("prompts")
+                                     : c.arguments[0] + " " + c.arguments[1]);
+    StartHarness h(tree.Path());
+    h.keyboard.Type(c.keys);
+    if (c.startError != 0) h.keyboard.Type("k");
+    AcquirePaths(h.state, h.platform, c.arguments);
+    EXPECT_EQ(h.state.startError, c.startError);
+    const bool shown = !h.keyboard.before.empty() &&
+                       StartHarness::RowHas(h.keyboard.before.back(), 22, "PATHS MUST BE DIFFERENT");
+    EXPECT_EQ(shown, c.startError != 0);
+    EXPECT_TRUE(h.keyboard.Empty());
+    EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace sidewise

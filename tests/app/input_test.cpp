@@ -1,0 +1,328 @@
+#include "app/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/view.h"
+#include "tests/fakes/list_builder.h"
+#include "tests/fakes/scripted_mouse.h"
+#include "tests/fakes/test_program.h"
+#include "tests/fakes/view_checker.h"
+
+namespace sidewise::testing {
+namespace {
+
+constexpr std::uint8_t kBar = kColourScheme.barAttr;
+constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
+
+// A program with a mouse on the frame and a first page of entries.
+struct MouseFixture {
+  TestProgram program;
+  ProgramState& state = program.state;
+  FakeMouse& mouse = program.mouse;
+
+  MouseFixture() {
+    mouse.present = true;
+    SetUpMouse(state, program.platform);
+    ShowFirstPage(program, Numbered("F", 20), Numbered("F", 5));
+  }
+};
+
+// The same with a scripted mouse in the platform.
+struct ScriptFixture {
+  TestProgram program;
+  ScriptedMouse mouse{program.keyboard};
+  Platform platform{program.display, program.keyboard, mouse,          program.clock,
+                    program.files,   program.printer,  program.editor};
+  ProgramState& state = program.state;
+
+  ScriptFixture() {
+    SetUpMouse(state, platform);
+    ShowFirstPage(program, Numbered("F", 20), Numbered("F", 5));
+  }
+};
+
+TEST(MapExtendedKey, MapsTheTableAndPassesOtherCodes) {
+  const std::pair<int, int> cases[] = {
+      {scan::kF1, 129},   {scan::kF5, 133},  {scan::kDel, 139},   {scan::kIns, 140},
+      {scan::kLeft, 141}, {scan::kRight, 142}, {scan::kUp, 143},  {scan::kDown, 144},
+      {scan::kPgUp, 145}, {scan::kPgDn, 146}, {scan::kF10, 'D'},  {scan::kCtrlLeft, 's'},
+      {scan::kHome, 71},
+  };
+  for (const auto& [second, code] : cases) {
+    SCOPED_TRACE(second);
+    EXPECT_EQ(MapExtendedKey(second), code);
+  }
+}
+
+TEST(SetUpMouse, SetsMousePresentOnlyForADriverWithButtons) {
+  struct Case {
+    const char* what;
+    bool driver;
+    int buttons;
+    bool noMouse;
+    bool want;
+  };
+  const Case cases[] = {
+      {"no driver", false, 2, false, false},
+      {"a driver without buttons", true, 0, false, false},
+      {"a driver with two buttons", true, 2, false, true},
+      {"the no-mouse option", true, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program;
+    program.mouse.present = c.driver;
+    program.mouse.buttons = c.buttons;
+    program.state.settings.noMouse = c.noMouse;
+    program.state.mousePresent = !c.want;
+    SetUpMouse(program.state, program.platform);
+    EXPECT_EQ(program.state.mousePresent, c.want);
+  }
+}
+
+TEST(LabelAt, FindsEachLabelByItsTextCells) {
+  struct Case {
+    int column;
+    int row;
+    int label;  // 0 for none
+  };
+  const Case cases[] = {
+      {2, 4, 1},   {7, 4, 1},   {1, 4, 0},   {8, 4, 0},   {2, 20, 2},  {7, 20, 2},
+      {76, 4, 3},  {79, 4, 3},  {80, 4, 0},  {76, 20, 4}, {79, 20, 4}, {21, 20, 5},
+      {25, 20, 5}, {20, 20, 0}, {38, 20, 6}, {43, 20, 6}, {57, 20, 7}, {62, 20, 7},
+      {63, 20, 0}, {2, 19, 0},  {2, 21, 0},  {40, 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("column " + std::to_string(c.column) + " row " + std::to_string(c.row));
+    const MouseLabel* label = LabelAt(c.column, c.row);
+    EXPECT_EQ(label == nullptr ? 0 : label->number, c.label);
+  }
+}
+
+TEST(UpdateHover, LightsTheLabelUnderThePointerAndUnlightsItAfter) {
+  MouseFixture f;
+  f.mouse.MoveToCell(4, 20);  // lower SCROLL
+  UpdateHover(f.state, f.program.platform);
+  EXPECT_EQ(f.state.hoverState, 2);
+  EXPECT_TRUE(f.program.AttrRun(2, 20, 6, kBar));
+  EXPECT_EQ(f.program.AttrAt(1, 20), kNormal);
+  EXPECT_EQ(f.program.AttrAt(8, 20), kNormal);
+  EXPECT_TRUE(f.mouse.shown);
+  UpdateHover(f.state, f.program.platform);  // staying on it changes nothing
+  EXPECT_EQ(f.state.hoverState, 2);
+
+  f.mouse.MoveToCell(12, 20);
+  UpdateHover(f.state, f.program.platform);
+  EXPECT_EQ(f.state.hoverState, 0);
+  EXPECT_TRUE(f.program.AttrRun(2, 20, 6, kNormal));
+  EXPECT_TRUE(f.mouse.shown);
+}
+
+TEST(UpdateHover, MovingAlongRow20LightsOneLabelAtATime) {
+  MouseFixture f;
+  const std::pair<int, int> labels[] = {{2, 6}, {21, 5}, {38, 6}, {57, 6}, {76, 4}};
+  for (int column = 1; column <= 80; ++column) {
+    SCOPED_TRACE(column);
+    f.mouse.MoveToCell(column, 20);
+    UpdateHover(f.state, f.program.platform);
+    int lit = 0;
+    for (const auto& [first, width] : labels) {
+      const bool under = column >= first && column < first + width;
+      EXPECT_TRUE(f.program.AttrRun(first, 20, width, under ? kBar : kNormal));
+      if (under) lit = LabelAt(first, 20)->number;
+    }
+    EXPECT_EQ(f.state.hoverState, lit);
+  }
+}
+
+TEST(UpdateHover, StraightFromOneLabelOntoAnotherUnlightsTheFirst) {
+  MouseFixture f;
+  f.mouse.MoveToCell(3, 4);  // upper SCROLL
+  UpdateHover(f.state, f.program.platform);
+  f.mouse.MoveToCell(3, 20);  // lower SCROLL, in one step
+  UpdateHover(f.state, f.program.platform);
+  EXPECT_EQ(f.state.hoverState, 2);
+  EXPECT_TRUE(f.program.AttrRun(2, 4, 6, kNormal));
+  EXPECT_TRUE(f.program.AttrRun(2, 20, 6, kBar));
+}
+
+TEST(RowOfPointer, GivesTheListRowOrTheRowGiven) {
+  TestProgram program;
+  const std::pair<int, int> cases[] = {{40, 6}, {48, 7}, {136, 18}, {32, 9}, {144, 9}, {0, 9}};
+  for (const auto& [y, row] : cases) {
+    SCOPED_TRACE(y);
+    program.mouse.pointer.y = y;
+    EXPECT_EQ(RowOfPointer(program.platform, 9), row);
+  }
+}
+
+TEST(FollowPointer, MovesTheBarToTheRowAndColumnUnderThePointer) {
+  MouseFixture f;
+  Selection bar{true, 6, kLeftColumn, 1};
+  PaintBar(f.state, bar.column, bar.row);
+
+  f.mouse.MoveToCell(50, 12);  // right column, row 12: blank there (F001-F005 only)
+  FollowPointer(f.state, f.program.platform, bar.row, bar.column, bar.slot);
+  EXPECT_EQ(bar.row, 12);
+  EXPECT_EQ(bar.column, kRightColumn);
+  EXPECT_EQ(bar.slot, 5);  // the nearest entry above, F005
+  ExpectViewConsistent(f.program, &bar);
+
+  f.mouse.MoveToCell(39, 8);
+  FollowPointer(f.state, f.program.platform, bar.row, bar.column, bar.slot);
+  EXPECT_EQ(bar.row, 8);
+  EXPECT_EQ(bar.column, kLeftColumn);
+  EXPECT_EQ(bar.slot, 3);
+  ExpectViewConsistent(f.program, &bar);
+
+  // Over the divider, above or below the list rows, the bar stays.
+  for (const auto& [column, row] : {std::pair{40, 12}, std::pair{41, 12}, std::pair{10, 5},
+                                    std::pair{10, 19}, std::pair{60, 2}}) {
+    SCOPED_TRACE("column " + std::to_string(column) + " row " + std::to_string(row));
+    f.mouse.MoveToCell(column, row);
+    FollowPointer(f.state, f.program.platform, bar.row, bar.column, bar.slot);
+    EXPECT_EQ(bar.row, 8);
+    EXPECT_EQ(bar.column, kLeftColumn);
+    ExpectViewConsistent(f.program, &bar);
+  }
+}
+
+struct ClickCase {
+  const char* what;
+  int column;
+  int row;
+  bool barOn;
+  int key;
+  std::vector<int> pauses;
+};
+
+TEST(WaitForInput, AClickGivesTheKeyOfItsLabelAfterItsPause) {
+  const std::vector<ClickCase> cases = {
+      {"lower PAGE", 77, 20, false, key::kPgDn, {100}},
+      {"upper PAGE", 76, 4, true, key::kPgUp, {100}},
+      {"PRINT", 23, 20, false, 'P', {100}},
+      {"SAFETY", 40, 20, true, 'S', {250}},
+      {"SELECT", 60, 20, false, key::kIns, {250}},
+      {"upper SCROLL, bar off", 5, 4, false, key::kUp, {}},
+      {"lower SCROLL, bar on", 5, 20, true, key::kDown, {100}},
+      {"a list row, bar off", 10, 12, false, key::kEnter, {100}},
+      {"a right list row", 70, 18, false, key::kEnter, {100}},
+      {"the divider", 40, 12, false, key::kNothing, {}},
+      {"the title", 38, 1, false, key::kNothing, {}},
+      {"a label's frame", 8, 20, false, key::kNothing, {}},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptFixture f;
+    Selection selection{c.barOn, 6, kLeftColumn, 1};
+    if (c.barOn) PaintBar(f.state, kLeftColumn, 6);
+    f.mouse.ClickAt(c.column, c.row);
+    EXPECT_EQ(WaitForInput(f.state, f.platform, selection), c.key);
+    EXPECT_EQ(f.program.clock.pauses, c.pauses);
+    EXPECT_FALSE(f.mouse.shown);
+    EXPECT_TRUE(f.program.keyboard.Empty());
+  }
+}
+
+TEST(WaitForInput, AClickBeforeTheWaitDoesNotCount) {
+  TestProgram program;
+  program.mouse.present = true;
+  SetUpMouse(program.state, program.platform);
+  program.mouse.releases = 3;
+  program.mouse.MoveToCell(77, 20);
+  program.keyboard.Type("x");
+  Selection selection;
+  EXPECT_EQ(WaitForInput(program.state, program.platform, selection), 'x');
+  EXPECT_TRUE(program.clock.pauses.empty());
+}
+
+TEST(WaitForInput, AKeyIsReadWhenNoClickCame) {
+  MouseFixture f;
+  f.program.keyboard.Extended(scan::kPgDn);
+  Selection selection;
+  EXPECT_EQ(WaitForInput(f.state, f.program.platform, selection), key::kPgDn);
+  EXPECT_FALSE(f.mouse.shown);
+}
+
+TEST(WaitForInput, HoldingTheButtonOnScrollRepeats) {
+  for (const bool barOn : {false, true}) {
+    SCOPED_TRACE(barOn ? "bar on" : "bar off");
+    MouseFixture f;
+    f.mouse.MoveToCell(4, 20);
+    f.mouse.pointer.buttons = 1;
+    Selection selection{barOn, 6, kLeftColumn, 1};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(WaitForInput(f.state, f.program.platform, selection), key::kDown);
+    }
+    const std::vector<int> pauses = barOn ? std::vector<int>{100, 100, 100} : std::vector<int>{};
+    EXPECT_EQ(f.program.clock.pauses, pauses);
+  }
+}
+
+// A keyboard that counts how often it is asked whether a key waits.
+class CountingKeyboard : public FakeKeyboard {
+ public:
+  int polls = 0;
+  [[nodiscard]] bool KeyWaiting() override {
+    ++polls;
+    return FakeKeyboard::KeyWaiting();
+  }
+};
+
+TEST(WaitForInput, EachRepeatOfAHeldScrollStillReadsTheInput) {
+  TestProgram program;
+  CountingKeyboard keyboard;
+  Platform platform{program.display, keyboard,        program.mouse, program.clock,
+                    program.files,   program.printer, program.editor};
+  program.mouse.present = true;
+  SetUpMouse(program.state, platform);
+  program.mouse.MoveToCell(4, 4);
+  program.mouse.pointer.buttons = 1;
+  Selection selection;
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(WaitForInput(program.state, platform, selection), key::kUp);
+    EXPECT_EQ(keyboard.polls, i);  // where the release would come in
+  }
+}
+
+TEST(WaitForInput, HoldingTheButtonElsewhereDoesNotRepeat) {
+  MouseFixture f;
+  f.mouse.MoveToCell(77, 20);  // PAGE
+  f.mouse.pointer.buttons = 1;
+  f.program.keyboard.Type("k");
+  Selection selection;
+  EXPECT_EQ(WaitForInput(f.state, f.program.platform, selection), 'k');
+}
+
+TEST(WaitForInput, TheBarFollowsThePointerWhileItWaits) {
+  ScriptFixture f;
+  Selection selection{true, 6, kLeftColumn, 1};
+  PaintBar(f.state, kLeftColumn, 6);
+  f.mouse.MoveTo(10, 7);
+  f.mouse.MoveTo(10, 8);
+  f.mouse.MoveTo(45, 8);
+  f.mouse.ClickAt(45, 8);
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kEnter);
+  EXPECT_EQ(selection.row, 8);
+  EXPECT_EQ(selection.column, kRightColumn);
+  EXPECT_EQ(selection.slot, 3);
+  ExpectViewConsistent(f.program, &selection);
+}
+
+TEST(WaitForInput, WithTheBarOffThePointerMovesNothing) {
+  ScriptFixture f;
+  Selection selection{false, 6, kLeftColumn, 0};
+  f.mouse.MoveTo(10, 9);
+  f.mouse.MoveTo(50, 12);
+  f.mouse.ClickAt(50, 12);
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kEnter);
+  EXPECT_EQ(selection.row, 6);
+  EXPECT_EQ(selection.column, kLeftColumn);
+  ExpectViewConsistent(f.program);
+}
+
+}  // namespace
+}  // namespace sidewise::testing

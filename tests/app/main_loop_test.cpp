@@ -1,0 +1,244 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "screen/view.h"
+#include "tests/fakes/list_builder.h"
+#include "tests/fakes/scripted_mouse.h"
+#include "tests/fakes/test_program.h"
+#include "tests/fakes/view_checker.h"
+
+namespace sidewise::testing {
+namespace {
+
+constexpr std::uint8_t kBar = kColourScheme.barAttr;
+constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
+constexpr std::uint8_t kList = kColourScheme.listAttr;
+constexpr std::uint8_t kNewer = kColourScheme.newerAttr;
+constexpr std::uint8_t kOlder = kColourScheme.olderAttr;
+
+// The list area and the status line, to see that a key changed nothing.
+std::vector<Cell> Screen(const TestProgram& program) {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      cells.push_back(program.display.Get(column, row));
+    }
+  }
+  return cells;
+}
+
+// Left F001-F030; right F001-F005 and F020: the right column has blank cells.
+struct LoopFixture {
+  TestProgram program;
+  ProgramState& state = program.state;
+  Selection selection;
+
+  LoopFixture() {
+    std::vector<EntrySpec> right = Numbered("F", 5);
+    right.push_back({"F020", 0, 7});
+    ShowFirstPage(program, Numbered("F", 30), right);
+  }
+
+  void Keys(std::initializer_list<int> codes) {
+    for (const int code : codes) HandleKey(state, program.platform, selection, code);
+  }
+  void ExpectBar(int row, int column, Slot slot) {
+    EXPECT_TRUE(selection.barOn);
+    EXPECT_EQ(selection.row, row);
+    EXPECT_EQ(selection.column, column);
+    EXPECT_EQ(selection.slot, slot);
+    EXPECT_TRUE(program.AttrRun(column, row, kColumnWidth, kBar));
+    ExpectViewConsistent(program, &selection);
+  }
+};
+
+TEST(MainLoop, EscAsTheFirstKeyEndsTheLoop) {
+  TestProgram program;
+  ShowFirstPage(program, Numbered("F", 3), {});
+  const std::vector<Cell> before = Screen(program);
+  program.keyboard.Raw(key::kEsc);
+  MainLoop(program.state, program.platform);
+  EXPECT_TRUE(program.keyboard.Empty());
+  EXPECT_TRUE(Screen(program) == before);
+}
+
+TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
+  TestProgram program;
+  ShowFirstPage(program, Numbered("F", 3), {});
+  program.keyboard.Extended(scan::kF5);
+  program.keyboard.Raw(key::kEsc);
+  MainLoop(program.state, program.platform);
+  EXPECT_TRUE(program.AttrRun(1, 6, 39, kBar));
+  EXPECT_EQ(program.Text(36, 25, 11), "Safety ON  ");
+  EXPECT_TRUE(program.AttrRun(36, 25, 9, kColourScheme.safetyOnAttr));
+
+  program.keyboard.Extended(scan::kIns);
+  program.keyboard.Raw(key::kEsc);
+  Selection selection{true, 6, kLeftColumn, 1};
+  HandleKey(program.state, program.platform, selection, key::kIns);
+  EXPECT_FALSE(selection.barOn);
+  EXPECT_TRUE(program.AttrRun(1, 6, 39, kNormal));
+  EXPECT_EQ(program.Text(36, 25, 12), std::string(12, ' '));
+  ExpectViewConsistent(program);
+}
+
+TEST(MainLoop, WithTheBarOffBarKeysDoNothing) {
+  LoopFixture f;
+  const std::vector<Cell> before = Screen(f.program);
+  f.Keys({key::kLeft, key::kRight, key::kEnter, 'S', 's', 'C', 'D', 'E', 'M', 'R', key::kNothing,
+          key::kUp});
+  EXPECT_FALSE(f.selection.barOn);
+  EXPECT_TRUE(f.state.safety);
+  EXPECT_TRUE(Screen(f.program) == before);
+}
+
+TEST(MainLoop, WithTheBarOffUpAndDownScrollAndPagingPages) {
+  LoopFixture f;
+  f.Keys({key::kDown, key::kDown});
+  EXPECT_EQ(RowsAbove(f.state), 2);
+  f.Keys({key::kUp});
+  EXPECT_EQ(RowsAbove(f.state), 1);
+  f.Keys({key::kPgDn});
+  EXPECT_EQ(RowsAbove(f.state), 14);
+  f.Keys({key::kPgUp});
+  EXPECT_EQ(RowsAbove(f.state), 1);
+  EXPECT_FALSE(f.selection.barOn);
+  ExpectViewConsistent(f.program);
+}
+
+TEST(MainLoop, ArrowsMoveTheBarRowByRowAndSideToSide) {
+  LoopFixture f;
+  f.Keys({key::kF5});
+  f.ExpectBar(6, kLeftColumn, 1);
+  f.Keys({key::kDown, key::kDown, key::kDown});
+  f.ExpectBar(9, kLeftColumn, 4);
+  f.Keys({key::kRight});  // F004 stands on the right too
+  f.ExpectBar(9, kRightColumn, 4);
+  f.Keys({key::kDown, key::kDown});
+  f.ExpectBar(11, kRightColumn, 5);  // row 11 is blank: F005 above stays selected
+  f.Keys({key::kLeft});
+  f.ExpectBar(11, kLeftColumn, 6);
+  f.Keys({key::kUp});
+  f.ExpectBar(10, kLeftColumn, 5);
+  EXPECT_TRUE(f.program.AttrRun(kRightColumn, 11, 39, kList));  // a blank cell the bar left
+  EXPECT_TRUE(f.program.AttrRun(kLeftColumn, 11, 39, kNormal));
+}
+
+TEST(MainLoop, UpOnRow6OfTheFirstPageLeavesPageAndBar) {
+  LoopFixture f;
+  f.Keys({key::kF5});
+  const std::vector<Cell> before = Screen(f.program);
+  f.Keys({key::kUp});
+  f.ExpectBar(6, kLeftColumn, 1);
+  EXPECT_TRUE(Screen(f.program) == before);
+}
+
+TEST(MainLoop, DownOnRow18ScrollsAndTheBarStays) {
+  LoopFixture f;
+  f.Keys({key::kF5});
+  for (int i = 0; i < 12; ++i) f.Keys({key::kDown});
+  f.ExpectBar(18, kLeftColumn, 13);
+  f.Keys({key::kDown});
+  EXPECT_EQ(RowsAbove(f.state), 1);
+  f.ExpectBar(18, kLeftColumn, 14);
+  f.Keys({key::kRight});  // right column at row 18: blank, F020 lies below the page
+  f.ExpectBar(18, kRightColumn, 5);
+  for (int i = 0; i < 6; ++i) f.Keys({key::kDown});  // F020 enters on row 18
+  f.ExpectBar(18, kRightColumn, 6);
+  f.Keys({key::kDown});  // F020 moves to row 17; row 18 is blank, the slot stays
+  f.ExpectBar(18, kRightColumn, 6);
+}
+
+TEST(MainLoop, UpOnRow6ScrollsBackAndSelectsTheNewRow) {
+  LoopFixture f;
+  f.Keys({key::kDown, key::kDown, key::kDown, key::kF5});
+  f.ExpectBar(6, kLeftColumn, 4);
+  f.Keys({key::kUp});
+  EXPECT_EQ(RowsAbove(f.state), 2);
+  f.ExpectBar(6, kLeftColumn, 3);
+}
+
+TEST(MainLoop, PagingKeepsTheBarsRowAndColumnAndSelectsTheEntryThere) {
+  LoopFixture f;
+  f.Keys({key::kF5, key::kRight, key::kDown, key::kDown, key::kDown});
+  f.ExpectBar(9, kRightColumn, 4);
+  f.Keys({key::kPgDn});  // rows F014-F026: right F020 on row 12, row 9 blank
+  EXPECT_EQ(RowsAbove(f.state), 13);
+  f.ExpectBar(9, kRightColumn, 5);  // the right top: nothing of the right is above row 9
+  f.Keys({key::kDown, key::kDown, key::kDown});
+  f.ExpectBar(12, kRightColumn, 6);
+  f.Keys({key::kPgDn});  // 4 rows remain below: the page moves by 4
+  EXPECT_EQ(RowsAbove(f.state), 17);
+  f.ExpectBar(12, kRightColumn, 6);  // F020 now on row 8, the nearest above row 12
+  f.Keys({key::kPgUp});
+  EXPECT_EQ(RowsAbove(f.state), 4);
+  f.ExpectBar(12, kRightColumn, 5);
+  f.Keys({key::kLeft});
+  f.ExpectBar(12, kLeftColumn, 11);
+}
+
+TEST(MainLoop, TheBarLeavingAMarkedPairGivesBackItsColours) {
+  TestProgram program;
+  ShowFirstPage(program, {{"A", Stamp(1999, 1, 1), 1}, {"B", 0, 1}},
+                {{"A", Stamp(1998, 1, 1), 1}, {"B", 0, 1}});
+  Selection selection;
+  for (const int code : {key::kF5, key::kRight, key::kDown}) {
+    HandleKey(program.state, program.platform, selection, code);
+  }
+  EXPECT_TRUE(program.AttrRun(1, 6, 39, kNewer));
+  EXPECT_TRUE(program.AttrRun(42, 6, 39, kOlder));
+  EXPECT_TRUE(program.AttrRun(42, 7, 39, kBar));
+  ExpectViewConsistent(program, &selection);
+}
+
+TEST(MainLoop, KeysThroughTheWholeLoopMoveTheBar) {
+  LoopFixture f;
+  f.program.keyboard.Extended(scan::kF5);
+  f.program.keyboard.Extended(scan::kDown);
+  f.program.keyboard.Extended(scan::kDown);
+  f.program.keyboard.Extended(scan::kRight);
+  f.program.keyboard.Extended(scan::kPgDn);
+  f.program.keyboard.Type("s");
+  f.program.keyboard.Raw(key::kEsc);
+  MainLoop(f.state, f.program.platform);
+  EXPECT_TRUE(f.program.keyboard.Empty());
+  Selection shown{true, 8, kRightColumn, 0};
+  ExpectViewConsistent(f.program, &shown);
+  EXPECT_EQ(RowsAbove(f.state), 13);
+  EXPECT_FALSE(f.state.safety);
+  EXPECT_EQ(f.program.Text(36, 25, 10), "Safety OFF");
+  EXPECT_TRUE(f.program.AttrRun(36, 25, 10, kColourScheme.errorAttr));
+}
+
+TEST(MainLoop, AMouseDrivesPagingSelectionAndTheBar) {
+  TestProgram program;
+  ScriptedMouse mouse{program.keyboard};
+  Platform platform{program.display, program.keyboard, mouse,          program.clock,
+                    program.files,   program.printer,  program.editor};
+  ProgramState& state = program.state;
+  SetUpMouse(state, platform);
+  ASSERT_TRUE(state.mousePresent);
+  ShowFirstPage(program, Numbered("F", 30), Numbered("F", 3));
+  mouse.MoveTo(30, 20);
+  mouse.ClickAt(77, 20);  // lower PAGE
+  mouse.ClickAt(60, 20);  // SELECT: the bar on row 6, left
+  mouse.MoveTo(50, 10);   // the bar follows onto row 10, right
+  mouse.MoveTo(40, 14);   // the divider: the bar stays
+  mouse.MoveTo(12, 20);   // off every label: SELECT goes dark
+  MainLoop(state, platform);
+  EXPECT_TRUE(mouse.Done());
+  EXPECT_EQ(RowsAbove(state), 13);
+  Selection shown{true, 10, kRightColumn, 0};
+  ExpectViewConsistent(program, &shown);
+  EXPECT_EQ(state.hoverState, 0);
+  EXPECT_TRUE(program.AttrRun(57, 20, 6, kNormal));
+  EXPECT_EQ(program.clock.pauses, (std::vector<int>{100, 250}));
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,154 @@
+#include "app/read_sides.h"
+
+#include <gtest/gtest.h>
+
+#include "app/acquire_paths.h"
+#include "tests/app/start_harness.h"
+
+namespace sidewise {
+namespace {
+
+using testing::StartHarness;
+using testing::TempTree;
+
+// Names along the links from the head, checking both directions and the sentinels.
+std::vector<std::string> LinkedNames(const DirList& list) {
+  std::vector<std::string> names;
+  Slot last = 0;
+  for (Slot s = list[0].next; list[s].next > 0; s = list[s].next) {
+    EXPECT_EQ(list[s].prev, last);
+    names.push_back(list[s].name);
+    last = s;
+  }
+  EXPECT_EQ(list[0].prev, kListEnd);
+  EXPECT_EQ(static_cast<Slot>(names.size()), list.count);
+  return names;
+}
+
+// The real file services with a first search that fails with a chosen code
+// for one pattern: for the errors a real directory cannot give on demand.
+class FailingFiles : public testing::PlacedFiles {
+ public:
+  FailingFiles(std::string current, std::string pattern, MessageCode failure)
+      : PlacedFiles(current, current), pattern_(std::move(pattern)), failure_(failure) {}
+  MessageCode FindFirst(const std::string& pattern, std::uint8_t mask, FoundEntry& first,
+                        std::unique_ptr<DirectorySearch>& search) override {
+    if (pattern == pattern_) return failure_;
+    return PlacedFiles::FindFirst(pattern, mask, first, search);
+  }
+
+ private:
+  std::string pattern_;
+  MessageCode failure_;
+};
+
+TEST(ReadSides, ReadsSortsAndLinksBothSidesWithRoomForEveryCopy) {
+  TempTree tree;
+  tree.File("left/b.txt", "12345");
+  tree.File("left/A", "1");
+  tree.File("left/.rc", "22");
+  for (int i = 0; i < 700; ++i) tree.File("right/n" + std::to_string(1000 + i), "x");
+  StartHarness h(tree.Path());
+  h.state.left.path = tree.Path("left") + "/*.*";
+  h.state.right.path = tree.Path("right") + "/*.*";
+  h.state.left.bytesUsed = 99;
+
+  ReadSides(h.state, h.platform);
+
+  EXPECT_EQ(h.state.startError, 0);
+  EXPECT_EQ(LinkedNames(h.state.left),
+            (std::vector<std::string>{".", "..", ".rc", "A", "b.txt"}));
+  EXPECT_EQ(h.state.left.count, 5);
+  EXPECT_EQ(h.state.right.count, 702);
+  EXPECT_EQ(h.state.left.bytesUsed, 8);
+  EXPECT_EQ(h.state.right.bytesUsed, 700);
+  const std::vector<std::string> right = LinkedNames(h.state.right);
+  EXPECT_TRUE(std::is_sorted(right.begin(), right.end()));
+  EXPECT_EQ(h.state.left.slots.size(), 5u + 702u + 2u);
+  EXPECT_EQ(h.state.right.slots.size(), 5u + 702u + 2u);
+  EXPECT_EQ(h.state.left[6].next, kListEnd);
+  EXPECT_TRUE(h.keyboard.before.empty());
+}
+
+TEST(ReadSides, EndsOnAMissingDirectoryWithItsMessage) {
+  TempTree tree;
+  tree.File("there/f", "1");
+  tree.File("notes", "a plain file");
+  struct Case {
+    std::vector<std::string> arguments;
+    int leftCount;  // -1: the left side is not read
+    int rightCount;
+  };
+  const Case cases[] = {
+      {{"missing/", "there"}, 0, 0},
+      {{"missing/sub", "there"}, 0, 0},
+      {{"there", "missing/"}, 3, 0},
+      {{"notes", "there"}, 0, 0},  // a plain file named alone is taken as a directory
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    StartHarness h(tree.Path());
+    h.keyboard.Type("k");
+    AcquirePaths(h.state, h.platform, c.arguments);
+    ASSERT_EQ(h.state.startError, 0);
+    ReadSides(h.state, h.platform);
+    EXPECT_EQ(h.state.startError, code::kDirectoryNotFound);
+    ASSERT_EQ(h.keyboard.before.size(), 1u);
+    EXPECT_TRUE(StartHarness::RowHas(h.keyboard.before[0], 22, "DIRECTORY NOT FOUND"));
+    EXPECT_EQ(h.state.left.count, c.leftCount);
+    EXPECT_EQ(h.state.right.count, c.rightCount);
+  }
+}
+
+TEST(ReadSides, LeavesASideEmptyQuietlyWhenNothingMatches) {
+  TempTree tree;
+  tree.File("l/one.txt");
+  tree.File("r/two.doc");
+  StartHarness h(tree.Path());
+  h.state.left.path = tree.Path("l") + "/*.doc";
+  h.state.right.path = tree.Path("r") + "/*.doc";
+  ReadSides(h.state, h.platform);
+  EXPECT_EQ(h.state.startError, 0);
+  EXPECT_EQ(h.state.left.count, 0);
+  EXPECT_EQ(h.state.right.count, 1);
+  EXPECT_TRUE(LinkedNames(h.state.left).empty());
+  EXPECT_EQ(h.state.left[0].next, 1);
+  EXPECT_EQ(h.state.left[1].next, kListEnd);
+  EXPECT_TRUE(h.keyboard.before.empty());
+}
+
+TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorWithoutReadingTheRightSide) {
+  TempTree tree;
+  tree.File("l/a");
+  tree.File("r/b");
+  struct Case {
+    MessageCode failure;
+    const char* text;  // nullptr: a code without a text shows nothing
+  };
+  const Case cases[] = {{code::kInvalidDrive, "INVALID DRIVE NUMBER"},
+                        {code::kAccessDenied, "FILE ACCESS DENIED"},
+                        {code::kUnmapped, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    const std::string leftPattern = tree.Path("l") + "/*.*";
+    FailingFiles files(tree.Path(), leftPattern, c.failure);
+    StartHarness h(tree.Path());
+    Platform platform{h.program.display, h.keyboard, h.mouse,  h.program.clock,
+                      files,             h.program.printer, h.program.editor};
+    h.state.left.path = leftPattern;
+    h.state.right.path = tree.Path("r") + "/*.*";
+    if (c.text != nullptr) h.keyboard.Type("k");
+    ReadSides(h.state, platform);
+    EXPECT_EQ(h.state.startError, c.failure);
+    EXPECT_EQ(h.state.right.count, 0);
+    if (c.text != nullptr) {
+      ASSERT_EQ(h.keyboard.before.size(), 1u);
+      EXPECT_TRUE(StartHarness::RowHas(h.keyboard.before[0], 22, c.text));
+    } else {
+      EXPECT_TRUE(h.keyboard.before.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sidewise

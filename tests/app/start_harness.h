@@ -1,0 +1,67 @@
+#pragma once
+// A program in memory for the start-up steps and the error dialog: keys that
+// keep a copy of the screen as it stood before each read, a mouse that clicks
+// on a chosen query, and the real file services placed in a temporary tree.
+
+#include <vector>
+
+#include "tests/dirmodel/temp_tree.h"
+#include "tests/fakes/test_program.h"
+
+namespace sidewise::testing {
+
+class SnapshotKeyboard : public FakeKeyboard {
+ public:
+  explicit SnapshotKeyboard(const MemoryDisplay& display) : display_(display) {}
+  // The screen before each key read, in order.
+  std::vector<MemoryDisplay> before;
+
+  [[nodiscard]] int ReadRawKey() override {
+    before.push_back(display_);
+    return FakeKeyboard::ReadRawKey();
+  }
+
+ private:
+  const MemoryDisplay& display_;
+};
+
+class ClickingMouse : public FakeMouse {
+ public:
+  int queries = 0;
+  int clickOnQuery = 0;  // the query that reports one release (0: none)
+
+  [[nodiscard]] int LeftReleases() override {
+    ++queries;
+    if (queries == clickOnQuery) return 1;
+    return FakeMouse::LeftReleases();
+  }
+};
+
+struct StartHarness {
+  explicit StartHarness(const std::string& current)
+      : files(current, current), keyboard(program.display) {}
+
+  TestProgram program;
+  PlacedFiles files;
+  SnapshotKeyboard keyboard;
+  ClickingMouse mouse;
+  Platform platform{program.display, keyboard, mouse, program.clock, files, program.printer,
+                    program.editor};
+  ProgramState state{platform};
+
+  // The characters of `count` cells of a screen from (column, row).
+  static std::string Text(const MemoryDisplay& display, int column, int row, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      const char32_t ch = display.Get(column + i, row).ch;
+      text += ch < 0x80 ? static_cast<char>(ch) : '#';
+    }
+    return text;
+  }
+  // True when the screen holds the text anywhere on the row.
+  static bool RowHas(const MemoryDisplay& display, int row, const std::string& text) {
+    return display.RowText(row).find(text) != std::string::npos;
+  }
+};
+
+}  // namespace sidewise::testing

@@ -1,0 +1,119 @@
+#include "dirmodel/pairing.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dirmodel/orders.h"
+
+namespace sidewise {
+namespace {
+
+DirList ListOf(const std::vector<std::string>& names) {
+  DirList list;
+  ClearList(list);
+  const Slot n = static_cast<Slot>(names.size());
+  ReserveSlots(list, names.size() + 2);
+  for (Slot s = 1; s <= n; ++s) SetEntry(list, s, names[static_cast<std::size_t>(s - 1)], 0, 0, 0);
+  SortEntries(list, 1, n, SortKey::kName);
+  LinkInOrder(list, n);
+  list.count = n;
+  return list;
+}
+
+using Row = std::pair<std::string, std::string>;  // left name, right name ("" empty half)
+
+std::vector<Row> RowsDown(const DirList& left, const DirList& right) {
+  std::vector<Row> rows;
+  Slot l = left[0].next;
+  Slot r = right[0].next;
+  for (;;) {
+    const MergedRow row = MergeDown(left, right, l, r);
+    if (row.kind == RowKind::kNone) break;
+    rows.emplace_back(row.kind == RowKind::kRightOnly ? "" : left[row.left].name,
+                      row.kind == RowKind::kLeftOnly ? "" : right[row.right].name);
+  }
+  return rows;
+}
+
+std::vector<Row> RowsUp(const DirList& left, const DirList& right) {
+  std::vector<Row> rows;
+  Slot l = left.count + 1;  // the tail sentinels' prev are the last entries
+  Slot r = right.count + 1;
+  l = left[l].prev;
+  r = right[r].prev;
+  for (;;) {
+    const MergedRow row = MergeUp(left, right, l, r);
+    if (row.kind == RowKind::kNone) break;
+    rows.emplace(rows.begin(), row.kind == RowKind::kRightOnly ? "" : left[row.left].name,
+                 row.kind == RowKind::kLeftOnly ? "" : right[row.right].name);
+  }
+  return rows;
+}
+
+TEST(Merge, PairsEqualNamesOnOneRowAndListsTheUnionInOrder) {
+  struct Case {
+    std::vector<std::string> left, right;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {{}, {}, {}},
+      {{"B", "A"}, {}, {{"A", ""}, {"B", ""}}},
+      {{}, {"A"}, {{"", "A"}}},
+      {{"ALPHA", "GAMMA"}, {"BETA", "GAMMA"}, {{"ALPHA", ""}, {"", "BETA"}, {"GAMMA", "GAMMA"}}},
+      {{".", "..", "-x", "a"}, {"..", ".", "b"},
+       {{"-x", ""}, {".", "."}, {"..", ".."}, {"a", ""}, {"", "b"}}},
+      {{"a", "A"}, {"A"}, {{"A", "A"}, {"a", ""}}},
+  };
+  for (const Case& c : cases) {
+    const DirList left = ListOf(c.left);
+    const DirList right = ListOf(c.right);
+    EXPECT_EQ(RowsDown(left, right), c.rows);
+    EXPECT_EQ(RowsUp(left, right), c.rows);
+  }
+}
+
+TEST(Merge, GivesTheSameRowsDownwardAndUpwardForRandomSides) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> names[2];
+    for (auto& side : names) {
+      const int n = static_cast<int>(random() % 12);
+      for (int i = 0; i < n; ++i) {
+        std::string name = std::string(1, static_cast<char>('a' + random() % 5));
+        if (random() % 2) name += static_cast<char>('.' + random() % 3);
+        if (std::find(side.begin(), side.end(), name) == side.end()) side.push_back(name);
+      }
+    }
+    const DirList left = ListOf(names[0]);
+    const DirList right = ListOf(names[1]);
+    const std::vector<Row> down = RowsDown(left, right);
+    EXPECT_EQ(RowsUp(left, right), down);
+    for (std::size_t i = 1; i < down.size(); ++i) {
+      const std::string& a = down[i - 1].first.empty() ? down[i - 1].second : down[i - 1].first;
+      const std::string& b = down[i].first.empty() ? down[i].second : down[i].first;
+      EXPECT_LT(a, b);
+    }
+  }
+}
+
+TEST(DifferingPair, MarksPairsByStampAloneAndNewerAsUnsigned) {
+  DirList left = ListOf({"F", "G"});
+  DirList right = ListOf({"F", "G"});
+  left[1].stamp = 10;
+  right[1].stamp = 10;
+  left[1].size = 1;
+  right[1].size = 2;  // equal stamps, other sizes: an ordinary pair
+  left[2].stamp = 10;
+  right[2].stamp = 11;
+  EXPECT_FALSE(DifferingPair(left, right, MergedRow{RowKind::kBoth, 1, 1}));
+  EXPECT_TRUE(DifferingPair(left, right, MergedRow{RowKind::kBoth, 2, 2}));
+  EXPECT_FALSE(DifferingPair(left, right, MergedRow{RowKind::kLeftOnly, 2, 0}));
+  const std::uint32_t in2050 = 70u << 25;
+  const std::uint32_t in2000 = 20u << 25;
+  EXPECT_TRUE(LeftIsNewer(in2050, in2000));
+  EXPECT_FALSE(LeftIsNewer(in2000, in2050));
+}
+
+}  // namespace
+}  // namespace sidewise

@@ -1,0 +1,274 @@
+#include "dirmodel/read_directory.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/posix/posix_files.h"
+#include "tests/dirmodel/temp_tree.h"
+
+namespace sidewise {
+namespace {
+
+using testing::TempTree;
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kStamp1980 = 0x00210000;  // 1980-01-01 00:00:00
+constexpr std::uint32_t kLastStamp = 0xFF9FBF7D;  // 2107-12-31 23:59:58
+
+// Sets the last-write time of a path (not following a link) to a local time.
+void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute,
+                  int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&local), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+std::map<std::string, FoundEntry> ReadAll(Files& files, const std::string& pattern,
+                                          std::uint8_t mask, MessageCode& first) {
+  std::map<std::string, FoundEntry> found;
+  FoundEntry entry;
+  std::unique_ptr<DirectorySearch> search;
+  first = files.FindFirst(pattern, mask, entry, search);
+  if (first != code::kOk) return found;
+  do {
+    EXPECT_EQ(found.count(entry.name), 0u) << "listed twice: " << entry.name;
+    found[entry.name] = entry;
+  } while (search->Next(entry) == code::kOk);
+  return found;
+}
+
+TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
+  TempTree tree;
+  const std::string dir = tree.Dir("side");
+  tree.File("side/plain.txt", "abc");
+  tree.File("side/.hidden", "h");
+  tree.Dir("side/sub");
+  tree.Dir("side/.git");
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  fs::create_directory_symlink(dir + "/sub", dir + "/to-sub");
+  fs::create_symlink(dir + "/gone", dir + "/dangling");
+  const std::string big = tree.File("side/sparse");
+  fs::resize_file(big, (std::uintmax_t{5} << 30) + 7);
+  const std::string readOnly = tree.File("side/read-only", "r");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+  SetLocalTime(tree.File("side/old"), 1975, 6, 1, 12, 0, 0);
+  SetLocalTime(tree.File("side/dated"), 1990, 3, 5, 14, 7, 23);
+  SetLocalTime(tree.File("side/far"), 2200, 1, 1, 0, 0, 0);
+  SetLocalTime(tree.File("side/late"), 2050, 12, 31, 23, 59, 58);
+  tree.File("side/ctl\x01\x1b[2J", "x");
+  tree.File("side/bad\xff\xfe", "x");
+
+  PosixFiles files;
+  DirList list;
+  ClearList(list);
+  list.path = dir + "/*.*";
+  const ReadResult result = ReadDirectory(files, list);
+  ASSERT_EQ(result.code, code::kOk);
+
+  struct Expected {
+    std::string name;
+    std::uint8_t attr;
+    std::int64_t size;  // -1: not checked
+    std::uint32_t stamp;  // 0: not checked
+  };
+  const Expected expected[] = {
+      {".", 0x10, 0, 0},
+      {"..", 0x10, 0, 0},
+      {"plain.txt", 0x20, 3, 0},
+      {".hidden", 0x22, 1, 0},
+      {"sub", 0x10, 0, 0},
+      {".git", 0x12, 0, 0},
+      {"pipe", 0x04, 0, 0},
+      {"to-sub", 0x10, 0, 0},  // a link shows what it points to
+      {"dangling", 0x04, static_cast<std::int64_t>((dir + "/gone").size()), 0},
+      {"sparse", 0x20, (std::int64_t{5} << 30) + 7, 0},
+      {"read-only", 0x21, 1, 0},
+      {"old", 0x20, 0, kStamp1980},
+      {"dated", 0x20, 0, ((10u << 9 | 3u << 5 | 5u) << 16) | (14u << 11 | 7u << 5 | 11u)},
+      {"far", 0x20, 0, kLastStamp},
+      {"late", 0x20, 0, ((70u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u)},
+      {"ctl\x01\x1b[2J", 0x20, 1, 0},
+      {"bad\xff\xfe", 0x20, 1, 0},
+  };
+  ASSERT_EQ(result.count, static_cast<Slot>(std::size(expected)));
+  std::map<std::string, Slot> slotOf;
+  std::int64_t sum = 0;
+  for (Slot s = 1; s <= result.count; ++s) {
+    slotOf[list[s].name] = s;
+    sum += list[s].size;
+  }
+  EXPECT_EQ(list.bytesUsed, sum);
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    ASSERT_EQ(slotOf.count(e.name), 1u);
+    const DirEntry& entry = list[slotOf[e.name]];
+    EXPECT_EQ(entry.attr, e.attr);
+    if (e.size >= 0) {
+      EXPECT_EQ(entry.size, e.size);
+    }
+    if (e.stamp != 0) {
+      EXPECT_EQ(entry.stamp, e.stamp);
+    }
+  }
+  EXPECT_GE(list.slots.size(), static_cast<std::size_t>(result.count) + 1);
+}
+
+TEST(ReadDirectory, KeepsEveryEntryOfALargeDirectory) {
+  TempTree tree;
+  const std::string dir = tree.Dir("many");
+  for (int i = 0; i < 1200; ++i) tree.File("many/f" + std::to_string(i));
+  PosixFiles files;
+  DirList list;
+  ClearList(list);
+  list.path = dir + "/*.*";
+  const ReadResult result = ReadDirectory(files, list);
+  EXPECT_EQ(result.code, code::kOk);
+  EXPECT_EQ(result.count, 1202);
+  std::set<std::string> names;
+  for (Slot s = 1; s <= result.count; ++s) names.insert(list[s].name);
+  EXPECT_EQ(names.size(), 1202u);
+}
+
+TEST(ReadDirectory, GivesTheCodeOfAFailedFirstSearchAndNoEntry) {
+  TempTree tree;
+  tree.Dir("d");
+  const std::string file = tree.File("d/file");
+  struct Case {
+    std::string pattern;
+    MessageCode code;
+  };
+  const Case cases[] = {
+      {tree.Path("missing/*.*"), code::kPathNotFound},
+      {tree.Path("missing/deeper/*.*"), code::kPathNotFound},
+      {file + "/*.*", code::kPathNotFound},  // a plain file is no directory
+      {tree.Path("d/*.none"), code::kNoMoreFiles},
+  };
+  PosixFiles files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    DirList list;
+    ClearList(list);
+    list.path = c.pattern;
+    const ReadResult result = ReadDirectory(files, list);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.count, 0);
+    EXPECT_EQ(list.bytesUsed, 0);
+  }
+}
+
+// The code of a first search run as an unprivileged user (root reads every
+// directory whatever its permissions).
+int CodeAsUnprivilegedUser(const std::string& pattern) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(254);
+    }
+    PosixFiles files;
+    FoundEntry entry;
+    std::unique_ptr<DirectorySearch> search;
+    _exit(files.FindFirst(pattern, attr::kAll, entry, search));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DirectorySearch, RefusesADirectoryThatCannotBeReadWithAccessDenied) {
+  TempTree tree;
+  const std::string closed = tree.Dir("closed");
+  tree.File("closed/inside");
+  fs::permissions(tree.Path(), fs::perms::all);  // the way in stays open to everyone
+  fs::permissions(closed, fs::perms::none);
+  EXPECT_EQ(CodeAsUnprivilegedUser(closed + "/*.*"), code::kAccessDenied);
+  fs::permissions(closed, fs::perms::owner_all);
+}
+
+TEST(DirectorySearch, MatchesPatternsCaseSensitivelyWithTheMaskChoosingTheKinds) {
+  TempTree tree;
+  const std::string dir = tree.Dir("p");
+  for (const char* name : {"README", "readme.txt", "a.b.c", "ab", "data.TXT", "x.txt"}) {
+    tree.File(std::string("p/") + name);
+  }
+  tree.File("p/.env");
+  tree.Dir("p/docs");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+  struct Case {
+    std::string pattern;
+    std::uint8_t mask;
+    std::set<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.*", attr::kAll,
+       {".", "..", "README", "readme.txt", "a.b.c", "ab", "data.TXT", "x.txt", ".env", "docs",
+        "fifo"}},
+      {"*.txt", attr::kAll, {"readme.txt", "x.txt"}},
+      {"README.*", attr::kAll, {"README"}},  // NAME.* matches NAME itself
+      {"readme.*", attr::kAll, {"readme.txt"}},
+      {"?b.*", attr::kAll, {"ab"}},
+      {"a.b.*", attr::kAll, {"a.b.c"}},
+      {"*.TXT", attr::kAll, {"data.TXT"}},
+      {"*.*", attr::kDirectory,
+       {".", "..", "README", "readme.txt", "a.b.c", "ab", "data.TXT", "x.txt", "docs"}},
+      {"*.*", 0, {"README", "readme.txt", "a.b.c", "ab", "data.TXT", "x.txt"}},
+      {"docs", attr::kDirectory | attr::kHidden, {"docs"}},
+      {".env", attr::kDirectory | attr::kHidden, {".env"}},
+      {".env", attr::kDirectory, {}},
+  };
+  PosixFiles files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern + " mask " + std::to_string(c.mask));
+    MessageCode first = 0;
+    const auto found = ReadAll(files, dir + "/" + c.pattern, c.mask, first);
+    std::set<std::string> names;
+    for (const auto& [name, entry] : found) names.insert(name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(first, c.names.empty() ? code::kNoMoreFiles : code::kOk);
+  }
+}
+
+TEST(NameMatches, QuestionMarkTakesOneWholeCharacter) {
+  EXPECT_TRUE(NameMatches("caf?", "caf\xc3\xa9"));
+  EXPECT_TRUE(NameMatches("?", "\xff"));
+  EXPECT_FALSE(NameMatches("??", "\xc3\xa9"));
+  EXPECT_TRUE(NameMatches("*z*", "aaz"));
+  EXPECT_FALSE(NameMatches("a", "A"));
+}
+
+TEST(PosixFiles, AnswersForCurrentAndHomeDirectoryFreeSpaceAndSameDirectory) {
+  TempTree tree;
+  const std::string dir = tree.Dir("one");
+  tree.Dir("one/inner");
+  const std::string other = tree.Dir("two");
+  fs::create_directory_symlink(dir, tree.Path("alias"));
+  PosixFiles files;
+  EXPECT_EQ(files.CurrentDirectory(), fs::current_path().string());
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    EXPECT_EQ(files.HomeDirectory(), home);
+  }
+  EXPECT_GE(files.FreeBytes(dir), 0);
+  EXPECT_EQ(files.FreeBytes(tree.Path("missing")), -1);
+  EXPECT_TRUE(files.SameDirectory(dir, dir + "/inner/../"));
+  EXPECT_TRUE(files.SameDirectory(dir + "/", tree.Path("alias") + "/"));
+  EXPECT_FALSE(files.SameDirectory(dir, other));
+  EXPECT_FALSE(files.SameDirectory(tree.Path("missing"), tree.Path("missing")));
+}
+
+}  // namespace
+}  // namespace sidewise

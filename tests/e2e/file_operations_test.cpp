@@ -1,0 +1,204 @@
+// Copy, move, rename and delete through a real terminal: with Safety on each
+// question and its buttons as the terminal shows them, with Safety off none;
+// the screen and the files on disk afterwards.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/dirmodel/temp_tree.h"
+#include "tests/e2e/pty_term.h"
+
+namespace sidewise::e2e {
+namespace {
+
+// The rows of the first page: ".", "..", then the files in name order.
+constexpr int kPairRow = 8;      // a.txt on both sides
+constexpr int kLeftOnlyRow = 9;  // b.txt on the left alone
+
+struct Files {
+  testing::TempTree tree;
+  std::string left = tree.Dir("left");
+  std::string right = tree.Dir("right");
+  Files() {
+    tree.File("left/a.txt", "new contents of a");
+    tree.File("right/a.txt", "old a");
+    tree.File("left/b.txt", "b alone");
+    tree.File("left/d.txt", "to delete");
+  }
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string Cells(const PtyTerm& term, int column, int row, int count) {
+  // The cells checked here hold ASCII; any other character reads as "#".
+  std::u32string cells;
+  for (int c = column; c < column + count; ++c) cells += term.CellChar(c, row);
+  std::string out;
+  for (const char32_t ch : cells) {
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else {
+      out += "#";
+    }
+  }
+  return out;
+}
+
+bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
+  for (int c = column; c < column + count; ++c) {
+    if (term.CellAttr(c, row) != attr) return false;
+  }
+  return true;
+}
+
+std::string Centred(const std::string& text) {
+  const std::size_t gap = 48 - text.size();
+  return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
+}
+
+// The warning box with the question and YES selected, as the colour scheme
+// paints it.
+void ExpectQuestion(const PtyTerm& term, const std::string& question) {
+  SCOPED_TRACE(question);
+  EXPECT_EQ(Cells(term, 15, 20, 50), std::string(50, '#'));
+  EXPECT_EQ(Cells(term, 15, 21, 50), "#" + Centred("WARNING") + "#");
+  EXPECT_EQ(Cells(term, 15, 22, 50), "#" + Centred(question) + "#");
+  EXPECT_EQ(Cells(term, 15, 23, 50), "#" + std::string(48, ' ') + "#");
+  EXPECT_EQ(Cells(term, 15, 24, 50), "#" + Centred("PRESS ENTER KEY TO CONTINUE") + "#");
+  EXPECT_EQ(term.CellChar(15, 20), U'┌');
+  EXPECT_EQ(term.CellChar(64, 25), U'┘');
+  EXPECT_TRUE(AttrRun(term, 16, 23, 48, 0x60)) << "the warning fill";
+  EXPECT_EQ(term.CellAttr(16, 21), 0x60);
+  EXPECT_EQ(term.CellAttr(36, 21), 0x07) << "the title";
+  EXPECT_EQ(Cells(term, 32, 2, 5), "#####");
+  EXPECT_EQ(Cells(term, 32, 3, 5), "#YES#");
+  EXPECT_EQ(Cells(term, 43, 3, 4), "#NO#");
+  EXPECT_EQ(term.CellChar(32, 2), U'┌');
+  EXPECT_EQ(term.CellChar(46, 4), U'┘');
+  EXPECT_TRUE(AttrRun(term, 33, 3, 3, 0x74)) << "YES selected";
+  EXPECT_TRUE(AttrRun(term, 44, 3, 2, 0x07));
+}
+
+// Answers YES to a question that must be on screen now.
+void AnswerYes(PtyTerm& term, const std::string& question) {
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 15, 22, 50).find(question) != std::string::npos; }))
+      << term.Screen();
+  ExpectQuestion(term, question);
+  term.Key(VTERM_KEY_ENTER);
+}
+
+void MoveBarTo(PtyTerm& term, int row) {
+  term.FunctionKey(5);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 6, 39, 0x79); })) << term.Screen();
+  for (int r = 6; r < row; ++r) term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, row, 39, 0x79); })) << term.Screen();
+}
+
+// The rest of the page once the operations ran: the pair row a.txt with
+// equal halves, b.txt moved to the right, and the renamed and deleted files.
+void ExpectAfterwards(PtyTerm& term, const Files& files) {
+  EXPECT_EQ(Read(files.right + "/a.txt"), "new contents of a");
+  EXPECT_EQ(Read(files.right + "/b.txt"), "b alone");
+  EXPECT_FALSE(Exists(files.left + "/b.txt"));
+  EXPECT_EQ(Read(files.left + "/z.txt"), "new contents of a");
+  EXPECT_FALSE(Exists(files.left + "/a.txt"));
+  EXPECT_FALSE(Exists(files.left + "/d.txt"));
+  for (const auto& item : std::filesystem::directory_iterator(files.right)) {
+    EXPECT_EQ(item.path().filename().string().rfind(".sidewise", 0), std::string::npos);
+  }
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(FileOperations, WithSafetyOnEachCommandAsksFirst) {
+  Files files;
+  PtyTerm term({.args = {files.left, files.right}});
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  MoveBarTo(term, kPairRow);
+
+  term.Char('C');
+  AnswerYes(term, "COPY FILE?");
+  AnswerYes(term, "COPY OVER FILE ?");
+  ASSERT_TRUE(term.WaitShown([&] { return Read(files.right + "/a.txt") == "new contents of a"; }));
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, kPairRow, 39).substr(13), Cells(term, 42, kPairRow, 39).substr(13));
+  EXPECT_EQ(Cells(term, 1, 20, 80).find("WARNING"), std::string::npos) << "the box is gone";
+
+  term.Key(VTERM_KEY_DOWN);
+  term.Char('M');
+  AnswerYes(term, "MOVE FILE?");
+  ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/b.txt"); }));
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, kLeftOnlyRow, 39), std::string(39, ' '));
+  EXPECT_EQ(Cells(term, 42, kLeftOnlyRow, 5), "b.txt");
+
+  term.Key(VTERM_KEY_UP);
+  term.Char('R');
+  AnswerYes(term, "RENAME FILE?");
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 25, 9, 30).find("RENAME FILE") != std::string::npos; }))
+      << term.Screen();
+  EXPECT_EQ(Cells(term, 27, 11, 26), "CURRENT NAME: a.txt       ");
+  EXPECT_EQ(Cells(term, 27, 13, 9), "NEW NAME:");
+  term.Type("z.txt");
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] { return Exists(files.left + "/z.txt"); })) << term.Screen();
+
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, kPairRow, 39), std::string(39, ' ')) << term.Screen();
+  EXPECT_EQ(Cells(term, 1, 11, 5), "z.txt") << term.Screen();
+
+  term.Key(VTERM_KEY_DOWN);
+  term.Key(VTERM_KEY_DOWN);
+  term.Char('D');  // d.txt
+  AnswerYes(term, "DELETE FILE?");
+  ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/d.txt"); }));
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, 10, 5), "z.txt") << "the row closed\n" << term.Screen();
+  ExpectAfterwards(term, files);
+}
+
+TEST(FileOperations, WithSafetyOffNothingIsAsked) {
+  Files files;
+  PtyTerm term({.args = {files.left, files.right}});
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  MoveBarTo(term, kPairRow);
+  term.Char('S');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 10) == "Safety OFF"; }));
+
+  term.Char('C');
+  ASSERT_TRUE(term.WaitShown([&] { return Read(files.right + "/a.txt") == "new contents of a"; }));
+  term.Key(VTERM_KEY_DOWN);
+  term.Char('M');
+  ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/b.txt"); }));
+  term.Key(VTERM_KEY_DOWN);
+  term.Char('D');  // d.txt
+  ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/d.txt"); }));
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, 20, 80).find("WARNING"), std::string::npos);
+  term.Key(VTERM_KEY_UP);
+  term.Key(VTERM_KEY_UP);
+  term.Char('R');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 25, 9, 30).find("RENAME FILE") != std::string::npos; }))
+      << term.Screen();
+  term.Type("z.txt");
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] { return Exists(files.left + "/z.txt"); })) << term.Screen();
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, kPairRow, 39), std::string(39, ' ')) << "a.txt left its row\n"
+                                                                 << term.Screen();
+  ExpectAfterwards(term, files);
+}
+
+}  // namespace
+}  // namespace sidewise::e2e

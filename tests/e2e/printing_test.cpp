@@ -1,0 +1,94 @@
+// Printing through a real terminal: no printer, and a file as the printer with
+// each report of the menu printed into it once.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/dirmodel/temp_tree.h"
+#include "tests/e2e/pty_term.h"
+
+namespace sidewise::e2e {
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(Printing, WithoutAPrinterPSaysPrinterNotOnline) {
+  testing::TempTree tree;
+  const std::string left = tree.Dir("left");
+  const std::string right = tree.Dir("right");
+  const std::string noLp = tree.Dir("bin");
+  PtyTerm term({.args = {left, right}, .env = {{"PATH", noLp}}, .unsetEnv = {"SIDEWISE_PRINTER"}});
+  ASSERT_TRUE(term.WaitFor([&] { return !term.Blank(); }));
+  term.Settle();
+  term.Char('P');
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(22).find("PRINTER NOT ONLINE") != std::string::npos; }))
+      << term.Screen();
+  term.Char(' ');
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(22).find("PRINTER NOT ONLINE") == std::string::npos; }))
+      << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(Printing, EachMenuItemPrintsItsReportIntoTheFile) {
+  testing::TempTree tree;
+  tree.File("left/ALIKE.TXT", "same");
+  tree.File("left/ONLYLEFT.TXT", "l");
+  tree.File("right/ALIKE.TXT", "same");
+  tree.File("right/BIGGER.TXT", "bigger file");
+  const std::string listing = tree.Path("listing.prn");
+  PtyTerm term({.args = {"--printer=" + listing, tree.Path("left"), tree.Path("right")}});
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(8).find("ALIKE.TXT") != std::string::npos; }))
+      << term.Screen();
+  term.Settle();
+  const std::string viewRow = term.Text(9);
+
+  auto menuOpen = [&] {
+    return term.Text(6).find("PRINT OPTIONS") != std::string::npos &&
+           term.Text(16).find("IN SIZE ORDER") != std::string::npos;
+  };
+  term.Char('P');
+  ASSERT_TRUE(term.WaitFor(menuOpen)) << term.Screen();
+  EXPECT_NE(term.Text(8).find("SIDE BY SIDE"), std::string::npos);
+  EXPECT_NE(term.Text(11).find("IN DATE ORDER"), std::string::npos);
+  for (int kind = 0; kind <= 6; ++kind) {
+    if (kind > 0) {
+      term.Char('p');
+      ASSERT_TRUE(term.WaitFor(menuOpen)) << term.Screen();
+      for (int i = 0; i < kind; ++i) term.Key(VTERM_KEY_DOWN);
+    }
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitFor([&] { return Count(Contents(listing), "\f") == kind + 1; }))
+        << "report " << kind << "\n" << Contents(listing);
+  }
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(9) == viewRow; })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+
+  const std::string paper = Contents(listing);
+  EXPECT_EQ(Count(paper, "DIRECTORY COMPARISON"), 1);
+  EXPECT_EQ(Count(paper, "DIRECTORY, NAME ORDER OF "), 2);
+  EXPECT_EQ(Count(paper, "DIRECTORY, DATE ORDER OF "), 2);
+  EXPECT_EQ(Count(paper, "DIRECTORY, SIZE ORDER OF "), 2);
+  // Side by side: the pair on one row, the right-only file after 42 blanks.
+  EXPECT_NE(paper.find("\r\nALIKE.TXT    "), std::string::npos);
+  EXPECT_NE(paper.find("\r\n" + std::string(42, ' ') + "BIGGER.TXT   "), std::string::npos);
+  EXPECT_NE(paper.find("\r\n" + std::string(19, ' ') + "ONLYLEFT.TXT "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sidewise::e2e

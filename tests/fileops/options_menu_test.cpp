@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "fileops/entry_operations.h"
+#include "tests/fileops/edit_menu_fixture.h"
+
+namespace sidewise {
+namespace {
+
+using testing::Capture;
+using testing::FirstDifference;
+using testing::Picture;
+using testing::TwoSides;
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+
+struct ItemPlace {
+  const char* label;
+  int frameLeft;
+  int frameRight;
+  int labelColumn;
+};
+
+const std::vector<ItemPlace> kItemPlaces = {
+    {"MENU OFF", 3, 14, 5}, {"DELETE", 19, 28, 21}, {"EDIT", 32, 39, 34},
+    {"COPY", 43, 50, 45},   {"MOVE", 54, 61, 56},   {"RENAME", 65, 74, 67},
+};
+
+Cell At(const Picture& picture, int column, int row) {
+  return picture[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+}
+
+// The item whose inside of the frame on row 21 is all in BarAttr; -1 for none,
+// -2 for more than one.
+int Highlighted(const Picture& picture, std::uint8_t barAttr) {
+  int found = -1;
+  for (int item = 0; item < static_cast<int>(kItemPlaces.size()); ++item) {
+    const ItemPlace& place = kItemPlaces[static_cast<std::size_t>(item)];
+    bool lit = true;
+    for (int column = place.frameLeft + 1; column < place.frameRight; ++column) {
+      lit = lit && At(picture, column, 21).attr == barAttr;
+    }
+    if (lit) found = found == -1 ? item : -2;
+  }
+  return found;
+}
+
+// Prints a mark on the printer, in place of the link dump.
+void MarkDump(ProgramState&, Platform& platform) {
+  static_cast<void>(platform.printer.WriteDevice("links"));
+}
+
+// Left: a.txt ("abc") on row 6; right: b.txt on row 7. The bar on the left of row 6.
+struct MenuFixture : TwoSides {
+  MenuFixture() {
+    tree.File("L/a.txt", "abc");
+    tree.File("R/b.txt", "b");
+    Fill(Side::kLeft, {"a.txt"});
+    Fill(Side::kRight, {"b.txt"});
+    Show();
+    // Marks in the status numbers show whether ShowCounts ran.
+    base.display.Put(18, 23, Cell{U'#', 0x07});
+  }
+
+  void Open(int row = kFirstListRow, Side side = Side::kLeft) {
+    slot = SlotAtRowOf(state, side, row);
+    OptionsMenu(state, platform, slot, row, side, MarkDump);
+  }
+
+  [[nodiscard]] bool OnDisk(const std::string& relative) const {
+    return std::filesystem::exists(tree.Path(relative));
+  }
+  [[nodiscard]] bool CountsShown() const { return base.display.Get(18, 23).ch != U'#'; }
+
+  Slot slot = 0;
+};
+
+TEST(OptionsMenu, DrawsTheSixFramedItemsCellForCellAndRestoresRows20To22) {
+  for (const bool monochrome : {false, true}) {
+    SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+    MenuFixture menu;
+    menu.state.colours = SchemeFor(monochrome);
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      for (int row = 20; row <= 22; ++row) menu.base.display.Put(column, row, Cell{U'z', 0x1E});
+    }
+    const Picture before = Capture(menu.base.display);
+    menu.keyboard.Raw(kEsc);
+    menu.Open();
+
+    Picture expected = before;
+    const ColourScheme& colours = menu.state.colours;
+    auto put = [&expected](int column, int row, char32_t ch, std::uint8_t attr) {
+      expected[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] = Cell{ch, attr};
+    };
+    for (int row = 20; row <= 22; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column)
+        put(column, row, U' ', colours.normalAttr);
+    }
+    for (const ItemPlace& place : kItemPlaces) {
+      for (int column = place.frameLeft + 1; column < place.frameRight; ++column) {
+        put(column, 20, U'═', colours.normalAttr);
+        put(column, 22, U'═', colours.normalAttr);
+      }
+      put(place.frameLeft, 20, U'╔', colours.normalAttr);
+      put(place.frameRight, 20, U'╗', colours.normalAttr);
+      put(place.frameLeft, 21, U'║', colours.normalAttr);
+      put(place.frameRight, 21, U'║', colours.normalAttr);
+      put(place.frameLeft, 22, U'╚', colours.normalAttr);
+      put(place.frameRight, 22, U'╝', colours.normalAttr);
+      int column = place.labelColumn;
+      for (const char* ch = place.label; *ch != '\0'; ++ch) {
+        put(column++, 21, static_cast<char32_t>(*ch), colours.normalAttr);
+      }
+    }
+    for (int column = 4; column <= 13; ++column) put(column, 21, U' ', colours.barAttr);
+    for (int column = 5; column <= 12; ++column) {
+      put(column, 21, static_cast<char32_t>("MENU OFF"[column - 5]), colours.barAttr);
+    }
+
+    ASSERT_EQ(menu.keyboard.pictures.size(), 1u);
+    EXPECT_EQ(FirstDifference(menu.keyboard.pictures[0], expected), "");
+    EXPECT_EQ(FirstDifference(Capture(menu.base.display), before), "") << "after closing";
+  }
+}
+
+TEST(OptionsMenu, ArrowsWrapAndOtherKeysLeaveTheSelection) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // raw bytes before the closing Esc
+    std::vector<int> lit;   // the item lit at each key read, the Esc's included
+  };
+  const std::vector<Case> cases = {
+      {"right six times comes round to MENU OFF",
+       {0, 77, 0, 77, 0, 77, 0, 77, 0, 77, 0, 77},
+       {0, 1, 2, 3, 4, 5, 0}},
+      {"left from MENU OFF gives RENAME", {0, 75, 0, 75}, {0, 5, 4}},
+      {"other keys do nothing", {0, scan::kF1, 'x', 0, scan::kUp}, {0, 0, 0, 0}},
+      {"'>' dumps the links and keeps the menu open", {0, 77, 0, 77, '>'}, {0, 1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuFixture menu;
+    for (const int key : c.keys) menu.keyboard.Raw(key);
+    menu.keyboard.Raw(kEsc);
+    menu.Open();
+    std::vector<int> lit;
+    for (const Picture& picture : menu.keyboard.pictures) {
+      lit.push_back(Highlighted(picture, menu.state.colours.barAttr));
+    }
+    EXPECT_EQ(lit, c.lit);
+    const bool dumped = std::find(c.keys.begin(), c.keys.end(), '>') != c.keys.end();
+    EXPECT_EQ(menu.base.printer.paper, dumped ? "links" : "");
+  }
+}
+
+TEST(OptionsMenu, EscDeleteKeyAndMenuOffCloseWithNothingDone) {
+  const std::vector<std::pair<const char*, std::vector<int>>> closers = {
+      {"Esc", {kEsc}}, {"Delete key", {0, scan::kDel}}, {"Enter on MENU OFF", {kEnter}}};
+  for (const auto& [name, keys] : closers) {
+    SCOPED_TRACE(name);
+    MenuFixture menu;
+    const Picture before = Capture(menu.base.display);
+    for (const int key : keys) menu.keyboard.Raw(key);
+    menu.Open();
+    EXPECT_TRUE(menu.keyboard.Empty());
+    EXPECT_EQ(FirstDifference(Capture(menu.base.display), before), "");
+    EXPECT_TRUE(menu.OnDisk("L/a.txt"));
+    EXPECT_EQ(menu.state.left.count, 1);
+    EXPECT_TRUE(menu.keyboard.Shown().empty());
+  }
+}
+
+TEST(OptionsMenu, EachItemRunsItsActionWithItsOwnQuestions) {
+  struct Case {
+    const char* name;
+    bool safety;
+    int row;           // the bar's row on the left
+    std::string keys;  // after the arrows to the item and Enter
+    int item;
+    std::vector<std::string> shown;  // the box messages, in order
+    std::function<void(MenuFixture&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"DELETE asks with Safety on and deletes on YES",
+       true,
+       6,
+       "y",
+       1,
+       {"DELETE FILE?"},
+       [](MenuFixture& m) {
+         EXPECT_FALSE(m.OnDisk("L/a.txt"));
+         EXPECT_EQ(m.state.left.count, 0);
+         EXPECT_TRUE(m.CountsShown());
+       }},
+      {"DELETE answered NO deletes nothing but shows the counts",
+       true,
+       6,
+       "n",
+       1,
+       {"DELETE FILE?"},
+       [](MenuFixture& m) {
+         EXPECT_TRUE(m.OnDisk("L/a.txt"));
+         EXPECT_TRUE(m.CountsShown());
+       }},
+      {"DELETE with Safety off asks nothing",
+       false,
+       6,
+       "",
+       1,
+       {},
+       [](MenuFixture& m) { EXPECT_FALSE(m.OnDisk("L/a.txt")); }},
+      {"EDIT asks nothing and brings bytes used up to date",
+       true,
+       6,
+       "",
+       2,
+       {},
+       [](MenuFixture& m) {
+         EXPECT_EQ(m.base.editor.paths, std::vector<std::string>{m.Dir(Side::kLeft) + "a.txt"});
+         EXPECT_EQ(m.state.left.bytesUsed, 10);
+         EXPECT_EQ(m.base.Text(7, 24, 12), "          10");
+       }},
+      {"COPY asks nothing with Safety on",
+       true,
+       6,
+       "",
+       3,
+       {},
+       [](MenuFixture& m) {
+         EXPECT_TRUE(m.OnDisk("L/a.txt"));
+         EXPECT_TRUE(m.OnDisk("R/a.txt"));
+         EXPECT_TRUE(m.CountsShown());
+       }},
+      {"MOVE asks nothing with Safety on",
+       true,
+       6,
+       "",
+       4,
+       {},
+       [](MenuFixture& m) {
+         EXPECT_FALSE(m.OnDisk("L/a.txt"));
+         EXPECT_TRUE(m.OnDisk("R/a.txt"));
+         EXPECT_TRUE(m.CountsShown());
+       }},
+      {"RENAME asks with Safety on, then renames",
+       true,
+       6,
+       "yc.txt\r",
+       5,
+       {"RENAME FILE?"},
+       [](MenuFixture& m) {
+         EXPECT_FALSE(m.OnDisk("L/a.txt"));
+         EXPECT_TRUE(m.OnDisk("L/c.txt"));
+         EXPECT_FALSE(m.CountsShown());
+       }},
+      {"RENAME on an empty half says there is no file",
+       true,
+       7,
+       "y ",
+       5,
+       {"RENAME FILE?", "NO FILE HERE TO RENAME"},
+       [](MenuFixture& m) { EXPECT_TRUE(m.OnDisk("L/a.txt")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuFixture menu;
+    menu.state.safety = c.safety;
+    menu.base.editor.outcome = EditOutcome::kSaved;
+    menu.base.editor.onRun = [](const std::string& path) {
+      std::ofstream(path, std::ios::trunc) << "0123456789";
+    };
+    for (int i = 0; i < c.item; ++i) menu.keyboard.Extended(scan::kRight);
+    menu.keyboard.Raw(kEnter);
+    menu.keyboard.Type(c.keys);
+    const Picture before = Capture(menu.base.display);
+    menu.Open(c.row);
+    EXPECT_TRUE(menu.keyboard.Empty()) << "the menu closed after the action";
+    EXPECT_EQ(menu.keyboard.Shown(), c.shown);
+    c.check(menu);
+    Picture after = Capture(menu.base.display);
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      for (int row = 20; row <= 22; ++row) {
+        EXPECT_EQ(At(after, column, row), At(before, column, row))
+            << "column " << column << " row " << row;
+      }
+    }
+  }
+}
+
+// A mouse that walks through a script, one step for each query of the release
+// count: the pointer stands where the next step puts it, and the query gives
+// that step's releases. It notes the item lit at each query.
+class ScriptedMouse : public testing::FakeMouse {
+ public:
+  struct Step {
+    int x;
+    int y;
+    int releases;
+  };
+  ScriptedMouse(testing::FakeKeyboard& keyboard, const Display& display, std::uint8_t barAttr,
+                std::vector<Step> steps)
+      : keyboard_(keyboard), display_(display), barAttr_(barAttr), steps_(std::move(steps)) {}
+
+  std::vector<int> lit;
+  std::vector<PointerState> positionsSet;
+
+  [[nodiscard]] PointerState State() override {
+    const Step& step = steps_[std::min(next_, steps_.size() - 1)];
+    return PointerState{0, step.x, step.y};
+  }
+  [[nodiscard]] int LeftReleases() override {
+    lit.push_back(Highlighted(Capture(display_), barAttr_));
+    if (next_ >= steps_.size()) {
+      // Out of script: close whatever waits with Esc rather than spin.
+      if (next_++ == steps_.size()) ADD_FAILURE() << "the mouse script ran out";
+      keyboard_.Raw(kEsc);
+      return 0;
+    }
+    return steps_[next_++].releases;
+  }
+  void SetPosition(int x, int y) override { positionsSet.push_back(PointerState{0, x, y}); }
+
+ private:
+  testing::FakeKeyboard& keyboard_;
+  const Display& display_;
+  std::uint8_t barAttr_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+};
+
+struct MouseMenu : MenuFixture {
+  explicit MouseMenu(std::vector<ScriptedMouse::Step> steps)
+      : mouse(keyboard, base.display, state.colours.barAttr, std::move(steps)),
+        mousePlatform{base.display, keyboard,     mouse,      base.clock,
+                      base.files,   base.printer, base.editor} {
+    keyboard.alwaysWaiting = false;
+    state.mousePresent = true;
+    state.safety = false;
+  }
+  void OpenWithMouse() {
+    slot = SlotAtRowOf(state, Side::kLeft, kFirstListRow);
+    OptionsMenu(state, mousePlatform, slot, kFirstListRow, Side::kLeft, MarkDump);
+  }
+  ScriptedMouse mouse;
+  Platform mousePlatform;
+};
+
+constexpr int kRow21 = 160;
+
+TEST(OptionsMenu, PointerAlongRow21MovesTheHighlightAndAClickRunsTheItem) {
+  MouseMenu menu({
+      {100, 40, 1},          // at opening; a click made before must not count
+      {344, kRow21, 0},      // COPY
+      {472, kRow21, 0},      // MOVE, its last cell
+      {440, kRow21 + 8, 0},  // below the items: the highlight stays
+      {440, kRow21, 1},      // a click on MOVE
+  });
+  menu.OpenWithMouse();
+  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 4, 4, 4}));
+  EXPECT_FALSE(menu.OnDisk("L/a.txt"));
+  EXPECT_TRUE(menu.OnDisk("R/a.txt"));
+  ASSERT_FALSE(menu.mouse.positionsSet.empty());
+  EXPECT_EQ(menu.mouse.positionsSet.front().x, 20);
+  EXPECT_EQ(menu.mouse.positionsSet.front().y, kRow21);
+  EXPECT_EQ(menu.mouse.positionsSet.back().x, 100) << "the pointer goes back where it was";
+  EXPECT_EQ(menu.mouse.positionsSet.back().y, 40);
+  EXPECT_FALSE(menu.mouse.shown);
+}
+
+TEST(OptionsMenu, ClicksOffTheItemsAreIgnoredAndTheMenuStaysOpen) {
+  MouseMenu menu({
+      {0, 0, 0},
+      {344, kRow21, 0},      // COPY is lit
+      {336, kRow21, 1},      // on the frame line left of COPY
+      {344, kRow21 - 8, 1},  // on the frame above COPY
+      {8, 80, 1},            // in the list area
+      {24, kRow21, 1},       // on MENU OFF: closes
+  });
+  menu.OpenWithMouse();
+  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 3, 3, 3, 0}));
+  EXPECT_FALSE(menu.OnDisk("R/a.txt")) << "COPY never ran";
+  EXPECT_TRUE(menu.keyboard.Empty());
+}
+
+TEST(OptionsMenu, ClickOnAnItemRunsItAtOnce) {
+  MouseMenu menu({{0, 0, 0}, {296, kRow21, 1}});  // the last cell of EDIT
+  menu.OpenWithMouse();
+  EXPECT_EQ(menu.base.editor.paths, std::vector<std::string>{menu.Dir(Side::kLeft) + "a.txt"});
+}
+
+}  // namespace
+}  // namespace sidewise

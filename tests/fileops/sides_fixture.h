@@ -1,0 +1,310 @@
+#pragma once
+// Two real directories in a temporary place, the program loaded on them, a
+// keyboard that notes every box it answers, and snapshots of the disk and of
+// the program to compare before and after an operation.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/read_sides.h"
+#include "screen/frame.h"
+#include "screen/status_area.h"
+#include "screen/view.h"
+#include "tests/fakes/list_checks.h"
+#include "tests/fakes/test_program.h"
+
+namespace sidewise::testing {
+
+inline constexpr FileTime kOldTime{1234567890, 123456789};
+inline constexpr FileTime kNewTime{1300000000, 987654321};
+
+// The text of cells, without the blanks at either end.
+inline std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A keyboard that plays a script and notes each error dialog and warning box
+// that is on screen when a key is read: "ERROR: ..." or "WARNING: ...". A box
+// once noted gets a mark in a blank cell of its own, which goes with the box.
+class WatchingKeyboard : public Keyboard {
+ public:
+  WatchingKeyboard(FakeKeyboard& keys, TestProgram& program) : keys_(keys), program_(program) {}
+
+  [[nodiscard]] bool KeyWaiting() override { return keys_.KeyWaiting(); }
+  [[nodiscard]] int ReadRawKey() override {
+    const std::string title = Trimmed(program_.Text(16, 21, 48));
+    const Cell mark = program_.display.Get(kMarkColumn, kMarkRow);
+    if ((title == "ERROR" || title == "WARNING") && mark.ch != kMark) {
+      dialogs.push_back(title + ": " + Trimmed(program_.Text(16, 22, 48)));
+      program_.display.Put(kMarkColumn, kMarkRow, Cell{kMark, mark.attr});
+    }
+    return keys_.ReadRawKey();
+  }
+
+  std::vector<std::string> dialogs;
+
+ private:
+  static constexpr int kMarkColumn = 16;
+  static constexpr int kMarkRow = 23;
+  static constexpr char32_t kMark = U'\u2591';
+
+  FakeKeyboard& keys_;
+  TestProgram& program_;
+};
+
+inline void SetTime(const std::string& path, FileTime time) {
+  const timespec times[2] = {{0, UTIME_OMIT},
+                             {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+inline void WriteFile(const std::string& path, const std::string& contents,
+                      FileTime time = kOldTime, mode_t mode = 0644) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+    ASSERT_TRUE(out.good()) << path;
+  }
+  ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  SetTime(path, time);
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline FileTime TimeOf(const std::string& path) {
+  struct stat info{};
+  if (lstat(path.c_str(), &info) != 0) return {};
+  return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// Bytes that differ from block to block, so that a misplaced block shows.
+inline std::string Pattern(std::size_t size) {
+  std::string text(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>((i * 7 + i / 2048) % 251);
+  return text;
+}
+
+// Every entry of a directory, one line each: name, kind, permission bits,
+// size, last write to the nanosecond, and the contents or the link's target.
+inline std::string DiskSnapshot(const std::string& directory) {
+  std::vector<std::string> lines;
+  for (const auto& item : std::filesystem::directory_iterator(directory)) {
+    const std::string path = item.path().string();
+    struct stat info{};
+    if (lstat(path.c_str(), &info) != 0) continue;
+    std::ostringstream line;
+    line << item.path().filename().string() << " mode=" << std::oct << info.st_mode << std::dec
+         << " size=" << info.st_size << " time=" << info.st_mtim.tv_sec << "."
+         << info.st_mtim.tv_nsec;
+    if (S_ISREG(info.st_mode)) {
+      line << " hash=" << std::hash<std::string>{}(ReadFile(path));
+    } else if (S_ISLNK(info.st_mode)) {
+      line << " link=" << std::filesystem::read_symlink(item.path()).string();
+    }
+    lines.push_back(line.str());
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Both tables, both views and every cell of the screen, as text.
+inline std::string ProgramSnapshot(const TestProgram& program) {
+  std::ostringstream text;
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    const DirList& list = program.state.List(side);
+    const ColumnView& view = program.state.View(side);
+    text << "count=" << list.count << " bytes=" << list.bytesUsed << " top=" << view.top
+         << " below=" << view.below << " map=" << view.rowMap << "\n";
+    for (std::size_t s = 0; s < list.slots.size(); ++s) {
+      const DirEntry& e = list.slots[s];
+      text << s << ":" << e.name << "," << e.size << "," << e.stamp << "," << int{e.attr} << ","
+           << e.next << "," << e.prev << "," << e.deleted << "\n";
+    }
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    text << program.Row(row) << "|";
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      text << std::hex << int{program.AttrAt(column, row)} << std::dec << ",";
+    }
+    text << "\n";
+  }
+  return text.str();
+}
+
+// A temporary place with the directories "left" and "right" of the two sides.
+class Sides {
+ public:
+  // The right side's directory may lie on another file system.
+  explicit Sides(const std::string& base = "/tmp", const std::string& rightBase = "")
+      : root_(MakeRoot(base)), rightRoot_(rightBase.empty() ? root_ : MakeRoot(rightBase)) {
+    mkdir(Dir(Side::kLeft).c_str(), 0777);
+    mkdir(Dir(Side::kRight).c_str(), 0777);
+    chmod(Dir(Side::kLeft).c_str(), 01777);
+    chmod(Dir(Side::kRight).c_str(), 01777);
+  }
+  ~Sides() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    if (rightRoot_ != root_) std::filesystem::remove_all(rightRoot_, ignored);
+  }
+  Sides(const Sides&) = delete;
+  Sides& operator=(const Sides&) = delete;
+
+  [[nodiscard]] const std::string& Root() const { return root_; }
+  // The side's directory, ending in "/".
+  [[nodiscard]] std::string Dir(Side side) const {
+    return side == Side::kLeft ? root_ + "/left/" : rightRoot_ + "/right/";
+  }
+  [[nodiscard]] std::string Path(Side side, const std::string& name) const {
+    return Dir(side) + name;
+  }
+  void Put(Side side, const std::string& name, const std::string& contents,
+           FileTime time = kOldTime, mode_t mode = 0644) const {
+    WriteFile(Path(side, name), contents, time, mode);
+  }
+
+  // Reads both directories into the program and shows the first page.
+  void Load(TestProgram& program) const {
+    ProgramState& state = program.state;
+    state.left.path = Dir(Side::kLeft) + "*.*";
+    state.right.path = Dir(Side::kRight) + "*.*";
+    ReadSides(state, program.platform);
+    ASSERT_EQ(state.startError, 0);
+    DrawFrame(state);
+    BuildPage(state, 0, 0, state.left[0].next, state.right[0].next);
+    ShowCounts(state, program.platform);
+  }
+
+  // Both directories' snapshots.
+  [[nodiscard]] std::string Disk() const {
+    return "left:\n" + DiskSnapshot(Dir(Side::kLeft)) + "right:\n" +
+           DiskSnapshot(Dir(Side::kRight));
+  }
+
+ private:
+  static std::string MakeRoot(const std::string& base) {
+    std::string pattern = base + "/sidewise-fileops-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp in " << base;
+    chmod(pattern.c_str(), 0755);
+    return pattern;
+  }
+
+  std::string root_;
+  std::string rightRoot_;
+};
+
+// The row on which the side shows the entry of that name, 0 when none.
+inline int RowOf(const TestProgram& program, Side side, const std::string& name) {
+  const ProgramState& state = program.state;
+  const DirList& list = state.List(side);
+  const ColumnView& view = state.View(side);
+  Slot s = view.top;
+  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+    if (((view.rowMap << (row - kFirstListRow)) & 0x8000) == 0) continue;
+    s = list[s].next;
+    if (list[s].name == name) return row;
+  }
+  return 0;
+}
+
+// A program loaded on the two sides, with the keyboard that notes boxes.
+struct Loaded {
+  TestProgram program;
+  WatchingKeyboard watcher{program.keyboard, program};
+  Platform platform{program.display, watcher,        program.mouse, program.clock,
+                    program.files,   program.printer, program.editor};
+
+  ProgramState& state() { return program.state; }
+  // The slot and row of the named entry on the side, for the operations.
+  [[nodiscard]] int Row(Side side, const std::string& name) const {
+    return RowOf(program, side, name);
+  }
+  [[nodiscard]] Slot SlotAt(Side side, int row) const {
+    return SlotAtRowOf(program.state, side, row);
+  }
+};
+
+// What a scenario run in a child process sent back.
+struct ChildReport {
+  bool finished = false;  // false: killed after the time-out
+  std::string text;
+};
+
+// Runs `body` in a forked child and returns the text it produced; a child
+// that does not finish within the time-out is killed (a blocked open).
+inline ChildReport RunInChild(const std::function<std::string()>& body, int timeoutSeconds = 60) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    const std::string text = body();
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = write(pipeEnds[1], text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  ChildReport report;
+  char buffer[65536];
+  for (;;) {
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    if (poll(&ready, 1, timeoutSeconds * 1000) <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n <= 0) {
+      report.finished = true;
+      break;
+    }
+    report.text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) report.finished = false;
+  return report;
+}
+
+// Makes the process act as the unprivileged user "nobody", keeping the way
+// back to root for the checks afterwards.
+inline bool BecomeNobody() {
+  return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 0) == 0 &&
+         setresuid(65534, 65534, 0) == 0;
+}
+inline bool BecomeRootAgain() { return setresuid(0, 0, 0) == 0 && setresgid(0, 0, 0) == 0; }
+
+}  // namespace sidewise::testing

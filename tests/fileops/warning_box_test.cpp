@@ -1,0 +1,252 @@
+// The warning box and its YES/NO buttons, cell for cell, with keys and with
+// the mouse.
+
+#include "fileops/warning_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fileops/messages.h"
+#include "tests/fakes/test_program.h"
+
+namespace sidewise::testing {
+namespace {
+
+// A keyboard that lets the test look at the screen before each key is read.
+class ProbeKeyboard : public Keyboard {
+ public:
+  explicit ProbeKeyboard(FakeKeyboard& keys) : keys_(keys) {}
+  [[nodiscard]] bool KeyWaiting() override { return keys_.KeyWaiting(); }
+  [[nodiscard]] int ReadRawKey() override {
+    if (probe) probe(reads);
+    ++reads;
+    return keys_.ReadRawKey();
+  }
+  std::function<void(int)> probe;
+  int reads = 0;
+
+ private:
+  FakeKeyboard& keys_;
+};
+
+// A mouse that moves and releases its button as the script says, one step
+// each time the program asks where the pointer is.
+class ScriptedMouse : public FakeMouse {
+ public:
+  struct Step {
+    int x;
+    int y;
+    int releases;
+  };
+  std::deque<Step> steps;
+  std::vector<PointerState> positionsSet;
+
+  // The script starts once the program has placed the pointer itself.
+  [[nodiscard]] PointerState State() override {
+    if (steps.empty() && ++idlePolls_ > 1000000) {
+      ADD_FAILURE() << "the program polls a mouse that has nothing more to do";
+      std::abort();
+    }
+    if (!positionsSet.empty() && !steps.empty()) {
+      pointer.x = steps.front().x;
+      pointer.y = steps.front().y;
+      releases += steps.front().releases;
+      steps.pop_front();
+    }
+    return pointer;
+  }
+  void SetPosition(int x, int y) override {
+    positionsSet.push_back(PointerState{0, x, y});
+    FakeMouse::SetPosition(x, y);
+  }
+
+ private:
+  int idlePolls_ = 0;
+};
+
+struct Box {
+  TestProgram program;
+  ProbeKeyboard keys{program.keyboard};
+  ScriptedMouse mouse;
+  Platform platform{program.display, keys,           mouse, program.clock,
+                    program.files,   program.printer, program.editor};
+
+  Box() {
+    // Something under the box to give back.
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        program.display.Put(column, row,
+                            Cell{static_cast<char32_t>('a' + (row + column) % 26),
+                                 static_cast<std::uint8_t>(row)});
+      }
+    }
+  }
+  ProgramState& state() { return program.state; }
+};
+
+std::vector<Cell> AllCells(const TestProgram& program) {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      cells.push_back(program.display.Get(column, row));
+    }
+  }
+  return cells;
+}
+
+// A text centred in 48 cells as the box writes it: the blanks split with the
+// smaller half on the left.
+std::string Centred(const std::string& text) {
+  const std::size_t gap = 48 - text.size();
+  return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
+}
+
+void ExpectWarningBox(const TestProgram& program, const std::string& question) {
+  const ColourScheme& c = program.state.colours;
+  std::string line;
+  for (int i = 0; i < 48; ++i) line += "─";
+  EXPECT_EQ(program.Text(15, 20, 50), "┌" + line + "┐");
+  EXPECT_EQ(program.Text(15, 25, 50), "└" + line + "┘");
+  const std::vector<std::pair<int, std::string>> rows = {
+      {21, Centred("WARNING")}, {22, Centred(question)}, {23, std::string(48, ' ')},
+      {24, Centred("PRESS ENTER KEY TO CONTINUE")}};
+  for (const auto& [row, text] : rows) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(program.Text(15, row, 50), "│" + text + "│");
+    EXPECT_EQ(program.AttrAt(15, row), c.normalAttr);
+    EXPECT_EQ(program.AttrAt(64, row), c.normalAttr);
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    for (std::size_t i = 0; i < 48; ++i) {
+      const bool inText = first != std::string::npos && i >= first && i <= last;
+      EXPECT_EQ(program.AttrAt(16 + static_cast<int>(i), row), inText ? c.normalAttr : c.warningAttr)
+          << "column " << 16 + i;
+    }
+  }
+  EXPECT_TRUE(program.AttrRun(15, 25, 50, c.normalAttr));
+}
+
+void ExpectButtons(const TestProgram& program, bool yesSelected) {
+  const ColourScheme& c = program.state.colours;
+  EXPECT_EQ(program.Text(32, 2, 5), "┌───┐");
+  EXPECT_EQ(program.Text(32, 3, 5), "│YES│");
+  EXPECT_EQ(program.Text(32, 4, 5), "└───┘");
+  EXPECT_EQ(program.Text(43, 2, 4), "┌──┐");
+  EXPECT_EQ(program.Text(43, 3, 4), "│NO│");
+  EXPECT_EQ(program.Text(43, 4, 4), "└──┘");
+  EXPECT_TRUE(program.AttrRun(32, 2, 5, c.normalAttr));
+  EXPECT_TRUE(program.AttrRun(43, 4, 4, c.normalAttr));
+  EXPECT_EQ(program.AttrAt(32, 3), c.normalAttr);
+  EXPECT_EQ(program.AttrAt(36, 3), c.normalAttr);
+  EXPECT_TRUE(program.AttrRun(33, 3, 3, yesSelected ? c.buttonAttr : c.normalAttr));
+  EXPECT_TRUE(program.AttrRun(44, 3, 2, yesSelected ? c.normalAttr : c.buttonAttr));
+}
+
+TEST(WarningBox, DrawsEachQuestionCellForCellAndGivesTheCellsBack) {
+  const std::vector<std::pair<WarningKind, std::string>> kinds = {
+      {WarningKind::kCopyOver, "COPY OVER FILE ?"}, {WarningKind::kDelete, "DELETE FILE?"},
+      {WarningKind::kCopy, "COPY FILE?"},           {WarningKind::kMove, "MOVE FILE?"},
+      {WarningKind::kRename, "RENAME FILE?"}};
+  for (const bool monochrome : {false, true}) {
+    for (const auto& [kind, question] : kinds) {
+      SCOPED_TRACE(question + (monochrome ? " monochrome" : " colour"));
+      Box box;
+      box.state().colours = SchemeFor(monochrome);
+      const std::vector<Cell> before = AllCells(box.program);
+      box.keys.probe = [&](int) {
+        ExpectWarningBox(box.program, question);
+        ExpectButtons(box.program, true);
+      };
+      box.program.keyboard.Type("\r");
+      EXPECT_TRUE(AskWarning(box.state(), box.platform, kind));
+      EXPECT_EQ(box.keys.reads, 1);
+      EXPECT_TRUE(AllCells(box.program) == before) << "the cells under the box came back";
+    }
+  }
+}
+
+TEST(WarningBox, KeysChooseAndAnswer) {
+  struct KeyCase {
+    const char* title;
+    std::vector<int> keys;  // raw bytes
+    bool answer;
+    std::vector<bool> yesShownAtRead;  // the selection seen before each read
+  };
+  const std::vector<KeyCase> cases = {
+      {"Enter answers the selection, YES at first", {13}, true, {true}},
+      {"n answers NO at once", {'n'}, false, {true}},
+      {"N too", {'N'}, false, {true}},
+      {"y answers YES", {'y'}, true, {true}},
+      {"an arrow selects the other button", {0, scan::kLeft, 13}, false, {true, true, false}},
+      {"and back again", {0, scan::kRight, 0, scan::kLeft, 13}, true,
+       {true, true, false, false, true}},
+      {"Esc and other keys are ignored", {27, 'x', 0, scan::kF1, 13}, true,
+       {true, true, true, true, true}},
+      {"the second code of an extended key is no letter", {0, 'N', 13}, true,
+       {true, true, true}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    Box box;
+    for (const int key : c.keys) box.program.keyboard.Raw(key);
+    std::vector<bool> seen;
+    box.keys.probe = [&](int) {
+      seen.push_back(box.program.AttrAt(33, 3) == box.state().colours.buttonAttr);
+    };
+    const std::vector<Cell> before = AllCells(box.program);
+    EXPECT_EQ(ChooseYesNo(box.state(), box.platform), c.answer);
+    EXPECT_TRUE(box.program.keyboard.Empty());
+    EXPECT_EQ(seen, c.yesShownAtRead);
+    EXPECT_TRUE(AllCells(box.program) == before);
+    EXPECT_TRUE(box.program.clock.pauses.empty()) << "no mouse, no pause";
+  }
+}
+
+TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
+  using Step = ScriptedMouse::Step;
+  struct MouseCase {
+    const char* title;
+    int releasesBefore;        // releases made before the box opened
+    std::vector<Step> steps;   // one per poll
+    std::string keys;
+    bool answer;
+  };
+  const std::vector<MouseCase> cases = {
+      {"a click on NO answers NO though YES was selected", 0,
+       {{344, 16, 0}, {344, 16, 1}}, "", false},
+      {"a click on the right end of NO", 0, {{352, 16, 1}}, "", false},
+      {"a click on YES answers YES", 0, {{344, 16, 0}, {272, 16, 1}}, "", true},
+      {"a click beside the buttons is ignored", 0, {{344, 24, 1}, {300, 16, 1}}, "\r", true},
+      {"hovering selects, Enter answers it", 0, {{344, 16, 0}}, "\r", false},
+      {"a release before the box opened does not answer", 1, {}, "n", false},
+  };
+  for (const MouseCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    Box box;
+    box.state().mousePresent = true;
+    box.mouse.present = true;
+    box.mouse.pointer = PointerState{0, 80, 120};
+    box.mouse.releases = c.releasesBefore;
+    box.mouse.steps.assign(c.steps.begin(), c.steps.end());
+    box.program.keyboard.Type(c.keys);
+    const std::vector<Cell> before = AllCells(box.program);
+    EXPECT_EQ(ChooseYesNo(box.state(), box.platform), c.answer);
+    EXPECT_TRUE(box.program.keyboard.Empty());
+    EXPECT_TRUE(AllCells(box.program) == before);
+    ASSERT_GE(box.mouse.positionsSet.size(), 2u);
+    EXPECT_EQ(box.mouse.positionsSet.front().x, 256) << "the pointer starts on the Y of YES";
+    EXPECT_EQ(box.mouse.positionsSet.front().y, 16);
+    EXPECT_EQ(box.mouse.positionsSet.back().x, 80) << "and goes back where it was";
+    EXPECT_EQ(box.mouse.positionsSet.back().y, 120);
+    EXPECT_TRUE(box.mouse.shown);
+    EXPECT_EQ(box.program.clock.pauses, std::vector<int>{250});
+  }
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,217 @@
+#include "help/help_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakes/test_program.h"
+
+namespace sidewise {
+namespace {
+
+using testing::FakeKeyboard;
+using testing::TestProgram;
+
+using Snapshot = std::vector<Cell>;
+
+Snapshot Capture(const Display& display) {
+  Snapshot cells;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column)
+      cells.push_back(display.Get(column, row));
+  }
+  return cells;
+}
+
+// A keyboard that takes a picture of the screen each time the help waits for
+// a key, so that every page drawn can be checked afterwards.
+class PictureKeyboard : public FakeKeyboard {
+ public:
+  explicit PictureKeyboard(const Display& display) : display_(display) {}
+  std::vector<Snapshot> pictures;
+
+  [[nodiscard]] int ReadRawKey() override {
+    if (!secondCodeNext_) pictures.push_back(Capture(display_));
+    const int key = FakeKeyboard::ReadRawKey();
+    secondCodeNext_ = key == 0 && !secondCodeNext_;
+    return key;
+  }
+
+ private:
+  const Display& display_;
+  bool secondCodeNext_ = false;
+};
+
+struct Program {
+  explicit Program(bool monochrome = false) : base(monochrome) {}
+  TestProgram base;
+  PictureKeyboard keyboard{base.display};
+  Platform platform{base.display, keyboard,     base.mouse, base.clock,
+                    base.files,   base.printer, base.editor};
+  ProgramState state{platform};
+};
+
+struct PageText {
+  std::vector<std::pair<int, std::string>> lines;
+  std::string prompt;
+};
+
+const std::vector<PageText> kPages = {
+    {{{5, "DEL, P         -  Display Print Menu"},
+      {7, "F5, INS        -  Toggle File Selection Bar ON/OFF"},
+      {9, "LEFT ARROW,"},
+      {10, "RIGHT ARROW    -  Move File Selection Bar To Opposite Column"},
+      {12, "DOWN ARROW     -  Move Selection Bar Down Or Display Next File(s)"},
+      {13, "                  At Bottom Of Display Window"},
+      {15, "UP ARROW       -  Move Selection Bar Up Or Display Next File(s)"},
+      {16, "                  At Top Of Display Window"},
+      {18, "PAGE DOWN      -  Display Next Window Of Information"},
+      {20, "PAGE UP        -  Display Previous Window Of Information"},
+      {22, "ENTER KEY      -  Pop Up Options Menu For Currently Selected File"}},
+     "PRESS PAGE DOWN KEY FOR NEXT PAGE; ESC KEY TO QUIT"},
+    {{{5, "ESC            -  Leave Current Screen or Menu"},
+      {7, "S              -  Toggle Safety Option On/Off.  WARNING : When"},
+      {8, "                  Safety is OFF Pressing a Hot Key Causes"},
+      {9, "                  Immediate Action"},
+      {11, "P              -  Display Print Menu"},
+      {13, "M              -  Copy File From One Directory To The Other,"},
+      {14, "                  Deleting The Source File"},
+      {16, "R              -  Rename a File"},
+      {18, "C              -  Copy a File From One Directory To The Other"},
+      {20, "D              -  Delete a File"}},
+     "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
+    {{{5, "E              -  Edit Currently Selected File"},
+      {6, "                  Editor Uses Standard Wordstar Commands"}},
+     "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
+};
+
+// The whole screen of a help page, built from the page's text.
+Snapshot ExpectedPage(const PageText& page, const ColourScheme& colours) {
+  Snapshot cells(kScreenColumns * kScreenRows, Cell{U' ', colours.warningAttr});
+  auto put = [&cells](int column, int row, char32_t ch, std::uint8_t attr) {
+    cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] = Cell{ch, attr};
+  };
+  auto write = [&put](int column, int row, const std::string& text, std::uint8_t attr) {
+    for (const char ch : text) put(column++, row, static_cast<char32_t>(ch), attr);
+  };
+  for (int column = 2; column < kScreenColumns; ++column) {
+    put(column, 1, U'─', colours.normalAttr);
+    put(column, kScreenRows, U'─', colours.normalAttr);
+  }
+  for (int row = 2; row < kScreenRows; ++row) {
+    put(1, row, U'│', colours.normalAttr);
+    put(kScreenColumns, row, U'│', colours.normalAttr);
+  }
+  put(1, 1, U'┌', colours.normalAttr);
+  put(kScreenColumns, 1, U'┐', colours.normalAttr);
+  put(1, kScreenRows, U'└', colours.normalAttr);
+  put(kScreenColumns, kScreenRows, U'┘', colours.normalAttr);
+  // Centred in columns 2 to 79: the odd blank goes to the right.
+  auto centred = [&write](const std::string& text, int row, std::uint8_t attr) {
+    write(2 + (78 - static_cast<int>(text.size())) / 2, row, text, attr);
+  };
+  centred("HELP SCREEN", 3, colours.normalAttr);
+  for (const auto& [row, text] : page.lines) write(3, row, text, 0x60);
+  centred(page.prompt, 24, colours.normalAttr);
+  return cells;
+}
+
+void ExpectSameScreen(const Snapshot& actual, const Snapshot& expected) {
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int column = static_cast<int>(i % kScreenColumns) + 1;
+    const int row = static_cast<int>(i / kScreenColumns) + 1;
+    if (actual[i] != expected[i]) {
+      ADD_FAILURE() << "cell column " << column << " row " << row << ": U+" << std::hex
+                    << static_cast<std::uint32_t>(actual[i].ch) << " attr " << int{actual[i].attr}
+                    << ", expected U+" << static_cast<std::uint32_t>(expected[i].ch) << " attr "
+                    << int{expected[i].attr};
+      return;
+    }
+  }
+}
+
+// The number of the page a picture shows, by its prompt; 0 for none.
+int PageShown(const Snapshot& picture) {
+  std::string prompt;
+  for (int column = 2; column < kScreenColumns; ++column) {
+    prompt +=
+        static_cast<char>(picture[static_cast<std::size_t>(23 * kScreenColumns + column - 1)].ch);
+  }
+  for (std::size_t page = 0; page < kPages.size(); ++page) {
+    if (prompt.find(kPages[page].prompt) != std::string::npos) return static_cast<int>(page) + 1;
+  }
+  return 0;
+}
+
+TEST(HelpScreens, EachPageShowsItsTextCellForCellOnBothSchemes) {
+  for (const bool monochrome : {false, true}) {
+    SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+    Program program(monochrome);
+    program.state.colours = SchemeFor(monochrome);
+    program.keyboard.Extended(scan::kPgDn);
+    program.keyboard.Extended(scan::kPgDn);
+    program.keyboard.Raw(27);
+    HelpScreens(program.state, program.platform);
+    ASSERT_EQ(program.keyboard.pictures.size(), 3u);
+    for (std::size_t page = 0; page < kPages.size(); ++page) {
+      SCOPED_TRACE("page " + std::to_string(page + 1));
+      ExpectSameScreen(program.keyboard.pictures[page],
+                       ExpectedPage(kPages[page], program.state.colours));
+    }
+  }
+}
+
+TEST(HelpScreens, PageKeysTurnAndOtherKeysRedrawTheSamePage) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;        // raw bytes before the closing Esc
+    std::vector<int> pagesShown;  // the page on screen at each wait, the Esc's included
+  };
+  const std::vector<Case> cases = {
+      {"PgUp on page 1", {0, scan::kPgUp}, {1, 1}},
+      {"PgDn three times stops at page 3",
+       {0, scan::kPgDn, 0, scan::kPgDn, 0, scan::kPgDn},
+       {1, 2, 3, 3}},
+      {"PgDn then PgUp", {0, scan::kPgDn, 0, scan::kPgUp}, {1, 2, 1}},
+      {"Q and I turn like PgDn and PgUp", {'Q', 'Q', 'I', 'I'}, {1, 2, 3, 2, 1}},
+      {"F1 and a letter redraw the page",
+       {0, scan::kPgDn, 0, scan::kF1, 'x', 'q'},
+       {1, 2, 2, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program;
+    for (const int key : c.keys) program.keyboard.Raw(key);
+    program.keyboard.Raw(27);
+    HelpScreens(program.state, program.platform);
+    std::vector<int> shown;
+    for (const Snapshot& picture : program.keyboard.pictures) shown.push_back(PageShown(picture));
+    EXPECT_EQ(shown, c.pagesShown);
+    EXPECT_TRUE(program.keyboard.Empty());
+  }
+}
+
+TEST(HelpScreens, EscOnAnyPageRestoresEveryCellAndLightGreyText) {
+  for (const int pages : {0, 1, 2}) {
+    SCOPED_TRACE("Esc after " + std::to_string(pages) + " page turns");
+    Program program;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        program.base.display.Put(column, row,
+                                 Cell{static_cast<char32_t>('A' + (row * 7 + column) % 26),
+                                      static_cast<std::uint8_t>(row * 11 + column)});
+      }
+    }
+    program.state.screen.SetCurrentAttr(0x1E);
+    const Snapshot before = Capture(program.base.display);
+    for (int i = 0; i < pages; ++i) program.keyboard.Extended(scan::kPgDn);
+    program.keyboard.Raw(27);
+    HelpScreens(program.state, program.platform);
+    ExpectSameScreen(Capture(program.base.display), before);
+    EXPECT_EQ(program.state.screen.CurrentAttr(), 0x07);
+  }
+}
+
+}  // namespace
+}  // namespace sidewise

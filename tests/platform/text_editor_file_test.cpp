@@ -1,0 +1,230 @@
+// Loading and saving the edited file: bytes kept exactly, failures reported,
+// saves that replace the file whole or not at all.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/fakes/editor_session.h"
+
+namespace sidewise::testing {
+namespace {
+
+// CR LF and LF line ends, a lone CR, tabs, invalid UTF-8, control characters
+// and no line end after the last line.
+const std::string kMixedText =
+    "first\r\n\tindented\twith tabs\n\xFF\xFE bad \xC3 bytes\x01\x7F\r\na\rb\n\nlast line";
+
+// The names in a directory, to see that no temporary file was left behind.
+std::vector<std::string> Names(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(TextEditorFile, SavedTextKeepsEveryByteThatWasNotEdited) {
+  struct RoundTrip {
+    std::string script;
+    std::string bytes;
+  };
+  const std::vector<RoundTrip> cases = {
+      {"^K^D", kMixedText},
+      {"^XX^K^D",
+       "first\r\nX\tindented\twith tabs\n\xFF\xFE bad \xC3 bytes\x01\x7F\r\na\rb\n\nlast line"},
+      {"^X^X^Q^DZ^K^D",
+       "first\r\n\tindented\twith tabs\n\xFF\xFE bad \xC3 bytes\x01\x7FZ\r\na\rb\n\nlast line"},
+      {"^Q^CZ^K^D", kMixedText + "Z"},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.script);
+    const EditResult result = EditText(kMixedText, c.script);
+    EXPECT_EQ(result.outcome, EditOutcome::kSaved);
+    EXPECT_EQ(result.bytes, c.bytes);
+  }
+}
+
+TEST(TextEditorFile, LoadFailureEndsTheEditWithAMessage) {
+  const TempTree tree;
+  const std::string fifo = tree.Dir("fifo") + "/file.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = tree.File("file.txt");
+  std::filesystem::resize_file(large, std::uintmax_t{33} * 1024 * 1024);  // sparse
+  struct Failure {
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<Failure> cases = {
+      {tree.Path("missing/file.txt"), "No such file or directory"},
+      {tree.Dir("directory/file.txt"), "not a regular file"},
+      {fifo, "not a regular file"},  // and the open does not wait for a writer
+      {large, "too large to edit"},
+  };
+  for (const Failure& c : cases) {
+    SCOPED_TRACE(c.path);
+    EditorSession session;
+    EXPECT_EQ(session.Run(c.path, ""), EditOutcome::kFailed);
+    const std::string message = session.editor.FailureMessage();
+    EXPECT_EQ(message.rfind("Cannot edit " + c.path + ": " + c.reason, 0), 0u) << message;
+    const std::string status = session.display.RowText(25);
+    EXPECT_EQ(status.rfind(" Cannot edit ", 0), 0u) << status;
+    EXPECT_NE(status.find("file.txt: " + c.reason), std::string::npos) << status;
+  }
+}
+
+TEST(TextEditorFile, NameWithControlCharactersIsShownSafely) {
+  const TempTree tree;
+  const std::string path = tree.Path("bad\x1B[2Jname") + "/file.txt";
+  EditorSession session;
+  EXPECT_EQ(session.Run(path, ""), EditOutcome::kFailed);
+  EXPECT_EQ(session.editor.FailureMessage().find('\x1B'), std::string::npos);
+}
+
+TEST(TextEditorFile, NewFileIsCreatedOnlyBySaving) {
+  const TempTree tree;
+  const std::string path = tree.Path("new.txt");
+  EditorSession quit;
+  EXPECT_EQ(quit.Run(path, "^K^Q"), EditOutcome::kAbandoned);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EditorSession save;
+  EXPECT_EQ(save.Run(path, "abc^K^D"), EditOutcome::kSaved);
+  EXPECT_EQ(ReadFileBytes(path), "abc");
+}
+
+TEST(TextEditorFile, SaveKeepsPermissionsOwnerAndLinks) {
+  struct ModeCase {
+    mode_t before;
+    mode_t after;
+  };
+  for (const ModeCase c : {ModeCase{0640, 0640}, ModeCase{0604, 0604}, ModeCase{06755, 0755}}) {
+    SCOPED_TRACE(c.before);
+    const TempTree tree;
+    const std::string path = tree.File("file.txt", "text");
+    ASSERT_EQ(chmod(path.c_str(), c.before), 0);
+    const bool root = getuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    EditorSession session;
+    EXPECT_EQ(session.Run(path, "x^K^D"), EditOutcome::kSaved);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+    if (root) {
+      EXPECT_EQ(info.st_uid, 65534u);
+    }
+    EXPECT_EQ(Names(tree.Path()), std::vector<std::string>{"file.txt"});
+  }
+
+  // Through a symbolic link the file it points to is saved; the link stays.
+  const TempTree tree;
+  const std::string target = tree.File("target.txt", "text");
+  const std::string link = tree.Path("link.txt");
+  std::filesystem::create_symlink(target, link);
+  EditorSession session;
+  EXPECT_EQ(session.Run(link, "x^K^D"), EditOutcome::kSaved);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(target), "xtext");
+}
+
+TEST(TextEditorFile, ReadOnlyFileIsNotOverwritten) {
+  const TempTree tree;
+  const std::string path = tree.File("file.txt", "text");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EditorSession session;
+  session.keyboard.Keys("x^K^D");
+  session.keyboard.Then([&] {
+    EXPECT_EQ(session.display.RowText(25).rfind(
+                  " Not saved, the file is unchanged: the file is read-only", 0),
+              0u);
+    EXPECT_EQ(ReadFileBytes(path), "text");
+    EXPECT_EQ(Names(tree.Path()), std::vector<std::string>{"file.txt"});
+  });
+  session.keyboard.Keys("^K^QY");
+  EXPECT_EQ(session.Run(path, ""), EditOutcome::kAbandoned);
+  EXPECT_EQ(ReadFileBytes(path), "text");
+}
+
+// Runs in a child process with its own mount table: edits a file on a full
+// 64 KiB tmpfs. Gives "ok", "skip: ..." or what went wrong.
+std::string FullDiskScenario() {
+  if (unshare(CLONE_NEWNS) != 0) return std::string("skip: unshare: ") + std::strerror(errno);
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return std::string("skip: private mounts: ") + std::strerror(errno);
+  }
+  const TempTree tree;
+  const std::string directory = tree.Path();
+  if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    return std::string("skip: mount tmpfs: ") + std::strerror(errno);
+  }
+  const std::string path = directory + "/file.txt";
+  const std::string filler = directory + "/filler";
+  WriteFileBytes(path, "hello\n");
+  const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+  const std::string block(4096, 'f');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  close(fd);
+
+  std::string problems;
+  EditorSession session;
+  session.keyboard.Keys("X^K^D");
+  session.keyboard.Then([&] {
+    if (ReadFileBytes(path) != "hello\n") problems += "file changed by the failed save; ";
+    if (session.display.RowText(25).find("No space left on device") == std::string::npos) {
+      problems += "no message on the status line: " + session.display.RowText(25) + "; ";
+    }
+    if (Names(directory) != std::vector<std::string>{"file.txt", "filler"}) {
+      problems += "a temporary file was left; ";
+    }
+    std::filesystem::remove(filler);
+  });
+  session.keyboard.Keys("^K^D");
+  if (session.editor.RunEditor(path) != EditOutcome::kSaved) problems += "second save failed; ";
+  if (!session.keyboard.Empty()) problems += "keys left over; ";
+  if (ReadFileBytes(path) != "Xhello\n") problems += "second save did not write the text; ";
+  umount2(directory.c_str(), MNT_DETACH);
+  return problems.empty() ? "ok" : problems;
+}
+
+TEST(TextEditorFile, SaveOnFullDiskKeepsFileAndEditorThenSucceedsOnceThereIsRoom) {
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(channel[0]);
+    const std::string result = FullDiskScenario();
+    const ssize_t ignored = write(channel[1], result.data(), result.size());
+    static_cast<void>(ignored);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string result;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<std::size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (result.rfind("skip", 0) == 0) GTEST_SKIP() << result;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(result, "ok");
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,49 @@
+// Text read from the disk as it may be shown: one column a character.
+
+#include "platform/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sidewise {
+namespace {
+
+struct Case {
+  const char* name;
+  std::string utf8;
+  std::u32string shown;
+};
+
+TEST(DisplayChars, ShowsOnlyCharactersOfOneColumn) {
+  const std::vector<Case> cases = {
+      {"plain ASCII", "README.TXT", U"README.TXT"},
+      {"accented letters", "caf\xC3\xA9", U"caf\u00E9"},
+      {"escape sequence in a name", "a\x1B[31mb", U"a?[31mb"},
+      {"newline and tab", "a\nb\tc", U"a?b?c"},
+      {"DEL", "a\x7F", U"a?"},
+      {"C1 control", "a\xC2\x9B", U"a?"},
+      {"lone continuation byte", "a\x80z", U"a?z"},
+      {"invalid lead byte", "\xFF\xFE", U"??"},
+      {"cut-off sequence", "ab\xE2\x94", U"ab??"},
+      {"overlong slash", "\xC0\xAF", U"??"},
+      {"surrogate", "\xED\xA0\x80", U"???"},
+      {"wide CJK character", "\xE4\xB8\xAD.txt", U"?.txt"},
+      {"combining accent", "e\xCC\x81", U"e?"},
+      {"box drawing", "\xE2\x94\x80", U"\u2500"},
+      {"empty", "", U""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DisplayChars(c.utf8), c.shown);
+  }
+}
+
+TEST(DisplayChars, EncodeUtf8RoundTripsWhatItShows) {
+  const std::string text = "\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80";
+  EXPECT_EQ(EncodeUtf8(U"\u00E9\u2500\U0001F600"), text);
+}
+
+}  // namespace
+}  // namespace sidewise

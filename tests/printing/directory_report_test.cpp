@@ -1,0 +1,99 @@
+// The reports of one side: the three orders, the page layout of 54 entry
+// lines, long titles, and the side left as it was.
+
+#include "printing/directory_report.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/printing/golden.h"
+#include "tests/printing/report_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+const std::uint32_t kMonday = Stamp(1990, 2, 26, 9, 0, 0);
+const std::uint32_t kTuesday = Stamp(1990, 2, 27, 9, 0, 0);
+const std::uint32_t kLater = Stamp(2001, 7, 4, 18, 30, 12);
+
+void OneSide(ProgramState& state) {
+  FillList(state.left, {}, "/empty/*.*");
+  FillList(state.right,
+           {{"BIN", kTuesday, 0, attr::kDirectory},
+            {"DOCS", kMonday, 0, attr::kDirectory},
+            {"README", kLater, 4096},
+            {"A.B", kMonday, 17},
+            {"HUGE.ISO", kTuesday, 4700000000},
+            {"NOTES.TXT", kTuesday, 17}},
+           "/home/user/project/*.*");
+}
+
+TEST(DirectoryReport, PrintsEachOrderOfTheSide) {
+  const struct {
+    int kind;
+    const char* golden;
+  } cases[] = {{4, "directory_name.txt"}, {5, "directory_date.txt"}, {6, "directory_size.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    ReportProgram program;
+    OneSide(program.state);
+    const DirList before = program.state.right;
+    DirectoryReport(program.state, program.platform, Side::kRight, c.kind);
+    ExpectGolden(program.printer.paper, c.golden);
+    EXPECT_EQ(program.printer.jobs, 1);
+    // The side keeps its slots and its name order.
+    for (std::size_t i = 0; i < before.slots.size(); ++i) {
+      EXPECT_EQ(program.state.right.slots[i].name, before.slots[i].name);
+      EXPECT_EQ(program.state.right.slots[i].next, before.slots[i].next);
+    }
+  }
+}
+
+TEST(DirectoryReport, EntryLinesStartInColumnTwentyUnderTheHeading) {
+  ReportProgram program;
+  OneSide(program.state);
+  DirectoryReport(program.state, program.platform, Side::kRight, 4);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  EXPECT_EQ(lines[4], std::string(20, ' ') + "FILE NAME      DATE     TIME     SIZE\n");
+  EXPECT_EQ(lines[5], std::string(19, ' ') + "A.B          02/26/90 09:00:00       17");
+  EXPECT_EQ(lines[8].substr(19), "HUGE.ISO     02/27/90 09:00:00 4700000000");
+}
+
+TEST(DirectoryReport, AnEmptySideIsOneFormFeed) {
+  ReportProgram program;
+  OneSide(program.state);
+  DirectoryReport(program.state, program.platform, Side::kLeft, 2);
+  EXPECT_EQ(program.printer.paper, "\f");
+}
+
+TEST(DirectoryReport, FiftyFourEntriesFillAPage) {
+  for (const int entries : {54, 55}) {
+    SCOPED_TRACE(entries);
+    ReportProgram program;
+    FillList(program.state.left, Numbered("E", entries, kMonday), "/a/*.*");
+    DirectoryReport(program.state, program.platform, Side::kLeft, 1);
+    const std::string& paper = program.printer.paper;
+    const std::vector<std::string> lines = Lines(paper);
+    EXPECT_EQ(lines[58].substr(0, 24), std::string(19, ' ') + "E054 ");
+    if (entries == 54) {
+      EXPECT_EQ(Count(paper, "PAGE "), 1);
+      EXPECT_EQ(lines[59], "\f\f");
+    } else {
+      EXPECT_EQ(lines[59], "\f     " + std::string(17, ' ') + "DIRECTORY, NAME ORDER OF /a/*.*" +
+                               std::string(17, ' ') + "PAGE 2");
+      EXPECT_EQ(lines[64].substr(19, 4), "E055");
+      EXPECT_EQ(lines[65], "\f");
+    }
+  }
+}
+
+TEST(DirectoryReport, ALongTitleIsCutAtSixtyFiveAndThePageNumberFollows) {
+  ReportProgram program;
+  const std::string path = "/" + std::string(60, 'p') + "/*.*";
+  FillList(program.state.left, {{"X", kMonday, 1}}, path);
+  DirectoryReport(program.state, program.platform, Side::kLeft, 3);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  EXPECT_EQ(lines[0], "     " + ("DIRECTORY, SIZE ORDER OF " + path).substr(0, 65) + "PAGE 1");
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,110 @@
+// The print command: the ready test, the report that the menu chooses, and a
+// printer whose writes fail part way.
+
+#include "printing/print_command.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/printer/printer_target.h"
+#include "tests/printing/report_fixture.h"
+#include "tests/printing/snapshot_keyboard.h"
+
+namespace sidewise::testing {
+namespace {
+
+void TwoSides(ProgramState& state) {
+  FillList(state.left, Numbered("L", 3, Stamp(1990, 1, 1)), "/left/*.*");
+  FillList(state.right, Numbered("R", 2, Stamp(1990, 1, 1)), "/right/*.*");
+}
+
+TEST(PrintCommand, PrinterNotReadyShowsTheMessageAndNoMenu) {
+  for (const std::uint8_t status : {std::uint8_t{0}, std::uint8_t{0x30}}) {
+    ReportProgram program;
+    TwoSides(program.state);
+    program.printer.status = status;
+    program.keyboard.Type(" ");
+    SnapshotKeyboard keys(program);
+    Platform platform = keys.PlatformOf();
+    PrintCommand(program.state, platform);
+    ASSERT_EQ(keys.screens.size(), 1u);
+    EXPECT_TRUE(keys.Saw(22, "PRINTER NOT ONLINE"));
+    EXPECT_FALSE(keys.Saw(6, "PRINT OPTIONS"));
+    EXPECT_EQ(program.printer.paper, "");
+  }
+}
+
+TEST(PrintCommand, EachMenuItemPrintsItsReport) {
+  const struct {
+    int downs;
+    const char* title;
+  } cases[] = {
+      {0, "DIRECTORY COMPARISON"},
+      {1, "DIRECTORY, NAME ORDER OF /left/*.*"},
+      {2, "DIRECTORY, DATE ORDER OF /left/*.*"},
+      {3, "DIRECTORY, SIZE ORDER OF /left/*.*"},
+      {4, "DIRECTORY, NAME ORDER OF /right/*.*"},
+      {5, "DIRECTORY, DATE ORDER OF /right/*.*"},
+      {6, "DIRECTORY, SIZE ORDER OF /right/*.*"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ReportProgram program;
+    TwoSides(program.state);
+    for (int i = 0; i < c.downs; ++i) program.keyboard.Extended(scan::kDown);
+    program.keyboard.Type("\r");
+    PrintCommand(program.state, program.platform);
+    EXPECT_NE(Lines(program.printer.paper)[0].find(c.title), std::string::npos);
+    EXPECT_EQ(program.printer.jobs, 1);
+  }
+}
+
+TEST(PrintCommand, EscPrintsNothing) {
+  ReportProgram program;
+  TwoSides(program.state);
+  program.keyboard.Raw(27);
+  PrintCommand(program.state, program.platform);
+  EXPECT_EQ(program.printer.paper, "");
+  EXPECT_EQ(program.printer.jobs, 0);
+}
+
+TEST(PrintCommand, AFailedDeviceWriteStopsTheReportAndSaysSo) {
+  ReportProgram program;
+  TwoSides(program.state);
+  program.printer.deviceWritesBeforeFailure = 3;  // the fourth write fails
+  program.keyboard.Type("\r ");
+  SnapshotKeyboard keys(program);
+  Platform platform = keys.PlatformOf();
+  PrintCommand(program.state, platform);
+  EXPECT_EQ(program.printer.paper,
+            "     " + std::string(22, ' ') + "DIRECTORY COMPARISON" + std::string(23, ' ') +
+                "PAGE 1\r\n");
+  EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
+  EXPECT_EQ(program.printer.jobs, 1);
+  EXPECT_TRUE(program.keyboard.Empty());
+}
+
+TEST(PrintCommand, AJobThePrinterRefusesIsReported) {
+  ReportProgram program;
+  TwoSides(program.state);
+  program.printer.jobAccepted = false;
+  program.keyboard.Type("\r ");
+  SnapshotKeyboard keys(program);
+  Platform platform = keys.PlatformOf();
+  PrintCommand(program.state, platform);
+  EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
+}
+
+TEST(PrintCommand, AFullDeviceStopsTheReportAndSaysSo) {
+  ReportProgram program;
+  TwoSides(program.state);
+  PrinterTarget full("/dev/full", 1000);
+  program.keyboard.Type("\r ");
+  SnapshotKeyboard keys(program);
+  Platform platform = keys.PlatformOf(&full);
+  PrintCommand(program.state, platform);
+  EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
+  EXPECT_TRUE(program.keyboard.Empty());
+}
+
+}  // namespace
+}  // namespace sidewise::testing
