@@ -35,6 +35,9 @@ class Display {
 
   // Sends what changed to the terminal now (a no-op for a screen in memory).
   virtual void Flush() = 0;
+
+  // Sounds the terminal's bell.
+  virtual void Bell() = 0;
 };
 
 }  // namespace sidewise

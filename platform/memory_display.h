@@ -18,6 +18,8 @@ class MemoryDisplay : public Display {
   void Put(int column, int row, Cell cell) override;
   void PlaceCursor(int column, int row, bool visible) override;
   void Flush() override {}
+  void Bell() override { ++bells_; }
+  [[nodiscard]] int Bells() const { return bells_; }
 
   [[nodiscard]] int CursorColumn() const { return cursorColumn_; }
   [[nodiscard]] int CursorRow() const { return cursorRow_; }
@@ -34,6 +36,7 @@ class MemoryDisplay : public Display {
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
   bool cursorVisible_ = false;
+  int bells_ = 0;
 };
 
 }  // namespace sidewise

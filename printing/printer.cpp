@@ -93,6 +93,7 @@ void EjectPage(ProgramState& state, Platform& platform) {
     const int column = screen.CursorColumn();
     const int line = screen.CursorRow();
     screen.MoveCursor(1, 1);
+    platform.display.Bell();
     screen.WriteText("[" + std::to_string(status) + "] " + kFaultQuestion);
     platform.display.Flush();
     const char answer = ReadFaultAnswer(platform);

@@ -249,6 +249,10 @@ void Terminal::DrawGrid() {
   }
 }
 
+void Terminal::Bell() {
+  if (active_) beep();
+}
+
 void Terminal::Flush() {
   if (!active_) return;
   FollowSizeChange();

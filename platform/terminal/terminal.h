@@ -32,6 +32,7 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
 
   [[nodiscard]] bool Monochrome() const override;
   void Flush() override;
+  void Bell() override;
 
   [[nodiscard]] bool KeyWaiting() override;
   [[nodiscard]] int ReadRawKey() override;

@@ -119,6 +119,7 @@ TEST_F(EjectPageTest, ReturnsAtOnceWhenThePageIsOut) {
   program.printer.status = kSelected | kNotBusy;  // 0x90
   EjectPage(program.state, program.platform);
   EXPECT_EQ(program.printer.paper, "\f");
+  EXPECT_EQ(program.display.Bells(), 0);
   ExpectRowOneAndCursorAsBefore();
 }
 
@@ -130,6 +131,7 @@ TEST_F(EjectPageTest, RetryAsksAgainUntilThePageIsOut) {
   const std::string prompt = PromptRow();
   EXPECT_EQ(prompt.substr(0, 56), "[48] Printer is not available. Abort, Retry, or Ignore? ");
   EXPECT_EQ(program.printer.paper, "\f\f");
+  EXPECT_EQ(program.display.Bells(), 1) << "the prompt rings the bell";
   EXPECT_TRUE(program.keyboard.Empty());
   ExpectRowOneAndCursorAsBefore();
 }
