@@ -158,15 +158,7 @@ void OnDown(Loop& loop) {
 }
 
 void Page(Loop& loop, bool down) {
-  ProgramState& state = loop.state;
-  Slot topLeft = state.leftView.top;
-  Slot topRight = state.rightView.top;
-  if (down) {
-    PageDownAnchors(state, topLeft, topRight);
-  } else {
-    PageUpAnchors(state, topLeft, topRight);
-  }
-  BuildPage(state, topLeft, topRight, state.left[topLeft].next, state.right[topRight].next);
+  PageView(loop.state, down);
   if (loop.selection.barOn) {
     PaintTheBar(loop);
     loop.SelectAtBarRow();

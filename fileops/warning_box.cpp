@@ -2,21 +2,12 @@
 
 #include <string_view>
 
+#include "fileops/message_box.h"
 #include "fileops/messages.h"
 
 namespace sidewise {
 
 namespace {
-
-constexpr int kBoxColumn = 15;
-constexpr int kBoxRow = 20;
-constexpr int kBoxWidth = 50;
-constexpr int kBoxHeight = 6;
-constexpr int kTextColumn = 16;
-constexpr int kTextWidth = 48;
-constexpr int kTitleRow = 21;
-constexpr int kQuestionRow = 22;
-constexpr int kPromptRow = 24;
 
 // The two buttons: frames on rows 2 to 4, labels on row 3.
 constexpr int kButtonRow = 2;
@@ -176,19 +167,11 @@ bool ChooseYesNo(ProgramState& state, Platform& platform) {
 }
 
 bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind) {
-  Screen& screen = state.screen;
-  const ColourScheme& colours = state.colours;
   CellBuffer saved;
-  screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.warningAttr);
-  screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
-  screen.WriteCentred("WARNING", kTextColumn, kTitleRow, kTextWidth, colours.warningAttr,
-                      colours.normalAttr);
-  screen.WriteCentred("PRESS ENTER KEY TO CONTINUE", kTextColumn, kPromptRow, kTextWidth,
-                      colours.warningAttr, colours.normalAttr);
-  screen.WriteCentred(QuestionOf(kind), kTextColumn, kQuestionRow, kTextWidth,
-                      colours.warningAttr, colours.normalAttr);
+  OpenMessageBox(state, saved, state.colours.warningAttr,
+                 {"WARNING", QuestionOf(kind), "PRESS ENTER KEY TO CONTINUE"});
   const bool yes = ChooseYesNo(state, platform);
-  screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
+  CloseMessageBox(state, saved);
   return yes;
 }
 

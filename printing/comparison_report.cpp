@@ -13,7 +13,6 @@ namespace {
 constexpr int kHeadingLines = 6;
 constexpr int kLastLineOfPage = 57;
 constexpr std::uint8_t kRightOnlyIndent = 42;
-constexpr std::uint8_t kTitleWidth = 65;
 constexpr std::uint8_t kPathWidth = 40;
 constexpr const char* kColumnHeading =
     "FILE NAME      DATE     TIME     SIZE     "
@@ -27,16 +26,7 @@ struct Report {
   int lines = 0;
 
   void Heading() {
-    ++page;
-    state.printTimeout = kReportTimeout;
-    out.Text("     ");
-    out.Centred("DIRECTORY COMPARISON", kTitleWidth);
-    out.Text("PAGE " + std::to_string(page));
-    out.LineEnd();
-    out.Text("     ");
-    out.Centred(dateLine, kTitleWidth);
-    out.LineEnd();
-    out.LineEnd();
+    PageTitleLines(state, out, "DIRECTORY COMPARISON", dateLine, ++page);
     out.Centred(PrintablePath(state.left.path), kPathWidth);
     out.Centred(PrintablePath(state.right.path), kPathWidth);
     out.LineEnd();

@@ -14,7 +14,6 @@ constexpr int kHeadingLines = 5;
 constexpr int kLastLineOfPage = 58;
 constexpr std::uint8_t kEntryIndent = 19;
 constexpr std::uint16_t kHeadingIndent = 20;
-constexpr std::uint8_t kTitleWidth = 65;
 constexpr const char* kColumnHeading = "FILE NAME      DATE     TIME     SIZE";
 
 SortKey KeyOfKind(int kind) {
@@ -47,16 +46,7 @@ void DirectoryReport(ProgramState& state, Platform& platform, Side side, int kin
   for (const Slot slot : ListInOrder(list, key)) {
     if (out.Failed()) break;
     if (lines == 0) {
-      state.printTimeout = kReportTimeout;
-      ++page;
-      out.Text("     ");
-      out.Centred(title, kTitleWidth);
-      out.Text("PAGE " + std::to_string(page));
-      out.LineEnd();
-      out.Text("     ");
-      out.Centred(dateLine, kTitleWidth);
-      out.LineEnd();
-      out.LineEnd();
+      PageTitleLines(state, out, title, dateLine, ++page);
       out.LineEnd();
       out.Indented(kColumnHeading, kHeadingIndent);
       out.LineEnd();

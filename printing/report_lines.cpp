@@ -40,4 +40,18 @@ std::string ReportDateLine(const ProgramState& state, Platform& platform) {
 
 std::string PrintablePath(const std::string& path) { return EncodeUtf8(DisplayChars(path)); }
 
+void PageTitleLines(ProgramState& state, Printout& out, const std::string& title,
+                    const std::string& dateLine, int page) {
+  constexpr std::uint8_t kTitleWidth = 65;
+  state.printTimeout = kReportTimeout;
+  out.Text("     ");
+  out.Centred(title, kTitleWidth);
+  out.Text("PAGE " + std::to_string(page));
+  out.LineEnd();
+  out.Text("     ");
+  out.Centred(dateLine, kTitleWidth);
+  out.LineEnd();
+  out.LineEnd();
+}
+
 }  // namespace sidewise

@@ -86,4 +86,15 @@ void PageDownAnchors(const ProgramState& state, Slot& topLeft, Slot& topRight) {
   topRight = state.right[state.rightView.below].prev;
 }
 
+void PageView(ProgramState& state, bool down) {
+  Slot topLeft = state.leftView.top;
+  Slot topRight = state.rightView.top;
+  if (down) {
+    PageDownAnchors(state, topLeft, topRight);
+  } else {
+    PageUpAnchors(state, topLeft, topRight);
+  }
+  BuildPage(state, topLeft, topRight, state.left[topLeft].next, state.right[topRight].next);
+}
+
 }  // namespace sidewise

@@ -12,5 +12,7 @@ void ScrollDown(ProgramState& state, bool scroll);
 // Move the two top slots back or forward by up to 13 rows.
 void PageUpAnchors(const ProgramState& state, Slot& topLeft, Slot& topRight);
 void PageDownAnchors(const ProgramState& state, Slot& topLeft, Slot& topRight);
+// Draws the page before or after the one shown, from the anchors above.
+void PageView(ProgramState& state, bool down);
 
 }  // namespace sidewise

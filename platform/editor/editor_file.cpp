@@ -126,6 +126,10 @@ std::string SaveEditFile(const std::string& path, std::string_view bytes) {
   struct stat original {};
   const bool exists = stat(path.c_str(), &original) == 0;
   if (exists && (original.st_mode & S_IWUSR) == 0) return "the file is read-only";
+  // The rename below would replace a file that the user may not write (one
+  // of another owner in a directory the user may write): refuse it as a
+  // write in place would be refused.
+  if (exists && access(path.c_str(), W_OK) != 0) return Reason(errno);
   if (exists && !S_ISREG(original.st_mode)) return "not a regular file";
 
   const std::string directory = DirectoryOf(path);

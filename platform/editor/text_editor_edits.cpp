@@ -70,13 +70,7 @@ void TextEditor::DeleteWord() {
     DeleteCharacter();
     return;
   }
-  std::size_t at = cursor_.column;
-  const UnitClass kind = ClassOf(line, at);
-  if (kind != UnitClass::kBlank) {
-    while (at < line.size() && ClassOf(line, at) == kind) at = NextUnit(line, at);
-  }
-  while (at < line.size() && ClassOf(line, at) == UnitClass::kBlank) at = NextUnit(line, at);
-  ErasePiece(cursor_, {cursor_.line, at});
+  ErasePiece(cursor_, {cursor_.line, NextWordStart(line, cursor_.column)});
 }
 
 void TextEditor::DeleteLine() {

@@ -56,19 +56,10 @@ void TextEditor::WordRight() {
   if (cursor_.column >= line.size()) {
     if (cursor_.line + 1 == buffer_.LineCount()) return;
     ++cursor_.line;
-    const std::string& next = buffer_.Line(cursor_.line);
-    std::size_t at = 0;
-    while (at < next.size() && ClassOf(next, at) == UnitClass::kBlank) at = NextUnit(next, at);
-    cursor_.column = at;
+    cursor_.column = SkipBlanks(buffer_.Line(cursor_.line), 0);
     return;
   }
-  std::size_t at = cursor_.column;
-  const UnitClass kind = ClassOf(line, at);
-  if (kind != UnitClass::kBlank) {
-    while (at < line.size() && ClassOf(line, at) == kind) at = NextUnit(line, at);
-  }
-  while (at < line.size() && ClassOf(line, at) == UnitClass::kBlank) at = NextUnit(line, at);
-  cursor_.column = at;
+  cursor_.column = NextWordStart(line, cursor_.column);
 }
 
 std::size_t TextEditor::MaxTop() const {

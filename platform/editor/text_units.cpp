@@ -100,4 +100,17 @@ UnitClass ClassOf(std::string_view line, std::size_t at) {
   return UnitClass::kPunctuation;
 }
 
+std::size_t SkipBlanks(std::string_view line, std::size_t at) {
+  while (at < line.size() && ClassOf(line, at) == UnitClass::kBlank) at = NextUnit(line, at);
+  return at;
+}
+
+std::size_t NextWordStart(std::string_view line, std::size_t at) {
+  const UnitClass kind = ClassOf(line, at);
+  if (kind != UnitClass::kBlank) {
+    while (at < line.size() && ClassOf(line, at) == kind) at = NextUnit(line, at);
+  }
+  return SkipBlanks(line, at);
+}
+
 }  // namespace sidewise

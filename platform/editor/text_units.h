@@ -41,4 +41,11 @@ struct TextUnit {
 enum class UnitClass { kBlank, kWord, kPunctuation };
 [[nodiscard]] UnitClass ClassOf(std::string_view line, std::size_t at);
 
+// The first byte at or after `at` that is no blank, or the line's end.
+[[nodiscard]] std::size_t SkipBlanks(std::string_view line, std::size_t at);
+
+// Where the next word starts after the word or blanks at `at`: past the run of
+// units of the class at `at`, then past the blanks after it (or the line's end).
+[[nodiscard]] std::size_t NextWordStart(std::string_view line, std::size_t at);
+
 }  // namespace sidewise

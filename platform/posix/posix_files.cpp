@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/posix/entry_of_status.h"
 #include "platform/posix/host_errors.h"
 
 namespace sidewise {
@@ -61,17 +62,6 @@ bool GlobMatches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::uint8_t AttributeOf(const struct stat& info, const std::string& name, bool dangling) {
-  std::uint8_t bits = 0;
-  if (dangling) bits = attr::kSystem;
-  else if (S_ISDIR(info.st_mode)) bits = attr::kDirectory;
-  else if (S_ISREG(info.st_mode)) bits = attr::kArchive;
-  else bits = attr::kSystem;
-  if ((info.st_mode & S_IWUSR) == 0) bits |= attr::kReadOnly;
-  if (!name.empty() && name[0] == '.' && name != "." && name != "..") bits |= attr::kHidden;
-  return bits;
-}
-
 // A directory entry is returned when each of its directory, hidden and
 // system bits is one that the mask asks for; ordinary files always are.
 bool MaskAllows(std::uint8_t mask, std::uint8_t bits) {
@@ -103,26 +93,21 @@ class PosixSearch : public DirectorySearch {
 
  private:
   FoundEntry Describe(const std::string& name, unsigned char type) {
-    FoundEntry found;
-    found.name = name;
     struct stat info{};
-    bool dangling = false;
-    if (fstatat(dirfd(directory_), name.c_str(), &info, 0) != 0) {
-      dangling = true;
-      if (fstatat(dirfd(directory_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        // Nothing can be learnt of the entry: list it all the same, by the
-        // kind that the directory itself records.
-        found.attr = type == DT_DIR ? attr::kDirectory
-                     : type == DT_REG ? attr::kArchive
-                                      : attr::kSystem;
-        found.stamp = PackedStamp(0);
-        return found;
-      }
+    // A link is described as what it points to; a dangling one as the link itself.
+    if (fstatat(dirfd(directory_), name.c_str(), &info, 0) != 0 &&
+        fstatat(dirfd(directory_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      // Nothing can be learnt of the entry: list it all the same, by the
+      // kind that the directory itself records.
+      FoundEntry found;
+      found.name = name;
+      found.attr = type == DT_DIR ? attr::kDirectory
+                   : type == DT_REG ? attr::kArchive
+                                    : attr::kSystem;
+      found.stamp = PackedStamp(0);
+      return found;
     }
-    found.attr = AttributeOf(info, name, dangling && S_ISLNK(info.st_mode));
-    found.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
-    found.stamp = PackedStamp(static_cast<std::int64_t>(info.st_mtim.tv_sec));
-    return found;
+    return EntryOfStatus(name, info);
   }
 
   DIR* directory_;

@@ -11,11 +11,12 @@ void SystemClock::Pause(int milliseconds) {
 }
 
 std::uint32_t SystemClock::Ticks() {
-  // 1193180 / 65536 ticks a second, counted from the steady clock's epoch.
+  // 1193180 / 65536 ticks a second, counted from the steady clock's epoch;
+  // counted from milliseconds, so the product stays far inside 64 bits.
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
-  return static_cast<std::uint32_t>(static_cast<unsigned long long>(micro) * 1193180ULL /
-                                    65536ULL / 1000000ULL);
+  const auto milli = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  return static_cast<std::uint32_t>(static_cast<unsigned long long>(milli) * 1193180ULL /
+                                    65536000ULL);
 }
 
 DateTime SystemClock::Now() {

@@ -55,8 +55,8 @@ TEST(AcquirePaths, AsksForBothPathsWithoutArgumentsOrWithMoreThanTwo) {
     h.keyboard.Type("a\rb\r");
     AcquirePaths(h.state, h.platform, arguments);
 
-    ASSERT_EQ(h.keyboard.before.size(), 4u);
-    const MemoryDisplay& asked = h.keyboard.before[0];
+    ASSERT_EQ(h.keyboard.screens.size(), 4u);
+    const MemoryDisplay& asked = h.keyboard.screens[0];
     EXPECT_EQ(StartHarness::Text(asked, 10, 9, 18), "Enter First Path  ");
     EXPECT_EQ(StartHarness::Text(asked, 10, 11, 18), "Enter Second Path ");
     EXPECT_TRUE(AttrRun(asked, 10, 9, 18, 0x07));
@@ -67,7 +67,7 @@ TEST(AcquirePaths, AsksForBothPathsWithoutArgumentsOrWithMoreThanTwo) {
     EXPECT_EQ(asked.CursorRow(), 9);
     ExpectBox(asked, 13);
     // The second field is edited after the first, both in black on blue.
-    const MemoryDisplay& second = h.keyboard.before[2];
+    const MemoryDisplay& second = h.keyboard.screens[2];
     EXPECT_EQ(second.Get(28, 9), (Cell{U'a', 0x10}));
     EXPECT_EQ(second.CursorRow(), 11);
 
@@ -86,14 +86,14 @@ TEST(AcquirePaths, AsksOnlyForTheSecondPathAfterOneArgument) {
   h.keyboard.Type("Bee\r");
   AcquirePaths(h.state, h.platform, {"a"});
 
-  ASSERT_EQ(h.keyboard.before.size(), 4u);
-  const MemoryDisplay& asked = h.keyboard.before[0];
+  ASSERT_EQ(h.keyboard.screens.size(), 4u);
+  const MemoryDisplay& asked = h.keyboard.screens[0];
   EXPECT_EQ(StartHarness::Text(asked, 10, 9, 18), "Enter Second Path ");
   EXPECT_TRUE(AttrRun(asked, 28, 9, 39, kBlueField));
   EXPECT_FALSE(StartHarness::RowHas(asked, 11, "Enter"));
   ExpectBox(asked, 10);
   // This field writes in light grey on black; the case stays as typed.
-  EXPECT_EQ(h.keyboard.before[1].Get(28, 9), (Cell{U'B', 0x07}));
+  EXPECT_EQ(h.keyboard.screens[1].Get(28, 9), (Cell{U'B', 0x07}));
   ExpectBanner(h);
   EXPECT_EQ(h.state.left.path, tree.Path("a") + "/*.*");
   EXPECT_EQ(h.state.right.path, tree.Path("Bee") + "/*.*");
@@ -106,7 +106,7 @@ TEST(AcquirePaths, TakesTwoArgumentsWithoutAskingAndKeepsWhatAFieldHoldsAtEsc) {
   {
     StartHarness h(tree.Path());
     AcquirePaths(h.state, h.platform, {"a", "b/*.TXT"});
-    EXPECT_TRUE(h.keyboard.before.empty());
+    EXPECT_TRUE(h.keyboard.screens.empty());
     EXPECT_EQ(h.state.left.path, tree.Path("a") + "/*.*");
     EXPECT_EQ(h.state.right.path, tree.Path("b") + "/*.TXT");
     ExpectBanner(h);
@@ -150,8 +150,8 @@ TEST(AcquirePaths, RefusesTwoNamesOfOneDirectory) {
     if (c.startError != 0) h.keyboard.Type("k");
     AcquirePaths(h.state, h.platform, c.arguments);
     EXPECT_EQ(h.state.startError, c.startError);
-    const bool shown = !h.keyboard.before.empty() &&
-                       StartHarness::RowHas(h.keyboard.before.back(), 22, "PATHS MUST BE DIFFERENT");
+    const bool shown = !h.keyboard.screens.empty() &&
+                       StartHarness::RowHas(h.keyboard.screens.back(), 22, "PATHS MUST BE DIFFERENT");
     EXPECT_EQ(shown, c.startError != 0);
     EXPECT_TRUE(h.keyboard.Empty());
     EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);

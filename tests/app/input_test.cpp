@@ -275,8 +275,7 @@ class CountingKeyboard : public FakeKeyboard {
 TEST(WaitForInput, EachRepeatOfAHeldScrollStillReadsTheInput) {
   TestProgram program;
   CountingKeyboard keyboard;
-  Platform platform{program.display, keyboard,        program.mouse, program.clock,
-                    program.files,   program.printer, program.editor};
+  Platform platform = program.PlatformWith(keyboard);
   program.mouse.present = true;
   SetUpMouse(program.state, platform);
   program.mouse.MoveToCell(4, 4);

@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "screen/view.h"
 #include "tests/fakes/list_builder.h"
+#include "tests/fakes/screen_picture.h"
 #include "tests/fakes/scripted_mouse.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
@@ -20,17 +21,6 @@ constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
 constexpr std::uint8_t kList = kColourScheme.listAttr;
 constexpr std::uint8_t kNewer = kColourScheme.newerAttr;
 constexpr std::uint8_t kOlder = kColourScheme.olderAttr;
-
-// The list area and the status line, to see that a key changed nothing.
-std::vector<Cell> Screen(const TestProgram& program) {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      cells.push_back(program.display.Get(column, row));
-    }
-  }
-  return cells;
-}
 
 // Left F001-F030; right F001-F005 and F020: the right column has blank cells.
 struct LoopFixture {
@@ -60,11 +50,11 @@ struct LoopFixture {
 TEST(MainLoop, EscAsTheFirstKeyEndsTheLoop) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
-  const std::vector<Cell> before = Screen(program);
+  const Picture before = Capture(program.display);
   program.keyboard.Raw(key::kEsc);
   MainLoop(program.state, program.platform);
   EXPECT_TRUE(program.keyboard.Empty());
-  EXPECT_TRUE(Screen(program) == before);
+  EXPECT_TRUE(Capture(program.display) == before);
 }
 
 TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
@@ -89,12 +79,12 @@ TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
 
 TEST(MainLoop, WithTheBarOffBarKeysDoNothing) {
   LoopFixture f;
-  const std::vector<Cell> before = Screen(f.program);
+  const Picture before = Capture(f.program.display);
   f.Keys({key::kLeft, key::kRight, key::kEnter, 'S', 's', 'C', 'D', 'E', 'M', 'R', key::kNothing,
           key::kUp});
   EXPECT_FALSE(f.selection.barOn);
   EXPECT_TRUE(f.state.safety);
-  EXPECT_TRUE(Screen(f.program) == before);
+  EXPECT_TRUE(Capture(f.program.display) == before);
 }
 
 TEST(MainLoop, WithTheBarOffUpAndDownScrollAndPagingPages) {
@@ -132,10 +122,10 @@ TEST(MainLoop, ArrowsMoveTheBarRowByRowAndSideToSide) {
 TEST(MainLoop, UpOnRow6OfTheFirstPageLeavesPageAndBar) {
   LoopFixture f;
   f.Keys({key::kF5});
-  const std::vector<Cell> before = Screen(f.program);
+  const Picture before = Capture(f.program.display);
   f.Keys({key::kUp});
   f.ExpectBar(6, kLeftColumn, 1);
-  EXPECT_TRUE(Screen(f.program) == before);
+  EXPECT_TRUE(Capture(f.program.display) == before);
 }
 
 TEST(MainLoop, DownOnRow18ScrollsAndTheBarStays) {

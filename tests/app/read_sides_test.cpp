@@ -67,7 +67,7 @@ TEST(ReadSides, ReadsSortsAndLinksBothSidesWithRoomForEveryCopy) {
   EXPECT_EQ(h.state.left.slots.size(), 5u + 702u + 2u);
   EXPECT_EQ(h.state.right.slots.size(), 5u + 702u + 2u);
   EXPECT_EQ(h.state.left[6].next, kListEnd);
-  EXPECT_TRUE(h.keyboard.before.empty());
+  EXPECT_TRUE(h.keyboard.screens.empty());
 }
 
 TEST(ReadSides, EndsOnAMissingDirectoryWithItsMessage) {
@@ -93,8 +93,8 @@ TEST(ReadSides, EndsOnAMissingDirectoryWithItsMessage) {
     ASSERT_EQ(h.state.startError, 0);
     ReadSides(h.state, h.platform);
     EXPECT_EQ(h.state.startError, code::kDirectoryNotFound);
-    ASSERT_EQ(h.keyboard.before.size(), 1u);
-    EXPECT_TRUE(StartHarness::RowHas(h.keyboard.before[0], 22, "DIRECTORY NOT FOUND"));
+    ASSERT_EQ(h.keyboard.screens.size(), 1u);
+    EXPECT_TRUE(StartHarness::RowHas(h.keyboard.screens[0], 22, "DIRECTORY NOT FOUND"));
     EXPECT_EQ(h.state.left.count, c.leftCount);
     EXPECT_EQ(h.state.right.count, c.rightCount);
   }
@@ -114,7 +114,7 @@ TEST(ReadSides, LeavesASideEmptyQuietlyWhenNothingMatches) {
   EXPECT_TRUE(LinkedNames(h.state.left).empty());
   EXPECT_EQ(h.state.left[0].next, 1);
   EXPECT_EQ(h.state.left[1].next, kListEnd);
-  EXPECT_TRUE(h.keyboard.before.empty());
+  EXPECT_TRUE(h.keyboard.screens.empty());
 }
 
 TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorWithoutReadingTheRightSide) {
@@ -142,10 +142,10 @@ TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorWithoutReadingTheRightSide) {
     EXPECT_EQ(h.state.startError, c.failure);
     EXPECT_EQ(h.state.right.count, 0);
     if (c.text != nullptr) {
-      ASSERT_EQ(h.keyboard.before.size(), 1u);
-      EXPECT_TRUE(StartHarness::RowHas(h.keyboard.before[0], 22, c.text));
+      ASSERT_EQ(h.keyboard.screens.size(), 1u);
+      EXPECT_TRUE(StartHarness::RowHas(h.keyboard.screens[0], 22, c.text));
     } else {
-      EXPECT_TRUE(h.keyboard.before.empty());
+      EXPECT_TRUE(h.keyboard.screens.empty());
     }
   }
 }

@@ -5,25 +5,11 @@
 
 #include <vector>
 
-#include "tests/dirmodel/temp_tree.h"
+#include "tests/fakes/recording_keyboard.h"
+#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/test_program.h"
 
 namespace sidewise::testing {
-
-class SnapshotKeyboard : public FakeKeyboard {
- public:
-  explicit SnapshotKeyboard(const MemoryDisplay& display) : display_(display) {}
-  // The screen before each key read, in order.
-  std::vector<MemoryDisplay> before;
-
-  [[nodiscard]] int ReadRawKey() override {
-    before.push_back(display_);
-    return FakeKeyboard::ReadRawKey();
-  }
-
- private:
-  const MemoryDisplay& display_;
-};
 
 class ClickingMouse : public FakeMouse {
  public:
@@ -43,7 +29,7 @@ struct StartHarness {
 
   TestProgram program;
   PlacedFiles files;
-  SnapshotKeyboard keyboard;
+  RecordingKeyboard keyboard;
   ClickingMouse mouse;
   Platform platform{program.display, keyboard, mouse, program.clock, files, program.printer,
                     program.editor};

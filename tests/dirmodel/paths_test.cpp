@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/posix/posix_files.h"
-#include "tests/dirmodel/temp_tree.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
 namespace {

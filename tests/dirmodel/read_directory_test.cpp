@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -13,7 +11,8 @@
 #include <set>
 
 #include "platform/posix/posix_files.h"
-#include "tests/dirmodel/temp_tree.h"
+#include "tests/fakes/child_process.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
 namespace {
@@ -175,19 +174,14 @@ TEST(ReadDirectory, GivesTheCodeOfAFailedFirstSearchAndNoEntry) {
 // The code of a first search run as an unprivileged user (root reads every
 // directory whatever its permissions).
 int CodeAsUnprivilegedUser(const std::string& pattern) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-      _exit(254);
-    }
+  const testing::ChildReport report = testing::RunInChild([&] {
+    if (getuid() == 0 && !testing::BecomeNobody()) return std::string("-1");
     PosixFiles files;
     FoundEntry entry;
     std::unique_ptr<DirectorySearch> search;
-    _exit(files.FindFirst(pattern, attr::kAll, entry, search));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return std::to_string(files.FindFirst(pattern, attr::kAll, entry, search));
+  });
+  return report.finished ? std::stoi(report.text) : -1;
 }
 
 TEST(DirectorySearch, RefusesADirectoryThatCannotBeReadWithAccessDenied) {

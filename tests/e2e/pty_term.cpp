@@ -17,6 +17,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 extern char** environ;
 
 namespace sidewise::e2e {
@@ -29,27 +31,6 @@ constexpr int kPollMilliseconds = 20;
 
 // curses colour numbers back to the PC order (the swap is its own inverse).
 constexpr std::array<int, 8> kCursesToPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string Utf8(char32_t ch) {
-  std::string out;
-  const auto c = static_cast<std::uint32_t>(ch);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
@@ -335,9 +316,9 @@ VTermScreenCell PtyTerm::CellAt(int column, int row) const {
 }
 
 std::string PtyTerm::Text(int row) const {
-  std::string out;
-  for (int column = 1; column <= columns_; ++column) out += Utf8(CellChar(column, row));
-  return out;
+  std::u32string cells;
+  for (int column = 1; column <= columns_; ++column) cells += CellChar(column, row);
+  return EncodeUtf8(cells);
 }
 
 std::string PtyTerm::Screen() const {

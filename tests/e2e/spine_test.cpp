@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tests/dirmodel/temp_tree.h"
 #include "tests/e2e/pty_term.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace sidewise::e2e {
 namespace {

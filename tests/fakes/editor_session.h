@@ -23,7 +23,7 @@
 #include "platform/editor/text_editor.h"
 #include "platform/keyboard.h"
 #include "platform/memory_display.h"
-#include "tests/dirmodel/temp_tree.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace sidewise::testing {
 

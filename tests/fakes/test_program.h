@@ -35,6 +35,11 @@ struct TestProgram {
   [[nodiscard]] std::uint8_t AttrAt(int column, int row) const {
     return display.Get(column, row).attr;
   }
+  // The program's platform with other keys and, when given, another printer.
+  [[nodiscard]] Platform PlatformWith(Keyboard& keys, PrinterPort* otherPrinter = nullptr) {
+    PrinterPort& port = otherPrinter != nullptr ? *otherPrinter : printer;
+    return Platform{display, keys, mouse, clock, files, port, editor};
+  }
   // True when all `count` cells from (column, row) have the attribute.
   [[nodiscard]] bool AttrRun(int column, int row, int count, std::uint8_t attr) const;
 };

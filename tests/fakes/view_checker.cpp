@@ -19,31 +19,8 @@ std::string ExpectedCells(const DirEntry* entry) {
   return EncodeUtf8(cells);
 }
 
-}  // namespace
-
-std::vector<MergedRow> MergedRows(const ProgramState& state) {
-  std::vector<MergedRow> rows;
-  Slot l = state.left[0].next;
-  Slot r = state.right[0].next;
-  for (;;) {
-    const MergedRow row = MergeDown(state.left, state.right, l, r);
-    if (row.kind == RowKind::kNone) return rows;
-    rows.push_back(row);
-  }
-}
-
-int RowsAbove(const ProgramState& state) {
-  const Slot firstLeft = state.left[state.leftView.top].next;
-  const Slot firstRight = state.right[state.rightView.top].next;
-  Slot l = state.left[0].next;
-  Slot r = state.right[0].next;
-  for (int rows = 0;; ++rows) {
-    if (l == firstLeft && r == firstRight) return rows;
-    if (MergeDown(state.left, state.right, l, r).kind == RowKind::kNone) return -1;
-  }
-}
-
-void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
+// The view check; without checkColours the attributes are not looked at.
+void CheckView(const TestProgram& program, const Selection* bar, bool checkColours) {
   const ProgramState& state = program.state;
   const ColourScheme& colours = state.colours;
   EXPECT_EQ(state.leftView.rowMap & 7, 0) << "left map bits 2-0";
@@ -75,6 +52,7 @@ void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
       EXPECT_EQ(program.Text(column, row, kColumnWidth),
                 ExpectedCells(shown ? &state.List(side)[slot] : nullptr))
           << "column " << column;
+      if (!checkColours) continue;
       std::uint8_t attr = shown ? colours.normalAttr : colours.listAttr;
       if (shown && differing) {
         attr = (side == Side::kLeft) == leftNewer ? colours.newerAttr : colours.olderAttr;
@@ -90,6 +68,38 @@ void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
   }
   EXPECT_EQ(state.leftView.below, l) << "left below";
   EXPECT_EQ(state.rightView.below, r) << "right below";
+}
+
+}  // namespace
+
+std::vector<MergedRow> MergedRows(const ProgramState& state) {
+  std::vector<MergedRow> rows;
+  Slot l = state.left[0].next;
+  Slot r = state.right[0].next;
+  for (;;) {
+    const MergedRow row = MergeDown(state.left, state.right, l, r);
+    if (row.kind == RowKind::kNone) return rows;
+    rows.push_back(row);
+  }
+}
+
+int RowsAbove(const ProgramState& state) {
+  const Slot firstLeft = state.left[state.leftView.top].next;
+  const Slot firstRight = state.right[state.rightView.top].next;
+  Slot l = state.left[0].next;
+  Slot r = state.right[0].next;
+  for (int rows = 0;; ++rows) {
+    if (l == firstLeft && r == firstRight) return rows;
+    if (MergeDown(state.left, state.right, l, r).kind == RowKind::kNone) return -1;
+  }
+}
+
+void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
+  CheckView(program, bar, true);
+}
+
+void ExpectViewConsistentButColours(const TestProgram& program) {
+  CheckView(program, nullptr, false);
 }
 
 void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,

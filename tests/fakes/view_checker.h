@@ -22,6 +22,10 @@ namespace sidewise::testing {
 // bar's cells, when given and shown, must be in BarAttr.
 void ExpectViewConsistent(const TestProgram& program, const Selection* bar = nullptr);
 
+// The same but for the colours, after operations run without the main loop,
+// which leave the colour of the halves they worked on to the main loop's bar.
+void ExpectViewConsistentButColours(const TestProgram& program);
+
 // Sets up both sides and shows the first page, as start-up does.
 void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,
                    const std::vector<EntrySpec>& right);

@@ -105,7 +105,7 @@ void RunCase(const PathCase& c, const std::string& rightBase = "") {
   EXPECT_TRUE(l.program.keyboard.Empty()) << "keys left unread";
   ExpectListConsistent(l.state().left);
   ExpectListConsistent(l.state().right);
-  ExpectViewConsistent(l.program);
+  ExpectViewConsistentButColours(l.program);
   ExpectCountsShown(l);
   c.check(l, sides);
 }

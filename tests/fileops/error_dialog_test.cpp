@@ -41,8 +41,8 @@ TEST(ShowError, DrawsItsBoxCellForCellAndGivesTheScreenBack) {
 
     ShowError(h.state, h.platform, code::kNothingToDelete);
 
-    ASSERT_EQ(h.keyboard.before.size(), 1u);
-    const MemoryDisplay& shown = h.keyboard.before[0];
+    ASSERT_EQ(h.keyboard.screens.size(), 1u);
+    const MemoryDisplay& shown = h.keyboard.screens[0];
     const std::u32string title = U"ERROR";
     const std::u32string message = U"NO FILE HERE TO DELETE";
     const std::u32string prompt = U"PRESS ANY KEY TO CONTINUE";
@@ -96,7 +96,7 @@ TEST(ShowError, ReturnsAtOnceForACodeWithoutText) {
     h.keyboard.Type("k");
     ShowError(h.state, h.platform, code);
     EXPECT_TRUE(SameScreen(h.program.display, original));
-    EXPECT_TRUE(h.keyboard.before.empty());
+    EXPECT_TRUE(h.keyboard.screens.empty());
     EXPECT_FALSE(h.keyboard.Empty());
   }
 }

@@ -4,7 +4,6 @@
 // as they were, no temporary file is left, the message is shown and the
 // tables and screen are as before.
 
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -46,10 +45,7 @@ constexpr const char* kSkip = "SKIP ";
 // Mounts a small tmpfs on the directory in a mount namespace of this process
 // alone; an empty result when that worked, else the reason.
 std::string MountTmpfs(const std::string& directory) {
-  if (unshare(CLONE_NEWNS) != 0) return std::string(kSkip) + "unshare: " + std::strerror(errno);
-  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return std::string(kSkip) + "private mounts: " + std::strerror(errno);
-  }
+  if (std::string why = EnterPrivateMounts(); !why.empty()) return kSkip + why;
   if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
     return std::string(kSkip) + "mount tmpfs: " + std::strerror(errno);
   }

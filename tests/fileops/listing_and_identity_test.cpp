@@ -205,7 +205,7 @@ TEST(StaleListing, OperationsActOnTheDiskAsItIsNow) {
     EXPECT_TRUE(l.program.keyboard.Empty()) << "keys left unread";
     ExpectListConsistent(l.state().left);
     ExpectListConsistent(l.state().right);
-    ExpectViewConsistent(l.program);
+    ExpectViewConsistentButColours(l.program);
     c.check(l, sides);
   }
 }

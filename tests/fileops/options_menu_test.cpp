@@ -121,8 +121,8 @@ TEST(OptionsMenu, DrawsTheSixFramedItemsCellForCellAndRestoresRows20To22) {
       put(column, 21, static_cast<char32_t>("MENU OFF"[column - 5]), colours.barAttr);
     }
 
-    ASSERT_EQ(menu.keyboard.pictures.size(), 1u);
-    EXPECT_EQ(FirstDifference(menu.keyboard.pictures[0], expected), "");
+    ASSERT_EQ(menu.keyboard.screens.size(), 1u);
+    EXPECT_EQ(FirstDifference(Capture(menu.keyboard.screens[0]), expected), "");
     EXPECT_EQ(FirstDifference(Capture(menu.base.display), before), "") << "after closing";
   }
 }
@@ -148,8 +148,8 @@ TEST(OptionsMenu, ArrowsWrapAndOtherKeysLeaveTheSelection) {
     menu.keyboard.Raw(kEsc);
     menu.Open();
     std::vector<int> lit;
-    for (const Picture& picture : menu.keyboard.pictures) {
-      lit.push_back(Highlighted(picture, menu.state.colours.barAttr));
+    for (const MemoryDisplay& screen : menu.keyboard.screens) {
+      lit.push_back(Highlighted(Capture(screen), menu.state.colours.barAttr));
     }
     EXPECT_EQ(lit, c.lit);
     const bool dumped = std::find(c.keys.begin(), c.keys.end(), '>') != c.keys.end();

@@ -4,23 +4,17 @@
 // the program to compare before and after an operation.
 
 #include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,8 +23,11 @@
 #include "screen/frame.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
+#include "tests/fakes/child_process.h"
 #include "tests/fakes/list_checks.h"
+#include "tests/fakes/temp_tree.h"
 #include "tests/fakes/test_program.h"
+#include "tests/fakes/view_checker.h"
 
 namespace sidewise::testing {
 
@@ -164,25 +161,23 @@ class Sides {
  public:
   // The right side's directory may lie on another file system.
   explicit Sides(const std::string& base = "/tmp", const std::string& rightBase = "")
-      : root_(MakeRoot(base)), rightRoot_(rightBase.empty() ? root_ : MakeRoot(rightBase)) {
+      : tree_(base) {
+    if (!rightBase.empty()) rightTree_.emplace(rightBase);
+    chmod(tree_.Path().c_str(), 0755);
+    if (rightTree_) chmod(rightTree_->Path().c_str(), 0755);
     mkdir(Dir(Side::kLeft).c_str(), 0777);
     mkdir(Dir(Side::kRight).c_str(), 0777);
     chmod(Dir(Side::kLeft).c_str(), 01777);
     chmod(Dir(Side::kRight).c_str(), 01777);
   }
-  ~Sides() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-    if (rightRoot_ != root_) std::filesystem::remove_all(rightRoot_, ignored);
-  }
-  Sides(const Sides&) = delete;
-  Sides& operator=(const Sides&) = delete;
 
-  [[nodiscard]] const std::string& Root() const { return root_; }
+  [[nodiscard]] std::string Root() const { return tree_.Path(); }
   // The side's directory, ending in "/".
   [[nodiscard]] std::string Dir(Side side) const {
-    return side == Side::kLeft ? root_ + "/left/" : rightRoot_ + "/right/";
+    if (side == Side::kLeft) return tree_.Path("left") + "/";
+    return (rightTree_ ? *rightTree_ : tree_).Path("right") + "/";
   }
+
   [[nodiscard]] std::string Path(Side side, const std::string& name) const {
     return Dir(side) + name;
   }
@@ -210,15 +205,8 @@ class Sides {
   }
 
  private:
-  static std::string MakeRoot(const std::string& base) {
-    std::string pattern = base + "/sidewise-fileops-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp in " << base;
-    chmod(pattern.c_str(), 0755);
-    return pattern;
-  }
-
-  std::string root_;
-  std::string rightRoot_;
+  TempTree tree_;
+  std::optional<TempTree> rightTree_;  // the right side's place when it is another one
 };
 
 // The row on which the side shows the entry of that name, 0 when none.
@@ -239,8 +227,7 @@ inline int RowOf(const TestProgram& program, Side side, const std::string& name)
 struct Loaded {
   TestProgram program;
   WatchingKeyboard watcher{program.keyboard, program};
-  Platform platform{program.display, watcher,        program.mouse, program.clock,
-                    program.files,   program.printer, program.editor};
+  Platform platform = program.PlatformWith(watcher);
 
   ProgramState& state() { return program.state; }
   // The slot and row of the named entry on the side, for the operations.
@@ -251,60 +238,5 @@ struct Loaded {
     return SlotAtRowOf(program.state, side, row);
   }
 };
-
-// What a scenario run in a child process sent back.
-struct ChildReport {
-  bool finished = false;  // false: killed after the time-out
-  std::string text;
-};
-
-// Runs `body` in a forked child and returns the text it produced; a child
-// that does not finish within the time-out is killed (a blocked open).
-inline ChildReport RunInChild(const std::function<std::string()>& body, int timeoutSeconds = 60) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    const std::string text = body();
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = write(pipeEnds[1], text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  ChildReport report;
-  char buffer[65536];
-  for (;;) {
-    pollfd ready{pipeEnds[0], POLLIN, 0};
-    if (poll(&ready, 1, timeoutSeconds * 1000) <= 0) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    if (n <= 0) {
-      report.finished = true;
-      break;
-    }
-    report.text.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) report.finished = false;
-  return report;
-}
-
-// Makes the process act as the unprivileged user "nobody", keeping the way
-// back to root for the checks afterwards.
-inline bool BecomeNobody() {
-  return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 0) == 0 &&
-         setresuid(65534, 65534, 0) == 0;
-}
-inline bool BecomeRootAgain() { return setresuid(0, 0, 0) == 0 && setresgid(0, 0, 0) == 0; }
 
 }  // namespace sidewise::testing

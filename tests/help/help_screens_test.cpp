@@ -5,50 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/recording_keyboard.h"
+#include "tests/fakes/screen_picture.h"
 #include "tests/fakes/test_program.h"
 
 namespace sidewise {
 namespace {
 
-using testing::FakeKeyboard;
+using testing::Capture;
+using testing::Picture;
+using testing::RecordingKeyboard;
 using testing::TestProgram;
-
-using Snapshot = std::vector<Cell>;
-
-Snapshot Capture(const Display& display) {
-  Snapshot cells;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column)
-      cells.push_back(display.Get(column, row));
-  }
-  return cells;
-}
-
-// A keyboard that takes a picture of the screen each time the help waits for
-// a key, so that every page drawn can be checked afterwards.
-class PictureKeyboard : public FakeKeyboard {
- public:
-  explicit PictureKeyboard(const Display& display) : display_(display) {}
-  std::vector<Snapshot> pictures;
-
-  [[nodiscard]] int ReadRawKey() override {
-    if (!secondCodeNext_) pictures.push_back(Capture(display_));
-    const int key = FakeKeyboard::ReadRawKey();
-    secondCodeNext_ = key == 0 && !secondCodeNext_;
-    return key;
-  }
-
- private:
-  const Display& display_;
-  bool secondCodeNext_ = false;
-};
 
 struct Program {
   explicit Program(bool monochrome = false) : base(monochrome) {}
   TestProgram base;
-  PictureKeyboard keyboard{base.display};
-  Platform platform{base.display, keyboard,     base.mouse, base.clock,
-                    base.files,   base.printer, base.editor};
+  RecordingKeyboard keyboard{base.display};
+  Platform platform = base.PlatformWith(keyboard);
   ProgramState state{platform};
 };
 
@@ -87,8 +60,8 @@ const std::vector<PageText> kPages = {
 };
 
 // The whole screen of a help page, built from the page's text.
-Snapshot ExpectedPage(const PageText& page, const ColourScheme& colours) {
-  Snapshot cells(kScreenColumns * kScreenRows, Cell{U' ', colours.warningAttr});
+Picture ExpectedPage(const PageText& page, const ColourScheme& colours) {
+  Picture cells(kScreenColumns * kScreenRows, Cell{U' ', colours.warningAttr});
   auto put = [&cells](int column, int row, char32_t ch, std::uint8_t attr) {
     cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] = Cell{ch, attr};
   };
@@ -117,7 +90,7 @@ Snapshot ExpectedPage(const PageText& page, const ColourScheme& colours) {
   return cells;
 }
 
-void ExpectSameScreen(const Snapshot& actual, const Snapshot& expected) {
+void ExpectSameScreen(const Picture& actual, const Picture& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const int column = static_cast<int>(i % kScreenColumns) + 1;
     const int row = static_cast<int>(i / kScreenColumns) + 1;
@@ -132,7 +105,7 @@ void ExpectSameScreen(const Snapshot& actual, const Snapshot& expected) {
 }
 
 // The number of the page a picture shows, by its prompt; 0 for none.
-int PageShown(const Snapshot& picture) {
+int PageShown(const Picture& picture) {
   std::string prompt;
   for (int column = 2; column < kScreenColumns; ++column) {
     prompt +=
@@ -153,10 +126,10 @@ TEST(HelpScreens, EachPageShowsItsTextCellForCellOnBothSchemes) {
     program.keyboard.Extended(scan::kPgDn);
     program.keyboard.Raw(27);
     HelpScreens(program.state, program.platform);
-    ASSERT_EQ(program.keyboard.pictures.size(), 3u);
+    ASSERT_EQ(program.keyboard.screens.size(), 3u);
     for (std::size_t page = 0; page < kPages.size(); ++page) {
       SCOPED_TRACE("page " + std::to_string(page + 1));
-      ExpectSameScreen(program.keyboard.pictures[page],
+      ExpectSameScreen(Capture(program.keyboard.screens[page]),
                        ExpectedPage(kPages[page], program.state.colours));
     }
   }
@@ -186,7 +159,9 @@ TEST(HelpScreens, PageKeysTurnAndOtherKeysRedrawTheSamePage) {
     program.keyboard.Raw(27);
     HelpScreens(program.state, program.platform);
     std::vector<int> shown;
-    for (const Snapshot& picture : program.keyboard.pictures) shown.push_back(PageShown(picture));
+    for (const MemoryDisplay& screen : program.keyboard.screens) {
+      shown.push_back(PageShown(Capture(screen)));
+    }
     EXPECT_EQ(shown, c.pagesShown);
     EXPECT_TRUE(program.keyboard.Empty());
   }
@@ -204,7 +179,7 @@ TEST(HelpScreens, EscOnAnyPageRestoresEveryCellAndLightGreyText) {
       }
     }
     program.state.screen.SetCurrentAttr(0x1E);
-    const Snapshot before = Capture(program.base.display);
+    const Picture before = Capture(program.base.display);
     for (int i = 0; i < pages; ++i) program.keyboard.Extended(scan::kPgDn);
     program.keyboard.Raw(27);
     HelpScreens(program.state, program.platform);

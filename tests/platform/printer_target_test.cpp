@@ -15,12 +15,14 @@
 
 #include "platform/printer/bios_status.h"
 #include "platform/printer/device_text.h"
+#include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace printer_status;
+using testing::TempTree;
 
 constexpr std::uint8_t kReadyRegister = printer_register::kNoError | printer_register::kNotBusy;
 
@@ -64,17 +66,11 @@ std::string Contents(const fs::path& path) {
 class PrinterTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("sidewise-printer-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
     fs::create_directories(dir / "bin");
     const char* path = std::getenv("PATH");
     savedPath = path != nullptr ? path : "";
   }
-  void TearDown() override {
-    setenv("PATH", savedPath.c_str(), 1);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
   // A stand-in lp in dir/bin that keeps each job and its arguments in dir/jobs.
   void InstallLp() {
     fs::create_directories(dir / "jobs");
@@ -88,7 +84,8 @@ class PrinterTargetTest : public ::testing::Test {
     fs::permissions(lp, fs::perms::owner_all);
     setenv("PATH", ((dir / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
   }
-  fs::path dir;
+  TempTree tree;
+  fs::path dir = tree.Path();
   std::string savedPath;
 };
 

@@ -3,10 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/child_process.h"
 #include "tests/fakes/editor_session.h"
 
 namespace sidewise::testing {
@@ -161,10 +160,7 @@ TEST(TextEditorFile, ReadOnlyFileIsNotOverwritten) {
 // Runs in a child process with its own mount table: edits a file on a full
 // 64 KiB tmpfs. Gives "ok", "skip: ..." or what went wrong.
 std::string FullDiskScenario() {
-  if (unshare(CLONE_NEWNS) != 0) return std::string("skip: unshare: ") + std::strerror(errno);
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return std::string("skip: private mounts: ") + std::strerror(errno);
-  }
+  if (std::string why = EnterPrivateMounts(); !why.empty()) return "skip: " + why;
   const TempTree tree;
   const std::string directory = tree.Path();
   if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -201,29 +197,10 @@ std::string FullDiskScenario() {
 }
 
 TEST(TextEditorFile, SaveOnFullDiskKeepsFileAndEditorThenSucceedsOnceThereIsRoom) {
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(channel[0]);
-    const std::string result = FullDiskScenario();
-    const ssize_t ignored = write(channel[1], result.data(), result.size());
-    static_cast<void>(ignored);
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string result;
-  char buffer[256];
-  ssize_t got = 0;
-  while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-    result.append(buffer, static_cast<std::size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (result.rfind("skip", 0) == 0) GTEST_SKIP() << result;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(result, "ok");
+  const ChildReport report = RunInChild(FullDiskScenario);
+  if (report.text.rfind("skip", 0) == 0) GTEST_SKIP() << report.text;
+  EXPECT_TRUE(report.finished) << "the child died or blocked";
+  EXPECT_EQ(report.text, "ok");
 }
 
 }  // namespace

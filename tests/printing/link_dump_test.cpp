@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fakes/recording_keyboard.h"
 #include "tests/printing/report_fixture.h"
-#include "tests/printing/snapshot_keyboard.h"
 
 namespace sidewise::testing {
 namespace {
@@ -42,9 +42,9 @@ TEST(DumpLinks, AFailedWriteEndsTheDumpAndSaysSo) {
   FillList(program.state.left, {}, "/a/*.*");
   FillList(program.state.right, {}, "/b/*.*");
   program.printer.deviceWritesBeforeFailure = 5;
-  program.keyboard.Type(" ");
-  SnapshotKeyboard keys(program);
-  Platform platform = keys.PlatformOf();
+  RecordingKeyboard keys(program.display);
+  keys.Type(" ");
+  Platform platform = program.PlatformWith(keys);
   DumpLinks(program.state, platform);
   EXPECT_EQ(Count(program.printer.paper, "\r\n"), 2);
   EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));

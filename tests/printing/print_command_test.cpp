@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/printer/printer_target.h"
+#include "tests/fakes/recording_keyboard.h"
 #include "tests/printing/report_fixture.h"
-#include "tests/printing/snapshot_keyboard.h"
 
 namespace sidewise::testing {
 namespace {
@@ -22,9 +22,9 @@ TEST(PrintCommand, PrinterNotReadyShowsTheMessageAndNoMenu) {
     ReportProgram program;
     TwoSides(program.state);
     program.printer.status = status;
-    program.keyboard.Type(" ");
-    SnapshotKeyboard keys(program);
-    Platform platform = keys.PlatformOf();
+    RecordingKeyboard keys(program.display);
+    keys.Type(" ");
+    Platform platform = program.PlatformWith(keys);
     PrintCommand(program.state, platform);
     ASSERT_EQ(keys.screens.size(), 1u);
     EXPECT_TRUE(keys.Saw(22, "PRINTER NOT ONLINE"));
@@ -71,25 +71,25 @@ TEST(PrintCommand, AFailedDeviceWriteStopsTheReportAndSaysSo) {
   ReportProgram program;
   TwoSides(program.state);
   program.printer.deviceWritesBeforeFailure = 3;  // the fourth write fails
-  program.keyboard.Type("\r ");
-  SnapshotKeyboard keys(program);
-  Platform platform = keys.PlatformOf();
+  RecordingKeyboard keys(program.display);
+  keys.Type("\r ");
+  Platform platform = program.PlatformWith(keys);
   PrintCommand(program.state, platform);
   EXPECT_EQ(program.printer.paper,
             "     " + std::string(22, ' ') + "DIRECTORY COMPARISON" + std::string(23, ' ') +
                 "PAGE 1\r\n");
   EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
   EXPECT_EQ(program.printer.jobs, 1);
-  EXPECT_TRUE(program.keyboard.Empty());
+  EXPECT_TRUE(keys.Empty());
 }
 
 TEST(PrintCommand, AJobThePrinterRefusesIsReported) {
   ReportProgram program;
   TwoSides(program.state);
   program.printer.jobAccepted = false;
-  program.keyboard.Type("\r ");
-  SnapshotKeyboard keys(program);
-  Platform platform = keys.PlatformOf();
+  RecordingKeyboard keys(program.display);
+  keys.Type("\r ");
+  Platform platform = program.PlatformWith(keys);
   PrintCommand(program.state, platform);
   EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
 }
@@ -98,12 +98,12 @@ TEST(PrintCommand, AFullDeviceStopsTheReportAndSaysSo) {
   ReportProgram program;
   TwoSides(program.state);
   PrinterTarget full("/dev/full", 1000);
-  program.keyboard.Type("\r ");
-  SnapshotKeyboard keys(program);
-  Platform platform = keys.PlatformOf(&full);
+  RecordingKeyboard keys(program.display);
+  keys.Type("\r ");
+  Platform platform = program.PlatformWith(keys, &full);
   PrintCommand(program.state, platform);
   EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
-  EXPECT_TRUE(program.keyboard.Empty());
+  EXPECT_TRUE(keys.Empty());
 }
 
 }  // namespace

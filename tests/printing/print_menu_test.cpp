@@ -87,8 +87,7 @@ TEST(PrintMenu, DrawsTheBoxCellForCellAroundThreeCharacterPaths) {
       return 27;
     }
   } reader(program, rows);
-  Platform platform{program.display, reader, program.mouse, program.clock,
-                    program.files,   program.printer, program.editor};
+  Platform platform = program.PlatformWith(reader);
   EXPECT_EQ(PrintMenu(program.state, platform), kReportNone);
 
   const std::string blank(20, ' ');
@@ -169,8 +168,7 @@ TEST(PrintMenu, WidthFollowsTheLongerPathAndStaysOnTheScreen) {
         return 27;
       }
     } reader(program, c.x, c.width, longer);
-    Platform platform{program.display, reader, program.mouse, program.clock,
-                      program.files,   program.printer, program.editor};
+    Platform platform = program.PlatformWith(reader);
     EXPECT_EQ(PrintMenu(program.state, platform), kReportNone);
     EXPECT_EQ(program.Row(14), before);
   }

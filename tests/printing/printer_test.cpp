@@ -7,8 +7,8 @@
 
 #include <functional>
 
+#include "tests/fakes/recording_keyboard.h"
 #include "tests/fakes/test_program.h"
-#include "tests/printing/snapshot_keyboard.h"
 
 namespace sidewise::testing {
 namespace {
@@ -107,12 +107,12 @@ class EjectPageTest : public ::testing::Test {
   }
   // Row 1 while the prompt waits for the key (the keyboard is read then).
   std::string PromptRow() {
-    SnapshotKeyboard snapshot(program);
-    Platform platform = snapshot.PlatformOf();
+    Platform platform = program.PlatformWith(keys);
     EjectPage(program.state, platform);
-    return snapshot.screens.at(0).at(0);
+    return keys.screens.at(0).RowText(1);
   }
   TestProgram program;
+  RecordingKeyboard keys{program.display};  // the answers to the prompt
 };
 
 TEST_F(EjectPageTest, ReturnsAtOnceWhenThePageIsOut) {
@@ -125,20 +125,20 @@ TEST_F(EjectPageTest, ReturnsAtOnceWhenThePageIsOut) {
 
 TEST_F(EjectPageTest, RetryAsksAgainUntilThePageIsOut) {
   program.printer.formFeedStatuses = {kSelected | kOutOfPaper, kSelected | kNotBusy};
-  program.keyboard.Raw(0);
-  program.keyboard.Raw(scan::kF1);  // an extended key is no answer
-  program.keyboard.Type("xr");
+  keys.Raw(0);
+  keys.Raw(scan::kF1);  // an extended key is no answer
+  keys.Type("xr");
   const std::string prompt = PromptRow();
   EXPECT_EQ(prompt.substr(0, 56), "[48] Printer is not available. Abort, Retry, or Ignore? ");
   EXPECT_EQ(program.printer.paper, "\f\f");
   EXPECT_EQ(program.display.Bells(), 1) << "the prompt rings the bell";
-  EXPECT_TRUE(program.keyboard.Empty());
+  EXPECT_TRUE(keys.Empty());
   ExpectRowOneAndCursorAsBefore();
 }
 
 TEST_F(EjectPageTest, IgnoreGoesOnWithoutThePage) {
   program.printer.status = kIoError | kSelected;
-  program.keyboard.Type("I");
+  keys.Type("I");
   EXPECT_EQ(PromptRow().substr(0, 5), "[24] ");
   EXPECT_EQ(program.printer.paper, "\f");
   ExpectRowOneAndCursorAsBefore();

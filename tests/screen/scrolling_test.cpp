@@ -17,18 +17,6 @@ namespace {
 
 constexpr int kPage = 13;
 
-// Paging as the main loop runs it.
-void Page(ProgramState& state, bool down) {
-  Slot topLeft = state.leftView.top;
-  Slot topRight = state.rightView.top;
-  if (down) {
-    PageDownAnchors(state, topLeft, topRight);
-  } else {
-    PageUpAnchors(state, topLeft, topRight);
-  }
-  BuildPage(state, topLeft, topRight, state.left[topLeft].next, state.right[topRight].next);
-}
-
 // The view state and the list area, to compare before and after.
 struct Snapshot {
   ColumnView left;
@@ -107,11 +95,11 @@ TEST(Scrolling, RandomWalksKeepTheViewConsistentAndMoveAsExpected) {
           break;
         }
         case 2:
-          Page(state, true);
+          PageView(state, true);
           above += std::min(kPage, below);
           break;
         default:
-          Page(state, false);
+          PageView(state, false);
           above = std::max(0, above - kPage);
           break;
       }
@@ -204,7 +192,7 @@ TEST(Paging, MovesByAPageOrByWhatRemains) {
     ProgramState& state = program.state;
     for (int i = 0; i < c.startAbove; ++i) ScrollDown(state, true);
     ASSERT_EQ(RowsAbove(state), c.startAbove);
-    Page(state, c.down);
+    PageView(state, c.down);
     EXPECT_EQ(RowsAbove(state), c.wantAbove);
     ExpectViewConsistent(program);
   }
@@ -213,7 +201,7 @@ TEST(Paging, MovesByAPageOrByWhatRemains) {
 TEST(Paging, PgDnWithFiveRowsBelowPutsTheLastRowOnRow18) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 18), Numbered("F", 16));
-  Page(program.state, true);
+  PageView(program.state, true);
   EXPECT_EQ(program.Text(1, 18, 4), "F018");
   EXPECT_EQ(program.Text(1, 6, 4), "F006");
   EXPECT_EQ(program.Text(42, 6, 4), "F006");
@@ -226,9 +214,9 @@ TEST(Paging, PgUpThenPgDnReturnsToThePageBefore) {
   ProgramState& state = program.state;
   for (int i = 0; i < 33; ++i) ScrollDown(state, true);
   const Snapshot before = Take(program);
-  Page(state, false);
+  PageView(state, false);
   EXPECT_EQ(RowsAbove(state), 20);
-  Page(state, true);
+  PageView(state, true);
   EXPECT_TRUE(Take(program) == before);
 }
 
@@ -236,9 +224,9 @@ TEST(Paging, PgDnThenPgUpReturnsToTheFirstPage) {
   TestProgram program;
   ShowFirstPage(program, Numbered("A", 15), Numbered("A", 30));
   const Snapshot first = Take(program);
-  Page(program.state, true);
+  PageView(program.state, true);
   EXPECT_EQ(RowsAbove(program.state), 13);
-  Page(program.state, false);
+  PageView(program.state, false);
   EXPECT_TRUE(Take(program) == first);
 }
 

@@ -16,10 +16,10 @@ namespace sidewise::testing {
 
 class TempTree {
  public:
-  TempTree() {
+  // The tree is made in `base` (another file system, for instance).
+  explicit TempTree(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("sidewise-test-" + std::to_string(random()) + std::to_string(random()));
+    root_ = base / ("sidewise-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(root_);
   }
   ~TempTree() {

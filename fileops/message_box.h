@@ -1,0 +1,25 @@
+#pragma once
+// The box that the error dialog and the warning box share: columns 15 to 64 of
+// rows 20 to 25, with a title, a message and a prompt centred in it.
+
+#include <string_view>
+
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+// The three lines of a box.
+struct BoxText {
+  std::string_view title;
+  std::string_view message;
+  std::string_view prompt;
+};
+
+// Keeps the cells under the box in `saved` and draws the box filled in `fillAttr`.
+void OpenMessageBox(ProgramState& state, CellBuffer& saved, std::uint8_t fillAttr,
+                    const BoxText& text);
+
+// Gives back the cells that the box covered.
+void CloseMessageBox(ProgramState& state, const CellBuffer& saved);
+
+}  // namespace sidewise

@@ -1,0 +1,20 @@
+#include "platform/posix/entry_of_status.h"
+
+#include "platform/posix/posix_files.h"
+
+namespace sidewise {
+
+FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
+  FoundEntry entry;
+  entry.name = name;
+  if (S_ISDIR(info.st_mode)) entry.attr = attr::kDirectory;
+  else if (S_ISREG(info.st_mode)) entry.attr = attr::kArchive;
+  else entry.attr = attr::kSystem;
+  if ((info.st_mode & S_IWUSR) == 0) entry.attr |= attr::kReadOnly;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") entry.attr |= attr::kHidden;
+  entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
+  entry.stamp = PackedStamp(static_cast<std::int64_t>(info.st_mtim.tv_sec));
+  return entry;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,19 @@
+#pragma once
+// What a directory search and a lookup of one name tell of a file: its entry
+// made from the file's status.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace sidewise {
+
+// The entry of a file named `name` with the status `info`: a directory, an
+// ordinary file (archive) or anything else (system, a dangling link too), read-only
+// when its owner may not write it, hidden when the name starts with "."
+// (but "." and ".."), of size 0 for a directory.
+[[nodiscard]] FoundEntry EntryOfStatus(const std::string& name, const struct stat& info);
+
+}  // namespace sidewise
