@@ -143,7 +143,14 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
     // held button would otherwise repeat without ever seeing its release.
     const bool keyWaiting = platform.keyboard.KeyWaiting();
     UpdateHover(state, platform);
-    if (selection.barOn) {
+    // A terminal keeps the last position it reported, even after the pointer
+    // has left the window: a pointer at rest must not pull back a bar that the
+    // keys have moved, so the bar follows only a pointer that moved.
+    const PointerCell cell = CellOfPointer(platform);
+    const bool moved = cell.column != state.pointerColumn || cell.row != state.pointerRow;
+    state.pointerColumn = cell.column;
+    state.pointerRow = cell.row;
+    if (selection.barOn && moved) {
       FollowPointer(state, platform, selection.row, selection.column, selection.slot);
     }
     if (platform.mouse.LeftReleases() > 0) {

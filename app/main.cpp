@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   }
   if (const char* country = std::getenv("COUNTRY")) line.settings.country = country;
 
+  sidewise::IgnoreFileSizeSignal();
   sidewise::InstallTerminalRestoreHandlers();
   try {
     return RunOnTerminal(line);

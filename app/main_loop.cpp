@@ -19,7 +19,10 @@ namespace {
 
 constexpr int kSafetyColumn = 36;
 constexpr int kStatusRow = 25;
-constexpr int kSafetyCells = 12;  // the cells that lifting the bar blanks
+// The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
+// Not one more: column 47 is the first of the right side's bytes free, which
+// a free space of twelve digits fills.
+constexpr int kSafetyCells = 11;
 
 // What a handler of the dispatch table works on.
 struct Loop {

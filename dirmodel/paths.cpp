@@ -90,7 +90,10 @@ std::string CompletePattern(const std::string& text) {
 std::string NormalisePath(Files& files, const std::string& text) {
   const std::string full = ResolveDots(Absolute(files, text));
   const PathParts parts = SplitPath(full);
-  if (!parts.name.empty() && !HasWildcards(parts.name) &&
+  // A name part of "." or ".." (as in "..txt" or "...") is no directory of
+  // its own: searching for it would find this directory or its parent.
+  const bool dots = parts.name == "." || parts.name == "..";
+  if (!parts.name.empty() && !dots && !HasWildcards(parts.name) &&
       EntryExists(files, parts.directory + parts.name)) {
     return parts.directory + parts.name + "/*.*";
   }

@@ -145,6 +145,8 @@ int PrintMenu(ProgramState& state, Platform& platform) {
 
   if (state.mousePresent) mouse.SetPosition(remembered.x, remembered.y);
   screen.RestoreCells(saved, menu.x, kTopRow, menu.width, kHeight);
+  // The box is gone from the terminal before a report keeps the program busy.
+  platform.display.Flush();
   return chosen;
 }
 

@@ -77,6 +77,10 @@ struct ProgramState {
   bool safety = true;
   bool mousePresent = false;
   int hoverState = 0;  // the lit mouse label, 0 for none
+  // The pointer's cell at the previous pass of the input wait (0 before the
+  // first), so that the bar follows the pointer only when the pointer moves.
+  int pointerColumn = 0;
+  int pointerRow = 0;
   MessageCode startError = 0;
   Settings settings;
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3

@@ -1,5 +1,7 @@
 #include "platform/posix/posix_files.h"
 
+#include <csignal>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -16,6 +18,8 @@
 #include "platform/posix/host_errors.h"
 
 namespace sidewise {
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 
@@ -177,9 +181,10 @@ std::string PosixFiles::CurrentDirectory() {
 }
 
 std::string PosixFiles::HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+  // Only an absolute home is taken: "~" must never turn into a relative path.
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
   if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr &&
-                                                user->pw_dir[0] != '\0') {
+                                                user->pw_dir[0] == '/') {
     return user->pw_dir;
   }
   return "/";

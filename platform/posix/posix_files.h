@@ -7,6 +7,11 @@
 
 namespace sidewise {
 
+// Makes a write past the process's file-size limit fail with an error that
+// the file steps report, instead of a signal that ends the program and leaves
+// a half-written temporary file behind. Called once at start.
+void IgnoreFileSizeSignal();
+
 class PosixFiles : public Files {
  public:
   // Directory search, current and home directory, free space, same directory.

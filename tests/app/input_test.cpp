@@ -1,4 +1,5 @@
 #include "app/input.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,22 @@ TEST(WaitForInput, TheBarFollowsThePointerWhileItWaits) {
   EXPECT_EQ(selection.row, 8);
   EXPECT_EQ(selection.column, kRightColumn);
   EXPECT_EQ(selection.slot, 3);
+  ExpectViewConsistent(f.program, &selection);
+}
+
+TEST(WaitForInput, APointerAtRestDoesNotPullBackABarTheKeysMoved) {
+  ScriptFixture f;
+  Selection selection{true, 6, kLeftColumn, 1};
+  PaintBar(f.state, kLeftColumn, 6);
+  f.mouse.MoveTo(10, 8);
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kEsc);
+  ASSERT_EQ(selection.row, 8);
+  HandleKey(f.state, f.platform, selection, key::kDown);
+  ASSERT_EQ(selection.row, 9);
+  f.program.keyboard.Type("k");
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), 'k');
+  EXPECT_EQ(selection.row, 9) << "the pointer did not move";
+  EXPECT_TRUE(f.program.AttrRun(kLeftColumn, 9, kColumnWidth, kBar));
   ExpectViewConsistent(f.program, &selection);
 }
 

@@ -73,8 +73,20 @@ TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
   HandleKey(program.state, program.platform, selection, key::kIns);
   EXPECT_FALSE(selection.barOn);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kNormal));
-  EXPECT_EQ(program.Text(36, 25, 12), std::string(12, ' '));
+  EXPECT_EQ(program.Text(36, 25, 11), std::string(11, ' '));
   ExpectViewConsistent(program);
+}
+
+TEST(MainLoop, LiftingTheBarKeepsATwelveDigitBytesFreeWhole) {
+  TestProgram program;
+  ShowFirstPage(program, Numbered("F", 3), {});
+  program.state.screen.MoveCursor(47, 25);
+  program.state.screen.WriteNumber(123456789012, 12);
+  Selection selection;
+  HandleKey(program.state, program.platform, selection, key::kF5);
+  HandleKey(program.state, program.platform, selection, key::kF5);
+  EXPECT_FALSE(selection.barOn);
+  EXPECT_EQ(program.Text(36, 25, 23), std::string(11, ' ') + "123456789012");
 }
 
 TEST(MainLoop, WithTheBarOffBarKeysDoNothing) {

@@ -94,6 +94,8 @@ TEST(NormalisePath, TurnsEveryKindOfTypedPathIntoItsSearchPattern) {
       {"docs.txt", work + "/docs/*.*"},          // the name alone names a directory
       {"/", "/*.*"},
       {"/..", "/*.*"},
+      {"..txt", work + "/..txt"},                // a name part of dots names no directory
+      {"...", work + "/..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("input \"" + c.input + "\"");

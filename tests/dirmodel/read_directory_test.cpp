@@ -253,8 +253,16 @@ TEST(PosixFiles, AnswersForCurrentAndHomeDirectoryFreeSpaceAndSameDirectory) {
   fs::create_directory_symlink(dir, tree.Path("alias"));
   PosixFiles files;
   EXPECT_EQ(files.CurrentDirectory(), fs::current_path().string());
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    EXPECT_EQ(files.HomeDirectory(), home);
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
+  setenv("HOME", tree.Path().c_str(), 1);
+  EXPECT_EQ(files.HomeDirectory(), tree.Path());
+  setenv("HOME", "relative/home", 1);
+  EXPECT_EQ(files.HomeDirectory().front(), '/') << "a relative HOME is not taken";
+  if (home != nullptr) {
+    setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
   EXPECT_GE(files.FreeBytes(dir), 0);
   EXPECT_EQ(files.FreeBytes(tree.Path("missing")), -1);

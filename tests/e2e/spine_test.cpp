@@ -77,7 +77,7 @@ TEST(Spine, F5ShowsTheBarAndSafetyThenSSwitchesSafetyOffAndF5LiftsBoth) {
   EXPECT_TRUE(AttrRun(term, 36, 25, 10, 0x40));
 
   term.FunctionKey(5);
-  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 12) == std::string(12, ' '); }))
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 11) == std::string(11, ' '); }))
       << term.Screen();
   for (int column = 1; column <= 39; ++column) EXPECT_NE(term.CellAttr(column, 6), 0x79);
 
@@ -102,7 +102,7 @@ TEST(Spine, ExtendedKeysArriveAsThePcKeyboardGivesThem) {
   ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 10) == "Safety OFF"; }))
       << term.Screen();
   term.Key(VTERM_KEY_INS);
-  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 12) == std::string(12, ' '); }))
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 11) == std::string(11, ' '); }))
       << term.Screen();
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);

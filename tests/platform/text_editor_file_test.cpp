@@ -196,6 +196,36 @@ std::string FullDiskScenario() {
   return problems.empty() ? "ok" : problems;
 }
 
+TEST(TextEditorFile, AFileOfAnotherOwnerIsNotReplacedInTheUsersDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
+  const TempTree tree;
+  ASSERT_EQ(chmod(tree.Path().c_str(), 0755), 0);
+  const std::string directory = tree.Dir("users");
+  ASSERT_EQ(chown(directory.c_str(), 65534, 65534), 0);
+  const std::string path = tree.File("users/roots.txt", "root's text\n");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  // The user may write the directory but not the file: a rename would
+  // replace it all the same, so the save must be refused.
+  const ChildReport report = RunInChild([&] {
+    if (!BecomeNobody()) return std::string("cannot become nobody");
+    EditorSession session;
+    std::string status;
+    session.keyboard.Keys("x^K^D");
+    session.keyboard.Then([&] { status = session.display.RowText(25); });
+    session.keyboard.Keys("^K^QY");
+    const EditOutcome outcome = session.editor.RunEditor(path);
+    return std::string(outcome == EditOutcome::kAbandoned ? "abandoned" : "other") + "|" +
+           status.substr(0, 33);
+  });
+  EXPECT_TRUE(report.finished);
+  EXPECT_EQ(report.text, "abandoned| Not saved, the file is unchanged");
+  EXPECT_EQ(ReadFileBytes(path), "root's text\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(Names(directory), std::vector<std::string>{"roots.txt"}) << "no temporary file left";
+}
+
 TEST(TextEditorFile, SaveOnFullDiskKeepsFileAndEditorThenSucceedsOnceThereIsRoom) {
   const ChildReport report = RunInChild(FullDiskScenario);
   if (report.text.rfind("skip", 0) == 0) GTEST_SKIP() << report.text;
