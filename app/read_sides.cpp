@@ -29,8 +29,9 @@ void ReadSides(ProgramState& state, Platform& platform) {
   if (state.startError == code::kOk) ReadSide(state, platform, state.right);
   if (state.startError != code::kOk) return;
 
-  // Room, once, for every entry read, every entry that copies from the other
-  // side can add, and the two sentinels.
+  // Room for every entry read, every entry that copies from the other side
+  // can add, and the two sentinels; a side that needs more (renames free
+  // names for further copies) grows its table when an entry is added.
   const auto slots = static_cast<std::size_t>(state.left.count) +
                      static_cast<std::size_t>(state.right.count) + 2;
   ReserveSlots(state.left, slots);

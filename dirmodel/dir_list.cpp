@@ -89,7 +89,7 @@ Slot FindFreeSlot(const DirList& list) {
   return 0;
 }
 
-Slot NewSlot(const DirList& list) {
+Slot NewSlot(DirList& list) {
   if (const Slot free = FindFreeSlot(list); free != 0) return free;
   // The first slot above the highest one that holds an entry or a sentinel.
   std::size_t highest = 0;
@@ -100,8 +100,8 @@ Slot NewSlot(const DirList& list) {
       break;
     }
   }
-  if (highest + 1 < list.slots.size()) return static_cast<Slot>(highest + 1);
-  return 0;
+  if (highest + 1 >= list.slots.size()) list.slots.resize(highest + 2);
+  return static_cast<Slot>(highest + 1);
 }
 
 std::string NameText(const DirEntry& entry) {

@@ -64,8 +64,9 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // The lowest deleted slot, or 0 when there is none.
 [[nodiscard]] Slot FindFreeSlot(const DirList& list);
 // The slot for an entry added to the side: a deleted one, else a slot never
-// used; 0 when the side is full.
-[[nodiscard]] Slot NewSlot(const DirList& list);
+// used, else a new slot at the end of a table grown by one. Growing the table
+// moves its entries: hold no DirEntry& of this list across the call.
+[[nodiscard]] Slot NewSlot(DirList& list);
 
 // True for a live entry reached walking forward (next > 0) or backward (prev >= 0).
 [[nodiscard]] inline bool RealForward(const DirList& list, Slot slot) { return list[slot].next > 0; }

@@ -27,7 +27,11 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   list[slot].deleted = true;
   const int column = ColumnOfSide(side);
   RemoveFromView(state, side, view.rowMap, column, slot, row);
-  if (!RowShown(row, state.View(OtherSide(side)).rowMap)) CloseGap(state, side, row, column);
+  if (RowShown(row, state.View(OtherSide(side)).rowMap)) {
+    PaintBar(state, column, row);  // the bar stays on the blank half
+  } else {
+    CloseGap(state, side, row, column);
+  }
   list.count -= 1;
   list.bytesUsed -= list[slot].size;
   ShowCounts(state, platform);

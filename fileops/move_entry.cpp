@@ -37,6 +37,8 @@ std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int
   list[slot].deleted = true;
   const int column = ColumnOfSide(side);
   RemoveFromView(state, side, state.View(side).rowMap, column, slot, row);
+  // The target half shows the file now, so the row stays, and the bar with it.
+  PaintBar(state, column, row);
   list.count -= 1;
   list.bytesUsed -= list[slot].size;
   ShowCounts(state, platform);

@@ -4,6 +4,7 @@
 #include "dirmodel/paths.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
+#include "platform/files.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -66,12 +67,37 @@ bool ListHolds(const DirList& list, const std::string& name, Slot except) {
   return false;
 }
 
-// True when the slot lies in the part of the order that the view shows.
-bool InView(const DirList& list, const ColumnView& view, Slot slot) {
-  for (Slot s = list[view.top].next; s != view.below && RealForward(list, s); s = list[s].next) {
-    if (s == slot) return true;
+// Where a name falls in the merge of both sides, against the page shown.
+enum class PagePlace { kAbove, kOnPage, kBelow };
+
+// Above when the name sorts before, or pairs with, an entry above the page on
+// either side; below when it pairs with, or sorts after, an entry below the
+// page on either side. The tops and the belows are row boundaries of the
+// merge, so one side's order alone cannot tell: a name just after its own
+// side's top may still belong to a row above the other side's top.
+PagePlace PlaceOnPage(const ProgramState& state, const std::string& name) {
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    const DirList& list = state.List(side);
+    const Slot top = state.View(side).top;
+    if (RealBackward(list, top) && CompareNames(name, list[top].name) != RowKind::kRightOnly) {
+      return PagePlace::kAbove;
+    }
   }
-  return false;
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    const DirList& list = state.List(side);
+    const Slot below = state.View(side).below;
+    if (RealForward(list, below) && CompareNames(name, list[below].name) != RowKind::kLeftOnly) {
+      return PagePlace::kBelow;
+    }
+  }
+  return PagePlace::kOnPage;
+}
+
+// The attributes of an entry under a new name: hidden exactly when the name
+// begins with "." (the new name is never "." nor "..").
+std::uint8_t AttrForName(std::uint8_t attr, const std::string& name) {
+  const auto visible = static_cast<std::uint8_t>(attr & ~attr::kHidden);
+  return name.front() == '.' ? static_cast<std::uint8_t>(visible | attr::kHidden) : visible;
 }
 
 }  // namespace
@@ -99,6 +125,7 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   RemoveFromView(state, side, state.View(side).rowMap, column, slot, row);
   if (!RowShown(row, state.View(OtherSide(side)).rowMap)) CloseGap(state, side, row, column);
   SetName(list, slot, newName);
+  list[slot].attr = AttrForName(list[slot].attr, newName);
 
   Slot place = list[0].next;
   while (RealForward(list, place) && CompareNames(list[place].name, newName) == RowKind::kLeftOnly) {
@@ -106,9 +133,21 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   }
   InsertAfter(list, slot, list[place].prev);
 
-  if (InView(list, state.View(side), slot)) {
-    BuildPage(state, state.leftView.top, state.rightView.top, state.left[state.leftView.top].next,
-              state.right[state.rightView.top].next);
+  // An entry off the page leaves the page as it is; the side's top or below
+  // takes it in when it landed right next to them, so that the rows between
+  // the tops and the belows stay those shown.
+  ColumnView& view = state.View(side);
+  switch (PlaceOnPage(state, newName)) {
+    case PagePlace::kAbove:
+      if (list[view.top].next == slot) view.top = slot;
+      break;
+    case PagePlace::kBelow:
+      if (list[slot].next == view.below) view.below = slot;
+      break;
+    case PagePlace::kOnPage:
+      BuildPage(state, state.leftView.top, state.rightView.top,
+                state.left[state.leftView.top].next, state.right[state.rightView.top].next);
+      break;
   }
   slot = SlotAtRowOf(state, side, row);
   PaintBar(state, column, row);

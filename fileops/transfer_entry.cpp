@@ -86,20 +86,20 @@ MessageCode RenameInto(Platform& platform, const Ends& ends) {
   return platform.files.RenameNoReplace(ends.sourcePath, ends.targetPath);
 }
 
-// Refreshes the source entry from the disk when the file changed since it was
-// read, so that both halves of the row show what was copied.
-void RefreshSource(ProgramState& state, Platform& platform, const Ends& ends, Slot slot,
-                   int row) {
-  DirList& list = state.List(ends.source);
+// Brings the source entry's size, stamp and attributes up to the file at the
+// path, which may have changed since the side was read; true when they changed.
+bool RefreshFromDisk(ProgramState& state, Platform& platform, Side side, Slot slot,
+                     const std::string& path) {
+  DirList& list = state.List(side);
   FoundEntry found;
-  if (platform.files.Lookup(ends.sourcePath, found) != code::kOk) return;
+  if (platform.files.Lookup(path, found) != code::kOk) return false;
   DirEntry& entry = list[slot];
-  if (found.size == entry.size && found.stamp == entry.stamp && found.attr == entry.attr) return;
+  if (found.size == entry.size && found.stamp == entry.stamp && found.attr == entry.attr) {
+    return false;
+  }
   list.bytesUsed += found.size - entry.size;
   SetEntry(list, slot, entry.name, found.size, found.stamp, found.attr);
-  const int column = ColumnOfSide(ends.source);
-  WriteEntryRow(state, ends.source, row, column, slot);
-  PaintBar(state, column, row);
+  return true;
 }
 
 // Brings the target side up to date after the file arrived there.
@@ -166,14 +166,11 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     ShowError(state, platform, code::kSameFile);
     return outcome;
   }
-  if (!ends.targetShown && NewSlot(state.List(ends.target)) == 0) {
-    ShowError(state, platform, code::kListFull);
-    return outcome;
-  }
 
-  // A name taken on disk counts as shown, whether the list knows it or not.
+  // A name taken on disk counts as shown, whether the list knows it or not,
+  // and a target the row shows is asked about even when its file has gone.
   ends.targetOnDisk = target.exists || target.symbolicLink;
-  if (ends.targetOnDisk && state.safety &&
+  if ((ends.targetShown || ends.targetOnDisk) && state.safety &&
       !AskWarning(state, platform, WarningKind::kCopyOver)) {
     return outcome;
   }
@@ -193,6 +190,9 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
       outcome.renamed = true;
       outcome.copied = source;
       arrived = true;
+      // The file may have changed since the side was read: both lists get
+      // what the disk holds now.
+      RefreshFromDisk(state, platform, ends.source, slot, ends.targetPath);
     } else if (renamed != code::kNotSameDevice) {
       ShowError(state, platform, renamed);
       return outcome;
@@ -200,7 +200,12 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
   }
   if (!arrived) {
     if (!BlockCopy(state, platform, ends, outcome.copied)) return outcome;
-    RefreshSource(state, platform, ends, slot, row);
+    if (RefreshFromDisk(state, platform, ends.source, slot, ends.sourcePath)) {
+      // Both halves of the row show what was copied.
+      const int column = ColumnOfSide(ends.source);
+      WriteEntryRow(state, ends.source, row, column, slot);
+      PaintBar(state, column, row);
+    }
   }
   UpdateTarget(state, platform, ends, slot, row);
   outcome.result = kCopyDone;

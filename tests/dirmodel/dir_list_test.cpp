@@ -94,7 +94,10 @@ TEST(DirList, EmptySideLinksHeadToTail) {
   EXPECT_EQ(list[1].next, kListEnd);
   EXPECT_EQ(list[1].prev, 0);
   EXPECT_TRUE(WalkForward(list).empty());
-  EXPECT_EQ(NewSlot(list), 0) << "a table sized for no entry has no room";
+  EXPECT_EQ(NewSlot(list), 2) << "a full table grows by a slot";
+  EXPECT_EQ(list.slots.size(), 3u);
+  EXPECT_EQ(NewSlot(list), 2) << "the grown slot stays the one to use until it is used";
+  EXPECT_EQ(list.slots.size(), 3u);
 }
 
 TEST(DirList, NewSlotReusesTheLowestDeletedSlotFirst) {
@@ -133,7 +136,8 @@ TEST(DirList, RandomAddsAndRemovesKeepTheOrder) {
   for (int round = 0; round < 50; ++round) {
     DirList list;
     const Slot initial = static_cast<Slot>(random() % 20);
-    ReserveSlots(list, static_cast<std::size_t>(initial) + 2 + 30);
+    // No spare slots: the table grows as entries are added.
+    ReserveSlots(list, static_cast<std::size_t>(initial) + 2);
     std::set<std::string> live;
     for (Slot i = 1; i <= initial; ++i) {
       std::string name = "N" + std::to_string(i * 10);
@@ -158,7 +162,8 @@ TEST(DirList, RandomAddsAndRemovesKeepTheOrder) {
         live.erase(it);
       } else {
         const Slot slot = NewSlot(list);
-        if (slot == 0) continue;
+        ASSERT_GT(slot, 0);
+        ASSERT_LT(static_cast<std::size_t>(slot), list.slots.size());
         const std::string name = "N" + std::to_string(random() % 1000);
         if (live.count(name) != 0) continue;
         // The predecessor: the last live entry with a smaller name.

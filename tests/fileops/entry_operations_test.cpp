@@ -19,6 +19,7 @@ namespace sidewise::testing {
 namespace {
 
 constexpr const char* kCopyOver = "WARNING: COPY OVER FILE ?";
+constexpr FileTime kLaterTime{1400000000, 5};
 
 // Runs an operation on the named entry of the side; returns the slot it leaves.
 struct Op {
@@ -228,14 +229,69 @@ const std::vector<PathCase>& CopyAndMoveCases() {
          EXPECT_FALSE(l.state().right[freed].deleted);
        },
        {}, [](Loaded&, Sides&) {}},
-      {"a full side refuses the copy before any file is touched", TwoFiles, false, "\r",
+      {"a full side grows its table for a new entry", TwoFiles, false, "",
        [](Loaded& l, Sides&) {
          DirList& right = l.state().right;
          right.slots.resize(static_cast<std::size_t>(right.count) + 2);
-         EXPECT_EQ(Op(l, Side::kLeft, "b.txt").Copy().result, kCopyNotDone);
+         EXPECT_EQ(Op(l, Side::kLeft, "b.txt").Copy().result, kCopyDone);
+         EXPECT_EQ(right.slots.size(), static_cast<std::size_t>(right.count) + 2);
        },
-       {"ERROR: NO ROOM FOR ANOTHER ENTRY"},
-       [](Loaded&, Sides& s) { EXPECT_FALSE(Exists(s.Path(Side::kRight, "b.txt"))); }},
+       {},
+       [](Loaded&, Sides& s) {
+         ExpectEqualFiles(s.Path(Side::kLeft, "b.txt"), s.Path(Side::kRight, "b.txt"));
+       }},
+      {"copies of names that renames keep freeing always find room",
+       [](Sides& s) { s.Put(Side::kRight, "a", "right a"); }, false, "b\rc\rd\r",
+       [](Loaded& l, Sides&) {
+         for (int i = 0; i < 3; ++i) {
+           EXPECT_EQ(Op(l, Side::kRight, "a").Copy().result, kCopyDone);
+           Op(l, Side::kLeft, "a").Rename();
+         }
+         EXPECT_EQ(Op(l, Side::kRight, "a").Copy().result, kCopyDone);
+       },
+       {},
+       [](Loaded& l, Sides& s) {
+         for (const char* name : {"a", "b", "c", "d"}) {
+           EXPECT_EQ(ReadFile(s.Path(Side::kLeft, name)), "right a") << name;
+           EXPECT_NE(l.Row(Side::kLeft, name), 0) << name;
+         }
+         EXPECT_EQ(l.state().left.count, 6);
+       }},
+      {"a target the row shows is asked about though its file has gone: NO", TwoFiles, true,
+       "n",
+       [](Loaded& l, Sides& s) {
+         ASSERT_EQ(unlink(s.Path(Side::kRight, "a.txt").c_str()), 0);
+         EXPECT_EQ(Op(l, Side::kLeft, "a.txt").Copy().result, kCopyNotDone);
+       },
+       {kCopyOver},
+       [](Loaded&, Sides& s) { EXPECT_FALSE(Exists(s.Path(Side::kRight, "a.txt"))); }},
+      {"a target the row shows is asked about though its file has gone: YES", TwoFiles, true,
+       "y",
+       [](Loaded& l, Sides& s) {
+         ASSERT_EQ(unlink(s.Path(Side::kRight, "a.txt").c_str()), 0);
+         EXPECT_EQ(Op(l, Side::kLeft, "a.txt").Copy().result, kCopyDone);
+       },
+       {kCopyOver},
+       [](Loaded& l, Sides& s) {
+         ExpectEqualFiles(s.Path(Side::kLeft, "a.txt"), s.Path(Side::kRight, "a.txt"));
+         EXPECT_EQ(l.state().right.count, 4) << "the entry shown takes the copy";
+       }},
+      {"a move by rename lists the file as the disk holds it now", TwoFiles, false, "",
+       [](Loaded& l, Sides& s) {
+         s.Put(Side::kLeft, "b.txt", "only left b, grown since", kLaterTime);
+         const ino_t inode = InodeOf(s.Path(Side::kLeft, "b.txt"));
+         EXPECT_EQ(Op(l, Side::kLeft, "b.txt").Move().result, kCopyDone);
+         EXPECT_EQ(InodeOf(s.Path(Side::kRight, "b.txt")), inode) << "moved by rename";
+       },
+       {},
+       [](Loaded& l, Sides& s) {
+         FoundEntry found;
+         ASSERT_EQ(l.platform.files.Lookup(s.Path(Side::kRight, "b.txt"), found), code::kOk);
+         EXPECT_EQ(found.size, 24);
+         const Slot slot = l.SlotAt(Side::kRight, l.Row(Side::kRight, "b.txt"));
+         EXPECT_EQ(l.state().right[slot].size, found.size);
+         EXPECT_EQ(l.state().right[slot].stamp, found.stamp);
+       }},
       {"move within one file system renames the file", TwoFiles, false, "",
        [](Loaded& l, Sides& s) {
          const ino_t inode = InodeOf(s.Path(Side::kLeft, "b.txt"));
@@ -246,6 +302,8 @@ const std::vector<PathCase>& CopyAndMoveCases() {
          EXPECT_EQ(op.slot, l.SlotAt(Side::kLeft, row));
          EXPECT_EQ(l.Row(Side::kRight, "b.txt"), row);
          EXPECT_EQ(l.program.Text(1, row, 39), std::string(39, ' '));
+         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr))
+             << "the bar stays on the blank source half";
        },
        {},
        [](Loaded& l, Sides& s) {
@@ -357,7 +415,8 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          const int row = l.Row(Side::kRight, "fa");
          EXPECT_NE(row, 0);
          EXPECT_EQ(l.program.Text(1, row, 39), std::string(39, ' '));
-         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.listAttr));
+         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr))
+             << "the bar stays on the blank half";
          EXPECT_EQ(l.state().left.count, 20);
        }},
       {"delete of an empty directory, refusal of a full one", ManyFiles, false, "\r",
