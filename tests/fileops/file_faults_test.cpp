@@ -100,7 +100,7 @@ std::string Scenario(const Sides& sides, const FaultCase& c, Action action) {
   l.program.keyboard.Type(asked ? "y\r" : "\r");
   const std::string programBefore = ProgramSnapshot(l.program);
   if (c.fault == Fault::kFileSizeLimit) {
-    signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();  // as the program does at start
     const rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
