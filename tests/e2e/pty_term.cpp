@@ -280,6 +280,12 @@ bool PtyTerm::OutputPending() const {
 }
 
 bool PtyTerm::WaitIdle(milliseconds deadline) {
+  // Where the kernel does not tell the system call (a restricted /proc), a
+  // quiet spell of output stands in for it.
+  if (!std::ifstream("/proc/" + std::to_string(pid_) + "/syscall")) {
+    Settle(milliseconds{300}, deadline);
+    return !exitCode_;
+  }
   const auto end = Clock::now() + deadline;
   int idleChecks = 0;
   // Two checks in a row, a poll apart, so that a program between two reads
