@@ -16,7 +16,7 @@ constexpr int kBoxColumn = 8;
 constexpr int kBoxRow = 7;
 constexpr int kBoxWidth = 67;
 constexpr int kBannerPause = 1000;
-constexpr int kEsc = 27;
+using keychar::kEsc;
 constexpr std::uint8_t kBoxAttr = 0x07;
 
 // Writes a prompt and the blue field behind it.

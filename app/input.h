@@ -9,8 +9,8 @@ namespace sidewise {
 
 // The key codes of the extended keys the program acts on, and of Enter and Esc.
 namespace key {
-inline constexpr int kEnter = 13;
-inline constexpr int kEsc = 27;
+inline constexpr int kEnter = keychar::kEnter;
+inline constexpr int kEsc = keychar::kEsc;
 inline constexpr int kF1 = 129;
 inline constexpr int kF5 = 133;
 inline constexpr int kDel = 139;

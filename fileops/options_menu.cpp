@@ -17,8 +17,8 @@ constexpr int kItemPointerY = 8 * (kItemRow - 1);
 constexpr int kStartPointerX = 20;
 constexpr int kPointerPause = 250;
 
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
+using keychar::kEnter;
+using keychar::kEsc;
 constexpr int kDumpKey = '>';
 
 // One framed item: the frame's first and last columns and the label's column.

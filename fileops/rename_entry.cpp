@@ -23,7 +23,7 @@ constexpr int kCurrentRow = 11;
 constexpr int kNewRow = 13;
 constexpr int kFieldColumn = 41;
 constexpr int kFieldWidth = 12;
-constexpr int kEsc = 27;
+using keychar::kEsc;
 
 // Shows the rename box and returns the name typed; empty when the user left
 // with Esc or typed nothing.

@@ -30,7 +30,7 @@ constexpr int kNoLeftX = 344;
 constexpr int kNoRightX = 352;
 constexpr int kPointerSettle = 250;
 
-constexpr int kEnter = 13;
+using keychar::kEnter;
 
 std::string_view QuestionOf(WarningKind kind) {
   switch (kind) {

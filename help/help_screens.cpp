@@ -18,7 +18,7 @@ constexpr int kClearTop = 2;
 constexpr int kClearRight = 78;
 constexpr int kClearBottom = 22;
 
-constexpr int kEsc = 27;
+using keychar::kEsc;
 constexpr int kPageDownCode = scan::kPgDn;  // also the character "Q"
 constexpr int kPageUpCode = scan::kPgUp;    // also the character "I"
 

@@ -23,6 +23,13 @@ inline constexpr int kCtrlLeft = 115;
 inline constexpr int kCtrlRight = 116;
 }  // namespace scan
 
+// Character codes of the keys that arrive as plain characters.
+namespace keychar {
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+}  // namespace keychar
+
 // A typed character that code page 437 lacks arrives as this value plus its
 // Unicode code point; the key dispatch ignores it and the input field inserts it.
 inline constexpr int kWideCharBase = 0x1000000;

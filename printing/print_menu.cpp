@@ -15,8 +15,8 @@ constexpr int kHeight = 15;
 constexpr int kTitleRow = 6;
 constexpr int kExtraWidth = 19;  // the box around the longer path
 constexpr int kItems = 7;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
+using keychar::kEnter;
+using keychar::kEsc;
 constexpr int kPointerRow = 8;
 constexpr const char* kDateItem = "IN DATE ORDER";
 constexpr const char* kSizeItem = "IN SIZE ORDER";

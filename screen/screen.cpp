@@ -220,8 +220,8 @@ void PadRight(Screen& screen, std::string& text, char fill, int width) {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
+using keychar::kEnter;
+using keychar::kBackspace;
 
 // The field editor's text and position p (1 = the first character).
 struct Field {

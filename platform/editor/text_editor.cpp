@@ -12,9 +12,9 @@ using namespace editor_layout;
 
 namespace {
 
-constexpr int kEnter = 13;
+using keychar::kEnter;
 constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
+using keychar::kBackspace;
 constexpr int kTab = 9;
 constexpr int kDelete = 127;  // what some terminals send for Backspace
 

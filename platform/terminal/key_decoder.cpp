@@ -13,8 +13,8 @@ namespace sidewise {
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
+using keychar::kBackspace;
+using keychar::kEnter;
 constexpr int kDelete = 127;
 constexpr std::uint32_t kFirstC1Control = 0x80;
 constexpr std::uint32_t kLastC1Control = 0x9F;

@@ -27,7 +27,7 @@ namespace sidewise {
 
 namespace {
 
-constexpr int kEsc = 27;
+using keychar::kEsc;
 constexpr int kPollMilliseconds = 10;
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr int kCellUnits = 8;  // mouse driver units to a cell
