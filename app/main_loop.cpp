@@ -32,7 +32,7 @@ struct Loop {
 
   [[nodiscard]] Side BarSide() const { return SideOfColumn(selection.column); }
   [[nodiscard]] bool BarRowShown() const {
-    return RowShown(selection.row, MapOfColumn(state, selection.column));
+    return ShowsEntry(state, BarSide(), selection.row);
   }
   void SelectAtBarRow() { selection.slot = SlotAtRowOf(state, BarSide(), selection.row); }
 };
@@ -133,7 +133,7 @@ void OnSideways(Loop& loop) {
 void OnUp(Loop& loop) {
   Selection& selection = loop.selection;
   if (!selection.barOn) {
-    ScrollUp(loop.state, true);
+    ScrollUp(loop.state);
     return;
   }
   LiftTheBar(loop);
@@ -141,7 +141,7 @@ void OnUp(Loop& loop) {
     --selection.row;
     loop.SelectAtBarRow();
   } else {
-    ScrollUp(loop.state, true);
+    ScrollUp(loop.state);
     if (loop.BarRowShown()) loop.SelectAtBarRow();
   }
   PaintTheBar(loop);
@@ -150,12 +150,12 @@ void OnUp(Loop& loop) {
 void OnDown(Loop& loop) {
   Selection& selection = loop.selection;
   if (!selection.barOn) {
-    ScrollDown(loop.state, true);
+    ScrollDown(loop.state);
     return;
   }
   LiftTheBar(loop);
   if (selection.row < kLastListRow) ++selection.row;
-  else ScrollDown(loop.state, true);
+  else ScrollDown(loop.state);
   if (loop.BarRowShown()) loop.SelectAtBarRow();
   PaintTheBar(loop);
 }
@@ -227,8 +227,6 @@ void HandleKey(ProgramState& state, Platform& platform, Selection& selection, in
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {
-  state.leftView.top = 0;
-  state.rightView.top = 0;
   Selection selection;
   for (;;) {
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)

@@ -24,8 +24,8 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   state.colours = SchemeFor(platform.display.Monochrome());
   if (!state.settings.noMouse) SetUpMouse(state, platform);
   state.hoverState = 0;
-  state.leftView = ColumnView{};
-  state.rightView = ColumnView{};
+  state.rows.clear();
+  state.view = ListWindow{};
   state.safety = true;
   state.startError = 0;
   ClearList(state.left);
@@ -35,8 +35,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   if (state.startError == 0) ReadSides(state, platform);
   if (state.startError == 0) {
     DrawFrame(state);
-    BuildPage(state, state.leftView.top, state.rightView.top, state.left[state.leftView.top].next,
-              state.right[state.rightView.top].next);
+    ShowFromFirstRow(state);
     ShowCounts(state, platform);
     MainLoop(state, platform);
   }

@@ -121,13 +121,13 @@ struct Program {
     state.right.path = right + "/*.*";
     state.safety = false;
     sidewise::ReadSides(state, platform);
-    sidewise::BuildPage(state, 0, 0, state.left[0].next, state.right[0].next);
+    sidewise::ShowFromFirstRow(state);
   }
 
   // Copies or moves the entry of that name from the left side.
   std::uint16_t Run(const std::string& name, bool move) {
     for (int row = sidewise::kFirstListRow; row <= sidewise::kLastListRow; ++row) {
-      if (!sidewise::RowShown(row, state.leftView.rowMap)) continue;
+      if (!sidewise::ShowsEntry(state, sidewise::Side::kLeft, row)) continue;
       sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
       if (state.left[slot].name != name) continue;
       return move ? sidewise::MoveEntry(state, platform, slot, row, sidewise::Side::kLeft)

@@ -9,8 +9,7 @@
 namespace sidewise {
 
 void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  ColumnView& view = state.View(side);
-  if (!RowShown(row, view.rowMap)) {
+  if (!ShowsEntry(state, side, row)) {
     ShowError(state, platform, code::kNothingToDelete);
     return;
   }
@@ -26,8 +25,8 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
 
   list[slot].deleted = true;
   const int column = ColumnOfSide(side);
-  RemoveFromView(state, side, view.rowMap, column, slot, row);
-  if (RowShown(row, state.View(OtherSide(side)).rowMap)) {
+  RemoveFromView(state, side, row);
+  if (ShowsEntry(state, OtherSide(side), row)) {
     PaintBar(state, column, row);  // the bar stays on the blank half
   } else {
     CloseGap(state, side, row, column);

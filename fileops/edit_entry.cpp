@@ -37,7 +37,7 @@ MessageCode RefusalOnDisk(Platform& platform, const std::string& fullName) {
 void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row) {
   const Side side = SideOfColumn(column);
   DirList& list = state.List(side);
-  if (!RowShown(row, state.View(side).rowMap) || RefusedAttribute(list[slot].attr)) {
+  if (!ShowsEntry(state, side, row) || RefusedAttribute(list[slot].attr)) {
     ShowError(state, platform, code::kCannotEdit);
     return;
   }
@@ -63,11 +63,7 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   if (platform.files.Lookup(fullName, found) == code::kOk) {
     SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
   }
-  WriteEntryRow(state, side, row, column, slot);
-  const Side other = OtherSide(side);
-  if (RowShown(row, state.View(other).rowMap)) {
-    RestoreRowColour(state, ColumnOfSide(other), row);
-  }
+  DrawRow(state, row);
   PaintBar(state, column, row);
 }
 

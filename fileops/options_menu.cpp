@@ -129,7 +129,7 @@ struct Menu {
       case kMove: static_cast<void>(MoveEntry(state, platform, slot, row, side)); break;
       case kRename:
         if (!Confirmed(WarningKind::kRename)) return;
-        if (RowShown(row, state.View(side).rowMap)) {
+        if (ShowsEntry(state, side, row)) {
           RenameEntry(state, platform, slot, row, side);
         } else {
           ShowError(state, platform, code::kNothingToRename);

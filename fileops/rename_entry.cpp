@@ -67,32 +67,6 @@ bool ListHolds(const DirList& list, const std::string& name, Slot except) {
   return false;
 }
 
-// Where a name falls in the merge of both sides, against the page shown.
-enum class PagePlace { kAbove, kOnPage, kBelow };
-
-// Above when the name sorts before, or pairs with, an entry above the page on
-// either side; below when it pairs with, or sorts after, an entry below the
-// page on either side. The tops and the belows are row boundaries of the
-// merge, so one side's order alone cannot tell: a name just after its own
-// side's top may still belong to a row above the other side's top.
-PagePlace PlaceOnPage(const ProgramState& state, const std::string& name) {
-  for (const Side side : {Side::kLeft, Side::kRight}) {
-    const DirList& list = state.List(side);
-    const Slot top = state.View(side).top;
-    if (RealBackward(list, top) && CompareNames(name, list[top].name) != RowKind::kRightOnly) {
-      return PagePlace::kAbove;
-    }
-  }
-  for (const Side side : {Side::kLeft, Side::kRight}) {
-    const DirList& list = state.List(side);
-    const Slot below = state.View(side).below;
-    if (RealForward(list, below) && CompareNames(name, list[below].name) != RowKind::kLeftOnly) {
-      return PagePlace::kBelow;
-    }
-  }
-  return PagePlace::kOnPage;
-}
-
 // The attributes of an entry under a new name: hidden exactly when the name
 // begins with "." (the new name is never "." nor "..").
 std::uint8_t AttrForName(std::uint8_t attr, const std::string& name) {
@@ -122,8 +96,8 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   }
 
   const int column = ColumnOfSide(side);
-  RemoveFromView(state, side, state.View(side).rowMap, column, slot, row);
-  if (!RowShown(row, state.View(OtherSide(side)).rowMap)) CloseGap(state, side, row, column);
+  RemoveFromView(state, side, row);
+  if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
   SetName(list, slot, newName);
   list[slot].attr = AttrForName(list[slot].attr, newName);
 
@@ -132,23 +106,7 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
     place = list[place].next;
   }
   InsertAfter(list, slot, list[place].prev);
-
-  // An entry off the page leaves the page as it is; the side's top or below
-  // takes it in when it landed right next to them, so that the rows between
-  // the tops and the belows stay those shown.
-  ColumnView& view = state.View(side);
-  switch (PlaceOnPage(state, newName)) {
-    case PagePlace::kAbove:
-      if (list[view.top].next == slot) view.top = slot;
-      break;
-    case PagePlace::kBelow:
-      if (list[slot].next == view.below) view.below = slot;
-      break;
-    case PagePlace::kOnPage:
-      BuildPage(state, state.leftView.top, state.rightView.top,
-                state.left[state.leftView.top].next, state.right[state.rightView.top].next);
-      break;
-  }
+  PlaceByName(state, side, slot);
   slot = SlotAtRowOf(state, side, row);
   PaintBar(state, column, row);
 }

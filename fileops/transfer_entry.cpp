@@ -106,22 +106,19 @@ bool RefreshFromDisk(ProgramState& state, Platform& platform, Side side, Slot sl
 void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slot slot, int row) {
   DirList& from = state.List(ends.source);
   DirList& to = state.List(ends.target);
-  ColumnView& view = state.View(ends.target);
-  const int column = ColumnOfSide(ends.target);
   if (ends.targetShown) {
-    const Slot existing = SlotAtRow(state, view.rowMap, row, view.top, ends.target);
+    const Slot existing = SlotAtRowOf(state, ends.target, row);
     to.bytesUsed += from[slot].size - to[existing].size;
     CopyEntryInto(to, from, existing, slot);
-    WriteEntryRow(state, ends.target, row, column, existing);
+    DrawRow(state, row);
   } else {
     const Slot added = NewSlot(to);
     to[added].deleted = false;
     CopyEntryInto(to, from, added, slot);
-    InsertAfter(to, added, SlotAtRow(state, view.rowMap, row, view.top, ends.target));
+    InsertAfter(to, added, SlotAtRowOf(state, ends.target, row));
     to.count += 1;
     to.bytesUsed += from[slot].size;
-    WriteEntryRow(state, ends.target, row, column, added);
-    view.rowMap = SetRowBit(view.rowMap, 21 - row);
+    PlaceOnRow(state, ends.target, row, added);
   }
   ShowCounts(state, platform);
 }
@@ -131,7 +128,7 @@ void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slo
 TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot, int row,
                               Side side, bool move) {
   TransferOutcome outcome;
-  if (!RowShown(row, state.View(side).rowMap)) {
+  if (!ShowsEntry(state, side, row)) {
     ShowError(state, platform, code::kNothingToCopy);
     return outcome;
   }
@@ -146,7 +143,7 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
   ends.sourcePath = DirectoryPart(state.List(side).path) + entry.name;
   ends.targetDirectory = DirectoryPart(state.List(ends.target).path);
   ends.targetPath = ends.targetDirectory + entry.name;
-  ends.targetShown = RowShown(row, state.View(ends.target).rowMap);
+  ends.targetShown = ShowsEntry(state, ends.target, row);
 
   // Compared as files before anything is asked: a copy onto itself would
   // destroy the very file it reads.
@@ -202,9 +199,8 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     if (!BlockCopy(state, platform, ends, outcome.copied)) return outcome;
     if (RefreshFromDisk(state, platform, ends.source, slot, ends.sourcePath)) {
       // Both halves of the row show what was copied.
-      const int column = ColumnOfSide(ends.source);
-      WriteEntryRow(state, ends.source, row, column, slot);
-      PaintBar(state, column, row);
+      DrawRow(state, row);
+      PaintBar(state, ColumnOfSide(ends.source), row);
     }
   }
   UpdateTarget(state, platform, ends, slot, row);

@@ -1,12 +1,13 @@
 #pragma once
-// The program-wide state: both sides' tables, the view of both columns, the
-// colour scheme, the flags and the text screen. Built once at start and handed
+// The program-wide state: both sides' tables, their paired rows and the window
+// of the list area on them, the colour scheme, the flags and the text screen. Built once at start and handed
 // by reference, with the platform, to every operation.
 
 #include <cstdint>
 #include <string>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/merged_rows.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
 #include "screen/colour_scheme.h"
@@ -21,6 +22,7 @@ inline constexpr int kColumnWidth = 39;
 // The list area rows.
 inline constexpr int kFirstListRow = 6;
 inline constexpr int kLastListRow = 18;
+inline constexpr int kPageRows = kLastListRow - kFirstListRow + 1;
 
 [[nodiscard]] inline Side SideOfColumn(int column) {
   return column < 40 ? Side::kLeft : Side::kRight;
@@ -32,15 +34,11 @@ inline constexpr int kLastListRow = 18;
   return side == Side::kLeft ? Side::kRight : Side::kLeft;
 }
 
-using RowMap = std::uint16_t;
-
-// The view state of one column: the entry just above the page, the first
-// entry below it, and which rows show an entry (row r is bit 21 - r).
-struct ColumnView {
-  Slot top = 0;
-  Slot below = 1;
-  RowMap rowMap = 0;
-  friend bool operator==(const ColumnView&, const ColumnView&) = default;
+// The window of the list area on the paired rows: the index of the row shown
+// on the first list row.
+struct ListWindow {
+  std::size_t first = 0;
+  friend bool operator==(const ListWindow&, const ListWindow&) = default;
 };
 
 // The main loop's selection bar.
@@ -72,8 +70,8 @@ struct ProgramState {
   ColourScheme colours = kColourScheme;
   DirList left;
   DirList right;
-  ColumnView leftView;
-  ColumnView rightView;
+  PairedRows rows;   // both sides paired by name, first to last
+  ListWindow view;   // which of the rows the list area shows
   bool safety = true;
   bool mousePresent = false;
   int hoverState = 0;  // the lit mouse label, 0 for none
@@ -87,8 +85,6 @@ struct ProgramState {
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }
   const DirList& List(Side side) const { return side == Side::kLeft ? left : right; }
-  ColumnView& View(Side side) { return side == Side::kLeft ? leftView : rightView; }
-  const ColumnView& View(Side side) const { return side == Side::kLeft ? leftView : rightView; }
 };
 
 }  // namespace sidewise

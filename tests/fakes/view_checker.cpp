@@ -23,38 +23,36 @@ std::string ExpectedCells(const DirEntry* entry) {
 void CheckView(const TestProgram& program, const Selection* bar, bool checkColours) {
   const ProgramState& state = program.state;
   const ColourScheme& colours = state.colours;
-  EXPECT_EQ(state.leftView.rowMap & 7, 0) << "left map bits 2-0";
-  EXPECT_EQ(state.rightView.rowMap & 7, 0) << "right map bits 2-0";
-  ASSERT_GE(RowsAbove(state), 0) << "the tops " << state.leftView.top << ", "
-                                 << state.rightView.top << " are not a row boundary";
+  // The rows are the merge of both lists, and the window lies on them.
+  const std::vector<MergedRow> merge = MergedRows(state);
+  ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
+  for (std::size_t i = 0; i < merge.size(); ++i) {
+    const MergedRow& merged = merge[i];
+    const Slot left = merged.kind == RowKind::kRightOnly ? kNoEntry : merged.left;
+    const Slot right = merged.kind == RowKind::kLeftOnly ? kNoEntry : merged.right;
+    ASSERT_EQ(state.rows[i], (PairedRow{left, right})) << "row " << i;
+  }
+  ASSERT_TRUE(state.view.first == 0 || state.view.first < state.rows.size())
+      << "the window starts past the rows";
 
-  Slot l = state.left[state.leftView.top].next;
-  Slot r = state.right[state.rightView.top].next;
   for (int row = kFirstListRow; row <= kLastListRow; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
-    const MergedRow merged = MergeDown(state.left, state.right, l, r);
-    const bool leftShown = RowShown(row, state.leftView.rowMap);
-    const bool rightShown = RowShown(row, state.rightView.rowMap);
-    const bool leftExpected = merged.kind == RowKind::kLeftOnly || merged.kind == RowKind::kBoth;
-    const bool rightExpected = merged.kind == RowKind::kRightOnly || merged.kind == RowKind::kBoth;
-    EXPECT_EQ(leftShown, leftExpected) << "left bit";
-    EXPECT_EQ(rightShown, rightExpected) << "right bit";
-    if (merged.kind == RowKind::kBoth) {
-      EXPECT_EQ(state.left[merged.left].name, state.right[merged.right].name);
-    }
-    const bool differing = DifferingPair(state.left, state.right, merged);
+    const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
+    const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
+    const bool differing = shown.left != kNoEntry && shown.right != kNoEntry &&
+                           state.left[shown.left].stamp != state.right[shown.right].stamp;
     const bool leftNewer =
-        differing && LeftIsNewer(state.left[merged.left].stamp, state.right[merged.right].stamp);
+        differing && LeftIsNewer(state.left[shown.left].stamp, state.right[shown.right].stamp);
     for (const Side side : {Side::kLeft, Side::kRight}) {
       const int column = ColumnOfSide(side);
-      const bool shown = side == Side::kLeft ? leftExpected : rightExpected;
-      const Slot slot = side == Side::kLeft ? merged.left : merged.right;
+      const Slot slot = shown.Of(side);
+      EXPECT_EQ(ShowsEntry(state, side, row), slot != kNoEntry);
       EXPECT_EQ(program.Text(column, row, kColumnWidth),
-                ExpectedCells(shown ? &state.List(side)[slot] : nullptr))
+                ExpectedCells(slot != kNoEntry ? &state.List(side)[slot] : nullptr))
           << "column " << column;
       if (!checkColours) continue;
-      std::uint8_t attr = shown ? colours.normalAttr : colours.listAttr;
-      if (shown && differing) {
+      std::uint8_t attr = slot != kNoEntry ? colours.normalAttr : colours.listAttr;
+      if (slot != kNoEntry && differing) {
         attr = (side == Side::kLeft) == leftNewer ? colours.newerAttr : colours.olderAttr;
       }
       if (bar != nullptr && bar->barOn && bar->row == row &&
@@ -66,8 +64,6 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
           << int{program.AttrAt(column, row)};
     }
   }
-  EXPECT_EQ(state.leftView.below, l) << "left below";
-  EXPECT_EQ(state.rightView.below, r) << "right below";
 }
 
 }  // namespace
@@ -83,16 +79,7 @@ std::vector<MergedRow> MergedRows(const ProgramState& state) {
   }
 }
 
-int RowsAbove(const ProgramState& state) {
-  const Slot firstLeft = state.left[state.leftView.top].next;
-  const Slot firstRight = state.right[state.rightView.top].next;
-  Slot l = state.left[0].next;
-  Slot r = state.right[0].next;
-  for (int rows = 0;; ++rows) {
-    if (l == firstLeft && r == firstRight) return rows;
-    if (MergeDown(state.left, state.right, l, r).kind == RowKind::kNone) return -1;
-  }
-}
+int RowsAbove(const ProgramState& state) { return static_cast<int>(state.view.first); }
 
 void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
   CheckView(program, bar, true);
@@ -107,10 +94,8 @@ void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,
   ProgramState& state = program.state;
   FillList(state.left, left, "/left/dir/*");
   FillList(state.right, right, "/right/dir/*");
-  state.leftView = ColumnView{};
-  state.rightView = ColumnView{};
   DrawFrame(state);
-  BuildPage(state, 0, 0, state.left[0].next, state.right[0].next);
+  ShowFromFirstRow(state);
 }
 
 }  // namespace sidewise::testing

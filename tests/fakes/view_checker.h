@@ -1,7 +1,7 @@
 #pragma once
-// The invariant checker of the comparison view: the rows shown are the merged
-// lists between the tops and the belows, the row maps say which rows show an
-// entry, and the list area shows exactly that, in the right colours.
+// The invariant checker of the comparison view: the paired rows are the merge
+// of both lists, the window lies on them, and the list area shows the rows of
+// the window, in the right colours.
 
 #include <vector>
 
@@ -14,11 +14,10 @@ namespace sidewise::testing {
 // Every row of the merge of both sides, top to bottom.
 [[nodiscard]] std::vector<MergedRow> MergedRows(const ProgramState& state);
 
-// How many merged rows lie above the page, or -1 when the two tops do not meet
-// at a row boundary of the merge.
+// How many paired rows lie above the page.
 [[nodiscard]] int RowsAbove(const ProgramState& state);
 
-// Checks the view state of both columns and the 13 list rows on screen; the
+// Checks the paired rows, the window and the list rows on screen; the
 // bar's cells, when given and shown, must be in BarAttr.
 void ExpectViewConsistent(const TestProgram& program, const Selection* bar = nullptr);
 

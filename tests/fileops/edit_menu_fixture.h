@@ -47,9 +47,7 @@ struct TwoSides {
 
   // Shows the first page with the bar on a row of a column.
   void Show(int barColumn = kLeftColumn, int barRow = kFirstListRow) {
-    state.leftView = ColumnView{};
-    state.rightView = ColumnView{};
-    BuildPage(state, 0, 0, state.left[0].next, state.right[0].next);
+    ShowFromFirstRow(state);
     PaintBar(state, barColumn, barRow);
   }
 

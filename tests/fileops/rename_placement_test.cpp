@@ -48,7 +48,7 @@ void ExpectSound(Loaded& l, Side side, int row, Slot slot) {
 // Copies the entry at the bar to the other side when the row shows a file
 // there, as the C key does; the target list must still hold each name once.
 void CopyAtBar(Loaded& l, Side side, int row, Slot& slot) {
-  if (!RowShown(row, l.state().View(side).rowMap)) return;
+  if (!ShowsEntry(l.state(), side, row)) return;
   if (l.state().List(side)[slot].attr == attr::kDirectory) return;
   EXPECT_EQ(CopyEntry(l.state(), l.platform, slot, row, side), kCopyDone);
   ExpectListConsistent(l.state().List(OtherSide(side)));
@@ -100,7 +100,7 @@ TEST(RenamePlacement, TheViewStaysTheMergeBetweenTheTopsAndBelows) {
     Loaded l;
     sides.Load(l.program);
     l.state().safety = false;
-    for (int i = 0; i < c.scroll; ++i) ScrollDown(l.state(), true);
+    for (int i = 0; i < c.scroll; ++i) ScrollDown(l.state());
 
     const int row = l.Row(c.side, c.oldName);
     ASSERT_NE(row, 0) << c.oldName << " is not on the page";
@@ -145,7 +145,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
     sides.Load(l.program);
     l.state().safety = false;
     const int scroll = static_cast<int>(pick(static_cast<std::size_t>(MergedRows(l.state()).size())));
-    for (int i = 0; i < scroll; ++i) ScrollDown(l.state(), true);
+    for (int i = 0; i < scroll; ++i) ScrollDown(l.state());
 
     Selection bar{true, kFirstListRow, kLeftColumn, 0};
     PaintBar(l.state(), bar.column, bar.row);
@@ -156,7 +156,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
       const DirList& list = l.state().List(side);
       std::vector<int> rows;
       for (int row = kFirstListRow; row <= kLastListRow; ++row) {
-        if (!RowShown(row, l.state().View(side).rowMap)) continue;
+        if (!ShowsEntry(l.state(), side, row)) continue;
         if (list[l.SlotAt(side, row)].attr != attr::kDirectory) rows.push_back(row);
       }
       if (rows.empty()) continue;

@@ -137,15 +137,16 @@ inline std::string ProgramSnapshot(const TestProgram& program) {
   std::ostringstream text;
   for (const Side side : {Side::kLeft, Side::kRight}) {
     const DirList& list = program.state.List(side);
-    const ColumnView& view = program.state.View(side);
-    text << "count=" << list.count << " bytes=" << list.bytesUsed << " top=" << view.top
-         << " below=" << view.below << " map=" << view.rowMap << "\n";
+    text << "count=" << list.count << " bytes=" << list.bytesUsed << "\n";
     for (std::size_t s = 0; s < list.slots.size(); ++s) {
       const DirEntry& e = list.slots[s];
       text << s << ":" << e.name << "," << e.size << "," << e.stamp << "," << int{e.attr} << ","
            << e.next << "," << e.prev << "," << e.deleted << "\n";
     }
   }
+  text << "first=" << program.state.view.first << " rows:";
+  for (const PairedRow& row : program.state.rows) text << " " << row.left << "," << row.right;
+  text << "\n";
   for (int row = 1; row <= kScreenRows; ++row) {
     text << program.Row(row) << "|";
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -194,7 +195,7 @@ class Sides {
     ReadSides(state, program.platform);
     ASSERT_EQ(state.startError, 0);
     DrawFrame(state);
-    BuildPage(state, 0, 0, state.left[0].next, state.right[0].next);
+    ShowFromFirstRow(state);
     ShowCounts(state, program.platform);
   }
 
@@ -213,12 +214,9 @@ class Sides {
 inline int RowOf(const TestProgram& program, Side side, const std::string& name) {
   const ProgramState& state = program.state;
   const DirList& list = state.List(side);
-  const ColumnView& view = state.View(side);
-  Slot s = view.top;
   for (int row = kFirstListRow; row <= kLastListRow; ++row) {
-    if (((view.rowMap << (row - kFirstListRow)) & 0x8000) == 0) continue;
-    s = list[s].next;
-    if (list[s].name == name) return row;
+    if (!ShowsEntry(state, side, row)) continue;
+    if (list[SlotAtRowOf(state, side, row)].name == name) return row;
   }
   return 0;
 }

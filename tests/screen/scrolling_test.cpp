@@ -19,14 +19,14 @@ constexpr int kPage = 13;
 
 // The view state and the list area, to compare before and after.
 struct Snapshot {
-  ColumnView left;
-  ColumnView right;
+  ListWindow view;
+  PairedRows rows;
   std::vector<Cell> cells;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 Snapshot Take(const TestProgram& program) {
-  Snapshot snapshot{program.state.leftView, program.state.rightView, {}};
+  Snapshot snapshot{program.state.view, program.state.rows, {}};
   for (int row = kFirstListRow; row <= kLastListRow; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       snapshot.cells.push_back(program.display.Get(column, row));
@@ -72,13 +72,13 @@ TEST(Scrolling, RandomWalksKeepTheViewConsistentAndMoveAsExpected) {
         case 0: {
           // Down then Up gives every field and every cell back.
           const Snapshot before = Take(program);
-          ScrollDown(state, true);
+          ScrollDown(state);
           if (below > 0) {
             ++above;
             ExpectViewConsistent(program);
-            ScrollUp(state, true);
+            ScrollUp(state);
             EXPECT_TRUE(Take(program) == before);
-            ScrollDown(state, true);
+            ScrollDown(state);
           } else {
             EXPECT_TRUE(Take(program) == before) << "Down with nothing below changed the view";
           }
@@ -86,7 +86,7 @@ TEST(Scrolling, RandomWalksKeepTheViewConsistentAndMoveAsExpected) {
         }
         case 1: {
           const Snapshot before = Take(program);
-          ScrollUp(state, true);
+          ScrollUp(state);
           if (above > 0) {
             --above;
           } else {
@@ -110,33 +110,30 @@ TEST(Scrolling, RandomWalksKeepTheViewConsistentAndMoveAsExpected) {
   }
 }
 
-TEST(ScrollDown, BringsInTheNextRowAndMovesTheTops) {
+TEST(ScrollDown, BringsInTheNextRowAndMovesTheWindow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 20), Numbered("F", 14));
   ProgramState& state = program.state;
-  ScrollDown(state, true);
+  ScrollDown(state);
   EXPECT_EQ(program.Text(1, 6, 4), "F002");
   EXPECT_EQ(program.Text(1, 18, 4), "F014");
   EXPECT_EQ(program.Text(42, 18, 4), "F014");
-  EXPECT_EQ(state.leftView.top, 1);
-  EXPECT_EQ(state.rightView.top, 1);
-  ScrollDown(state, true);  // F015 is on the left only
+  EXPECT_EQ(state.view.first, 1u);
+  ScrollDown(state);  // F015 is on the left only
   EXPECT_EQ(program.Text(1, 18, 4), "F015");
   EXPECT_EQ(program.Text(42, 18, 39), std::string(39, ' '));
-  EXPECT_EQ(state.rightView.below, 15);  // the right tail sentinel
   ExpectViewConsistent(program);
 }
 
-TEST(ScrollUp, OnlyTheSideShownOnRow18StepsItsBelowBack) {
+TEST(ScrollUp, APageWhereOnlyTheLeftEndsOnRow18StepsBackWhole) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 20), Numbered("F", 13));
   ProgramState& state = program.state;
-  ScrollDown(state, true);  // row 18: F014 on the left only
-  ASSERT_EQ(state.leftView.below, 15);
-  ASSERT_EQ(state.rightView.below, 14);
-  ScrollUp(state, true);
-  EXPECT_EQ(state.leftView.below, 14);
-  EXPECT_EQ(state.rightView.below, 14);
+  const Snapshot first = Take(program);
+  ScrollDown(state);  // row 18: F014 on the left only
+  EXPECT_EQ(program.Text(42, 18, 39), std::string(39, ' '));
+  ScrollUp(state);
+  EXPECT_TRUE(Take(program) == first);
   ExpectViewConsistent(program);
 }
 
@@ -149,9 +146,9 @@ TEST(ScrollUp, APairBroughtInOnRow6IsMarkedLikeOneDrawnByBuildPage) {
   ShowFirstPage(program, left, right);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kColourScheme.newerAttr));
   EXPECT_TRUE(program.AttrRun(42, 6, 39, kColourScheme.olderAttr));
-  ScrollDown(program.state, true);
+  ScrollDown(program.state);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kColourScheme.normalAttr));
-  ScrollUp(program.state, true);
+  ScrollUp(program.state);
   EXPECT_EQ(program.Text(1, 6, 4), "F001");
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kColourScheme.newerAttr));
   EXPECT_TRUE(program.AttrRun(42, 6, 39, kColourScheme.olderAttr));
@@ -162,7 +159,7 @@ TEST(ScrollDown, AThirteenRowListHasNothingBelow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 13), {});
   const Snapshot before = Take(program);
-  ScrollDown(program.state, true);
+  ScrollDown(program.state);
   EXPECT_TRUE(Take(program) == before);
 }
 
@@ -190,7 +187,7 @@ TEST(Paging, MovesByAPageOrByWhatRemains) {
     TestProgram program;
     ShowFirstPage(program, Numbered("F", c.rows), {});
     ProgramState& state = program.state;
-    for (int i = 0; i < c.startAbove; ++i) ScrollDown(state, true);
+    for (int i = 0; i < c.startAbove; ++i) ScrollDown(state);
     ASSERT_EQ(RowsAbove(state), c.startAbove);
     PageView(state, c.down);
     EXPECT_EQ(RowsAbove(state), c.wantAbove);
@@ -212,7 +209,7 @@ TEST(Paging, PgUpThenPgDnReturnsToThePageBefore) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 40), Numbered("G", 25));
   ProgramState& state = program.state;
-  for (int i = 0; i < 33; ++i) ScrollDown(state, true);
+  for (int i = 0; i < 33; ++i) ScrollDown(state);
   const Snapshot before = Take(program);
   PageView(state, false);
   EXPECT_EQ(RowsAbove(state), 20);

@@ -32,21 +32,36 @@ std::vector<EntrySpec> Names(std::initializer_list<const char*> names, std::uint
 void RemoveShown(TestProgram& program, Side side, int row) {
   ProgramState& state = program.state;
   const Slot slot = SlotAtRowOf(state, side, row);
-  ASSERT_TRUE(RowShown(row, state.View(side).rowMap));
-  RemoveFromView(state, side, state.View(side).rowMap, ColumnOfSide(side), slot, row);
+  ASSERT_TRUE(ShowsEntry(state, side, row));
+  RemoveFromView(state, side, row);
   state.List(side)[slot].deleted = true;
   --state.List(side).count;
-  if (!RowShown(row, state.View(OtherSide(side)).rowMap)) {
+  if (!ShowsEntry(state, OtherSide(side), row)) {
     CloseGap(state, side, row, ColumnOfSide(side));
   }
+}
+
+// Which list rows show an entry of the side: row 6 is bit 15, row 18 bit 3.
+std::uint16_t ShownRows(const ProgramState& state, Side side) {
+  unsigned mask = 0;
+  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+    if (ShowsEntry(state, side, row)) mask |= 1u << (21 - row);
+  }
+  return static_cast<std::uint16_t>(mask);
+}
+
+// Puts the window on the rows from `first` on, as a page key would.
+void ShowRowsFrom(ProgramState& state, std::size_t first) {
+  state.view.first = first;
+  DrawList(state);
 }
 
 struct PageCase {
   const char* what;
   std::vector<EntrySpec> left;
   std::vector<EntrySpec> right;
-  RowMap leftMap;
-  RowMap rightMap;
+  std::uint16_t leftMap;
+  std::uint16_t rightMap;
 };
 
 TEST(BuildPage, FillsRowsFromTheMergeOfBothSides) {
@@ -65,19 +80,16 @@ TEST(BuildPage, FillsRowsFromTheMergeOfBothSides) {
     TestProgram program;
     ShowFirstPage(program, c.left, c.right);
     ExpectViewConsistent(program);
-    EXPECT_EQ(program.state.leftView.rowMap, c.leftMap);
-    EXPECT_EQ(program.state.rightView.rowMap, c.rightMap);
-    EXPECT_EQ(program.state.leftView.top, 0);
-    EXPECT_EQ(program.state.rightView.top, 0);
+    EXPECT_EQ(ShownRows(program.state, Side::kLeft), c.leftMap);
+    EXPECT_EQ(ShownRows(program.state, Side::kRight), c.rightMap);
+    EXPECT_EQ(program.state.view.first, 0u);
   }
 }
 
-TEST(BuildPage, ShortListsLeaveTheTailSentinelsBelowAndBlankRows) {
+TEST(BuildPage, ShortListsLeaveBlankRows) {
   TestProgram program;
   ShowFirstPage(program, Names({"A", "B"}), {});
-  const ProgramState& state = program.state;
-  EXPECT_EQ(state.leftView.below, 3);   // the tail sentinel after two entries
-  EXPECT_EQ(state.rightView.below, 1);  // the empty side's tail sentinel
+  EXPECT_EQ(program.state.rows.size(), 2u);
   EXPECT_EQ(program.Text(1, 6, 12), "A           ");
   EXPECT_EQ(program.Text(1, 8, 39), std::string(39, ' '));
   EXPECT_TRUE(program.AttrRun(1, 8, 39, kList));
@@ -86,12 +98,12 @@ TEST(BuildPage, ShortListsLeaveTheTailSentinelsBelowAndBlankRows) {
   EXPECT_EQ(program.Text(40, 6, 2), "\u2502\u2502");
 }
 
-TEST(BuildPage, TheFourteenthRowsEntriesBecomeTheBelowSlots) {
+TEST(BuildPage, TheFourteenthRowWaitsBelowThePage) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 14), Numbered("F", 20));
-  EXPECT_EQ(program.state.leftView.below, 14);
-  EXPECT_EQ(program.state.rightView.below, 14);
+  EXPECT_EQ(program.state.rows.size(), 20u);
   EXPECT_EQ(program.Text(1, 18, 4), "F013");
+  EXPECT_EQ(program.state.rows[13], (PairedRow{14, 14}));
 }
 
 TEST(BuildPage, WritesTheRowTextOfEachEntry) {
@@ -167,7 +179,7 @@ TEST(SlotAtRow, GivesTheEntryAtTheRowOrTheNearestAboveOrTop) {
   ShowFirstPage(program, Numbered("F", 30), Names({"F003", "F005"}));
   ProgramState& state = program.state;
   // Two rows above the page (F001, F002, both left only).
-  BuildPage(state, 2, 0, state.left[2].next, state.right[0].next);
+  ShowRowsFrom(state, 2);
   ExpectViewConsistent(program);
   // Left: F003 at row 6. Right: F003 (slot 1) at row 6, row 7 blank, F005 (slot 2) at row 8.
   EXPECT_EQ(SlotAtRowOf(state, Side::kLeft, 6), 3);
@@ -179,50 +191,13 @@ TEST(SlotAtRow, GivesTheEntryAtTheRowOrTheNearestAboveOrTop) {
   EXPECT_EQ(SlotAtTop(state, kRightColumn), 1);
 
   // Five rows above: row 6 of the right column is blank, so its top (F005) is the answer.
-  BuildPage(state, 5, 2, state.left[5].next, state.right[2].next);
+  ShowRowsFrom(state, 5);
   ExpectViewConsistent(program);
   EXPECT_EQ(SlotAtRowOf(state, Side::kRight, 6), 2);
   EXPECT_EQ(SlotAtRowOf(state, Side::kRight, 18), 2);
   EXPECT_EQ(SlotAtTop(state, kRightColumn), 2);
   // For row 18 the result is the entry before the first one below.
-  EXPECT_EQ(SlotAtRowOf(state, Side::kLeft, 18), state.left[state.leftView.below].prev);
-}
-
-TEST(RowShown, TestsOneBitPerListRowAndNothingOutside) {
-  EXPECT_TRUE(RowShown(6, 0x8000));
-  EXPECT_TRUE(RowShown(18, 0x0008));
-  EXPECT_FALSE(RowShown(7, 0x8000));
-  EXPECT_FALSE(RowShown(5, 0xFFFF));
-  EXPECT_FALSE(RowShown(19, 0xFFFF));
-  EXPECT_EQ(SetRowBit(0, 21 - 6), 0x8000);
-  EXPECT_EQ(SetRowBit(0x8000, 21 - 18), 0x8008);
-  EXPECT_EQ(ClearRowBit(0xFFF8, 21 - 12), 0xFDF8);
-}
-
-TEST(ShiftRows, MovesOnePartOfTheMapByOneRow) {
-  struct Case {
-    RowMap map;
-    int n;
-    bool up;
-    RowMap want;
-  };
-  const Case cases[] = {
-      // Up from row 12 (n = 6): rows 13-18 move up, row 18 empties, row 12's bit goes.
-      {0xFFF8, 6, true, 0xFFF0},
-      {0x8208, 6, true, 0x8010},  // row 12 replaced by row 13 (empty); row 18 -> 17
-      {0x0008, 0, true, 0x0000},  // n = 0 only empties row 18
-      {0xFFF8, 12, true, 0xFFF0},
-      {0xAAA8, 12, true, 0x5550},
-      // Down to row 12 (n = 6): rows 6-11 move down, row 6 empties.
-      {0xFFF8, 6, false, 0x7FF8},
-      {0x8008, 6, false, 0x4008},
-      {0x8000, 0, false, 0x0000},  // n = 0 only empties row 6
-      {0xAAA8, 12, false, 0x5550},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << c.map << " n " << c.n << (c.up ? " up" : " down"));
-    EXPECT_EQ(ShiftRows(c.map, c.n, c.up), c.want);
-  }
+  EXPECT_EQ(SlotAtRowOf(state, Side::kLeft, 18), state.left[state.rows[5 + 13].left].prev);
 }
 
 TEST(RemoveFromView, TheOtherHalfOfAPairStaysUnmarkedAndNoGapCloses) {
@@ -230,8 +205,8 @@ TEST(RemoveFromView, TheOtherHalfOfAPairStaysUnmarkedAndNoGapCloses) {
   ShowFirstPage(program, Names({"A", "B", "C"}, kOld), Names({"A", "B", "C"}, kNew));
   RemoveShown(program, Side::kLeft, 7);
   ProgramState& state = program.state;
-  EXPECT_EQ(state.leftView.rowMap, 0xA000);
-  EXPECT_EQ(state.rightView.rowMap, 0xE000);
+  EXPECT_EQ(ShownRows(state, Side::kLeft), 0xA000);
+  EXPECT_EQ(ShownRows(state, Side::kRight), 0xE000);
   EXPECT_EQ(program.Text(1, 7, 39), std::string(39, ' '));
   EXPECT_EQ(program.Text(42, 7, 1), "B");
   EXPECT_EQ(state.left[1].next, 3);  // B is out of the order
@@ -243,10 +218,9 @@ TEST(CloseGap, PullsRowsUpAndRefillsRow18FromBelow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 20), {});
   RemoveShown(program, Side::kLeft, 9);  // F004
-  const ProgramState& state = program.state;
   EXPECT_EQ(program.Text(1, 9, 4), "F005");
   EXPECT_EQ(program.Text(1, 18, 4), "F014");
-  EXPECT_EQ(state.leftView.below, 15);
+  EXPECT_EQ(program.state.view.first, 0u);
   Selection bar{true, 9, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 }
@@ -265,13 +239,13 @@ TEST(CloseGap, PushesRowsDownWhenOnlyEntriesAboveRemain) {
   // 16 entries: the last page shows F004 to F016; F010 stands on row 12.
   ShowFirstPage(program, Numbered("F", 16), {});
   ProgramState& state = program.state;
-  BuildPage(state, 3, 0, state.left[3].next, state.right[0].next);
+  ShowRowsFrom(state, 3);
   ASSERT_EQ(program.Text(1, 18, 4), "F016");
   RemoveShown(program, Side::kLeft, 18);
   // Rows 6-17 moved down one row and row 6 was refilled from above.
   EXPECT_EQ(program.Text(1, 6, 4), "F003");
   EXPECT_EQ(program.Text(1, 18, 4), "F015");
-  EXPECT_EQ(state.leftView.top, 2);
+  EXPECT_EQ(state.view.first, 2u);
   Selection bar{true, 18, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 
@@ -288,7 +262,7 @@ TEST(CloseGap, PushingDownAtRow6KeepsTheBarOnTheNewRow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 14), {});
   ProgramState& state = program.state;
-  BuildPage(state, 1, 0, state.left[1].next, state.right[0].next);
+  ShowRowsFrom(state, 1);
   RemoveShown(program, Side::kLeft, 6);  // F002
   EXPECT_EQ(program.Text(1, 6, 4), "F001");
   Selection bar{true, 6, kLeftColumn, 0};
@@ -300,7 +274,7 @@ TEST(CloseGap, TheOnlyRowOfAListClosesAndTheColumnEmpties) {
   ShowFirstPage(program, Names({"ONLY"}), {});
   RemoveShown(program, Side::kLeft, 6);
   const ProgramState& state = program.state;
-  EXPECT_EQ(state.leftView.rowMap, 0);
+  EXPECT_TRUE(state.rows.empty());
   EXPECT_EQ(state.left[0].next, 2);  // straight to the tail sentinel
   EXPECT_EQ(program.Text(1, 6, 39), std::string(39, ' '));
   Selection bar{true, 6, kLeftColumn, 0};

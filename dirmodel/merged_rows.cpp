@@ -1,0 +1,64 @@
+#include "dirmodel/merged_rows.h"
+
+#include <algorithm>
+
+#include "dirmodel/pairing.h"
+
+namespace sidewise {
+
+PairedRows PairAll(const DirList& left, const DirList& right) {
+  PairedRows rows;
+  Slot l = left[0].next;
+  Slot r = right[0].next;
+  for (;;) {
+    const MergedRow merged = MergeDown(left, right, l, r);
+    if (merged.kind == RowKind::kNone) return rows;
+    PairedRow row;
+    if (merged.kind != RowKind::kRightOnly) row.left = merged.left;
+    if (merged.kind != RowKind::kLeftOnly) row.right = merged.right;
+    rows.push_back(row);
+  }
+}
+
+const std::string& NameOfRow(const DirList& left, const DirList& right, const PairedRow& row) {
+  return row.left != kNoEntry ? left[row.left].name : right[row.right].name;
+}
+
+std::size_t RowAtOrAfter(const PairedRows& rows, const DirList& left, const DirList& right,
+                         const std::string& name) {
+  const auto found = std::partition_point(rows.begin(), rows.end(), [&](const PairedRow& row) {
+    return CompareNames(NameOfRow(left, right, row), name) == RowKind::kLeftOnly;
+  });
+  return static_cast<std::size_t>(found - rows.begin());
+}
+
+Slot EntryAtOrAbove(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {
+  if (!RealForward(list, list[0].next)) return 0;  // the side has no entries
+  if (rows.empty()) return 0;
+  std::size_t up = std::min(row, rows.size() - 1) + 1;  // one past the next row to look at above
+  std::size_t down = row + 1;                            // the next row to look at below
+  // Looking both ways finds the answer at the distance of the nearest entry:
+  // one below tells it by its predecessor in the list.
+  while (up > 0 || down < rows.size()) {
+    if (up > 0) {
+      --up;
+      if (const Slot slot = rows[up].Of(side); slot != kNoEntry) return slot;
+    }
+    if (down < rows.size()) {
+      if (const Slot slot = rows[down].Of(side); slot != kNoEntry) return list[slot].prev;
+      ++down;
+    }
+  }
+  return 0;
+}
+
+bool SideHasEntryBefore(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {
+  return row > 0 && EntryAtOrAbove(rows, list, side, row - 1) != 0;
+}
+
+bool SideHasEntryFrom(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {
+  const Slot before = row > 0 ? EntryAtOrAbove(rows, list, side, row - 1) : 0;
+  return RealForward(list, list[before].next);
+}
+
+}  // namespace sidewise
