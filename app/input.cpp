@@ -41,7 +41,7 @@ int LabelWidth(const MouseLabel& label) { return label.lastColumn - label.firstC
 }  // namespace
 
 int MapExtendedKey(int secondCode) {
-  static constexpr std::array<std::pair<int, int>, 10> kMapped{{
+  static constexpr std::array<std::pair<int, int>, 12> kMapped{{
       {scan::kF1, key::kF1},
       {scan::kF5, key::kF5},
       {scan::kDel, key::kDel},
@@ -52,6 +52,8 @@ int MapExtendedKey(int secondCode) {
       {scan::kDown, key::kDown},
       {scan::kPgUp, key::kPgUp},
       {scan::kPgDn, key::kPgDn},
+      {scan::kHome, key::kHome},
+      {scan::kEnd, key::kEnd},
   }};
   for (const auto& [second, code] : kMapped) {
     if (second == secondCode) return code;

@@ -21,6 +21,10 @@ inline constexpr int kUp = 143;
 inline constexpr int kDown = 144;
 inline constexpr int kPgUp = 145;
 inline constexpr int kPgDn = 146;
+// Keys added since: codes beyond every character and every second code, so
+// that no typed character acts as one of them.
+inline constexpr int kHome = 256 + scan::kHome;
+inline constexpr int kEnd = 256 + scan::kEnd;
 // What a click on neither the list area nor a lit label gives: no action uses it.
 inline constexpr int kNothing = 0;
 }  // namespace key

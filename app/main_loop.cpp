@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -171,6 +172,30 @@ void Page(Loop& loop, bool down) {
 void OnPageUp(Loop& loop) { Page(loop, false); }
 void OnPageDown(Loop& loop) { Page(loop, true); }
 
+// Home and End: the first or the last page, and the bar to its first row or
+// to the last row of the lists.
+void ToEnd(Loop& loop, bool last) {
+  ProgramState& state = loop.state;
+  Selection& selection = loop.selection;
+  if (selection.barOn) LiftTheBar(loop);
+  if (last) {
+    PageToLast(state);
+  } else {
+    PageToFirst(state);
+  }
+  if (!selection.barOn) return;
+  selection.row = kFirstListRow;
+  if (last && state.rows.size() > state.view.first) {
+    const auto shown = static_cast<int>(state.rows.size() - state.view.first);
+    selection.row = kFirstListRow + std::min(shown, kPageRows) - 1;
+  }
+  PaintTheBar(loop);
+  loop.SelectAtBarRow();
+}
+
+void OnHome(Loop& loop) { ToEnd(loop, false); }
+void OnEnd(Loop& loop) { ToEnd(loop, true); }
+
 // One row of the dispatch table: the key codes, whether the bar must be shown
 // for the key to act, and the action.
 struct Binding {
@@ -179,7 +204,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 16> kBindings{{
+constexpr std::array<Binding, 18> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -196,6 +221,8 @@ constexpr std::array<Binding, 16> kBindings{{
     {{key::kDown, 0, 0}, false, OnDown},
     {{key::kPgUp, 0, 0}, false, OnPageUp},
     {{key::kPgDn, 0, 0}, false, OnPageDown},
+    {{key::kHome, 0, 0}, false, OnHome},
+    {{key::kEnd, 0, 0}, false, OnEnd},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

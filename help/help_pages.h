@@ -49,6 +49,8 @@ inline constexpr std::array kHelpPage2Lines{
 inline constexpr std::array kHelpPage3Lines{
     HelpLine{5, "E              -  Edit Currently Selected File"},
     HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
+    HelpLine{8, "HOME           -  Display First Window Of Information"},
+    HelpLine{10, "END            -  Display Last Window Of Information"},
 };
 
 // The pages in order, page 1 first.

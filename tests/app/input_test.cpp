@@ -50,7 +50,7 @@ TEST(MapExtendedKey, MapsTheTableAndPassesOtherCodes) {
       {scan::kF1, 129},   {scan::kF5, 133},  {scan::kDel, 139},   {scan::kIns, 140},
       {scan::kLeft, 141}, {scan::kRight, 142}, {scan::kUp, 143},  {scan::kDown, 144},
       {scan::kPgUp, 145}, {scan::kPgDn, 146}, {scan::kF10, 'D'},  {scan::kCtrlLeft, 's'},
-      {scan::kHome, 71},
+      {scan::kHome, key::kHome}, {scan::kEnd, key::kEnd},
   };
   for (const auto& [second, code] : cases) {
     SCOPED_TRACE(second);

@@ -184,6 +184,37 @@ TEST(MainLoop, PagingKeepsTheBarsRowAndColumnAndSelectsTheEntryThere) {
   f.ExpectBar(12, kLeftColumn, 11);
 }
 
+TEST(MainLoop, HomeAndEndShowTheFirstAndTheLastPage) {
+  LoopFixture f;  // 30 rows
+  f.Keys({key::kEnd});
+  EXPECT_EQ(RowsAbove(f.state), 17);
+  EXPECT_EQ(f.program.Text(1, 18, 4), "F030");
+  ExpectViewConsistent(f.program);
+  f.Keys({key::kEnd});  // at the end already: the same page
+  EXPECT_EQ(RowsAbove(f.state), 17);
+  f.Keys({key::kHome});
+  EXPECT_EQ(RowsAbove(f.state), 0);
+  ExpectViewConsistent(f.program);
+  // With the bar: to the first row of the first page, the last row of the last.
+  f.Keys({key::kF5, key::kRight, key::kDown, key::kDown, key::kEnd});
+  f.ExpectBar(18, kRightColumn, 6);  // F030 stands alone on the left: F020 is the nearest
+  f.Keys({key::kHome});
+  f.ExpectBar(6, kRightColumn, 1);
+}
+
+TEST(MainLoop, EndOnAShortListPutsTheBarOnItsLastRow) {
+  TestProgram program;
+  ShowFirstPage(program, Numbered("F", 4), Numbered("F", 2));
+  Selection selection;
+  for (const int code : {key::kF5, key::kEnd}) {
+    HandleKey(program.state, program.platform, selection, code);
+  }
+  EXPECT_EQ(selection.row, 9);
+  EXPECT_EQ(selection.slot, 4);
+  EXPECT_EQ(RowsAbove(program.state), 0);
+  ExpectViewConsistent(program, &selection);
+}
+
 TEST(MainLoop, TheBarLeavingAMarkedPairGivesBackItsColours) {
   TestProgram program;
   ShowFirstPage(program, {{"A", Stamp(1999, 1, 1), 1}, {"B", 0, 1}},
