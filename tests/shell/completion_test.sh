@@ -1,10 +1,13 @@
 #!/bin/bash
-# The bash completion of sidewise as bash calls it on Tab: the options, a file
-# after --printer=, and directories (never files) for the paths.
-# Usage: completion_test.sh COMPLETION_SCRIPT
+# The bash completion of sidewise as bash calls it on Tab: the options that
+# --help lists, a file after --printer=, and directories (never files) for the
+# paths. Usage: completion_test.sh COMPLETION_SCRIPT SIDEWISE_BINARY
 set -u
 . /usr/share/bash-completion/bash_completion
 . "$1"
+# The options as --help lists them: "--no-mouse", "--printer=" (a value follows).
+options=$("$2" --help | sed -n 's/^  \(--[a-z-]*=\{0,1\}\).*/\1/p')
+[ -n "$options" ] || { echo "FAIL: $2 --help lists no option"; exit 1; }
 compopt() { :; }  # only readline may set the options of a completion
 
 root=$(mktemp -d)
@@ -38,7 +41,7 @@ expect() {
   fi
 }
 
-expect $'--help\n--version\n--no-mouse\n--printer=\n--' -
+expect "$options"$'\n--' -
 expect '--printer=' --pr
 expect '--no-mouse' --no
 expect $'-odd\nalpha dir\nbeta' ''

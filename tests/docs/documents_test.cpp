@@ -1,14 +1,16 @@
 // The help pages, the README's key tables and the manual page hold every key
 // that the program acts on, and no key that it does not: the main screen's keys
 // as the main loop's dispatch table binds them, the editor's keys as the editor
-// answers them.
+// answers them. The README and the manual page name the options of --help.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <cstdio>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -318,6 +320,64 @@ TEST(KeyDocuments, NameEveryKeyOfTheEditorAndNoOther) {
   const std::string what = "the editor";
   ExpectListFollowsKeys(ReadmeTable("In the editor", "editor keys"), acting, known, what);
   ExpectListFollowsKeys(ManualSubsection("Editor"), acting, known, what);
+}
+
+// --- The options, as --help lists them -------------------------------------
+
+// The long options in a text: "--" and a word, without a value ("--printer").
+std::set<std::string> OptionWords(const std::string& text) {
+  static const std::regex kOption("--[a-z][a-z-]*");
+  std::set<std::string> words;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), kOption);
+       match != std::sregex_iterator(); ++match) {
+    words.insert(match->str());
+  }
+  return words;
+}
+
+// The options of the program's --help: the lines that begin with "  --".
+std::set<std::string> HelpOptions() {
+  std::string help;
+  FILE* pipe = ::popen(SIDEWISE_BINARY " --help", "r");
+  EXPECT_NE(pipe, nullptr) << "cannot run " << SIDEWISE_BINARY;
+  if (pipe == nullptr) return {};
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    if (std::string_view(buffer).starts_with("  --")) help += buffer;
+  }
+  EXPECT_EQ(::pclose(pipe), 0) << "sidewise --help failed";
+  return OptionWords(help);
+}
+
+TEST(OptionDocuments, NameEveryOptionOfHelpAndNoOther) {
+  const std::set<std::string> options = HelpOptions();
+  ASSERT_TRUE(options.contains("--help")) << "--help does not list itself";
+  std::string readmeOptions;
+  bool inOptions = false;
+  for (const std::string& line : Lines(ReadSourceFile("README.md"))) {
+    if (line.starts_with("## ")) inOptions = line == "## Options";
+    if (inOptions && line.starts_with("|")) readmeOptions += line.substr(0, line.find('|', 1)) + "\n";
+  }
+  std::string manualOptions;
+  bool inManual = false;
+  for (const std::string& line : Lines(ReadSourceFile("doc/sidewise.1.scd"))) {
+    if (line.starts_with("#")) inManual = line == "# OPTIONS";
+    if (inManual && line.starts_with("*")) manualOptions += line + "\n";
+  }
+  const std::vector<std::pair<std::string, std::string>> documents = {
+      {"the README's table of options", readmeOptions},
+      {"the manual page's OPTIONS (doc/sidewise.1.scd)", manualOptions}};
+  for (const auto& [where, text] : documents) {
+    const std::set<std::string> named = OptionWords(text);
+    for (const std::string& option : options) {
+      EXPECT_TRUE(named.contains(option)) << "the option " << option << " of --help is missing from "
+                                          << where;
+    }
+    for (const std::string& option : named) {
+      EXPECT_TRUE(options.contains(option))
+          << where << " names the option " << option << ", which --help does not list";
+    }
+  }
 }
 
 }  // namespace
