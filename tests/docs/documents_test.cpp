@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <set>
@@ -140,12 +140,18 @@ struct KeyName {
 const std::map<int, KeyName>& MainKeyNames() {
   static const std::map<int, KeyName> names = [] {
     std::map<int, KeyName> map = {
-        {key::kEnter, {"Enter", "ENTER KEY"}}, {key::kEsc, {"Esc", "ESC"}},
-        {key::kF1, {"F1", "F1"}},              {key::kF5, {"F5", "F5"}},
-        {key::kDel, {"Del", "DEL"}},           {key::kIns, {"Ins", "INS"}},
-        {key::kLeft, {"Left", "LEFT ARROW"}},  {key::kRight, {"Right", "RIGHT ARROW"}},
-        {key::kUp, {"Up", "UP ARROW"}},        {key::kDown, {"Down", "DOWN ARROW"}},
-        {key::kPgUp, {"PgUp", "PAGE UP"}},     {key::kPgDn, {"PgDn", "PAGE DOWN"}},
+        {key::kEnter, {"Enter", "ENTER KEY"}},
+        {key::kEsc, {"Esc", "ESC"}},
+        {key::kF1, {"F1", "F1"}},
+        {key::kF5, {"F5", "F5"}},
+        {key::kDel, {"Del", "DEL"}},
+        {key::kIns, {"Ins", "INS"}},
+        {key::kLeft, {"Left", "LEFT ARROW"}},
+        {key::kRight, {"Right", "RIGHT ARROW"}},
+        {key::kUp, {"Up", "UP ARROW"}},
+        {key::kDown, {"Down", "DOWN ARROW"}},
+        {key::kPgUp, {"PgUp", "PAGE UP"}},
+        {key::kPgDn, {"PgDn", "PAGE DOWN"}},
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const std::string name(1, letter);
@@ -158,16 +164,17 @@ const std::map<int, KeyName>& MainKeyNames() {
 }
 
 // Each name of `keys` stands in the list, and each name of the list that names
-// a key of `known` is one of `keys`.
+// a key of `known` is one of `keys` (else the failure ends with `unbound`).
 void ExpectListFollowsKeys(const KeyList& list, const std::set<std::string>& keys,
-                           const std::set<std::string>& known, const std::string& what) {
+                           const std::set<std::string>& known, const std::string& what,
+                           const std::string& unbound) {
   for (const std::string& name : keys) {
     EXPECT_TRUE(list.names.contains(name))
         << "the key " << name << " of " << what << " is missing from " << list.where;
   }
   for (const std::string& name : list.names) {
     EXPECT_TRUE(!known.contains(name) || keys.contains(name))
-        << list.where << " names the key " << name << ", which " << what << " does not bind";
+        << list.where << " names the key " << name << ", " << unbound;
   }
 }
 
@@ -191,14 +198,16 @@ TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
     knownHelp.insert(name.helpName);
   }
   const std::string what = "the main screen";
-  ExpectListFollowsKeys(ReadmeTable("On the main screen", "main-screen keys"), names, known, what);
-  ExpectListFollowsKeys(ManualSubsection("Main screen"), names, known, what);
-  ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what);
+  const std::string unbound = "which the main loop does not bind";
+  ExpectListFollowsKeys(ReadmeTable("On the main screen", "main-screen keys"), names, known, what,
+                        unbound);
+  ExpectListFollowsKeys(ManualSubsection("Main screen"), names, known, what, unbound);
+  ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what, unbound);
 }
 
 // --- The editor's keys, as the editor answers them --------------------------
 
-// Keys that end the editor's run when the script is used up.
+// Thrown by the keyboard when its script is used up, to end the editor's run.
 struct ScriptEnd {};
 
 // Scripted raw keys; the screen is noted at every read, and a read past the
@@ -234,7 +243,9 @@ class ProbeKeyboard : public Keyboard {
   std::size_t next_ = 0;
 };
 
-constexpr int Ctrl(char letter) { return letter - 'A' + 1; }
+constexpr int Ctrl(char letter) {
+  return letter - 'A' + 1;
+}
 
 // A text of many lines of words, and keys that leave the editor with something
 // for every command to act on: a search made, a block from the first page to
@@ -247,9 +258,10 @@ std::string ProbeText() {
   return text;
 }
 std::vector<int> ProbeSetUp() {
-  return {Ctrl('Q'), Ctrl('F'), 'b', 'e', 't', 'a', keychar::kEnter,  // find "beta"
-          Ctrl('K'), Ctrl('B'), Ctrl('C'), Ctrl('K'), Ctrl('K'),         // a block, its end shown
-          Ctrl('X'), Ctrl('X'), Ctrl('X'), Ctrl('S'), 'x'};              // below it, a change
+  return {Ctrl('Q'), Ctrl('F'),       'b',       'e',       't',
+          'a',       keychar::kEnter,                                   // find "beta"
+          Ctrl('K'), Ctrl('B'),       Ctrl('C'), Ctrl('K'), Ctrl('K'),  // a block, its end shown
+          Ctrl('X'), Ctrl('X'),       Ctrl('X'), Ctrl('S'), 'x'};       // below it, a change
 }
 
 // True when the keys, given after the set-up, change the screen or end the editor.
@@ -289,10 +301,10 @@ std::vector<std::pair<std::vector<int>, std::string>> EditorCandidates() {
     candidates.push_back({{Ctrl('Q'), Ctrl(letter)}, "^Q" + name});
   }
   const std::map<int, std::string> extended = {
-      {scan::kUp, "Up"},     {scan::kDown, "Down"},           {scan::kLeft, "Left"},
-      {scan::kRight, "Right"}, {scan::kHome, "Home"},         {scan::kEnd, "End"},
-      {scan::kPgUp, "PgUp"}, {scan::kPgDn, "PgDn"},           {scan::kIns, "Ins"},
-      {scan::kDel, "Del"},   {scan::kCtrlLeft, "Ctrl+Left"},  {scan::kCtrlRight, "Ctrl+Right"}};
+      {scan::kUp, "Up"},       {scan::kDown, "Down"},          {scan::kLeft, "Left"},
+      {scan::kRight, "Right"}, {scan::kHome, "Home"},          {scan::kEnd, "End"},
+      {scan::kPgUp, "PgUp"},   {scan::kPgDn, "PgDn"},          {scan::kIns, "Ins"},
+      {scan::kDel, "Del"},     {scan::kCtrlLeft, "Ctrl+Left"}, {scan::kCtrlRight, "Ctrl+Right"}};
   for (const auto& [code, name] : extended) candidates.push_back({{0, code}, name});
   for (int f = 1; f <= 10; ++f) {
     candidates.push_back({{0, scan::kF1 + f - 1}, "F" + std::to_string(f)});
@@ -318,8 +330,11 @@ TEST(KeyDocuments, NameEveryKeyOfTheEditorAndNoOther) {
     EXPECT_FALSE(acting.contains(name)) << "the probe found " << name;
   }
   const std::string what = "the editor";
-  ExpectListFollowsKeys(ReadmeTable("In the editor", "editor keys"), acting, known, what);
-  ExpectListFollowsKeys(ManualSubsection("Editor"), acting, known, what);
+  const std::string unbound =
+      "but the editor did nothing on it in this test (a key that acts only in some state needs "
+      "that state in ProbeSetUp())";
+  ExpectListFollowsKeys(ReadmeTable("In the editor", "editor keys"), acting, known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Editor"), acting, known, what, unbound);
 }
 
 // --- The options, as --help lists them -------------------------------------
@@ -356,7 +371,8 @@ TEST(OptionDocuments, NameEveryOptionOfHelpAndNoOther) {
   bool inOptions = false;
   for (const std::string& line : Lines(ReadSourceFile("README.md"))) {
     if (line.starts_with("## ")) inOptions = line == "## Options";
-    if (inOptions && line.starts_with("|")) readmeOptions += line.substr(0, line.find('|', 1)) + "\n";
+    if (inOptions && line.starts_with("|"))
+      readmeOptions += line.substr(0, line.find('|', 1)) + "\n";
   }
   std::string manualOptions;
   bool inManual = false;
@@ -370,8 +386,8 @@ TEST(OptionDocuments, NameEveryOptionOfHelpAndNoOther) {
   for (const auto& [where, text] : documents) {
     const std::set<std::string> named = OptionWords(text);
     for (const std::string& option : options) {
-      EXPECT_TRUE(named.contains(option)) << "the option " << option << " of --help is missing from "
-                                          << where;
+      EXPECT_TRUE(named.contains(option))
+          << "the option " << option << " of --help is missing from " << where;
     }
     for (const std::string& option : named) {
       EXPECT_TRUE(options.contains(option))
