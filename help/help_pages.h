@@ -49,8 +49,10 @@ inline constexpr std::array kHelpPage2Lines{
 inline constexpr std::array kHelpPage3Lines{
     HelpLine{5, "E              -  Edit Currently Selected File"},
     HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
-    HelpLine{8, "HOME           -  Display First Window Of Information"},
-    HelpLine{10, "END            -  Display Last Window Of Information"},
+    HelpLine{8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
+    HelpLine{10, "F1             -  Display These Help Screens"},
+    HelpLine{12, "HOME           -  Display First Window Of Information"},
+    HelpLine{14, "END            -  Display Last Window Of Information"},
 };
 
 // The pages in order, page 1 first.

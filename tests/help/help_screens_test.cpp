@@ -56,8 +56,10 @@ const std::vector<PageText> kPages = {
      "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
     {{{5, "E              -  Edit Currently Selected File"},
       {6, "                  Editor Uses Standard Wordstar Commands"},
-      {8, "HOME           -  Display First Window Of Information"},
-      {10, "END            -  Display Last Window Of Information"}},
+      {8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
+      {10, "F1             -  Display These Help Screens"},
+      {12, "HOME           -  Display First Window Of Information"},
+      {14, "END            -  Display Last Window Of Information"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
