@@ -152,6 +152,8 @@ const std::map<int, KeyName>& MainKeyNames() {
         {key::kDown, {"Down", "DOWN ARROW"}},
         {key::kPgUp, {"PgUp", "PAGE UP"}},
         {key::kPgDn, {"PgDn", "PAGE DOWN"}},
+        {key::kHome, {"Home", "HOME"}},
+        {key::kEnd, {"End", "END"}},
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const std::string name(1, letter);
