@@ -15,28 +15,26 @@ struct PointerCell {
   bool leftHeld;
 };
 
+constexpr int kCellUnits = 8;  // driver units to a cell
+
 PointerCell CellOfPointer(Platform& platform) {
   const PointerState pointer = platform.mouse.State();
-  return {pointer.x / 8 + 1, pointer.y / 8 + 1, (pointer.buttons & 1) != 0};
+  return {pointer.x / kCellUnits + 1, pointer.y / kCellUnits + 1, (pointer.buttons & 1) != 0};
 }
 
-bool OnListRow(int row) { return row >= kFirstListRow && row <= kLastListRow; }
-
-// True over the list rows of either column; the divider (columns 40 and 41) is neither.
-bool InListArea(const PointerCell& cell) {
-  const bool leftColumn = cell.column >= 1 && cell.column <= 39;
-  const bool rightColumn = cell.column >= kRightColumn && cell.column <= 80;
-  return OnListRow(cell.row) && (leftColumn || rightColumn);
+// True over the list rows of either column; the divider is neither.
+bool InListArea(const Layout& layout, const PointerCell& cell) {
+  return layout.OnListRow(cell.row) && layout.ListColumnAt(cell.column) != 0;
 }
 
-const MouseLabel* LabelNumbered(int number) {
-  for (const MouseLabel& label : kMouseLabels) {
-    if (label.number == number) return &label;
+const LabelAction* ActionOf(int number) {
+  for (const LabelAction& action : kLabelActions) {
+    if (action.number == number) return &action;
   }
   return nullptr;
 }
 
-int LabelWidth(const MouseLabel& label) { return label.lastColumn - label.firstColumn + 1; }
+int LabelWidth(const LabelPlace& label) { return label.LastText() - label.FirstText() + 1; }
 
 }  // namespace
 
@@ -67,15 +65,6 @@ int ReadKeyCode(Platform& platform) {
   return MapExtendedKey(platform.keyboard.ReadRawKey());
 }
 
-const MouseLabel* LabelAt(int column, int row) {
-  for (const MouseLabel& label : kMouseLabels) {
-    if (row == label.row && column >= label.firstColumn && column <= label.lastColumn) {
-      return &label;
-    }
-  }
-  return nullptr;
-}
-
 void SetUpMouse(ProgramState& state, Platform& platform) {
   state.mousePresent = false;
   if (state.settings.noMouse || !platform.mouse.DriverPresent()) return;
@@ -83,20 +72,20 @@ void SetUpMouse(ProgramState& state, Platform& platform) {
   state.screen.lastStatus = buttons > 0 ? 0 : 1;
   if (buttons <= 0) return;
   state.mousePresent = true;
-  platform.mouse.SetXRange(1, 639);
-  platform.mouse.SetYRange(1, 199);
+  platform.mouse.SetXRange(1, kCellUnits * state.layout.columns - 1);
+  platform.mouse.SetYRange(1, kCellUnits * state.layout.rows - 1);
   platform.mouse.SetTextPointer(7, 8);
 }
 
 void UpdateHover(ProgramState& state, Platform& platform) {
   const PointerCell cell = CellOfPointer(platform);
-  const MouseLabel* under = LabelAt(cell.column, cell.row);
+  const LabelPlace* under = state.layout.LabelAt(cell.column, cell.row);
   if (state.hoverState != 0 && (under == nullptr || under->number != state.hoverState)) {
-    const MouseLabel* lit = LabelNumbered(state.hoverState);
+    const LabelPlace* lit = state.layout.LabelNumbered(state.hoverState);
     state.hoverState = 0;
     if (lit != nullptr) {
       platform.mouse.HidePointer();
-      state.screen.PaintAttr(lit->firstColumn, lit->row, LabelWidth(*lit),
+      state.screen.PaintAttr(lit->FirstText(), lit->row, LabelWidth(*lit),
                              state.colours.normalAttr);
       platform.mouse.ShowPointer();
     }
@@ -104,7 +93,7 @@ void UpdateHover(ProgramState& state, Platform& platform) {
   if (under != nullptr) {
     platform.mouse.HidePointer();
     if (state.hoverState != under->number) {
-      state.screen.PaintAttr(under->firstColumn, under->row, LabelWidth(*under),
+      state.screen.PaintAttr(under->FirstText(), under->row, LabelWidth(*under),
                              state.colours.barAttr);
       state.hoverState = under->number;
     }
@@ -112,23 +101,24 @@ void UpdateHover(ProgramState& state, Platform& platform) {
   }
 }
 
-int RowOfPointer(Platform& platform, int row) {
+int RowOfPointer(const Layout& layout, Platform& platform, int row) {
   const int pointerRow = CellOfPointer(platform).row;
-  return OnListRow(pointerRow) ? pointerRow : row;
+  return layout.OnListRow(pointerRow) ? pointerRow : row;
 }
 
 void FollowPointer(ProgramState& state, Platform& platform, int& row, int& column, Slot& slot) {
   const PointerCell cell = CellOfPointer(platform);
-  if (!InListArea(cell)) return;
-  const int newColumn = cell.column <= 39 ? kLeftColumn : kRightColumn;
-  const int newRow = RowOfPointer(platform, row);
+  const Layout& layout = state.layout;
+  if (!InListArea(layout, cell)) return;
+  const int newColumn = layout.ListColumnAt(cell.column);
+  const int newRow = RowOfPointer(layout, platform, row);
   if (newRow == row && newColumn == column) return;
   platform.mouse.HidePointer();
   LiftBar(state, column, row);
   platform.mouse.ShowPointer();
   row = newRow;
   column = newColumn;
-  slot = SlotAtRowOf(state, SideOfColumn(column), row);
+  slot = SlotAtRowOf(state, layout.SideAt(column), row);
   platform.mouse.HidePointer();
   PaintBar(state, column, row);
   platform.mouse.ShowPointer();
@@ -170,11 +160,11 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
   platform.mouse.HidePointer();
   if (!clicked) return ReadKeyCode(platform);
 
-  if (InListArea(CellOfPointer(platform))) {
+  if (InListArea(state.layout, CellOfPointer(platform))) {
     Pause(platform, kListClickPauseMs);
     return key::kEnter;
   }
-  const MouseLabel* lit = LabelNumbered(state.hoverState);
+  const LabelAction* lit = ActionOf(state.hoverState);
   if (lit == nullptr) return key::kNothing;
   if (!lit->pauseOnlyWithBar || selection.barOn) Pause(platform, lit->pauseMs);
   return lit->keyCode;

@@ -29,26 +29,23 @@ inline constexpr int kEnd = 256 + scan::kEnd;
 inline constexpr int kNothing = 0;
 }  // namespace key
 
-// One mouse label: its number (the hover state while it is lit), its text
-// cells, the key code a click gives and the pause after the click.
-struct MouseLabel {
+// What a click on a mouse label (by its number, see the layout's labels) does:
+// the key code it gives and the pause after the click.
+struct LabelAction {
   int number;
-  int row;
-  int firstColumn;
-  int lastColumn;
   int keyCode;
   int pauseMs;
   bool pauseOnlyWithBar;  // the SCROLL labels pause only while the bar is shown
 };
 
-inline constexpr std::array<MouseLabel, 7> kMouseLabels{{
-    {1, 4, 2, 7, key::kUp, 100, true},
-    {2, 20, 2, 7, key::kDown, 100, true},
-    {3, 4, 76, 79, key::kPgUp, 100, false},
-    {4, 20, 76, 79, key::kPgDn, 100, false},
-    {5, 20, 21, 25, 'P', 100, false},
-    {6, 20, 38, 43, 'S', 250, false},
-    {7, 20, 57, 62, key::kIns, 250, false},
+inline constexpr std::array<LabelAction, 7> kLabelActions{{
+    {1, key::kUp, 100, true},
+    {2, key::kDown, 100, true},
+    {3, key::kPgUp, 100, false},
+    {4, key::kPgDn, 100, false},
+    {5, 'P', 100, false},
+    {6, 'S', 250, false},
+    {7, key::kIns, 250, false},
 }};
 
 // The pause after a click in the list area, which gives Enter.
@@ -73,10 +70,7 @@ void UpdateHover(ProgramState& state, Platform& platform);
 // Moves the bar (and the selected slot) under the pointer when it is over a list row.
 void FollowPointer(ProgramState& state, Platform& platform, int& row, int& column, Slot& slot);
 
-// The list row (6 to 18) under the pointer, or `row` when the pointer is on no list row.
-[[nodiscard]] int RowOfPointer(Platform& platform, int row);
-
-// The label whose text cells hold the cell (1-based column and row), or nullptr.
-[[nodiscard]] const MouseLabel* LabelAt(int column, int row);
+// The list row under the pointer, or `row` when the pointer is on no list row.
+[[nodiscard]] int RowOfPointer(const Layout& layout, Platform& platform, int row);
 
 }  // namespace sidewise

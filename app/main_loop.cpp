@@ -19,8 +19,6 @@ namespace sidewise {
 
 namespace {
 
-constexpr int kSafetyColumn = 36;
-constexpr int kStatusRow = 25;
 // The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
 // Not one more: column 47 is the first of the right side's bytes free, which
 // a free space of twelve digits fills.
@@ -32,7 +30,7 @@ struct Loop {
   Platform& platform;
   Selection& selection;
 
-  [[nodiscard]] Side BarSide() const { return SideOfColumn(selection.column); }
+  [[nodiscard]] Side BarSide() const { return state.layout.SideAt(selection.column); }
   [[nodiscard]] bool BarRowShown() const {
     return ShowsEntry(state, BarSide(), selection.row);
   }
@@ -59,8 +57,9 @@ void LiftBarForGood(Loop& loop) {
   ProgramState& state = loop.state;
   selection.barOn = false;
   const std::uint8_t attr = loop.BarRowShown() ? state.colours.normalAttr : state.colours.listAttr;
-  state.screen.PaintAttr(selection.column, selection.row, kColumnWidth, attr);
-  state.screen.MoveCursor(kSafetyColumn, kStatusRow);
+  const Layout& layout = state.layout;
+  state.screen.PaintAttr(selection.column, selection.row, layout.columnWidth, attr);
+  state.screen.MoveCursor(layout.safetyColumn, layout.safetyRow);
   state.screen.WriteText(std::string(kSafetyCells, ' '));
 }
 
@@ -127,7 +126,7 @@ void OnSelect(Loop& loop) {
 
 void OnSideways(Loop& loop) {
   LiftTheBar(loop);
-  loop.selection.column = loop.selection.column < 40 ? kRightColumn : kLeftColumn;
+  loop.selection.column = loop.state.layout.ColumnOf(OtherSide(loop.BarSide()));
   loop.SelectAtBarRow();
   PaintTheBar(loop);
 }
@@ -156,7 +155,7 @@ void OnDown(Loop& loop) {
     return;
   }
   LiftTheBar(loop);
-  if (selection.row < kLastListRow) ++selection.row;
+  if (selection.row < loop.state.layout.lastListRow) ++selection.row;
   else ScrollDown(loop.state);
   if (loop.BarRowShown()) loop.SelectAtBarRow();
   PaintTheBar(loop);
@@ -188,7 +187,7 @@ void ToEnd(Loop& loop, bool last) {
   selection.row = kFirstListRow;
   if (last && state.rows.size() > state.view.first) {
     const auto shown = static_cast<int>(state.rows.size() - state.view.first);
-    selection.row = kFirstListRow + std::min(shown, kPageRows) - 1;
+    selection.row = kFirstListRow + std::min(shown, state.layout.ListRows()) - 1;
   }
   PaintTheBar(loop);
   loop.SelectAtBarRow();
@@ -239,13 +238,14 @@ void Dispatch(Loop& loop, int keyCode) {
 }  // namespace
 
 void ShowSafety(ProgramState& state) {
-  state.screen.MoveCursor(kSafetyColumn, kStatusRow);
+  const Layout& layout = state.layout;
+  state.screen.MoveCursor(layout.safetyColumn, layout.safetyRow);
   if (state.safety) {
     state.screen.WriteText("Safety ON  ");
-    state.screen.PaintAttr(kSafetyColumn, kStatusRow, 9, state.colours.safetyOnAttr);
+    state.screen.PaintAttr(layout.safetyColumn, layout.safetyRow, 9, state.colours.safetyOnAttr);
   } else {
     state.screen.WriteText("Safety OFF");
-    state.screen.PaintAttr(kSafetyColumn, kStatusRow, 10, state.colours.errorAttr);
+    state.screen.PaintAttr(layout.safetyColumn, layout.safetyRow, 10, state.colours.errorAttr);
   }
 }
 

@@ -22,8 +22,8 @@ std::string RightAligned(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-std::string RowStart(const DirEntry& entry) {
-  return NameText(entry) + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
+std::string RowStart(const DirEntry& entry, std::size_t nameCells = kNameCells) {
+  return NameText(entry, nameCells) + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
 }
 }  // namespace
 
@@ -104,14 +104,16 @@ Slot NewSlot(DirList& list) {
   return static_cast<Slot>(highest + 1);
 }
 
-std::string NameText(const DirEntry& entry) {
-  std::u32string cells = DisplayChars(entry.name);
-  if (cells.size() > kNameCells) {
-    cells.resize(kNameCells - 1);
-    cells += U'~';
+std::string NameText(const DirEntry& entry) { return NameText(entry, kNameCells); }
+
+std::string NameText(const DirEntry& entry, std::size_t cells) {
+  std::u32string shown = DisplayChars(entry.name);
+  if (shown.size() > cells) {
+    shown.resize(cells - 1);
+    shown += U'~';
   }
-  cells.resize(kNameCells, U' ');
-  return EncodeUtf8(cells);
+  shown.resize(cells, U' ');
+  return EncodeUtf8(shown);
 }
 
 std::string DateText(const DirEntry& entry) {
@@ -141,8 +143,11 @@ std::string FittedNumber(std::int64_t value, std::size_t width) {
   return text;
 }
 
-std::string RowText(const DirEntry& entry) {
-  return RowStart(entry) + RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
+std::string RowText(const DirEntry& entry) { return RowText(entry, kNameCells); }
+
+std::string RowText(const DirEntry& entry, std::size_t nameCells) {
+  return RowStart(entry, nameCells) +
+         RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
 }
 
 std::string ReportRowText(const DirEntry& entry) {

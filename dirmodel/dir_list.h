@@ -74,10 +74,15 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 
 // Text forms, the same on screen and on paper (UTF-8; each character one cell).
 [[nodiscard]] std::string NameText(const DirEntry& entry);
+// The name in a field of `cells` cells: whole and padded when it fits, else
+// cut with "~" as its last cell.
+[[nodiscard]] std::string NameText(const DirEntry& entry, std::size_t cells);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);
 // The 39-cell row of the screen: a size of more than 8 digits gets a unit.
 [[nodiscard]] std::string RowText(const DirEntry& entry);
+// The same row with a name field of `nameCells` cells.
+[[nodiscard]] std::string RowText(const DirEntry& entry, std::size_t nameCells);
 // The row of the printed reports: the size in full.
 [[nodiscard]] std::string ReportRowText(const DirEntry& entry);
 // A number in at most `width` cells: whole when it fits, else in units of 1024

@@ -24,7 +24,7 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   }
 
   list[slot].deleted = true;
-  const int column = ColumnOfSide(side);
+  const int column = state.layout.ColumnOf(side);
   RemoveFromView(state, side, row);
   if (ShowsEntry(state, OtherSide(side), row)) {
     PaintBar(state, column, row);  // the bar stays on the blank half

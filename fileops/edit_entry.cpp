@@ -35,7 +35,7 @@ MessageCode RefusalOnDisk(Platform& platform, const std::string& fullName) {
 }  // namespace
 
 void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row) {
-  const Side side = SideOfColumn(column);
+  const Side side = state.layout.SideAt(column);
   DirList& list = state.List(side);
   if (!ShowsEntry(state, side, row) || RefusedAttribute(list[slot].attr)) {
     ShowError(state, platform, code::kCannotEdit);

@@ -35,7 +35,7 @@ std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int
   }
 
   list[slot].deleted = true;
-  const int column = ColumnOfSide(side);
+  const int column = state.layout.ColumnOf(side);
   RemoveFromView(state, side, row);
   // The target half shows the file now, so the row stays, and the bar with it.
   PaintBar(state, column, row);

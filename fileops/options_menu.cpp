@@ -121,7 +121,7 @@ struct Menu {
       case kEdit: {
         DirList& list = state.List(side);
         const std::int64_t sizeBefore = list[slot].size;
-        EditEntry(state, platform, ColumnOfSide(side), slot, row);
+        EditEntry(state, platform, state.layout.ColumnOf(side), slot, row);
         list.bytesUsed += list[slot].size - sizeBefore;
         break;
       }

@@ -95,7 +95,7 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
     return;
   }
 
-  const int column = ColumnOfSide(side);
+  const int column = state.layout.ColumnOf(side);
   RemoveFromView(state, side, row);
   if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
   SetName(list, slot, newName);

@@ -200,7 +200,7 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     if (RefreshFromDisk(state, platform, ends.source, slot, ends.sourcePath)) {
       // Both halves of the row show what was copied.
       DrawRow(state, row);
-      PaintBar(state, ColumnOfSide(ends.source), row);
+      PaintBar(state, state.layout.ColumnOf(ends.source), row);
     }
   }
   UpdateTarget(state, platform, ends, slot, row);

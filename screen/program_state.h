@@ -11,25 +11,11 @@
 #include "platform/message_code.h"
 #include "platform/platform.h"
 #include "screen/colour_scheme.h"
+#include "screen/layout.h"
 #include "screen/screen.h"
 
 namespace sidewise {
 
-// Screen columns where the two list columns start.
-inline constexpr int kLeftColumn = 1;
-inline constexpr int kRightColumn = 42;
-inline constexpr int kColumnWidth = 39;
-// The list area rows.
-inline constexpr int kFirstListRow = 6;
-inline constexpr int kLastListRow = 18;
-inline constexpr int kPageRows = kLastListRow - kFirstListRow + 1;
-
-[[nodiscard]] inline Side SideOfColumn(int column) {
-  return column < 40 ? Side::kLeft : Side::kRight;
-}
-[[nodiscard]] inline int ColumnOfSide(Side side) {
-  return side == Side::kLeft ? kLeftColumn : kRightColumn;
-}
 [[nodiscard]] inline Side OtherSide(Side side) {
   return side == Side::kLeft ? Side::kRight : Side::kLeft;
 }
@@ -41,7 +27,7 @@ struct ListWindow {
   friend bool operator==(const ListWindow&, const ListWindow&) = default;
 };
 
-// The main loop's selection bar.
+// The main loop's selection bar: its list row and the column of its half.
 struct Selection {
   bool barOn = false;
   int row = kFirstListRow;
@@ -67,6 +53,7 @@ struct ProgramState {
   explicit ProgramState(Platform& platform) : screen(platform.display) {}
 
   Screen screen;  // cursor, current attribute, last status and the primitives
+  Layout layout = LayoutFor(kMinColumns, kMinRows);  // where everything of the main screen stands
   ColourScheme colours = kColourScheme;
   DirList left;
   DirList right;

@@ -10,7 +10,7 @@ namespace {
 
 // The rows after the page shown.
 std::size_t RowsBelow(const ProgramState& state) {
-  const std::size_t end = state.view.first + static_cast<std::size_t>(kPageRows);
+  const std::size_t end = state.view.first + static_cast<std::size_t>(state.layout.ListRows());
   return state.rows.size() > end ? state.rows.size() - end : 0;
 }
 
@@ -31,7 +31,7 @@ bool ScrollDown(ProgramState& state) {
 }
 
 void PageView(ProgramState& state, bool down) {
-  const auto page = static_cast<std::size_t>(kPageRows);
+  const auto page = static_cast<std::size_t>(state.layout.ListRows());
   if (down) {
     state.view.first += std::min(page, RowsBelow(state));
   } else {

@@ -31,10 +31,14 @@ void ShowCounts(ProgramState& state, Platform& platform) {
     int column;
     const DirList& list;
   };
-  for (const Column& side : {Column{7, state.left}, Column{47, state.right}}) {
-    WriteStatusNumber(state, side.column, 23, side.list.count);
-    WriteStatusNumber(state, side.column, 24, side.list.bytesUsed);
-    WriteStatusNumber(state, side.column, 25, platform.files.FreeBytes(DirectoryPart(side.list.path)));
+  const Layout& layout = state.layout;
+  const int row = layout.statusRow;
+  for (const Column& side :
+       {Column{layout.leftNumbers, state.left}, Column{layout.rightNumbers, state.right}}) {
+    WriteStatusNumber(state, side.column, row, side.list.count);
+    WriteStatusNumber(state, side.column, row + 1, side.list.bytesUsed);
+    WriteStatusNumber(state, side.column, row + 2,
+                      platform.files.FreeBytes(DirectoryPart(side.list.path)));
   }
 }
 

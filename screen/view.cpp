@@ -26,15 +26,17 @@ std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side
 void DrawHalf(ProgramState& state, const PairedRow* row, Side side, int screenRow) {
   const Slot slot = row != nullptr ? row->Of(side) : kNoEntry;
   // A row never passes its cells, whatever the entry holds.
-  std::u32string cells =
-      slot != kNoEntry ? DisplayChars(RowText(state.List(side)[slot])) : std::u32string();
-  cells.resize(kColumnWidth, U' ');
+  const Layout& layout = state.layout;
+  std::u32string cells = slot != kNoEntry
+                             ? DisplayChars(RowText(state.List(side)[slot], static_cast<std::size_t>(layout.nameCells)))
+                             : std::u32string();
+  cells.resize(static_cast<std::size_t>(layout.columnWidth), U' ');
   const std::uint8_t attr = row != nullptr ? HalfAttr(state, *row, side) : state.colours.listAttr;
-  state.screen.PutText(ColumnOfSide(side), screenRow, cells, attr);
+  state.screen.PutText(layout.ColumnOf(side), screenRow, cells, attr);
 }
 
 const PairedRow* RowShownAt(const ProgramState& state, int row) {
-  if (row < kFirstListRow || row > kLastListRow) return nullptr;
+  if (!state.layout.OnListRow(row)) return nullptr;
   const std::size_t index = RowIndexAt(state, row);
   return index < state.rows.size() ? &state.rows[index] : nullptr;
 }
@@ -48,7 +50,7 @@ void ShowFromFirstRow(ProgramState& state) {
 }
 
 void DrawList(ProgramState& state) {
-  for (int row = kFirstListRow; row <= kLastListRow; ++row) DrawRow(state, row);
+  for (int row = kFirstListRow; row <= state.layout.lastListRow; ++row) DrawRow(state, row);
 }
 
 void DrawRow(ProgramState& state, int row) {
@@ -58,15 +60,15 @@ void DrawRow(ProgramState& state, int row) {
 }
 
 void PaintBar(ProgramState& state, int column, int row) {
-  state.screen.PaintAttr(column, row, kColumnWidth, state.colours.barAttr);
+  state.screen.PaintAttr(column, row, state.layout.columnWidth, state.colours.barAttr);
 }
 
 void LiftBar(ProgramState& state, int column, int row) {
   const PairedRow* shown = RowShownAt(state, row);
-  const Side side = SideOfColumn(column);
+  const Side side = state.layout.SideAt(column);
   const std::uint8_t attr =
       shown != nullptr ? HalfAttr(state, *shown, side) : state.colours.listAttr;
-  state.screen.PaintAttr(column, row, kColumnWidth, attr);
+  state.screen.PaintAttr(column, row, state.layout.columnWidth, attr);
 }
 
 std::size_t RowIndexAt(const ProgramState& state, int row) {
@@ -83,7 +85,7 @@ Slot SlotAtRowOf(const ProgramState& state, Side side, int row) {
 }
 
 Slot SlotAtTop(const ProgramState& state, int column) {
-  return SlotAtRowOf(state, SideOfColumn(column), kFirstListRow);
+  return SlotAtRowOf(state, state.layout.SideAt(column), kFirstListRow);
 }
 
 void RemoveFromView(ProgramState& state, Side side, int row) {
@@ -100,7 +102,8 @@ void CloseGap(ProgramState& state, Side side, int row, int column) {
   // Only the side's own entries decide: what was the first row below the page
   // is now the page's last row.
   const DirList& list = state.List(side);
-  const std::size_t belowNow = state.view.first + static_cast<std::size_t>(kPageRows) - 1;
+  const std::size_t belowNow =
+      state.view.first + static_cast<std::size_t>(state.layout.ListRows()) - 1;
   const bool somethingBelow = SideHasEntryFrom(state.rows, list, side, belowNow);
   const bool somethingAbove = SideHasEntryBefore(state.rows, list, side, state.view.first);
   if (!somethingBelow && somethingAbove) state.view.first -= 1;

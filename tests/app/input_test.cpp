@@ -85,6 +85,7 @@ TEST(SetUpMouse, SetsMousePresentOnlyForADriverWithButtons) {
 }
 
 TEST(LabelAt, FindsEachLabelByItsTextCells) {
+  const Layout layout = LayoutFor(80, 25);
   struct Case {
     int column;
     int row;
@@ -98,7 +99,7 @@ TEST(LabelAt, FindsEachLabelByItsTextCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("column " + std::to_string(c.column) + " row " + std::to_string(c.row));
-    const MouseLabel* label = LabelAt(c.column, c.row);
+    const LabelPlace* label = layout.LabelAt(c.column, c.row);
     EXPECT_EQ(label == nullptr ? 0 : label->number, c.label);
   }
 }
@@ -133,7 +134,7 @@ TEST(UpdateHover, MovingAlongRow20LightsOneLabelAtATime) {
     for (const auto& [first, width] : labels) {
       const bool under = column >= first && column < first + width;
       EXPECT_TRUE(f.program.AttrRun(first, 20, width, under ? kBar : kNormal));
-      if (under) lit = LabelAt(first, 20)->number;
+      if (under) lit = f.state.layout.LabelAt(first, 20)->number;
     }
     EXPECT_EQ(f.state.hoverState, lit);
   }
@@ -156,7 +157,7 @@ TEST(RowOfPointer, GivesTheListRowOrTheRowGiven) {
   for (const auto& [y, row] : cases) {
     SCOPED_TRACE(y);
     program.mouse.pointer.y = y;
-    EXPECT_EQ(RowOfPointer(program.platform, 9), row);
+    EXPECT_EQ(RowOfPointer(program.state.layout, program.platform, 9), row);
   }
 }
 

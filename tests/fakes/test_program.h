@@ -7,6 +7,7 @@
 #include "platform/memory_display.h"
 #include "platform/posix/posix_files.h"
 #include "screen/program_state.h"
+#include "tests/fakes/classic_screen.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_editor.h"
 #include "tests/fakes/fake_keyboard.h"

@@ -16,6 +16,10 @@ using testing::FirstDifference;
 using testing::Picture;
 using testing::Stamp;
 using testing::TwoSides;
+using testing::ColumnOfSide;
+using testing::kColumnWidth;
+using testing::kRightColumn;
+using testing::SideOfColumn;
 
 void Scribble(Display& display) {
   for (int row = 1; row <= kScreenRows; ++row) {
