@@ -1,7 +1,10 @@
 #include "app/acquire_paths.h"
 
+#include <optional>
+
 #include "dirmodel/paths.h"
 #include "fileops/messages.h"
+#include "screen/classic_area.h"
 
 namespace sidewise {
 
@@ -42,6 +45,7 @@ std::string AskPath(Screen& screen, Keyboard& keyboard, int row, std::uint8_t at
 
 void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
   Screen& screen = state.screen;
+  std::optional<ClassicArea> area(std::in_place, state, platform, Edge::kTop);
   screen.SetTextColours(7, 0);
   screen.ClearScreen();
 
@@ -71,6 +75,7 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   screen.MoveCursor(40, 13);
   Pause(platform, kBannerPause);
 
+  area.reset();
   state.left.path = NormalisePath(platform.files, first);
   state.right.path = NormalisePath(platform.files, second);
 

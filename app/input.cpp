@@ -39,7 +39,7 @@ int LabelWidth(const LabelPlace& label) { return label.LastText() - label.FirstT
 }  // namespace
 
 int MapExtendedKey(int secondCode) {
-  static constexpr std::array<std::pair<int, int>, 12> kMapped{{
+  static constexpr std::array<std::pair<int, int>, 13> kMapped{{
       {scan::kF1, key::kF1},
       {scan::kF5, key::kF5},
       {scan::kDel, key::kDel},
@@ -52,6 +52,7 @@ int MapExtendedKey(int secondCode) {
       {scan::kPgDn, key::kPgDn},
       {scan::kHome, key::kHome},
       {scan::kEnd, key::kEnd},
+      {scan::kResized, key::kResized},
   }};
   for (const auto& [second, code] : kMapped) {
     if (second == secondCode) return code;
@@ -72,9 +73,13 @@ void SetUpMouse(ProgramState& state, Platform& platform) {
   state.screen.lastStatus = buttons > 0 ? 0 : 1;
   if (buttons <= 0) return;
   state.mousePresent = true;
+  SetPointerRanges(state, platform);
+  platform.mouse.SetTextPointer(7, 8);
+}
+
+void SetPointerRanges(ProgramState& state, Platform& platform) {
   platform.mouse.SetXRange(1, kCellUnits * state.layout.columns - 1);
   platform.mouse.SetYRange(1, kCellUnits * state.layout.rows - 1);
-  platform.mouse.SetTextPointer(7, 8);
 }
 
 void UpdateHover(ProgramState& state, Platform& platform) {

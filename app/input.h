@@ -25,6 +25,8 @@ inline constexpr int kPgDn = 146;
 // that no typed character acts as one of them.
 inline constexpr int kHome = 256 + scan::kHome;
 inline constexpr int kEnd = 256 + scan::kEnd;
+// The screen changed its size.
+inline constexpr int kResized = 256 + scan::kResized;
 // What a click on neither the list area nor a lit label gives: no action uses it.
 inline constexpr int kNothing = 0;
 }  // namespace key
@@ -59,6 +61,8 @@ inline constexpr int kListClickPauseMs = 100;
 
 // Sets mousePresent (never with the no-mouse setting) and prepares the pointer; once, at start.
 void SetUpMouse(ProgramState& state, Platform& platform);
+// Keeps the pointer within the screen of the layout.
+void SetPointerRanges(ProgramState& state, Platform& platform);
 
 // Waits for a key or a click, lighting labels and letting the bar follow the
 // pointer while it is shown; returns a key code.

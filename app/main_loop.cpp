@@ -11,6 +11,7 @@
 #include "fileops/messages.h"
 #include "help/help_screens.h"
 #include "printing/print_command.h"
+#include "screen/frame.h"
 #include "screen/scrolling.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
@@ -264,12 +265,41 @@ std::vector<int> BoundKeyCodes() {
   return codes;
 }
 
+void FollowScreenSize(ProgramState& state, Platform& platform, Selection& selection) {
+  const ScreenSize size = platform.display.Size();
+  if (size.columns == state.layout.columns && size.rows == state.layout.rows &&
+      platform.display.GridSize() == size) {
+    return;
+  }
+  const Side barSide = state.layout.SideAt(selection.column);
+  const std::size_t barRow = RowIndexAt(state, selection.row);
+  platform.display.ResizeGrid(size);
+  state.layout = LayoutFor(size.columns, size.rows);
+  const auto rows = static_cast<std::size_t>(state.layout.ListRows());
+  if (barRow >= state.view.first + rows) state.view.first = barRow - rows + 1;
+  selection.row = kFirstListRow + static_cast<int>(barRow - state.view.first);
+  selection.column = state.layout.ColumnOf(barSide);
+
+  state.hoverState = 0;
+  if (state.mousePresent) SetPointerRanges(state, platform);
+  DrawFrame(state);
+  DrawList(state);
+  ShowCounts(state, platform);
+  if (selection.barOn) {
+    PaintBar(state, selection.column, selection.row);
+    ShowSafety(state);
+  }
+}
+
 void MainLoop(ProgramState& state, Platform& platform) {
   Selection selection;
   for (;;) {
+    FollowScreenSize(state, platform, selection);
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
                                            : ReadKeyCode(platform);
     if (keyCode == key::kEsc) return;
+    // A new size is laid out at the top of the loop.
+    if (keyCode == key::kResized) continue;
     HandleKey(state, platform, selection, keyCode);
   }
 }

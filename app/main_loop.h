@@ -16,6 +16,11 @@ void HandleKey(ProgramState& state, Platform& platform, Selection& selection, in
 // The help pages, the README and the manual page are checked against it.
 [[nodiscard]] std::vector<int> BoundKeyCodes();
 
+// Lays the main screen out anew and redraws it when the screen's size has
+// changed: the selected entry stays under the bar (perhaps on another row), and
+// the first row shown stays where it can.
+void FollowScreenSize(ProgramState& state, Platform& platform, Selection& selection);
+
 // Writes the Safety indicator for the current value of Safety.
 void ShowSafety(ProgramState& state);
 

@@ -22,6 +22,10 @@ void ExitSequence(ProgramState& state, Platform& platform) {
 
 int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
   state.colours = SchemeFor(platform.display.Monochrome());
+  // The screen's size at start: the grid and the layout follow it.
+  const ScreenSize size = platform.display.Size();
+  platform.display.ResizeGrid(size);
+  state.layout = LayoutFor(size.columns, size.rows);
   if (!state.settings.noMouse) SetUpMouse(state, platform);
   state.hoverState = 0;
   state.rows.clear();

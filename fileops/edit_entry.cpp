@@ -49,14 +49,16 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   }
 
   CellBuffer screenCopy;
-  state.screen.ReadCells(screenCopy, 1, 1, kScreenColumns, kScreenRows);
+  const int columns = state.screen.Columns();
+  const int rows = state.screen.Rows();
+  state.screen.ReadCells(screenCopy, 1, 1, columns, rows);
   const EditOutcome outcome = platform.editor.RunEditor(fullName);
   if (outcome == EditOutcome::kFailed) {
     std::string why = platform.editor.FailureMessage();
     if (why.empty()) why = "The editor could not load the file.";
     throw ProgramHalt{1, why + "\n"};
   }
-  state.screen.RestoreCells(screenCopy, 1, 1, kScreenColumns, kScreenRows);
+  state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);
   if (outcome != EditOutcome::kSaved) return;
 
   FoundEntry found;

@@ -4,6 +4,7 @@
 
 #include "fileops/message_box.h"
 #include "fileops/message_texts.h"
+#include "screen/classic_area.h"
 
 namespace sidewise {
 
@@ -11,9 +12,11 @@ namespace {
 constexpr int kClickPause = 150;
 }  // namespace
 
-void ShowError(ProgramState& state, Platform& platform, MessageCode code) {
+void ShowError(ProgramState& state, Platform& outer, MessageCode code) {
   const std::string_view text = TextOfCode(code);
   if (text.empty()) return;
+  ClassicArea area(state, outer, Edge::kBottom);
+  Platform& platform = area.platform();
   // A click made before the box opened must not close it.
   if (state.mousePresent) (void)platform.mouse.LeftReleases();
 

@@ -2,6 +2,7 @@
 
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
+#include "screen/classic_area.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
 
@@ -53,7 +54,8 @@ constexpr int kItemCount = static_cast<int>(kItems.size());
 // What the open menu works on.
 struct Menu {
   ProgramState& state;
-  Platform& platform;
+  Platform& platform;    // the menu's own keys and mouse, in its area
+  Platform& operations;  // what the chosen operation runs on, on the whole screen
   Slot& slot;
   int row;
   Side side;
@@ -109,44 +111,47 @@ struct Menu {
   }
 
   [[nodiscard]] bool Confirmed(WarningKind kind) {
-    return !state.safety || AskWarning(state, platform, kind);
+    return !state.safety || AskWarning(state, operations, kind);
   }
 
   void Act() {
+    WholeScreen whole(state.screen);
     switch (selected) {
       case kMenuOff: return;
       case kDelete:
-        if (Confirmed(WarningKind::kDelete)) DeleteEntry(state, platform, slot, row, side);
+        if (Confirmed(WarningKind::kDelete)) DeleteEntry(state, operations, slot, row, side);
         break;
       case kEdit: {
         DirList& list = state.List(side);
         const std::int64_t sizeBefore = list[slot].size;
-        EditEntry(state, platform, state.layout.ColumnOf(side), slot, row);
+        EditEntry(state, operations, state.layout.ColumnOf(side), slot, row);
         list.bytesUsed += list[slot].size - sizeBefore;
         break;
       }
-      case kCopy: static_cast<void>(CopyEntry(state, platform, slot, row, side)); break;
-      case kMove: static_cast<void>(MoveEntry(state, platform, slot, row, side)); break;
+      case kCopy: static_cast<void>(CopyEntry(state, operations, slot, row, side)); break;
+      case kMove: static_cast<void>(MoveEntry(state, operations, slot, row, side)); break;
       case kRename:
         if (!Confirmed(WarningKind::kRename)) return;
         if (ShowsEntry(state, side, row)) {
-          RenameEntry(state, platform, slot, row, side);
+          RenameEntry(state, operations, slot, row, side);
         } else {
-          ShowError(state, platform, code::kNothingToRename);
+          ShowError(state, operations, code::kNothingToRename);
         }
         return;
       default: return;
     }
-    ShowCounts(state, platform);
+    ShowCounts(state, operations);
   }
 };
 
 }  // namespace
 
-void OptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side,
+void OptionsMenu(ProgramState& state, Platform& outer, Slot& slot, int row, Side side,
                  LinkDumper dumpLinks) {
+  ClassicArea area(state, outer, Edge::kBottom);
+  Platform& platform = area.platform();
   Screen& screen = state.screen;
-  Menu menu{state, platform, slot, row, side};
+  Menu menu{state, platform, outer, slot, row, side};
   CellBuffer saved;
   screen.SaveAndClear(saved, 1, kMenuTop, kScreenColumns, kMenuRows, state.colours.normalAttr);
   menu.Draw();
@@ -169,7 +174,8 @@ void OptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, S
       if (second == scan::kLeft) menu.selected = (menu.selected + kItemCount - 1) % kItemCount;
       if (second == scan::kDel) closing = true;
     } else if (key == kDumpKey) {
-      dumpLinks(state, platform);
+      WholeScreen whole(state.screen);
+      dumpLinks(state, outer);
     } else if (key == kEsc) {
       closing = true;
     } else if (key == kEnter) {

@@ -5,6 +5,7 @@
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "platform/files.h"
+#include "screen/classic_area.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -28,6 +29,7 @@ using keychar::kEsc;
 // Shows the rename box and returns the name typed; empty when the user left
 // with Esc or typed nothing.
 std::string AskNewName(ProgramState& state, Platform& platform, const DirEntry& entry) {
+  ClassicArea area(state, platform, Edge::kTop);
   Screen& screen = state.screen;
   const ColourScheme& colours = state.colours;
   CellBuffer saved;

@@ -4,6 +4,7 @@
 
 #include "fileops/message_box.h"
 #include "fileops/messages.h"
+#include "screen/classic_area.h"
 
 namespace sidewise {
 
@@ -101,7 +102,10 @@ Key WaitWithMouse(Choice& choice, Platform& platform) {
 
 }  // namespace
 
-bool ChooseYesNo(ProgramState& state, Platform& platform) {
+bool ChooseYesNo(ProgramState& state, Platform& outer) {
+  // The buttons stand at the top of the classic screen.
+  ClassicArea area(state, outer, Edge::kTop);
+  Platform& platform = area.platform();
   Screen& screen = state.screen;
   const ColourScheme& colours = state.colours;
   CellBuffer savedYes;
@@ -167,6 +171,7 @@ bool ChooseYesNo(ProgramState& state, Platform& platform) {
 }
 
 bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind) {
+  ClassicArea area(state, platform, Edge::kBottom);
   CellBuffer saved;
   OpenMessageBox(state, saved, state.colours.warningAttr,
                  {"WARNING", QuestionOf(kind), "PRESS ENTER KEY TO CONTINUE"});

@@ -1,14 +1,22 @@
 #pragma once
-// The text screen: 80 x 25 cells of one character and a PC attribute byte,
-// with one cursor. Columns and rows count from 1.
+// The text screen: a grid of cells of one character and a PC attribute byte,
+// at least 80 x 25, with one cursor. Columns and rows count from 1.
 
 #include <array>
 #include <cstdint>
 
 namespace sidewise {
 
+// The smallest screen, and the size of the grid until the program adopts another.
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+
+// A size in cells.
+struct ScreenSize {
+  int columns = kScreenColumns;
+  int rows = kScreenRows;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
 
 // One screen cell: a Unicode character that takes one terminal column, and the
 // PC text attribute (foreground bits 0-3, background bits 4-6, blink bit 7).
@@ -26,6 +34,12 @@ class Display {
 
   // True when the screen has no colours (the monochrome attribute scheme).
   [[nodiscard]] virtual bool Monochrome() const = 0;
+
+  // The size the screen has now (at least 80 x 25): the program lays out for it.
+  [[nodiscard]] virtual ScreenSize Size() const = 0;
+  // The size of the grid, and a new one: the grid is then blank.
+  [[nodiscard]] virtual ScreenSize GridSize() const = 0;
+  virtual void ResizeGrid(ScreenSize size) = 0;
 
   [[nodiscard]] virtual Cell Get(int column, int row) const = 0;
   virtual void Put(int column, int row, Cell cell) = 0;

@@ -4,22 +4,26 @@
 
 namespace sidewise {
 
-namespace {
-bool OnScreen(int column, int row) {
-  return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
+bool MemoryDisplay::OnGrid(int column, int row) const {
+  return column >= 1 && column <= grid_.columns && row >= 1 && row <= grid_.rows;
 }
-std::size_t IndexOf(int column, int row) {
-  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+
+std::size_t MemoryDisplay::IndexOf(int column, int row) const {
+  return static_cast<std::size_t>((row - 1) * grid_.columns + (column - 1));
 }
-}  // namespace
+
+void MemoryDisplay::ResizeGrid(ScreenSize size) {
+  grid_ = size;
+  cells_.assign(static_cast<std::size_t>(size.columns * size.rows), Cell{});
+}
 
 Cell MemoryDisplay::Get(int column, int row) const {
-  if (!OnScreen(column, row)) return Cell{};
+  if (!OnGrid(column, row)) return Cell{};
   return cells_[IndexOf(column, row)];
 }
 
 void MemoryDisplay::Put(int column, int row, Cell cell) {
-  if (OnScreen(column, row)) cells_[IndexOf(column, row)] = cell;
+  if (OnGrid(column, row)) cells_[IndexOf(column, row)] = cell;
 }
 
 void MemoryDisplay::PlaceCursor(int column, int row, bool visible) {
@@ -30,7 +34,7 @@ void MemoryDisplay::PlaceCursor(int column, int row, bool visible) {
 
 std::string MemoryDisplay::RowText(int row) const {
   std::u32string text;
-  for (int column = 1; column <= kScreenColumns; ++column) text += Get(column, row).ch;
+  for (int column = 1; column <= grid_.columns; ++column) text += Get(column, row).ch;
   return EncodeUtf8(text);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/utf8.h"
+#include "screen/classic_area.h"
 
 namespace sidewise {
 
@@ -81,7 +82,9 @@ void Paint(ProgramState& state, const Item& item, std::uint8_t attr) {
 
 }  // namespace
 
-int PrintMenu(ProgramState& state, Platform& platform) {
+int PrintMenu(ProgramState& state, Platform& outer) {
+  ClassicArea area(state, outer, Edge::kTop);
+  Platform& platform = area.platform();
   Screen& screen = state.screen;
   Mouse& mouse = platform.mouse;
   const std::uint8_t normal = state.colours.normalAttr;

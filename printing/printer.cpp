@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/utf8.h"
+#include "screen/classic_area.h"
 
 namespace sidewise {
 
@@ -88,6 +89,8 @@ void EjectPage(ProgramState& state, Platform& platform) {
     const std::uint8_t status = platform.printer.PrintCharacter(kFormFeed);
     if ((status & kPageOutMask) == printer_status::kSelected) return;
 
+    // The question stands on the top row of the classic screen.
+    ClassicArea area(state, platform, Edge::kTop);
     CellBuffer row;
     screen.ReadCells(row, 1, 1, kScreenColumns, 1);
     const int column = screen.CursorColumn();

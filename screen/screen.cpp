@@ -9,9 +9,6 @@ namespace sidewise {
 
 namespace {
 
-bool ColumnOnScreen(int column) { return column >= 1 && column <= kScreenColumns; }
-bool RowOnScreen(int row) { return row >= 1 && row <= kScreenRows; }
-
 // Box characters by line style: top left, top right, bottom left, bottom
 // right, horizontal, vertical.
 struct BoxChars {
@@ -31,15 +28,36 @@ int Length(const std::string& text) { return static_cast<int>(DisplayChars(text)
 
 }  // namespace
 
+int Screen::Columns() const {
+  return area_.columns > 0 ? area_.columns : display_.GridSize().columns;
+}
+
+int Screen::Rows() const { return area_.rows > 0 ? area_.rows : display_.GridSize().rows; }
+
+Cell Screen::Get(int column, int row) const {
+  if (!ColumnOnScreen(column) || !RowOnScreen(row)) return Cell{};
+  return display_.Get(column + area_.columnShift, row + area_.rowShift);
+}
+
+void Screen::Put(int column, int row, Cell cell) {
+  if (!ColumnOnScreen(column) || !RowOnScreen(row)) return;
+  display_.Put(column + area_.columnShift, row + area_.rowShift, cell);
+}
+
+void Screen::PlaceCursor() {
+  display_.PlaceCursor(cursorColumn_ + area_.columnShift, cursorRow_ + area_.rowShift,
+                       cursorVisible_);
+}
+
 void Screen::MoveCursor(int column, int row) {
   if (!ColumnOnScreen(column) || !RowOnScreen(row)) return;
   cursorColumn_ = column;
   cursorRow_ = row;
-  display_.PlaceCursor(cursorColumn_, cursorRow_, cursorVisible_);
+  PlaceCursor();
 }
 
 void Screen::Advance() {
-  if (++cursorColumn_ > kScreenColumns) {
+  if (++cursorColumn_ > Columns()) {
     cursorColumn_ = 1;
     ++cursorRow_;
   }
@@ -48,12 +66,12 @@ void Screen::Advance() {
 void Screen::WriteText(std::string_view text) {
   for (const char32_t ch : DisplayChars(text)) {
     if (!RowOnScreen(cursorRow_)) break;
-    if (!(cursorRow_ == kScreenRows && cursorColumn_ == kScreenColumns)) {
-      display_.Put(cursorColumn_, cursorRow_, Cell{ch, currentAttr_});
+    if (!(cursorRow_ == Rows() && cursorColumn_ == Columns())) {
+      Put(cursorColumn_, cursorRow_, Cell{ch, currentAttr_});
     }
     Advance();
   }
-  if (RowOnScreen(cursorRow_)) display_.PlaceCursor(cursorColumn_, cursorRow_, cursorVisible_);
+  if (RowOnScreen(cursorRow_)) PlaceCursor();
 }
 
 void Screen::WriteNumber(std::int64_t value, int width) {
@@ -69,9 +87,9 @@ void Screen::SetTextColours(int foreground, int background) {
 }
 
 void Screen::ClearScreen() {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      display_.Put(column, row, Cell{U' ', currentAttr_});
+  for (int row = 1; row <= Rows(); ++row) {
+    for (int column = 1; column <= Columns(); ++column) {
+      Put(column, row, Cell{U' ', currentAttr_});
     }
   }
   MoveCursor(1, 1);
@@ -79,16 +97,16 @@ void Screen::ClearScreen() {
 
 void Screen::ShowCursor(bool visible) {
   cursorVisible_ = visible;
-  display_.PlaceCursor(cursorColumn_, cursorRow_, cursorVisible_);
+  PlaceCursor();
 }
 
 void Screen::PaintAttr(int column, int row, int count, std::uint8_t attr) {
   for (int i = 0; i < count; ++i) {
     if (!RowOnScreen(row)) return;
-    Cell cell = display_.Get(column, row);
+    Cell cell = Get(column, row);
     cell.attr = attr;
-    display_.Put(column, row, cell);
-    if (++column > kScreenColumns) {
+    Put(column, row, cell);
+    if (++column > Columns()) {
       column = 1;
       ++row;
     }
@@ -96,10 +114,10 @@ void Screen::PaintAttr(int column, int row, int count, std::uint8_t attr) {
 }
 
 void Screen::ReadCells(CellBuffer& buffer, int column, int row, int width, int height) const {
-  if (width < 1 || width > kScreenColumns || height < 1 || height > kScreenRows) return;
+  if (width < 1 || width > Columns() || height < 1 || height > Rows()) return;
   buffer.clear();
   for (int r = row; r < row + height; ++r) {
-    for (int c = column; c < column + width; ++c) buffer.push_back(display_.Get(c, r));
+    for (int c = column; c < column + width; ++c) buffer.push_back(Get(c, r));
   }
 }
 
@@ -108,8 +126,8 @@ void Screen::SaveAndClear(CellBuffer& buffer, int column, int row, int width, in
   buffer.clear();
   for (int r = row; r < row + height; ++r) {
     for (int c = column; c < column + width; ++c) {
-      buffer.push_back(display_.Get(c, r));
-      display_.Put(c, r, Cell{U' ', attr});
+      buffer.push_back(Get(c, r));
+      Put(c, r, Cell{U' ', attr});
     }
   }
 }
@@ -118,7 +136,7 @@ void Screen::RestoreCells(const CellBuffer& buffer, int column, int row, int wid
   std::size_t i = 0;
   for (int r = row; r < row + height; ++r) {
     for (int c = column; c < column + width; ++c) {
-      if (i < buffer.size()) display_.Put(c, r, buffer[i++]);
+      if (i < buffer.size()) Put(c, r, buffer[i++]);
     }
   }
 }
@@ -129,10 +147,10 @@ void Screen::ScrollWindow(int direction, int lines, int left, int top, int right
   const Cell blank{U' ', attr};
   // Screen rows and columns are one more than the window's 0-based corners.
   auto copyRow = [&](int from, int to) {
-    for (int c = left; c <= right; ++c) display_.Put(c + 1, to + 1, display_.Get(c + 1, from + 1));
+    for (int c = left; c <= right; ++c) Put(c + 1, to + 1, Get(c + 1, from + 1));
   };
   auto blankRow = [&](int r) {
-    for (int c = left; c <= right; ++c) display_.Put(c + 1, r + 1, blank);
+    for (int c = left; c <= right; ++c) Put(c + 1, r + 1, blank);
   };
   if (lines <= 0 || lines >= height) {
     for (int r = top; r <= bottom; ++r) blankRow(r);
@@ -148,11 +166,11 @@ void Screen::ScrollWindow(int direction, int lines, int left, int top, int right
 }
 
 void Screen::PutCp437(int column, int row, std::uint8_t code, std::uint8_t attr) {
-  display_.Put(column, row, Cell{Cp437ToUnicode(code), attr});
+  Put(column, row, Cell{Cp437ToUnicode(code), attr});
 }
 
 void Screen::PutText(int column, int row, std::u32string_view text, std::uint8_t attr) {
-  for (const char32_t ch : text) display_.Put(column++, row, Cell{ch, attr});
+  for (const char32_t ch : text) Put(column++, row, Cell{ch, attr});
 }
 
 void Screen::DrawBox(char horizontalStyle, char verticalStyle, int column, int row, int width,
@@ -164,12 +182,12 @@ void Screen::DrawBox(char horizontalStyle, char verticalStyle, int column, int r
   if (!ColumnOnScreen(column)) return;
   lastStatus = 3;
   PutCp437(column, row, box.topLeft, attr);
-  if (width < 2 || width > kScreenColumns) return;
+  if (width < 2 || width > Columns()) return;
   lastStatus = 4;
   for (int c = column + 1; c < column + width - 1; ++c) PutCp437(c, row, box.horizontal, attr);
   const int right = column + width - 1;
   PutCp437(right, row, box.topRight, attr);
-  if (height < 2 || height > kScreenRows) return;
+  if (height < 2 || height > Rows()) return;
   lastStatus = 0;
   const int bottom = row + height - 1;
   for (int r = row + 1; r < bottom; ++r) PutCp437(right, r, box.vertical, attr);
@@ -191,10 +209,10 @@ void Screen::WriteCentred(std::string_view text, int column, int row, int width,
   const int left = gap / 2;
   const int right = gap - left;
   int c = column;
-  for (int i = 0; i < left; ++i) display_.Put(c++, row, Cell{U' ', padAttr});
+  for (int i = 0; i < left; ++i) Put(c++, row, Cell{U' ', padAttr});
   PutText(c, row, chars, textAttr);
   c += static_cast<int>(chars.size());
-  for (int i = 0; i < right; ++i) display_.Put(c++, row, Cell{U' ', padAttr});
+  for (int i = 0; i < right; ++i) Put(c++, row, Cell{U' ', padAttr});
 }
 
 namespace {

@@ -26,11 +26,27 @@ inline constexpr int kFieldEnter = 0;
 inline constexpr int kFieldTooLong = 1;
 inline constexpr int kFieldStopKey = 2;
 
+// The part of the grid that the primitives work in: its cells count from 1 at
+// (columnShift + 1, rowShift + 1); a size of 0 means the whole grid.
+struct ScreenArea {
+  int columnShift = 0;
+  int rowShift = 0;
+  int columns = 0;
+  int rows = 0;
+};
+
 class Screen {
  public:
   explicit Screen(Display& display) : display_(display) {}
 
   Display& display() { return display_; }
+
+  // The area the primitives work in (the whole grid at first).
+  [[nodiscard]] ScreenArea Area() const { return area_; }
+  void SetArea(const ScreenArea& area) { area_ = area; }
+  // The size of the area in cells.
+  [[nodiscard]] int Columns() const;
+  [[nodiscard]] int Rows() const;
 
   // The status left by the box, pad, centred-text and field primitives (and the
   // mouse reset and the direct printer operations).
@@ -73,8 +89,15 @@ class Screen {
 
  private:
   void Advance();
+  [[nodiscard]] bool ColumnOnScreen(int column) const { return column >= 1 && column <= Columns(); }
+  [[nodiscard]] bool RowOnScreen(int row) const { return row >= 1 && row <= Rows(); }
+  // The grid's cells through the area; a cell outside it reads blank and takes no write.
+  [[nodiscard]] Cell Get(int column, int row) const;
+  void Put(int column, int row, Cell cell);
+  void PlaceCursor();
 
   Display& display_;
+  ScreenArea area_;
   std::uint8_t currentAttr_ = 0x07;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;

@@ -231,9 +231,19 @@ void Terminal::ShowCursor(bool visible) {
   cursorShown_ = wanted;
 }
 
+ScreenSize Terminal::Size() const {
+  if (!active_) return grid_;
+  return {std::max(COLS, kScreenColumns), std::max(LINES, kScreenRows)};
+}
+
 void Terminal::DrawGrid() {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
+  // A grid of another size than the terminal (until the program lays out
+  // anew) shows from the top left; the rest of the terminal stays blank.
+  if (grid_.columns != COLS || grid_.rows != LINES) werase(stdscr);
+  const int rows = std::min(grid_.rows, LINES);
+  const int columns = std::min(grid_.columns, COLS);
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
       const Cell cell = Get(column, row);
       const TerminalLook look = LookOf(cell.attr, colourMode_);
       char32_t ch = cell.ch;
@@ -260,20 +270,21 @@ void Terminal::Flush() {
     ShowSizeMessage();
     return;
   }
-  const bool unchanged = cells_ == shown_ && CursorColumn() == shownCursorColumn_ &&
+  const bool unchanged = grid_ == shownGrid_ && cells_ == shown_ && CursorColumn() == shownCursorColumn_ &&
                          CursorRow() == shownCursorRow_ && CursorVisible() == shownCursorVisible_;
   if (unchanged && !redrawAll_) return;
   if (sizeMessageShown_) werase(stdscr);
   sizeMessageShown_ = false;
   redrawAll_ = false;
   DrawGrid();
-  const bool cursorOnScreen = CursorColumn() >= 1 && CursorColumn() <= kScreenColumns &&
-                              CursorRow() >= 1 && CursorRow() <= kScreenRows;
+  const bool cursorOnScreen = CursorColumn() >= 1 && CursorColumn() <= std::min(grid_.columns, COLS) &&
+                              CursorRow() >= 1 && CursorRow() <= std::min(grid_.rows, LINES);
   const bool visible = CursorVisible() && cursorOnScreen;
   ShowCursor(visible);
   if (visible) wmove(stdscr, CursorRow() - 1, CursorColumn() - 1);
   wrefresh(stdscr);
   shown_ = cells_;
+  shownGrid_ = grid_;
   shownCursorColumn_ = CursorColumn();
   shownCursorRow_ = CursorRow();
   shownCursorVisible_ = CursorVisible();
@@ -381,12 +392,17 @@ void Terminal::FollowSizeChange() {
   clearok(curscr, TRUE);
   redrawAll_ = true;
   sizeMessageShown_ = false;
+  pending_.push_back(0);
+  pending_.push_back(scan::kResized);
 }
 
 void Terminal::OnResize() {
   clearok(curscr, TRUE);
   redrawAll_ = true;
   sizeMessageShown_ = false;
+  // The program hears of the new size as a key of its own, and lays out anew.
+  pending_.push_back(0);
+  pending_.push_back(scan::kResized);
   Flush();
 }
 
@@ -412,8 +428,9 @@ bool Terminal::DriverPresent() {
 
 int Terminal::Reset() {
   if (!mouse_) return 0;
-  xRange_ = {0, kScreenColumns * kCellUnits - 1};
-  yRange_ = {0, kScreenRows * kCellUnits - 1};
+  const ScreenSize size = Size();
+  xRange_ = {0, size.columns * kCellUnits - 1};
+  yRange_ = {0, size.rows * kCellUnits - 1};
   pointer_.buttons = 0;
   releases_ = 0;
   return 2;

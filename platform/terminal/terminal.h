@@ -31,6 +31,8 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void Restore();
 
   [[nodiscard]] bool Monochrome() const override;
+  // The terminal's size, at least 80 x 25.
+  [[nodiscard]] ScreenSize Size() const override;
   void Flush() override;
   void Bell() override;
 
@@ -82,6 +84,7 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   bool sizeMessageShown_ = false;
   int cursorShown_ = -1;  // curs_set state: -1 unknown, 0 hidden, 1 shown
   decltype(cells_) shown_{};
+  ScreenSize shownGrid_{0, 0};
   int shownCursorColumn_ = 0;
   int shownCursorRow_ = 0;
   bool shownCursorVisible_ = false;

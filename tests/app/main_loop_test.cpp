@@ -215,6 +215,37 @@ TEST(MainLoop, EndOnAShortListPutsTheBarOnItsLastRow) {
   ExpectViewConsistent(program, &selection);
 }
 
+TEST(MainLoop, AResizeLaysOutAnewAndKeepsTheSelectedEntryUnderTheBar) {
+  LoopFixture f;
+  f.Keys({key::kF5, key::kRight, key::kDown, key::kDown, key::kDown});
+  f.ExpectBar(9, kRightColumn, 4);
+  f.program.display.SetSize({132, 43});
+  FollowScreenSize(f.state, f.program.platform, f.selection);
+  const Layout& layout = f.state.layout;
+  EXPECT_EQ(layout.columns, 132);
+  EXPECT_EQ(f.program.display.GridSize(), (ScreenSize{132, 43}));
+  EXPECT_EQ(f.selection.row, 9);
+  EXPECT_EQ(f.selection.column, 68);
+  EXPECT_EQ(f.selection.slot, 4);
+  EXPECT_TRUE(f.program.AttrRun(68, 9, 65, kBar));
+  EXPECT_EQ(f.program.Text(1, 35, 4), "F030");  // all 30 rows on one page
+  EXPECT_EQ(f.program.Text(62, 43, 9), "Safety ON");
+  f.Keys({key::kEnd});
+  EXPECT_EQ(f.selection.row, 35);
+
+  // Back to 80 x 25: the last row cannot stay on row 35, so the page moves.
+  f.program.display.SetSize({80, 25});
+  FollowScreenSize(f.state, f.program.platform, f.selection);
+  EXPECT_EQ(RowsAbove(f.state), 17);
+  f.ExpectBar(18, kRightColumn, 6);  // F030's row; F020 the nearest entry of the right
+  EXPECT_EQ(f.program.Text(1, 18, 4), "F030");
+  EXPECT_EQ(f.program.Text(36, 25, 9), "Safety ON");
+  // The same size again changes nothing.
+  const MemoryDisplay before = f.program.display;
+  FollowScreenSize(f.state, f.program.platform, f.selection);
+  EXPECT_EQ(f.program.Row(6), before.RowText(6));
+}
+
 TEST(MainLoop, TheBarLeavingAMarkedPairGivesBackItsColours) {
   TestProgram program;
   ShowFirstPage(program, {{"A", Stamp(1999, 1, 1), 1}, {"B", 0, 1}},

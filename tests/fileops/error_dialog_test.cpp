@@ -137,3 +137,35 @@ TEST(MessageTexts, HoldEachCodeOnceWithAText) {
 
 }  // namespace
 }  // namespace sidewise
+
+namespace sidewise {
+namespace {
+
+TEST(ClassicBoxes, OnALargerScreenStandCentredAtTheEdgeTheyHave) {
+  testing::StartHarness h("/");
+  h.program.display.ResizeGrid({160, 50});
+  h.state.layout = LayoutFor(160, 50);
+  h.keyboard.Type("kn");
+  ShowError(h.state, h.platform, code::kNothingToDelete);
+  ASSERT_EQ(h.keyboard.screens.size(), 1u);
+  // The error box: columns 15 to 64 and rows 20 to 25 of the classic screen,
+  // forty columns right and twenty-five rows down.
+  const MemoryDisplay& error = h.keyboard.screens[0];
+  EXPECT_EQ(error.Get(55, 45).ch, U'┌');
+  EXPECT_EQ(error.Get(104, 50).ch, U'┘');
+  EXPECT_EQ(testing::StartHarness::Text(error, 77, 46, 5), "ERROR");
+
+  // The warning keeps its box at the bottom and its buttons at the top.
+  EXPECT_FALSE(AskWarning(h.state, h.platform, WarningKind::kDelete));
+  ASSERT_EQ(h.keyboard.screens.size(), 2u);
+  const MemoryDisplay& warning = h.keyboard.screens[1];
+  EXPECT_EQ(testing::StartHarness::Text(warning, 76, 46, 7), "WARNING");
+  EXPECT_EQ(testing::StartHarness::Text(warning, 73, 3, 3), "YES");
+  EXPECT_EQ(testing::StartHarness::Text(warning, 84, 3, 2), "NO");
+  // Both leave the screen as it was, and the screen primitives on the whole grid.
+  EXPECT_EQ(h.program.display.Get(77, 46).ch, U' ');
+  EXPECT_EQ(h.state.screen.Columns(), 160);
+}
+
+}  // namespace
+}  // namespace sidewise

@@ -1,0 +1,70 @@
+#pragma once
+// The 80 x 25 area where a box, menu or prompt of the classic screen stands on
+// a larger screen: centred across the width, at the top or the bottom edge.
+// While a ClassicArea lives, the screen primitives and the mouse of its
+// platform work in that area's own cells, so the box keeps its classic shape.
+
+#include "platform/platform.h"
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+enum class Edge { kTop, kBottom };
+
+// A mouse that reports and takes positions relative to a shifted area.
+class ShiftedMouse : public Mouse {
+ public:
+  ShiftedMouse(Mouse& mouse, int xShift, int yShift)
+      : mouse_(mouse), xShift_(xShift), yShift_(yShift) {}
+
+  [[nodiscard]] bool DriverPresent() override { return mouse_.DriverPresent(); }
+  [[nodiscard]] int Reset() override { return mouse_.Reset(); }
+  void ShowPointer() override { mouse_.ShowPointer(); }
+  void HidePointer() override { mouse_.HidePointer(); }
+  [[nodiscard]] PointerState State() override;
+  void SetPosition(int x, int y) override { mouse_.SetPosition(x + xShift_, y + yShift_); }
+  [[nodiscard]] int LeftReleases() override { return mouse_.LeftReleases(); }
+  void SetXRange(int lowest, int highest) override;
+  void SetYRange(int lowest, int highest) override;
+  void SetTextPointer(int first, int last) override { mouse_.SetTextPointer(first, last); }
+
+ private:
+  Mouse& mouse_;
+  int xShift_;
+  int yShift_;
+};
+
+// While it lives, the screen primitives work on the whole grid again (for an
+// operation that a box runs).
+class WholeScreen {
+ public:
+  explicit WholeScreen(Screen& screen) : screen_(screen), saved_(screen.Area()) {
+    screen.SetArea({});
+  }
+  ~WholeScreen() { screen_.SetArea(saved_); }
+  WholeScreen(const WholeScreen&) = delete;
+  WholeScreen& operator=(const WholeScreen&) = delete;
+
+ private:
+  Screen& screen_;
+  ScreenArea saved_;
+};
+
+class ClassicArea {
+ public:
+  ClassicArea(ProgramState& state, Platform& platform, Edge edge);
+  ~ClassicArea();
+  ClassicArea(const ClassicArea&) = delete;
+  ClassicArea& operator=(const ClassicArea&) = delete;
+
+  // The platform whose mouse works in the area.
+  Platform& platform() { return platform_; }
+
+ private:
+  Screen& screen_;
+  ScreenArea saved_;
+  ShiftedMouse mouse_;
+  Platform platform_;
+};
+
+}  // namespace sidewise
