@@ -1,0 +1,43 @@
+#pragma once
+// The one file that a signal ending the program removes first: the temporary
+// file of the copy in progress, so that an interrupted copy leaves nothing
+// beside its target. Its path is kept in a fixed buffer that a signal handler
+// may read.
+
+#include <signal.h>
+
+#include <array>
+#include <string>
+
+namespace sidewise {
+
+// The signals that end the program (after giving the terminal back).
+inline constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// Keeps the path for removal on a signal, in place of any kept before; false
+// (nothing kept) when it is longer than the host's longest path.
+bool KeepForRemovalOnSignal(const std::string& path);
+
+// Nothing is removed on a signal any more.
+void ForgetRemovalOnSignal();
+
+// True when `path` is the one kept.
+[[nodiscard]] bool KeptForRemovalOnSignal(const std::string& path);
+
+// For the signal handlers: removes the file kept, if any. Async-signal-safe.
+void RemoveKeptFileNow();
+
+// Holds back the ending signals while it lives, so that a file and the note
+// to remove it come into being together.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+}  // namespace sidewise
