@@ -90,5 +90,46 @@ TEST(Printing, EachMenuItemPrintsItsReportIntoTheFile) {
   EXPECT_NE(paper.find("\r\n" + std::string(19, ' ') + "ONLYLEFT.TXT "), std::string::npos);
 }
 
+// Prints the side-by-side report through the printer command.
+void PrintThrough(PtyTerm& term) {
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  term.Char('P');
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(6).find("PRINT OPTIONS") != std::string::npos; }))
+      << term.Screen();
+  term.Key(VTERM_KEY_ENTER);
+}
+
+bool Shows(const PtyTerm& term, int row, const std::string& text) {
+  return term.Text(row).find(text) != std::string::npos;
+}
+
+TEST(Printing, APrinterCommandThatDoesNotEndIsShownAndEscStopsIt) {
+  testing::TempTree tree;
+  PtyTerm term({.args = {"--printer=|sleep 30", tree.Dir("left"), tree.Dir("right")}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "THE PRINTER COMMAND IS STILL RUNNING"); }))
+      << term.Screen();
+  EXPECT_TRUE(Shows(term, 24, "PRESS ESC TO STOP IT"));
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  term.Char(' ');
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(Printing, AFailedPrinterCommandSaysWhatTheCommandSaid) {
+  testing::TempTree tree;
+  const std::string command =
+      "|cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1";
+  PtyTerm term({.args = {"--printer=" + command, tree.Dir("left"), tree.Dir("right")}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  EXPECT_TRUE(Shows(term, 23, " lp: Error - no default destination available. ")) << term.Screen();
+  term.Char(' ');
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace sidewise::e2e
