@@ -14,7 +14,7 @@
 
 #include "platform/posix/host_errors.h"
 #include "platform/posix/posix_files.h"
-#include "platform/posix/removal_on_signal.h"
+#include "platform/posix/signal_cleanup.h"
 
 namespace sidewise {
 

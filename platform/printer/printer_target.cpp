@@ -20,6 +20,7 @@
 
 #include "platform/printer/bios_status.h"
 #include "platform/printer/device_text.h"
+#include "platform/posix/signal_cleanup.h"
 #include "platform/utf8.h"
 
 extern char** environ;
@@ -237,6 +238,8 @@ bool PrinterTarget::StartCommand() {
     return false;
   }
   child_ = pid;
+  // A signal that ends the program hangs the command up, as a closed terminal would.
+  KeepGroupToHangUp(pid);
   fd_ = input[1];
   errors_ = errors[0];
   errorText_.clear();
@@ -412,6 +415,7 @@ void PrinterTarget::CommandEnded() {
   if (errors_ >= 0) close(errors_);
   errors_ = -1;
   child_ = -1;
+  KeepGroupToHangUp(0);
 }
 
 }  // namespace sidewise

@@ -7,7 +7,7 @@
 #include <array>
 #include <csignal>
 
-#include "platform/posix/removal_on_signal.h"
+#include "platform/posix/signal_cleanup.h"
 
 namespace sidewise {
 
@@ -42,9 +42,10 @@ void GiveTerminalBack() {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
-// The temporary file of a copy cut short goes first, then the terminal.
+// What the program leaves behind is cleaned up first (a copy's temporary
+// file, a printer command), then the terminal is given back.
 void OnEndingSignal(int signal) {
-  RemoveKeptFileNow();
+  CleanUpOnSignal();
   GiveTerminalBack();
   _exit(128 + signal);
 }
@@ -52,7 +53,7 @@ void OnEndingSignal(int signal) {
 // The crash goes on to the handler that was there before (the default one: a
 // core dump), so that the program still ends as a crash.
 void OnCrashSignal(int signal) {
-  RemoveKeptFileNow();
+  CleanUpOnSignal();
   GiveTerminalBack();
   if (signal >= 0 && signal <= kHighestSignal) {
     sigaction(signal, &previousActions[static_cast<std::size_t>(signal)], nullptr);

@@ -1,4 +1,4 @@
-#include "platform/posix/removal_on_signal.h"
+#include "platform/posix/signal_cleanup.h"
 
 #include <limits.h>
 #include <unistd.h>
@@ -12,10 +12,11 @@ namespace sidewise {
 namespace {
 
 // Reached by the signal handlers: the one place outside an object where the
-// file services keep state. `kept` is set only while `keptPath` holds a whole
-// path, so that a handler never reads one half written.
+// file services and the printer keep state. `kept` is set only while
+// `keptPath` holds a whole path, so that a handler never reads one half written.
 char keptPath[PATH_MAX] = {};
 volatile std::sig_atomic_t kept = 0;
+volatile std::sig_atomic_t groupToHangUp = 0;
 
 }  // namespace
 
@@ -31,14 +32,22 @@ bool KeepForRemovalOnSignal(const std::string& path) {
 
 void ForgetRemovalOnSignal() { kept = 0; }
 
-bool KeptForRemovalOnSignal(const std::string& path) {
-  return kept != 0 && path == keptPath;
+bool KeptForRemovalOnSignal(const std::string& path) { return kept != 0 && path == keptPath; }
+
+void KeepGroupToHangUp(pid_t group) {
+  groupToHangUp = group > 0 ? static_cast<std::sig_atomic_t>(group) : 0;
 }
 
-void RemoveKeptFileNow() {
-  if (kept == 0) return;
-  kept = 0;
-  unlink(keptPath);
+void CleanUpOnSignal() {
+  if (kept != 0) {
+    kept = 0;
+    unlink(keptPath);
+  }
+  if (groupToHangUp > 0) {
+    const auto group = static_cast<pid_t>(groupToHangUp);
+    groupToHangUp = 0;
+    kill(-group, SIGHUP);
+  }
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {

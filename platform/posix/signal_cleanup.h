@@ -1,10 +1,12 @@
 #pragma once
-// The one file that a signal ending the program removes first: the temporary
-// file of the copy in progress, so that an interrupted copy leaves nothing
-// beside its target. Its path is kept in a fixed buffer that a signal handler
-// may read.
+// What a signal that ends the program cleans up first: the temporary file of
+// the copy in progress, so that an interrupted copy leaves nothing beside its
+// target, and the process group of a printer command still at work, which
+// would outlive the program otherwise. Both are kept where a signal handler
+// can reach them: a fixed buffer and a number.
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <array>
 #include <string>
@@ -24,8 +26,13 @@ void ForgetRemovalOnSignal();
 // True when `path` is the one kept.
 [[nodiscard]] bool KeptForRemovalOnSignal(const std::string& path);
 
-// For the signal handlers: removes the file kept, if any. Async-signal-safe.
-void RemoveKeptFileNow();
+// Keeps a process group to hang up (SIGHUP) on a signal, in place of any kept
+// before; 0 or less keeps none.
+void KeepGroupToHangUp(pid_t group);
+
+// For the signal handlers: removes the file kept and hangs up the group kept,
+// if any. Async-signal-safe.
+void CleanUpOnSignal();
 
 // Holds back the ending signals while it lives, so that a file and the note
 // to remove it come into being together.
