@@ -14,11 +14,10 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_steps.h"
 #include "tests/e2e/pty_term.h"
 #include "tests/fakes/temp_tree.h"
 
@@ -94,13 +93,6 @@ class ReadGate {
   std::string why_;
 };
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The names in the directory that a copy's temporary file has.
 std::vector<std::string> Temporaries(const std::string& directory) {
   std::vector<std::string> names;
@@ -109,15 +101,6 @@ std::vector<std::string> Temporaries(const std::string& directory) {
     if (name.rfind(".sidewise-", 0) == 0) names.push_back(name);
   }
   return names;
-}
-
-std::string Cells(const PtyTerm& term, int column, int row, int count) {
-  std::string out;
-  for (int c = column; c < column + count; ++c) {
-    const char32_t ch = term.CellChar(c, row);
-    out += ch < 0x80 ? static_cast<char>(ch) : '#';
-  }
-  return out;
 }
 
 // A file to copy on the left, an older one of the same name on the right.
@@ -134,25 +117,12 @@ struct CopyFixture {
   }
 };
 
-// Shows the bar on the file's row and switches Safety off, so that C copies
-// at once.
-void ReadyToCopy(PtyTerm& term) {
-  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
-  term.FunctionKey(5);
-  term.Key(VTERM_KEY_DOWN);
-  term.Key(VTERM_KEY_DOWN);
-  term.Char('S');
-  ASSERT_TRUE(term.WaitShown([&] {
-    return Cells(term, 36, 25, 10) == "Safety OFF" && term.CellAttr(1, kFileRow) == 0x79;
-  })) << term.Screen();
-}
-
 TEST(InterruptedCopy, AnEndingSignalRemovesTheTemporaryFileAndKeepsTheOldTarget) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(signal);
     CopyFixture files(64 * 1024 * 1024);
     PtyTerm term({.args = {files.left, files.right}});
-    ReadyToCopy(term);
+    BarOnRowWithSafetyOff(term, kFileRow);
     ReadGate gate(files.source);
     if (!gate.Unavailable().empty()) GTEST_SKIP() << gate.Unavailable();
 
@@ -166,7 +136,7 @@ TEST(InterruptedCopy, AnEndingSignalRemovesTheTemporaryFileAndKeepsTheOldTarget)
     EXPECT_EQ(term.WaitExit(), 128 + signal);
     EXPECT_TRUE(term.LineModeNormal());
     EXPECT_EQ(Temporaries(files.right), std::vector<std::string>{});
-    EXPECT_EQ(Read(files.target), kOldTarget);
+    EXPECT_EQ(FileContents(files.target), kOldTarget);
   }
 }
 
@@ -174,13 +144,13 @@ TEST(InterruptedCopy, AFailedCopyRemovesItsTemporaryFileBeforeTheMessageShows) {
   CopyFixture files(1024 * 1024);
   // The target may not grow beyond 64 KiB: the copy fails part way.
   PtyTerm term({.args = {files.left, files.right}, .fileSizeLimit = 64 * 1024});
-  ReadyToCopy(term);
+  BarOnRowWithSafetyOff(term, kFileRow);
   term.Char('C');
   ASSERT_TRUE(term.WaitShown([&] {
     return term.Text(22).find("FILE TOO LARGE FOR TARGET") != std::string::npos;
   })) << term.Screen();
   EXPECT_EQ(Temporaries(files.right), std::vector<std::string>{});
-  EXPECT_EQ(Read(files.target), kOldTarget);
+  EXPECT_EQ(FileContents(files.target), kOldTarget);
 
   term.Char(' ');
   ASSERT_TRUE(term.WaitShown([&] { return term.Text(22).find("FILE TOO LARGE") == std::string::npos; }))
