@@ -73,8 +73,10 @@ bool BlockCopy(ProgramState& state, Platform& platform, const Ends& ends, FileId
   }
   if (result == code::kOk) return true;
 
+  // Gone before the message shows: the user may leave the program from there.
+  const MessageCode discarded = files.DiscardTemporary(temporaryPath);
   ShowError(state, platform, result);
-  (void)Succeeded(state, platform, files.DiscardTemporary(temporaryPath));
+  (void)Succeeded(state, platform, discarded);
   return false;
 }
 

@@ -465,20 +465,22 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          Op(l, Side::kLeft, "fd").Rename();
          Op(l, Side::kLeft, "fd").Rename();
        },
-       {"ERROR: FILE ACCESS DENIED", "ERROR: FILE ACCESS DENIED"},
+       {"ERROR: FILE ACCESS DENIED", "ERROR: NOT A VALID FILE NAME"},
        [](Loaded&, Sides& s) {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fd")), "d");
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fe")), "e");
          EXPECT_FALSE(Exists(s.Root() + "/x"));
        }},
-      {"an empty name or Esc changes nothing", ManyFiles, false, "\rab\x1b",
+      {"an empty, blank or special name is refused, Esc changes nothing", ManyFiles, false,
+       "\r\r   \r\r..\r\rab\x1b",
        [](Loaded& l, Sides&) {
          const std::string before = ProgramSnapshot(l.program);
-         Op(l, Side::kLeft, "fd").Rename();
-         Op(l, Side::kLeft, "fd").Rename();
+         for (int i = 0; i < 4; ++i) Op(l, Side::kLeft, "fd").Rename();
          EXPECT_EQ(ProgramSnapshot(l.program), before);
        },
-       {}, [](Loaded&, Sides& s) { EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fd")), "d"); }},
+       {"ERROR: NOT A VALID FILE NAME", "ERROR: NOT A VALID FILE NAME",
+        "ERROR: NOT A VALID FILE NAME"},
+       [](Loaded&, Sides& s) { EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fd")), "d"); }},
   };
   return cases;
 }
