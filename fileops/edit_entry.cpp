@@ -1,5 +1,6 @@
 #include <string>
 
+#include "dirmodel/read_directory.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "screen/view.h"
@@ -61,7 +62,7 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
 
   FoundEntry found;
   if (platform.files.Lookup(fullName, found) == code::kOk) {
-    SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
+    StoreFound(list, slot, found);  // a save gives the file a new inode
   }
   WriteEntryRow(state, side, row, column, slot);
   const Side other = OtherSide(side);

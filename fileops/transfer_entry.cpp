@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dirmodel/paths.h"
+#include "dirmodel/read_directory.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "screen/status_area.h"
@@ -98,8 +99,17 @@ bool RefreshFromDisk(ProgramState& state, Platform& platform, Side side, Slot sl
     return false;
   }
   list.bytesUsed += found.size - entry.size;
-  SetEntry(list, slot, entry.name, found.size, found.stamp, found.attr);
+  StoreFound(list, slot, found);
   return true;
+}
+
+// The target entry names the file that arrived, not the source: its own
+// inode and device, or none known.
+void TakeIdentity(Platform& platform, DirList& list, Slot slot, const std::string& path) {
+  FoundEntry arrived;
+  const bool known = platform.files.Lookup(path, arrived) == code::kOk;
+  list[slot].inode = known ? arrived.inode : 0;
+  list[slot].device = known ? arrived.device : 0;
 }
 
 // Brings the target side up to date after the file arrived there.
@@ -112,11 +122,13 @@ void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slo
     const Slot existing = SlotAtRow(state, view.rowMap, row, view.top, ends.target);
     to.bytesUsed += from[slot].size - to[existing].size;
     CopyEntryInto(to, from, existing, slot);
+    TakeIdentity(platform, to, existing, ends.targetPath);
     WriteEntryRow(state, ends.target, row, column, existing);
   } else {
     const Slot added = NewSlot(to);
     to[added].deleted = false;
     CopyEntryInto(to, from, added, slot);
+    TakeIdentity(platform, to, added, ends.targetPath);
     InsertAfter(to, added, SlotAtRow(state, view.rowMap, row, view.top, ends.target));
     to.count += 1;
     to.bytesUsed += from[slot].size;

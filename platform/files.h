@@ -26,7 +26,9 @@ inline constexpr std::uint8_t kAll = 0x3F;
 struct FoundEntry {
   std::string name;        // the whole name, as the host gives it
   std::int64_t size = 0;   // bytes; 0 for a directory
-  std::uint32_t stamp = 0; // packed date and time of the last write
+  std::int64_t stamp = 0;  // the last write, in seconds since the epoch
+  std::uint64_t inode = 0;  // 0 where the file could not be asked
+  std::uint64_t device = 0;
   std::uint8_t attr = 0;
 };
 

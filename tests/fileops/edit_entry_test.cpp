@@ -48,6 +48,13 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
       {"only system", oneFile(attr::kSystem), kLeftColumn, "CAN NOT EDIT"},
       {"a volume label", oneFile(attr::kVolume), kLeftColumn, "CAN NOT EDIT"},
       {"a directory", oneFile(attr::kDirectory), kLeftColumn, "CAN NOT EDIT"},
+      {"a file gone from disk",
+       [](TwoSides& sides) {
+         sides.tree.File("L/a.txt", "abc");
+         sides.Fill(Side::kLeft, {"a.txt"});
+         std::filesystem::remove(sides.tree.Path("L/a.txt"));
+       },
+       kLeftColumn, "FILE NOT FOUND"},
       {"a hidden directory on disk",
        [](TwoSides& sides) {
          sides.tree.Dir("L/.d");
@@ -62,13 +69,6 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
          ASSERT_EQ(sides.state.left[1].attr, attr::kHidden | attr::kSystem);
        },
        kLeftColumn, "FILE ACCESS DENIED"},
-      {"a file gone from disk",
-       [](TwoSides& sides) {
-         sides.tree.File("L/a.txt", "abc");
-         sides.Fill(Side::kLeft, {"a.txt"});
-         std::filesystem::remove(sides.tree.Path("L/a.txt"));
-       },
-       kLeftColumn, "FILE NOT FOUND"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,6 +138,7 @@ TEST(EditEntry, SavedEditRefreshesEntryRowAndTheOtherHalfsColour) {
   const DirEntry& entry = sides.state.left[1];
   EXPECT_EQ(entry.size, 8);
   EXPECT_EQ(entry.stamp, onDisk.stamp);
+  EXPECT_EQ(entry.inode, onDisk.inode) << "the entry names the file as saved";
   EXPECT_EQ(sides.base.Text(kLeftColumn, 6, kColumnWidth), RowText(entry));
   EXPECT_TRUE(sides.base.AttrRun(kLeftColumn, 6, kColumnWidth, sides.state.colours.barAttr));
   EXPECT_TRUE(sides.base.AttrRun(kRightColumn, 6, kColumnWidth, sides.state.colours.olderAttr));

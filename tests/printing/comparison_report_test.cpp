@@ -11,8 +11,8 @@
 namespace sidewise::testing {
 namespace {
 
-const std::uint32_t kOld = Stamp(1989, 12, 31, 23, 59, 58);
-const std::uint32_t kNew = Stamp(1990, 1, 15, 8, 30, 0);
+const std::int64_t kOld = Stamp(1989, 12, 31, 23, 59, 58);
+const std::int64_t kNew = Stamp(1990, 1, 15, 8, 30, 0);
 
 void SmallSides(ProgramState& state) {
   FillList(state.left,

@@ -11,9 +11,9 @@
 namespace sidewise::testing {
 namespace {
 
-const std::uint32_t kMonday = Stamp(1990, 2, 26, 9, 0, 0);
-const std::uint32_t kTuesday = Stamp(1990, 2, 27, 9, 0, 0);
-const std::uint32_t kLater = Stamp(2001, 7, 4, 18, 30, 12);
+const std::int64_t kMonday = Stamp(1990, 2, 26, 9, 0, 0);
+const std::int64_t kTuesday = Stamp(1990, 2, 27, 9, 0, 0);
+const std::int64_t kLater = Stamp(2001, 7, 4, 18, 30, 12);
 
 void OneSide(ProgramState& state) {
   FillList(state.left, {}, "/empty/*.*");
