@@ -16,7 +16,7 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   }
   DirList& list = state.List(side);
   const std::string path = DirectoryPart(list.path) + list[slot].name;
-  const MessageCode result = list[slot].attr == attr::kDirectory
+  const MessageCode result = attr::IsDirectory(list[slot].attr)
                                  ? platform.files.RemoveDirectory(path)
                                  : platform.files.DeleteFile(path);
   if (result != code::kOk) {

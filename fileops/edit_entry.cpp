@@ -10,10 +10,10 @@ namespace sidewise {
 namespace {
 
 // The attribute bytes that are never edited: a file that is only hidden or
-// only system, a volume label, a plain directory.
+// only system, a volume label, any directory.
 bool RefusedAttribute(std::uint8_t bits) {
   return bits == attr::kHidden || bits == attr::kSystem || bits == attr::kVolume ||
-         bits == attr::kDirectory;
+         attr::IsDirectory(bits);
 }
 
 // The directory part of a side's path, up to and including its last "/".

@@ -148,7 +148,7 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     return outcome;
   }
   const DirEntry& entry = state.List(side)[slot];
-  if (entry.attr == attr::kDirectory) {
+  if (attr::IsDirectory(entry.attr)) {
     ShowError(state, platform, code::kCannotCopyDirectory);
     outcome.result = kCopyDirectory;
     return outcome;

@@ -20,6 +20,10 @@ inline constexpr std::uint8_t kVolume = 0x08;
 inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
 inline constexpr std::uint8_t kAll = 0x3F;
+
+// An entry is a directory when its directory bit is set, whatever its other
+// bits (a hidden directory is 0x12, one without write permission 0x11).
+[[nodiscard]] constexpr bool IsDirectory(std::uint8_t bits) { return (bits & kDirectory) != 0; }
 }  // namespace attr
 
 // One entry that a directory search found.

@@ -48,6 +48,9 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
       {"only system", oneFile(attr::kSystem), kLeftColumn, "CAN NOT EDIT"},
       {"a volume label", oneFile(attr::kVolume), kLeftColumn, "CAN NOT EDIT"},
       {"a directory", oneFile(attr::kDirectory), kLeftColumn, "CAN NOT EDIT"},
+      // A directory by its bit, whatever the others.
+      {"a hidden directory", oneFile(0x12), kLeftColumn, "CAN NOT EDIT"},
+      {"a directory without write permission", oneFile(0x11), kLeftColumn, "CAN NOT EDIT"},
       {"a file gone from disk",
        [](TwoSides& sides) {
          sides.tree.File("L/a.txt", "abc");

@@ -392,6 +392,15 @@ void ManyFiles(Sides& s) {
   s.Put(Side::kRight, "fa", "right fa");
 }
 
+// Directories with more bits than the directory bit: hidden (0x12) and
+// without write permission (0x11), both empty, and a file of the hidden one's
+// name on the other side.
+void MarkedDirectories(Sides& s) {
+  mkdir(s.Path(Side::kLeft, ".cache").c_str(), 0755);
+  mkdir(s.Path(Side::kLeft, "kept").c_str(), 0555);
+  s.Put(Side::kRight, ".cache", "a file");
+}
+
 const std::vector<PathCase>& DeleteAndRenameCases() {
   static const std::vector<PathCase> cases = {
       {"delete of a file alone on its row closes the row", ManyFiles, false, "",
@@ -429,6 +438,25 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          EXPECT_FALSE(Exists(s.Path(Side::kLeft, "dempty")));
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "dfull/inside")), "kept");
          EXPECT_NE(l.Row(Side::kLeft, "dfull"), 0);
+       }},
+      {"directories go by their bit: copy and move refused, delete removes them",
+       MarkedDirectories, true, "\r\r",
+       [](Loaded& l, Sides&) {
+         ASSERT_EQ(l.state().left[Op(l, Side::kLeft, ".cache").slot].attr, 0x12);
+         ASSERT_EQ(l.state().left[Op(l, Side::kLeft, "kept").slot].attr, 0x11);
+         EXPECT_EQ(Op(l, Side::kLeft, ".cache").Copy().result, kCopyDirectory);
+         EXPECT_EQ(Op(l, Side::kLeft, "kept").Move().result, kCopyDirectory);
+         Op(l, Side::kLeft, ".cache").Delete();
+         Op(l, Side::kLeft, "kept").Delete();
+       },
+       // Nothing is asked, though Safety is on and the other side has the name.
+       {"ERROR: CANNOT COPY A DIRECTORY", "ERROR: CANNOT COPY A DIRECTORY"},
+       [](Loaded& l, Sides& s) {
+         EXPECT_FALSE(Exists(s.Path(Side::kLeft, ".cache")));
+         EXPECT_FALSE(Exists(s.Path(Side::kLeft, "kept")));
+         EXPECT_EQ(ReadFile(s.Path(Side::kRight, ".cache")), "a file");
+         EXPECT_EQ(l.Row(Side::kLeft, "kept"), 0);
+         EXPECT_EQ(l.state().left.count, 2);
        }},
       {"\".\" and \"..\" are refused", ManyFiles, false, "\r\r",
        [](Loaded& l, Sides&) {
