@@ -178,16 +178,17 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     ShowError(state, platform, code::kSameFile);
     return outcome;
   }
+  // Nothing is asked about a name that cannot take the copy.
+  if (target.directory) {
+    ShowError(state, platform, code::kTargetIsDirectory);
+    return outcome;
+  }
 
   // A name taken on disk counts as shown, whether the list knows it or not,
   // and a target the row shows is asked about even when its file has gone.
   ends.targetOnDisk = target.exists || target.symbolicLink;
   if ((ends.targetShown || ends.targetOnDisk) && state.safety &&
       !AskWarning(state, platform, WarningKind::kCopyOver)) {
-    return outcome;
-  }
-  if (target.directory) {
-    ShowError(state, platform, code::kAccessDenied);
     return outcome;
   }
   if (target.exists &&

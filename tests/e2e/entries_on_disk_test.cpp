@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::uint8_t kBar = 0x79;
 constexpr std::uint8_t kNormal = 0x07;
 constexpr std::uint8_t kNewer = 0x61;
 constexpr std::uint8_t kOlder = 0x60;
@@ -33,6 +34,79 @@ void WaitForComparison(PtyTerm& term) {
   ASSERT_TRUE(term.WaitFor([&] { return Cells(term, 31, 4, 17) == "Press F1 For Help"; }))
       << term.Screen();
   ASSERT_TRUE(term.WaitIdle());
+}
+
+// Turns Safety off and puts the bar on a row of the left column.
+void SafetyOffBarAt(PtyTerm& term, int row) {
+  term.FunctionKey(5);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 6, 39, kBar); })) << term.Screen();
+  term.Char('S');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 10) == "Safety OFF"; }));
+  for (int r = 6; r < row; ++r) term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, row, 39, kBar); })) << term.Screen();
+}
+
+// Waits for the error dialog with the message, then closes it with a key.
+void ExpectError(PtyTerm& term, const std::string& message) {
+  SCOPED_TRACE(message);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 16, 21, 48).find("ERROR") != std::string::npos &&
+           Cells(term, 16, 22, 48).find(message) != std::string::npos;
+  })) << term.Screen();
+  term.Char('x');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 16, 21, 48).find("ERROR") == std::string::npos; }))
+      << term.Screen();
+}
+
+std::string Name(const PtyTerm& term, int column, int row) {
+  std::string name = Cells(term, column, row, 12);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+TEST(EntriesOnDisk, DirectoriesGoByTheirBitAndMessagesSayWhatHappened) {
+  TwoSides sides;
+  sides.tree.Dir("left/.cache");                     // 0x12: hidden directory
+  const std::string readOnly = sides.tree.Dir("left/keep");  // 0x11: no write permission
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::remove);
+  sides.tree.File("left/lots/inside", "x");          // a directory that holds an entry
+  fs::create_symlink("loop", sides.left + "/loop");  // a link to itself
+  sides.tree.File("left/x", "a file");
+  sides.tree.Dir("right/x");                         // a directory of the file's name
+  // Rows: . .. .cache keep loop lots x
+  PtyTerm term({.args = {"--no-mouse", sides.left, sides.right}});
+  WaitForComparison(term);
+  SafetyOffBarAt(term, 8);
+  ASSERT_EQ(Name(term, 1, 8), ".cache");
+
+  term.Char('C');
+  ExpectError(term, "CANNOT COPY A DIRECTORY");
+  term.Char('E');
+  ExpectError(term, "CAN NOT EDIT");
+  term.Char('D');
+  ASSERT_TRUE(term.WaitShown([&] { return Name(term, 1, 8) == "keep"; })) << term.Screen();
+  EXPECT_FALSE(fs::exists(sides.left + "/.cache"));
+  term.Char('M');
+  ExpectError(term, "CANNOT COPY A DIRECTORY");
+  term.Char('D');
+  ASSERT_TRUE(term.WaitShown([&] { return Name(term, 1, 8) == "loop"; })) << term.Screen();
+  EXPECT_FALSE(fs::exists(readOnly));
+
+  term.Char('C');
+  ExpectError(term, "TOO MANY SYMBOLIC LINKS");
+  term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 9, 39, kBar); })) << term.Screen();
+  term.Char('D');
+  ExpectError(term, "DIRECTORY NOT EMPTY");
+  EXPECT_TRUE(fs::exists(sides.left + "/lots/inside"));
+  EXPECT_EQ(Name(term, 1, 9), "lots");
+  term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 10, 39, kBar); })) << term.Screen();
+  ASSERT_EQ(Name(term, 1, 10), "x");
+  term.Char('C');
+  ExpectError(term, "TARGET IS A DIRECTORY");
+  EXPECT_TRUE(fs::is_directory(sides.right + "/x"));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 fs::file_time_type At(int hour, int minute, int second) {

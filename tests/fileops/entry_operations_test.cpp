@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -433,7 +434,7 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          Op(l, Side::kLeft, "dempty").Delete();
          Op(l, Side::kLeft, "dfull").Delete();
        },
-       {"ERROR: FILE ACCESS DENIED"},
+       {"ERROR: DIRECTORY NOT EMPTY"},
        [](Loaded& l, Sides& s) {
          EXPECT_FALSE(Exists(s.Path(Side::kLeft, "dempty")));
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "dfull/inside")), "kept");
@@ -458,12 +459,28 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          EXPECT_EQ(l.Row(Side::kLeft, "kept"), 0);
          EXPECT_EQ(l.state().left.count, 2);
        }},
+      {"a copy onto a directory of the name is refused before anything is asked",
+       [](Sides& s) {
+         s.Put(Side::kLeft, "aim", "a file");
+         mkdir(s.Path(Side::kRight, "aim").c_str(), 0755);
+       },
+       true, "\r\r",
+       [](Loaded& l, Sides&) {
+         EXPECT_EQ(Op(l, Side::kLeft, "aim").Copy().result, kCopyNotDone);
+         EXPECT_EQ(Op(l, Side::kLeft, "aim").Move().result, kCopyNotDone);
+       },
+       {"ERROR: TARGET IS A DIRECTORY", "ERROR: TARGET IS A DIRECTORY"},
+       [](Loaded&, Sides& s) {
+         EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "aim")), "a file");
+         EXPECT_TRUE(std::filesystem::is_directory(s.Path(Side::kRight, "aim")));
+       }},
       {"\".\" and \"..\" are refused", ManyFiles, false, "\r\r",
        [](Loaded& l, Sides&) {
          Op(l, Side::kLeft, ".").Delete();
          Op(l, Side::kLeft, "..").Delete();
        },
-       {"ERROR: CANNOT REMOVE CURRENT DIRECTORY", "ERROR: FILE ACCESS DENIED"},
+       // The parent holds this directory, if nothing else.
+       {"ERROR: CANNOT REMOVE CURRENT DIRECTORY", "ERROR: DIRECTORY NOT EMPTY"},
        [](Loaded&, Sides& s) { EXPECT_TRUE(Exists(s.Dir(Side::kLeft))); }},
       {"rename to a free name moves the entry to its place", ManyFiles, false, "fz\r",
        [](Loaded& l, Sides&) {
