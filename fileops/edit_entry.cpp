@@ -1,6 +1,7 @@
 #include <string>
 
 #include "dirmodel/read_directory.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "screen/view.h"
@@ -44,6 +45,10 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   }
   const std::string fullName = DirectoryOf(list.path) + list[slot].name;
   const MessageCode refusal = RefusalOnDisk(platform, fullName);
+  if (refusal == code::kFileNotFound) {
+    Slot shown = slot;  // the callers take the slot of the bar's row afresh
+    DropEntry(state, platform, side, shown, row);
+  }
   if (refusal != code::kOk) {
     ShowError(state, platform, refusal);
     return;

@@ -7,7 +7,7 @@ namespace sidewise {
 
 namespace {
 
-constexpr std::array<std::pair<MessageCode, std::string_view>, 8> kMendedTexts{{
+constexpr std::array<std::pair<MessageCode, std::string_view>, 9> kMendedTexts{{
     {code::kSameFile, "SOURCE AND TARGET ARE ONE FILE"},
     {code::kDiskFull, "DISK FULL"},
     {code::kFileTooLarge, "FILE TOO LARGE FOR TARGET"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<MessageCode, std::string_view>, 8> kMendedTexts{{
     {code::kDirectoryNotEmpty, "DIRECTORY NOT EMPTY"},
     {code::kTargetIsDirectory, "TARGET IS A DIRECTORY"},
     {code::kTooManySymbolicLinks, "TOO MANY SYMBOLIC LINKS"},
+    {code::kChangedSinceListed, "FILE CHANGED SINCE LISTED"},
     {code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
 }};
 

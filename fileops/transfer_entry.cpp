@@ -5,6 +5,7 @@
 
 #include "dirmodel/paths.h"
 #include "dirmodel/read_directory.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "screen/status_area.h"
@@ -95,9 +96,7 @@ bool RefreshFromDisk(ProgramState& state, Platform& platform, Side side, Slot sl
   FoundEntry found;
   if (platform.files.Lookup(path, found) != code::kOk) return false;
   DirEntry& entry = list[slot];
-  if (found.size == entry.size && found.stamp == entry.stamp && found.attr == entry.attr) {
-    return false;
-  }
+  if (SameAsListed(entry, found) && found.attr == entry.attr) return false;
   list.bytesUsed += found.size - entry.size;
   StoreFound(list, slot, found);
   return true;
@@ -140,7 +139,7 @@ void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slo
 
 }  // namespace
 
-TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot, int row,
+TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot& slot, int row,
                               Side side, bool move) {
   TransferOutcome outcome;
   if (!RowShown(row, state.View(side).rowMap)) {
@@ -171,6 +170,8 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     return outcome;
   }
   if (!source.exists) {
+    // A dangling link is still there; a name that has gone leaves the list.
+    if (!source.symbolicLink) DropEntry(state, platform, side, slot, row);
     ShowError(state, platform, code::kFileNotFound);
     return outcome;
   }

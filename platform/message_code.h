@@ -42,6 +42,7 @@ inline constexpr MessageCode kSourceChanged = 212;  // a moved source changed; k
 inline constexpr MessageCode kDirectoryNotEmpty = 213;    // a directory to remove holds entries
 inline constexpr MessageCode kTargetIsDirectory = 214;    // a copy's target name is a directory
 inline constexpr MessageCode kTooManySymbolicLinks = 215; // a loop of symbolic links on the way
+inline constexpr MessageCode kChangedSinceListed = 216;   // the file is not the one listed
 inline constexpr MessageCode kFileTooLargeToEdit = 217;   // more than the editor holds
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;

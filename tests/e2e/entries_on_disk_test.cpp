@@ -109,6 +109,48 @@ TEST(EntriesOnDisk, DirectoriesGoByTheirBitAndMessagesSayWhatHappened) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(EntriesOnDisk, DeleteActsOnlyOnTheListedFileAndVanishedFilesLeaveTheList) {
+  TwoSides sides;
+  sides.tree.File("left/a.txt", "aaa");
+  sides.tree.File("left/gone.txt", "g");
+  sides.tree.File("left/lost.txt", "l");
+  const std::string swapped = sides.tree.File("left/swap.txt", "old");
+  // Rows: . .. a.txt gone.txt lost.txt swap.txt
+  PtyTerm term({.args = {"--no-mouse", sides.left, sides.right}});
+  WaitForComparison(term);
+  EXPECT_EQ(Cells(term, 7, 23, 24), "           6 FILES FOUND");
+  // Behind the program's back: a new file in swap.txt's place, two files gone.
+  sides.tree.File("left/swap.new", "new and longer");
+  fs::rename(sides.left + "/swap.new", swapped);
+  fs::remove(sides.left + "/gone.txt");
+  fs::remove(sides.left + "/lost.txt");
+
+  SafetyOffBarAt(term, 11);
+  term.Char('D');
+  ExpectError(term, "FILE CHANGED SINCE LISTED");
+  EXPECT_TRUE(fs::exists(swapped));
+  EXPECT_EQ(Cells(term, 32, 11, 8), "      14") << "the row shows the file on disk";
+  EXPECT_TRUE(AttrRun(term, 1, 11, 39, kBar));
+  term.Char('D');  // now the row shows the file that is there
+  ASSERT_TRUE(term.WaitShown([&] { return !fs::exists(swapped); })) << term.Screen();
+
+  term.Key(VTERM_KEY_UP);
+  term.Key(VTERM_KEY_UP);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 9, 39, kBar); })) << term.Screen();
+  ASSERT_EQ(Name(term, 1, 9), "gone.txt");
+  term.Char('D');
+  ExpectError(term, "FILE NOT FOUND");
+  EXPECT_EQ(Name(term, 1, 9), "lost.txt") << "the row closed\n" << term.Screen();
+  EXPECT_EQ(Cells(term, 7, 23, 24), "           4 FILES FOUND");
+  term.Char('C');
+  ExpectError(term, "FILE NOT FOUND");
+  EXPECT_EQ(Cells(term, 1, 9, 39), std::string(39, ' ')) << term.Screen();
+  EXPECT_EQ(Cells(term, 7, 23, 24), "           3 FILES FOUND");
+  EXPECT_TRUE(fs::is_empty(sides.right));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 fs::file_time_type At(int hour, int minute, int second) {
   using namespace std::chrono;
   const sys_seconds time = sys_days{year_month_day{year{2024}, May, 17d}} + hours{hour} +
