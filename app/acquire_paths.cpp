@@ -1,7 +1,10 @@
 #include "app/acquire_paths.h"
 
+#include <algorithm>
+
 #include "dirmodel/paths.h"
 #include "fileops/messages.h"
+#include "platform/utf8.h"
 
 namespace sidewise {
 
@@ -29,13 +32,20 @@ void WritePrompt(Screen& screen, int row, std::string_view prompt) {
 }
 
 // Edits an empty path in the field of a prompt row; whatever the field holds
-// at its end is the path.
-std::string AskPath(Screen& screen, Keyboard& keyboard, int row, std::uint8_t attr) {
+// at its end is the path. A path that names nothing is refused and edited
+// again, from the end of what was typed.
+std::string AskPath(ProgramState& state, Platform& platform, int row, std::uint8_t attr) {
   std::string path;
   // Paths are case-sensitive here: the field keeps what is typed.
   const FieldOptions options{kEsc, true, ' '};
-  (void)EditField(screen, keyboard, path, kFieldColumn, row, attr, kFieldWidth, 1, options);
-  return path;
+  int start = 1;
+  for (;;) {
+    (void)EditField(state.screen, platform.keyboard, path, kFieldColumn, row, attr, kFieldWidth,
+                    start, options);
+    if (!NamesNothing(platform.files, path)) return path;
+    ShowError(state, platform, code::kPathNotFound);
+    start = std::min(static_cast<int>(DisplayChars(path).size()) + 1, kFieldWidth);
+  }
 }
 
 }  // namespace
@@ -44,6 +54,16 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   Screen& screen = state.screen;
   screen.SetTextColours(7, 0);
   screen.ClearScreen();
+
+  // A path from the command line that names nothing ends the program.
+  const std::size_t given = paths.size() <= 2 ? paths.size() : 0;
+  for (std::size_t i = 0; i < given; ++i) {
+    if (NamesNothing(platform.files, paths[i])) {
+      state.startError = code::kPathNotFound;
+      ShowError(state, platform, state.startError);
+      return;
+    }
+  }
 
   std::string first;
   std::string second;
@@ -54,15 +74,15 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
     first = paths[0];
     WritePrompt(screen, kFirstPromptRow, "Enter Second Path ");
     screen.DrawBox('D', 'D', kBoxColumn, kBoxRow, kBoxWidth, 4, kBoxAttr);
-    second = AskPath(screen, platform.keyboard, kFirstPromptRow, 0x07);
+    second = AskPath(state, platform, kFirstPromptRow, 0x07);
   } else {
     screen.SetTextColours(7, 0);
     screen.ClearScreen();
     WritePrompt(screen, kFirstPromptRow, "Enter First Path  ");
     WritePrompt(screen, kSecondPromptRow, "Enter Second Path ");
     screen.DrawBox('D', 'D', kBoxColumn, kBoxRow, kBoxWidth, 7, kBoxAttr);
-    first = AskPath(screen, platform.keyboard, kFirstPromptRow, 0x10);
-    second = AskPath(screen, platform.keyboard, kSecondPromptRow, 0x10);
+    first = AskPath(state, platform, kFirstPromptRow, 0x10);
+    second = AskPath(state, platform, kSecondPromptRow, 0x10);
   }
 
   screen.ClearScreen();

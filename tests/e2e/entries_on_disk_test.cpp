@@ -151,6 +151,26 @@ TEST(EntriesOnDisk, DeleteActsOnlyOnTheListedFileAndVanishedFilesLeaveTheList) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(EntriesOnDisk, APromptAsksAgainForAPathThatNamesNothing) {
+  TwoSides sides;
+  sides.tree.File("right/notes.txt", "n");
+  PtyTerm term({.args = {"--no-mouse", sides.left}, .workingDirectory = sides.tree.Path()});
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 10, 9, 18) == "Enter Second Path "; }))
+      << term.Screen();
+  term.Type("rihgt");
+  term.Key(VTERM_KEY_ENTER);
+  ExpectError(term, "PATH NOT FOUND");
+  // The prompt again, with what was typed, to be mended.
+  EXPECT_EQ(Cells(term, 10, 9, 23), "Enter Second Path rihgt") << term.Screen();
+  for (int i = 0; i < 4; ++i) term.Key(VTERM_KEY_BACKSPACE);
+  term.Type("ight/notes");  // names notes.txt as notes.*
+  term.Key(VTERM_KEY_ENTER);
+  WaitForComparison(term);
+  EXPECT_EQ(Name(term, 42, 8), "notes.txt") << term.Screen();  // below "." and ".."
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 fs::file_time_type At(int hour, int minute, int second) {
   using namespace std::chrono;
   const sys_seconds time = sys_days{year_month_day{year{2024}, May, 17d}} + hours{hour} +
