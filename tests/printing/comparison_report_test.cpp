@@ -58,6 +58,17 @@ TEST(ComparisonReport, PrintsPairsMarkedWhenTheyDifferAndOneSidedRows) {
   EXPECT_EQ(program.state.printTimeout, 10);
 }
 
+TEST(ComparisonReport, APairOneSecondApartDiffersAndPrintsItsSeconds) {
+  ReportProgram program;
+  const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);
+  FillList(program.state.left, {{"TICK", odd, 1}}, "/a/*.*");
+  FillList(program.state.right, {{"TICK", odd + 1, 1}}, "/b/*.*");
+  ComparisonReport(program.state, program.platform);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  EXPECT_EQ(lines[6], "tick         05/17/24 14:20:25        1   "
+                      "tick         05/17/24 14:20:26        1");
+}
+
 TEST(ComparisonReport, BothSidesEmptyIsOneFormFeed) {
   ReportProgram program;
   FillList(program.state.left, {}, "/a/*.*");

@@ -58,6 +58,19 @@ TEST(DirectoryReport, EntryLinesStartInColumnTwentyUnderTheHeading) {
   EXPECT_EQ(lines[8].substr(19), "HUGE.ISO     02/27/90 09:00:00 4700000000");
 }
 
+TEST(DirectoryReport, TheDateOrderSortsAndPrintsTheRealSecond) {
+  ReportProgram program;
+  const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);
+  FillList(program.state.left,
+           {{"LATER", odd + 1, 1}, {"EARLIER", odd, 2}, {"OLD", Stamp(1975, 1, 1), 3}}, "/a/*.*");
+  DirectoryReport(program.state, program.platform, Side::kLeft, 2);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  // Before 1980 prints as 01/01/80 but sorts as itself.
+  EXPECT_EQ(lines[5].substr(19), "OLD          01/01/80 00:00:00        3");
+  EXPECT_EQ(lines[6].substr(19), "EARLIER      05/17/24 14:20:25        2");
+  EXPECT_EQ(lines[7].substr(19), "LATER        05/17/24 14:20:26        1");
+}
+
 TEST(DirectoryReport, AnEmptySideIsOneFormFeed) {
   ReportProgram program;
   OneSide(program.state);
