@@ -12,6 +12,7 @@
 
 #include "platform/posix/posix_files.h"
 #include "tests/fakes/child_process.h"
+#include "tests/fakes/list_builder.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
@@ -24,18 +25,10 @@ namespace fs = std::filesystem;
 // returns it in seconds since the epoch.
 std::int64_t SetLocalTime(const std::string& path, int year, int month, int day, int hour,
                           int minute, int second) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  const std::int64_t seconds = testing::Stamp(year, month, day, hour, minute, second);
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(seconds), 0}};
   EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-  return static_cast<std::int64_t>(seconds);
+  return seconds;
 }
 
 std::map<std::string, FoundEntry> ReadAll(Files& files, const std::string& pattern,
