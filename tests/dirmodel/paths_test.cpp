@@ -132,7 +132,7 @@ TEST(NamesNothing, RefusesOnlyAPlainLastPartThatMatchesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("input \"" + c.input + "\"");
-    EXPECT_EQ(NamesNothing(files, c.input), c.nothing);
+    EXPECT_EQ(NamesNothing(files, c.input, NormalisePath(files, c.input)), c.nothing);
   }
 }
 
