@@ -248,6 +248,7 @@ MessageCode PosixFiles::RemoveDirectory(const std::string& path) {
   }
   if (::rmdir(path.c_str()) != 0) {
     if (errno == EINVAL) return code::kAccessDenied;
+    if (errno == EEXIST) return code::kDirectoryNotEmpty;  // what some systems say for it
     return LastPathError(path);
   }
   return code::kOk;
