@@ -11,6 +11,9 @@ bool SameAsListed(const DirEntry& listed, const FoundEntry& found) {
   if (identityKnown && (listed.inode != found.inode || listed.device != found.device)) {
     return false;
   }
+  // A directory's size and time follow what it holds; removing it takes only
+  // an empty one, so only its identity tells whether it is the one listed.
+  if (attr::IsDirectory(listed.attr) && attr::IsDirectory(found.attr)) return true;
   return listed.size == found.size && listed.stamp == found.stamp;
 }
 

@@ -8,7 +8,8 @@
 namespace sidewise {
 
 // True when the file found is the one the entry lists: the same device and
-// inode (where the read knew them), size and last write to the second.
+// inode (where the read knew them), size and last write to the second; for a
+// directory, its identity alone.
 [[nodiscard]] bool SameAsListed(const DirEntry& listed, const FoundEntry& found);
 
 // Gives the entry on the row what the disk holds now (its size counted in the

@@ -46,6 +46,18 @@ TEST(SameAsListed, ComparesTheIdentityWhereKnownTheSizeAndTheSecond) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(SameAsListed(listed, c.found), c.same);
   }
+  // A directory is the one listed while its identity is: what it holds moves
+  // its size and time.
+  listed.attr = 0x10;
+  auto directory = [&with](auto change) {
+    return with([&change](FoundEntry& f) {
+      f.attr = 0x10;
+      change(f);
+    });
+  };
+  EXPECT_TRUE(SameAsListed(listed, directory([](FoundEntry& f) { f.stamp = 2000; })));
+  EXPECT_FALSE(SameAsListed(listed, directory([](FoundEntry& f) { f.inode = 8; })));
+  listed.attr = 0;
   // An entry whose identity the read could not learn is compared without it.
   listed.inode = 0;
   listed.device = 0;
