@@ -65,7 +65,10 @@ class NoPrinter : public sidewise::PrinterPort {
   std::uint8_t ReadStatusRegister() override { return 0; }
   void WriteControl(std::uint8_t) override {}
   bool WriteDevice(std::string_view) override { return true; }
-  bool EndJob() override { return true; }
+  sidewise::JobState EndJob() override { return sidewise::JobState::kTaken; }
+  sidewise::JobState WaitForJob(int) override { return sidewise::JobState::kTaken; }
+  void StopJob() override {}
+  std::string JobMessage() const override { return {}; }
 };
 class NoEditor : public sidewise::Editor {
  public:
@@ -126,7 +129,7 @@ struct Program {
 
   // Copies or moves the entry of that name from the left side.
   std::uint16_t Run(const std::string& name, bool move) {
-    for (int row = sidewise::kFirstListRow; row <= sidewise::kLastListRow; ++row) {
+    for (int row = sidewise::kFirstListRow; row <= state.layout.lastListRow; ++row) {
       if (!sidewise::ShowsEntry(state, sidewise::Side::kLeft, row)) continue;
       sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
       if (state.left[slot].name != name) continue;

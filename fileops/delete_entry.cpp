@@ -1,9 +1,9 @@
 #include <string>
 
 #include "dirmodel/paths.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
-#include "screen/status_area.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -15,26 +15,23 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   }
   DirList& list = state.List(side);
   const std::string path = DirectoryPart(list.path) + list[slot].name;
-  const MessageCode result = list[slot].attr == attr::kDirectory
-                                 ? platform.files.RemoveDirectory(path)
-                                 : platform.files.DeleteFile(path);
-  if (result != code::kOk) {
-    ShowError(state, platform, result);
+  // Only the file that the row shows is deleted: one put in its place since
+  // the side was read is shown instead, and one that has gone leaves the list.
+  FoundEntry onDisk;
+  MessageCode result = platform.files.Lookup(path, onDisk);
+  if (result == code::kOk && !SameAsListed(list[slot], onDisk)) {
+    RefreshEntry(state, platform, side, slot, row, onDisk);
+    ShowError(state, platform, code::kChangedSinceListed);
     return;
   }
-
-  list[slot].deleted = true;
-  const int column = state.layout.ColumnOf(side);
-  RemoveFromView(state, side, row);
-  if (ShowsEntry(state, OtherSide(side), row)) {
-    PaintBar(state, column, row);  // the bar stays on the blank half
-  } else {
-    CloseGap(state, side, row, column);
+  if (result == code::kOk) {
+    result = attr::IsDirectory(list[slot].attr) ? platform.files.RemoveDirectory(path)
+                                                : platform.files.DeleteFile(path);
   }
-  list.count -= 1;
-  list.bytesUsed -= list[slot].size;
-  ShowCounts(state, platform);
-  slot = SlotAtRowOf(state, side, row);
+  if (result == code::kOk || result == code::kFileNotFound) {
+    DropEntry(state, platform, side, slot, row);
+  }
+  if (result != code::kOk) ShowError(state, platform, result);
 }
 
 }  // namespace sidewise

@@ -12,7 +12,12 @@ namespace {
 constexpr int kClickPause = 150;
 }  // namespace
 
-void ShowError(ProgramState& state, Platform& outer, MessageCode code) {
+void ShowError(ProgramState& state, Platform& platform, MessageCode code) {
+  ShowError(state, platform, code, {});
+}
+
+void ShowError(ProgramState& state, Platform& outer, MessageCode code,
+               std::string_view detail) {
   const std::string_view text = TextOfCode(code);
   if (text.empty()) return;
   ClassicArea area(state, outer, Edge::kBottom);
@@ -22,7 +27,7 @@ void ShowError(ProgramState& state, Platform& outer, MessageCode code) {
 
   CellBuffer saved;
   OpenMessageBox(state, saved, state.colours.errorAttr,
-                 {"ERROR", text, "PRESS ANY KEY TO CONTINUE"});
+                 {"ERROR", text, "PRESS ANY KEY TO CONTINUE", detail});
   platform.display.Flush();
 
   bool clicked = false;

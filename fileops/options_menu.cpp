@@ -126,6 +126,7 @@ struct Menu {
         const std::int64_t sizeBefore = list[slot].size;
         EditEntry(state, operations, state.layout.ColumnOf(side), slot, row);
         list.bytesUsed += list[slot].size - sizeBefore;
+        slot = SlotAtRowOf(state, side, row);
         break;
       }
       case kCopy: static_cast<void>(CopyEntry(state, operations, slot, row, side)); break;

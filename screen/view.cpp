@@ -16,8 +16,8 @@ std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side
   if (own == kNoEntry) return colours.listAttr;
   const Slot other = row.Of(OtherSide(side));
   if (other == kNoEntry) return colours.normalAttr;
-  const std::uint32_t ownStamp = state.List(side)[own].stamp;
-  const std::uint32_t otherStamp = state.List(OtherSide(side))[other].stamp;
+  const std::int64_t ownStamp = state.List(side)[own].stamp;
+  const std::int64_t otherStamp = state.List(OtherSide(side))[other].stamp;
   if (ownStamp == otherStamp) return colours.normalAttr;
   return LeftIsNewer(ownStamp, otherStamp) ? colours.newerAttr : colours.olderAttr;
 }
