@@ -13,9 +13,11 @@ namespace sidewise::testing {
 
 namespace {
 
-std::string ExpectedCells(const DirEntry* entry) {
-  std::u32string cells = entry != nullptr ? DisplayChars(RowText(*entry)) : std::u32string();
-  cells.resize(kColumnWidth, U' ');
+std::string ExpectedCells(const Layout& layout, const DirEntry* entry) {
+  std::u32string cells =
+      entry != nullptr ? DisplayChars(RowText(*entry, static_cast<std::size_t>(layout.nameCells)))
+                       : std::u32string();
+  cells.resize(static_cast<std::size_t>(layout.columnWidth), U' ');
   return EncodeUtf8(cells);
 }
 
@@ -23,6 +25,8 @@ std::string ExpectedCells(const DirEntry* entry) {
 void CheckView(const TestProgram& program, const Selection* bar, bool checkColours) {
   const ProgramState& state = program.state;
   const ColourScheme& colours = state.colours;
+  const Layout& layout = state.layout;
+  const int width = layout.columnWidth;
   // The rows are the merge of both lists, and the window lies on them.
   const std::vector<MergedRow> merge = MergedRows(state);
   ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
@@ -35,7 +39,7 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
   ASSERT_TRUE(state.view.first == 0 || state.view.first < state.rows.size())
       << "the window starts past the rows";
 
-  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+  for (int row = kFirstListRow; row <= layout.lastListRow; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
@@ -44,11 +48,11 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
     const bool leftNewer =
         differing && LeftIsNewer(state.left[shown.left].stamp, state.right[shown.right].stamp);
     for (const Side side : {Side::kLeft, Side::kRight}) {
-      const int column = ColumnOfSide(side);
+      const int column = layout.ColumnOf(side);
       const Slot slot = shown.Of(side);
       EXPECT_EQ(ShowsEntry(state, side, row), slot != kNoEntry);
-      EXPECT_EQ(program.Text(column, row, kColumnWidth),
-                ExpectedCells(slot != kNoEntry ? &state.List(side)[slot] : nullptr))
+      EXPECT_EQ(program.Text(column, row, width),
+                ExpectedCells(layout, slot != kNoEntry ? &state.List(side)[slot] : nullptr))
           << "column " << column;
       if (!checkColours) continue;
       std::uint8_t attr = slot != kNoEntry ? colours.normalAttr : colours.listAttr;
@@ -56,10 +60,10 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
         attr = (side == Side::kLeft) == leftNewer ? colours.newerAttr : colours.olderAttr;
       }
       if (bar != nullptr && bar->barOn && bar->row == row &&
-          SideOfColumn(bar->column) == side) {
+          layout.SideAt(bar->column) == side) {
         attr = colours.barAttr;
       }
-      EXPECT_TRUE(program.AttrRun(column, row, kColumnWidth, attr))
+      EXPECT_TRUE(program.AttrRun(column, row, width, attr))
           << "column " << column << " wants attribute " << int{attr} << ", has "
           << int{program.AttrAt(column, row)};
     }
@@ -87,6 +91,12 @@ void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
 
 void ExpectViewConsistentButColours(const TestProgram& program) {
   CheckView(program, nullptr, false);
+}
+
+void UseScreenSize(TestProgram& program, int columns, int rows) {
+  program.display.ResizeGrid({columns, rows});
+  program.display.SetSize({columns, rows});
+  program.state.layout = LayoutFor(columns, rows);
 }
 
 void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,

@@ -25,6 +25,9 @@ void ExpectViewConsistent(const TestProgram& program, const Selection* bar = nul
 // which leave the colour of the halves they worked on to the main loop's bar.
 void ExpectViewConsistentButColours(const TestProgram& program);
 
+// Gives the program a screen of that size, laid out for it.
+void UseScreenSize(TestProgram& program, int columns, int rows);
+
 // Sets up both sides and shows the first page, as start-up does.
 void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,
                    const std::vector<EntrySpec>& right);

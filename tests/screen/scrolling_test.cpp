@@ -15,7 +15,6 @@
 namespace sidewise::testing {
 namespace {
 
-constexpr int kPage = 13;
 
 // The view state and the list area, to compare before and after.
 struct Snapshot {
@@ -27,8 +26,9 @@ struct Snapshot {
 
 Snapshot Take(const TestProgram& program) {
   Snapshot snapshot{program.state.view, program.state.rows, {}};
-  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
+  const Layout& layout = program.state.layout;
+  for (int row = kFirstListRow; row <= layout.lastListRow; ++row) {
+    for (int column = 1; column <= layout.columns; ++column) {
       snapshot.cells.push_back(program.display.Get(column, row));
     }
   }
@@ -52,60 +52,148 @@ void RandomSides(std::mt19937& random, std::vector<EntrySpec>& left,
   }
 }
 
-TEST(Scrolling, RandomWalksKeepTheViewConsistentAndMoveAsExpected) {
-  for (unsigned seed = 1; seed <= 24; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::vector<EntrySpec> left;
-    std::vector<EntrySpec> right;
-    RandomSides(random, left, right);
-    TestProgram program;
-    ShowFirstPage(program, left, right);
-    ProgramState& state = program.state;
-    const int total = static_cast<int>(MergedRows(state).size());
-    int above = 0;
-    for (int step = 0; step < 100; ++step) {
-      const int below = std::max(0, total - above - kPage);
-      const int action = std::uniform_int_distribution<int>(0, 3)(random);
-      SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
-      switch (action) {
-        case 0: {
-          // Down then Up gives every field and every cell back.
-          const Snapshot before = Take(program);
-          ScrollDown(state);
-          if (below > 0) {
-            ++above;
-            ExpectViewConsistent(program);
-            ScrollUp(state);
-            EXPECT_TRUE(Take(program) == before);
+// The screen sizes of the walks and tables: 13, 14, 31 and 44 list rows.
+constexpr int kScreenRowsOfPage[] = {25, 26, 43, 56};
+
+// Takes the side's entry off the row as a delete does; the row closes when its
+// other half is empty. Returns the rows above the page that the rule wants:
+// the rows below move up when the side has entries below the page or none
+// above it, else the rows above move down.
+int RemoveAt(TestProgram& program, Side side, int row, int above) {
+  ProgramState& state = program.state;
+  const std::vector<MergedRow> before = MergedRows(state);
+  const int page = state.layout.ListRows();
+  const auto has = [&](const MergedRow& merged) {
+    return merged.kind == RowKind::kBoth ||
+           merged.kind == (side == Side::kLeft ? RowKind::kLeftOnly : RowKind::kRightOnly);
+  };
+  bool below = false;
+  bool aboveHas = false;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!has(before[i])) continue;
+    if (static_cast<int>(i) < above) aboveHas = true;
+    if (static_cast<int>(i) >= above + page) below = true;
+  }
+  const Slot slot = SlotAtRowOf(state, side, row);
+  RemoveFromView(state, side, row);
+  state.List(side)[slot].deleted = true;
+  --state.List(side).count;
+  if (ShowsEntry(state, OtherSide(side), row)) return above;
+  CloseGap(state, side, row, state.layout.ColumnOf(side));
+  LiftBar(state, state.layout.ColumnOf(side), row);  // the walk has no bar
+  return below || !aboveHas ? above : above - 1;
+}
+
+// Links a new entry into the side's list by name and puts it on its row, as a
+// rename does; returns the rows above the page that keep the page's rows shown.
+int AddByName(TestProgram& program, Side side, const std::string& name, int above) {
+  ProgramState& state = program.state;
+  DirList& list = state.List(side);
+  const Slot slot = NewSlot(list);
+  SetEntry(list, slot, name, 1, 0, 0);
+  list[slot].deleted = false;
+  Slot place = list[0].next;
+  while (RealForward(list, place) && list[place].name < name) place = list[place].next;
+  InsertAfter(list, slot, list[place].prev);
+  ++list.count;
+  PlaceByName(state, side, slot);
+  const std::vector<MergedRow> after = MergedRows(state);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const bool alone = after[i].kind != RowKind::kBoth;
+    const Slot own = side == Side::kLeft ? after[i].left : after[i].right;
+    if (own == slot && alone && after[i].kind != RowKind::kNone &&
+        (after[i].kind == RowKind::kLeftOnly) == (side == Side::kLeft) &&
+        static_cast<int>(i) < above) {
+      return above + 1;
+    }
+  }
+  return above;
+}
+
+TEST(Scrolling, RandomWalksOfKeysAndOperationsKeepTheWindowOnTheRows) {
+  for (const int screenRows : {25, 43}) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE("rows " + std::to_string(screenRows) + " seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      std::vector<EntrySpec> left;
+      std::vector<EntrySpec> right;
+      RandomSides(random, left, right);
+      TestProgram program;
+      UseScreenSize(program, 80, screenRows);
+      ShowFirstPage(program, left, right);
+      ProgramState& state = program.state;
+      const int page = state.layout.ListRows();
+      int above = 0;
+      for (int step = 0; step < 120; ++step) {
+        const int total = static_cast<int>(MergedRows(state).size());
+        const int below = std::max(0, total - above - page);
+        const int action = std::uniform_int_distribution<int>(0, 7)(random);
+        SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
+        switch (action) {
+          case 0: {
+            // Down then Up gives every field and every cell back.
+            const Snapshot before = Take(program);
             ScrollDown(state);
-          } else {
-            EXPECT_TRUE(Take(program) == before) << "Down with nothing below changed the view";
+            if (below > 0) {
+              ++above;
+              ExpectViewConsistent(program);
+              ScrollUp(state);
+              EXPECT_TRUE(Take(program) == before);
+              ScrollDown(state);
+            } else {
+              EXPECT_TRUE(Take(program) == before) << "Down with nothing below changed the view";
+            }
+            break;
           }
-          break;
-        }
-        case 1: {
-          const Snapshot before = Take(program);
-          ScrollUp(state);
-          if (above > 0) {
-            --above;
-          } else {
-            EXPECT_TRUE(Take(program) == before) << "Up on the first page changed the view";
+          case 1: {
+            const Snapshot before = Take(program);
+            ScrollUp(state);
+            if (above > 0) {
+              --above;
+            } else {
+              EXPECT_TRUE(Take(program) == before) << "Up on the first page changed the view";
+            }
+            break;
           }
-          break;
+          case 2:
+            PageView(state, true);
+            above += std::min(page, below);
+            break;
+          case 3:
+            PageView(state, false);
+            above = std::max(0, above - page);
+            break;
+          case 4:
+            PageToFirst(state);
+            above = 0;
+            break;
+          case 5:
+            PageToLast(state);
+            above += below;
+            break;
+          case 6: {
+            // A shown entry of a random side leaves.
+            const Side side = random() % 2 == 0 ? Side::kLeft : Side::kRight;
+            std::vector<int> rows;
+            for (int row = kFirstListRow; row <= state.layout.lastListRow; ++row) {
+              if (ShowsEntry(state, side, row)) rows.push_back(row);
+            }
+            if (rows.empty()) break;
+            above = RemoveAt(program, side, rows[random() % rows.size()], above);
+            break;
+          }
+          default: {
+            const Side side = random() % 2 == 0 ? Side::kLeft : Side::kRight;
+            const std::string name = "N" + std::to_string(1000 + random() % 70) + "x" +
+                                     std::to_string(step);
+            above = AddByName(program, side, name, above);
+            break;
+          }
         }
-        case 2:
-          PageView(state, true);
-          above += std::min(kPage, below);
-          break;
-        default:
-          PageView(state, false);
-          above = std::max(0, above - kPage);
-          break;
+        ExpectViewConsistent(program);
+        ASSERT_EQ(RowsAbove(state), above);
+        if (HasFailure()) return;
       }
-      ExpectViewConsistent(program);
-      ASSERT_EQ(RowsAbove(state), above);
-      if (HasFailure()) return;
     }
   }
 }
@@ -163,35 +251,53 @@ TEST(ScrollDown, AThirteenRowListHasNothingBelow) {
   EXPECT_TRUE(Take(program) == before);
 }
 
+// A case of the paging keys, in pages of P rows: the entries (all on the left),
+// the rows above the page before the key, the key, and the rows above after it.
 struct PagingCase {
   const char* what;
-  int rows;        // entries, all on the left
-  int startAbove;  // rows above the page before the key
-  bool down;
-  int wantAbove;
+  int pages;  // rows = pages * P + extra
+  int extra;
+  int startPages;
+  int startExtra;
+  int key;  // 0 PgDn, 1 PgUp, 2 Home, 3 End
+  int wantPages;
+  int wantExtra;
 };
 
-TEST(Paging, MovesByAPageOrByWhatRemains) {
+TEST(Paging, MovesByAPageOrByWhatRemainsAtEveryHeight) {
   const PagingCase cases[] = {
-      {"PgDn with 20 rows below", 33, 0, true, 13},
-      {"PgDn with 5 rows below", 18, 0, true, 5},
-      {"PgDn with no row below", 13, 0, true, 0},
-      {"PgDn on a short list", 4, 0, true, 0},
-      {"PgDn on empty sides", 0, 0, true, 0},
-      {"PgUp with 20 rows above", 46, 20, false, 7},
-      {"PgUp with 4 rows above", 30, 4, false, 0},
-      {"PgUp on the first page", 30, 0, false, 0},
+      {"PgDn with more than a page below", 2, 7, 0, 0, 0, 1, 0},
+      {"PgDn with 5 rows below", 1, 5, 0, 0, 0, 0, 5},
+      {"PgDn with no row below", 1, 0, 0, 0, 0, 0, 0},
+      {"PgDn on a short list", 0, 4, 0, 0, 0, 0, 0},
+      {"PgDn on empty sides", 0, 0, 0, 0, 0, 0, 0},
+      {"PgUp with more than a page above", 3, 7, 1, 7, 1, 0, 7},
+      {"PgUp with 4 rows above", 2, 4, 0, 4, 1, 0, 0},
+      {"PgUp on the first page", 2, 4, 0, 0, 1, 0, 0},
+      {"Home from the middle", 3, 0, 1, 3, 2, 0, 0},
+      {"End from the top", 2, 7, 0, 0, 3, 1, 7},
+      {"End at the end", 2, 7, 1, 7, 3, 1, 7},
+      {"End on a short list", 0, 4, 0, 0, 3, 0, 0},
   };
-  for (const PagingCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    TestProgram program;
-    ShowFirstPage(program, Numbered("F", c.rows), {});
-    ProgramState& state = program.state;
-    for (int i = 0; i < c.startAbove; ++i) ScrollDown(state);
-    ASSERT_EQ(RowsAbove(state), c.startAbove);
-    PageView(state, c.down);
-    EXPECT_EQ(RowsAbove(state), c.wantAbove);
-    ExpectViewConsistent(program);
+  for (const int screenRows : kScreenRowsOfPage) {
+    for (const PagingCase& c : cases) {
+      TestProgram program;
+      UseScreenSize(program, 80, screenRows);
+      const int page = program.state.layout.ListRows();
+      SCOPED_TRACE(std::string(c.what) + ", pages of " + std::to_string(page));
+      ShowFirstPage(program, Numbered("F", c.pages * page + c.extra), {});
+      ProgramState& state = program.state;
+      for (int i = 0; i < c.startPages * page + c.startExtra; ++i) ScrollDown(state);
+      ASSERT_EQ(RowsAbove(state), c.startPages * page + c.startExtra);
+      switch (c.key) {
+        case 0: PageView(state, true); break;
+        case 1: PageView(state, false); break;
+        case 2: PageToFirst(state); break;
+        default: PageToLast(state); break;
+      }
+      EXPECT_EQ(RowsAbove(state), c.wantPages * page + c.wantExtra);
+      ExpectViewConsistent(program);
+    }
   }
 }
 
