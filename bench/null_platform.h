@@ -1,0 +1,57 @@
+#pragma once
+// The services that the benchmarks run in memory touch but never need: keys
+// that answer Enter, no mouse, a clock that does not wait, a printer that takes
+// everything, an editor that changes nothing.
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace sidewise::bench {
+
+class NoKeys : public sidewise::Keyboard {
+ public:
+  bool KeyWaiting() override { return true; }
+  int ReadRawKey() override { return 13; }
+};
+class NoMouse : public sidewise::Mouse {
+ public:
+  bool DriverPresent() override { return false; }
+  int Reset() override { return 0; }
+  void ShowPointer() override {}
+  void HidePointer() override {}
+  sidewise::PointerState State() override { return {}; }
+  void SetPosition(int, int) override {}
+  int LeftReleases() override { return 0; }
+  void SetXRange(int, int) override {}
+  void SetYRange(int, int) override {}
+  void SetTextPointer(int, int) override {}
+};
+class NoClock : public sidewise::Clock {
+ public:
+  void Pause(int) override {}
+  std::uint32_t Ticks() override { return 0; }
+  sidewise::DateTime Now() override { return {}; }
+};
+class NoPrinter : public sidewise::PrinterPort {
+ public:
+  std::uint8_t Status() override { return 0; }
+  std::uint8_t Initialise() override { return 0; }
+  std::uint8_t PrintCharacter(std::uint8_t) override { return 0; }
+  void PutData(char32_t) override {}
+  std::uint8_t ReadStatusRegister() override { return 0; }
+  void WriteControl(std::uint8_t) override {}
+  bool WriteDevice(std::string_view) override { return true; }
+  sidewise::JobState EndJob() override { return sidewise::JobState::kTaken; }
+  sidewise::JobState WaitForJob(int) override { return sidewise::JobState::kTaken; }
+  void StopJob() override {}
+  std::string JobMessage() const override { return {}; }
+};
+class NoEditor : public sidewise::Editor {
+ public:
+  sidewise::EditOutcome RunEditor(const std::string&) override { return {}; }
+};
+
+
+}  // namespace sidewise::bench
