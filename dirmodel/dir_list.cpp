@@ -36,8 +36,8 @@ DateTime ShownTime(std::int64_t stamp) {
   return local;
 }
 
-std::string RowStart(const DirEntry& entry, std::size_t nameCells = kNameCells) {
-  return NameText(entry, nameCells) + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
+std::string RowStart(const std::string& name, const DirEntry& entry) {
+  return name + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
 }
 }  // namespace
 
@@ -118,16 +118,24 @@ Slot NewSlot(DirList& list) {
   return static_cast<Slot>(highest + 1);
 }
 
-std::string NameText(const DirEntry& entry) { return NameText(entry, kNameCells); }
-
-std::string NameText(const DirEntry& entry, std::size_t cells) {
+std::string NameText(const DirEntry& entry) {
   std::u32string shown = DisplayChars(entry.name);
-  if (shown.size() > cells) {
-    shown.resize(cells - 1);
+  if (shown.size() > kNameCells) {
+    shown.resize(kNameCells - 1);
     shown += U'~';
   }
-  shown.resize(cells, U' ');
+  shown.resize(kNameCells, U' ');
   return EncodeUtf8(shown);
+}
+
+std::string NameText(const DirEntry& entry, std::size_t cells) {
+  const bool fits = CellWidth(entry.name) <= cells;
+  auto [text, used] = FitCells(entry.name, fits ? cells : cells - 1);
+  if (!fits) {
+    text += '~';
+    ++used;
+  }
+  return text + std::string(cells - used, ' ');
 }
 
 std::string DateText(const DirEntry& entry) {
@@ -156,15 +164,18 @@ std::string FittedNumber(std::int64_t value, std::size_t width) {
   return text;
 }
 
-std::string RowText(const DirEntry& entry) { return RowText(entry, kNameCells); }
+std::string RowText(const DirEntry& entry) {
+  return RowStart(NameText(entry), entry) +
+         RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
+}
 
 std::string RowText(const DirEntry& entry, std::size_t nameCells) {
-  return RowStart(entry, nameCells) +
+  return RowStart(NameText(entry, nameCells), entry) +
          RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
 }
 
 std::string ReportRowText(const DirEntry& entry) {
-  return RowStart(entry) + RightAligned(std::to_string(entry.size), kSizeCells);
+  return RowStart(NameText(entry), entry) + RightAligned(std::to_string(entry.size), kSizeCells);
 }
 
 }  // namespace sidewise

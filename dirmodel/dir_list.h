@@ -79,14 +79,16 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // The date and time are local, to the second; a stamp before 1980 shows as
 // 01/01/80 00:00:00, one after 2107 as 12/31/07 23:59:59.
 [[nodiscard]] std::string NameText(const DirEntry& entry);
-// The name in a field of `cells` cells: whole and padded when it fits, else
-// cut with "~" as its last cell.
+// The name as the screen shows it in a field of `cells` cells (a character of
+// two columns in two): whole and padded when it fits, else cut before the
+// character that does not fit whole, with "~" after it.
 [[nodiscard]] std::string NameText(const DirEntry& entry, std::size_t cells);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);
 // The 39-cell row of the screen: a size of more than 8 digits gets a unit.
 [[nodiscard]] std::string RowText(const DirEntry& entry);
-// The same row with a name field of `nameCells` cells.
+// The row of the screen with a name field of `nameCells` cells, measured in
+// the cells the characters take.
 [[nodiscard]] std::string RowText(const DirEntry& entry, std::size_t nameCells);
 // The row of the printed reports: the size in full.
 [[nodiscard]] std::string ReportRowText(const DirEntry& entry);

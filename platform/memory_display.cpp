@@ -34,7 +34,10 @@ void MemoryDisplay::PlaceCursor(int column, int row, bool visible) {
 
 std::string MemoryDisplay::RowText(int row) const {
   std::u32string text;
-  for (int column = 1; column <= grid_.columns; ++column) text += Get(column, row).ch;
+  for (int column = 1; column <= grid_.columns; ++column) {
+    const char32_t ch = Get(column, row).ch;
+    if (ch != kWideTail) text += ch;
+  }
   return EncodeUtf8(text);
 }
 

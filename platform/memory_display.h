@@ -35,7 +35,8 @@ class MemoryDisplay : public Display {
   [[nodiscard]] int CursorRow() const { return cursorRow_; }
   [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
 
-  // The characters of one row, as UTF-8, the whole width of the grid.
+  // The characters of one row, as UTF-8, the whole width of the grid (a
+  // character of two columns once).
   [[nodiscard]] std::string RowText(int row) const;
 
  protected:

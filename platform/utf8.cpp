@@ -45,17 +45,54 @@ locale_t Utf8Locale() {
   return locale;
 }
 
-}  // namespace
-
-bool ShowsAsOneColumn(char32_t ch) {
-  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return false;
-  if (ch < 0x7F) return true;
+// The columns the character takes: 1 or 2, or 0 for one that is not shown as
+// itself (a control character, a combining or zero-width one, one unknown).
+int ColumnsOf(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return 0;
+  if (ch < 0x7F) return 1;
+  if (ch > 0x10FFFF) return 0;
   const locale_t locale = Utf8Locale();
-  if (locale == static_cast<locale_t>(nullptr)) return false;
+  if (locale == static_cast<locale_t>(nullptr)) return 0;
   const locale_t previous = uselocale(locale);
   const int width = wcwidth(static_cast<wchar_t>(ch));
   uselocale(previous);
-  return width == 1;
+  return width == 1 || width == 2 ? width : 0;
+}
+
+}  // namespace
+
+bool ShowsAsOneColumn(char32_t ch) { return ColumnsOf(ch) == 1; }
+
+bool ShowsAsTwoColumns(char32_t ch) { return ColumnsOf(ch) == 2; }
+
+std::u32string CellChars(std::string_view utf8) {
+  std::u32string cells;
+  for (const char32_t ch : DecodeUtf8(utf8)) {
+    switch (ColumnsOf(ch)) {
+      case 1: cells += ch; break;
+      case 2:
+        cells += ch;
+        cells += kWideTail;
+        break;
+      default: cells += U'?'; break;
+    }
+  }
+  return cells;
+}
+
+std::size_t CellWidth(std::string_view utf8) { return CellChars(utf8).size(); }
+
+std::pair<std::string, std::size_t> FitCells(std::string_view utf8, std::size_t cells) {
+  std::u32string kept;
+  std::size_t used = 0;
+  for (const char32_t ch : DecodeUtf8(utf8)) {
+    const int columns = ColumnsOf(ch);
+    const std::size_t width = columns == 2 ? 2 : 1;
+    if (used + width > cells) break;
+    kept += columns == 0 ? U'?' : ch;
+    used += width;
+  }
+  return {EncodeUtf8(kept), used};
 }
 
 std::u32string DecodeUtf8(std::string_view utf8) {

@@ -28,7 +28,7 @@ void DrawHalf(ProgramState& state, const PairedRow* row, Side side, int screenRo
   // A row never passes its cells, whatever the entry holds.
   const Layout& layout = state.layout;
   std::u32string cells = slot != kNoEntry
-                             ? DisplayChars(RowText(state.List(side)[slot], static_cast<std::size_t>(layout.nameCells)))
+                             ? CellChars(RowText(state.List(side)[slot], static_cast<std::size_t>(layout.nameCells)))
                              : std::u32string();
   cells.resize(static_cast<std::size_t>(layout.columnWidth), U' ');
   const std::uint8_t attr = row != nullptr ? HalfAttr(state, *row, side) : state.colours.listAttr;

@@ -247,14 +247,20 @@ void Terminal::DrawGrid() {
       const Cell cell = Get(column, row);
       const TerminalLook look = LookOf(cell.attr, colourMode_);
       char32_t ch = cell.ch;
+      // A character of two columns goes out whole with the cell after it; a
+      // half of one whose other half was written over shows as a blank or "?".
+      const bool wideWhole = ShowsAsTwoColumns(ch) && column < columns &&
+                             Get(column + 1, row).ch == kWideTail;
+      if (ch == kWideTail) ch = U' ';
       if (look.hideChar) ch = U' ';
-      if (!ShowsAsOneColumn(ch)) ch = U'?';
+      if (!wideWhole && !ShowsAsOneColumn(ch)) ch = U'?';
       const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
       cchar_t shown;
       setcchar(&shown, text, VideoAttributes(look), static_cast<short>(look.pair), nullptr);
       // The last cell of the screen reports ERR (the cursor cannot move on)
       // but is written.
       mvwadd_wch(stdscr, row - 1, column - 1, &shown);
+      if (wideWhole && !look.hideChar) ++column;
     }
   }
 }

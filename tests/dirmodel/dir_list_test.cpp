@@ -1,5 +1,7 @@
 #include "dirmodel/dir_list.h"
 
+#include "platform/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +74,37 @@ TEST(TextForms, CornerCases) {
     const std::string row = RowText(entry);
     EXPECT_EQ(row.substr(row.size() - 8), c.sizeField);
   }
+}
+
+TEST(TextForms, TheScreenNameIsMeasuredAndCutByItsCells) {
+  // "中" and "文" take two cells each; the printed name shows them as "?".
+  const std::string wide = "\xE4\xB8\xAD\xE6\x96\x87";
+  struct Case {
+    std::string name;
+    std::size_t cells;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"README.TXT", 12, "README.TXT  "},
+      {"a-much-longer-name.txt", 12, "a-much-long~"},
+      {"ABCDEFGHIJKL", 12, "ABCDEFGHIJKL"},  // exactly the field: whole
+      {"quarterly report Q1.txt", 52, "quarterly report Q1.txt" + std::string(29, ' ')},
+      {wide + wide + wide, 12, wide + wide + wide},                      // 12 cells: whole
+      {wide + wide + wide + "x", 12, wide + wide + "\xE4\xB8\xAD~ "},  // never half a character
+      {"x" + wide + wide + wide, 12, "x" + wide + wide + "\xE4\xB8\xAD~"},
+      {"e\xCC\x81.txt", 12, "e?.txt      "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DirEntry entry;
+    entry.name = c.name;
+    EXPECT_EQ(NameText(entry, c.cells), c.shown);
+    EXPECT_EQ(CellWidth(NameText(entry, c.cells)), c.cells);
+    EXPECT_EQ(CellWidth(RowText(entry, c.cells)), c.cells + 27);
+  }
+  DirEntry printed;
+  printed.name = wide + ".txt";
+  EXPECT_EQ(NameText(printed), "??.txt      ");
 }
 
 TEST(TextForms, ShowsTheRealSecondWithinTheYearsOfTwoDigits) {

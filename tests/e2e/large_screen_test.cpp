@@ -171,5 +171,32 @@ TEST(LargeScreen, AResizeLaysOutAnewAndKeepsTheBarOnItsEntry) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(LargeScreen, CharactersOfTwoColumnsTakeTwoCellsAndTheColumnsLineUp) {
+  testing::TempTree tree;
+  const std::string left = tree.Dir("left");
+  const std::string right = tree.Dir("right");
+  const std::string wide = "\xE4\xB8\xAD\xE6\x96\x87";  // two characters of two columns
+  tree.File("left/" + wide + ".txt", "a");
+  tree.File("left/" + wide + wide + wide + "x.txt", "b");  // 15 cells: cut
+  tree.File("left/e\xCC\x81.txt", "c");                   // a combining accent
+  PtyTerm term({.args = {"--no-mouse", left, right}});
+  WaitForFrame(term, 31);
+  // Rows 6 and 7 hold "." and ".."; the names sort by their bytes: e... first.
+  EXPECT_EQ(Cells(term, 1, 8, 6), "e?.txt");
+  EXPECT_EQ(term.CellChar(1, 9), U'\u4E2D');
+  EXPECT_EQ(term.CellChar(3, 9), U'\u6587');
+  EXPECT_EQ(Cells(term, 5, 9, 4), ".txt");
+  EXPECT_EQ(term.CellChar(1, 10), U'\u4E2D');
+  EXPECT_EQ(term.CellChar(9, 10), U'\u4E2D');
+  EXPECT_EQ(Cells(term, 11, 10, 2), "~ ");  // never half a character
+  for (int row = 8; row <= 10; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cells(term, 14, row, 3), Cells(term, 14, 6, 3));  // the dates line up
+    EXPECT_EQ(Cells(term, 40, row, 2), "##");                   // and the divider
+  }
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace sidewise::e2e

@@ -6,7 +6,11 @@ namespace sidewise::testing {
 
 std::string TestProgram::Text(int column, int row, int count) const {
   std::u32string text;
-  for (int i = 0; i < count; ++i) text += display.Get(column + i, row).ch;
+  // The cell that continues a character of two columns adds nothing.
+  for (int i = 0; i < count; ++i) {
+    const char32_t ch = display.Get(column + i, row).ch;
+    if (ch != kWideTail) text += ch;
+  }
   return EncodeUtf8(text);
 }
 

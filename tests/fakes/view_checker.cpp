@@ -15,7 +15,7 @@ namespace {
 
 std::string ExpectedCells(const Layout& layout, const DirEntry* entry) {
   std::u32string cells =
-      entry != nullptr ? DisplayChars(RowText(*entry, static_cast<std::size_t>(layout.nameCells)))
+      entry != nullptr ? CellChars(RowText(*entry, static_cast<std::size_t>(layout.nameCells)))
                        : std::u32string();
   cells.resize(static_cast<std::size_t>(layout.columnWidth), U' ');
   return EncodeUtf8(cells);
