@@ -67,14 +67,8 @@ double RunShell(const std::string& command) {
 
 // The program on two directories, with Safety off so that nothing is asked.
 struct Program {
-  sidewise::MemoryDisplay display;
-  NoKeys keys;
-  NoMouse mouse;
-  NoClock clock;
-  sidewise::PosixFiles files;
-  NoPrinter printer;
-  NoEditor editor;
-  sidewise::Platform platform{display, keys, mouse, clock, files, printer, editor};
+  NullPlatform services;
+  sidewise::Platform& platform = services.platform;
   sidewise::ProgramState state{platform};
 
   Program(const std::string& left, const std::string& right) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/memory_display.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace sidewise::bench {
 
@@ -53,5 +55,19 @@ class NoEditor : public sidewise::Editor {
   sidewise::EditOutcome RunEditor(const std::string&) override { return {}; }
 };
 
+
+// A platform of those services on a screen in memory and the real files.
+struct NullPlatform {
+  explicit NullPlatform(ScreenSize size = {}) : display(false, size) {}
+
+  MemoryDisplay display;
+  NoKeys keys;
+  NoMouse mouse;
+  NoClock clock;
+  PosixFiles files;
+  NoPrinter printer;
+  NoEditor editor;
+  Platform platform{display, keys, mouse, clock, files, printer, editor};
+};
 
 }  // namespace sidewise::bench

@@ -26,8 +26,6 @@
 #include "app/input.h"
 #include "app/main_loop.h"
 #include "bench/null_platform.h"
-#include "platform/memory_display.h"
-#include "platform/posix/posix_files.h"
 #include "screen/program_state.h"
 #include "screen/view.h"
 #include "tests/e2e/pty_term.h"
@@ -138,14 +136,8 @@ double MicrosPerKey(const std::function<void()>& key, int times) {
 }
 
 KeyCosts CostsOver(int entries) {
-  sidewise::MemoryDisplay display(false, {200, 60});
-  NoKeys keys;
-  NoMouse mouse;
-  NoClock clock;
-  sidewise::PosixFiles files;
-  NoPrinter printer;
-  NoEditor editor;
-  sidewise::Platform platform{display, keys, mouse, clock, files, printer, editor};
+  NullPlatform services({200, 60});
+  sidewise::Platform& platform = services.platform;
   sidewise::ProgramState state{platform};
   state.layout = sidewise::LayoutFor(200, 60);
   FillSide(state.left, entries, true);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/pty_term.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise::e2e {
@@ -34,22 +35,6 @@ struct Sides {
     tree.File("right/quarterly report Q2.txt", "two");
   }
 };
-
-bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
-  for (int c = column; c < column + count; ++c) {
-    if (term.CellAttr(c, row) != attr) return false;
-  }
-  return true;
-}
-
-std::string Cells(const PtyTerm& term, int column, int row, int count) {
-  std::string out;
-  for (int c = column; c < column + count; ++c) {
-    const char32_t ch = term.CellChar(c, row);
-    out += ch < 0x80 ? static_cast<char>(ch) : '#';
-  }
-  return out;
-}
 
 void WaitForFrame(PtyTerm& term, int helpColumn) {
   ASSERT_TRUE(term.WaitFor([&] { return Cells(term, helpColumn, 4, 17) == "Press F1 For Help"; }))
