@@ -248,5 +248,22 @@ TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
   }
 }
 
+TEST(WarningBox, OnALargerScreenTheMouseWorksWhereTheButtonsStand) {
+  Box box;
+  box.program.display.ResizeGrid({160, 50});
+  box.state().layout = LayoutFor(160, 50);
+  box.state().mousePresent = true;
+  box.mouse.present = true;
+  box.mouse.pointer = PointerState{0, 80, 120};
+  // The buttons stand forty columns (320 units) right of their classic place.
+  box.mouse.steps = {{344, 16, 1}, {664, 16, 0}, {664, 16, 1}};
+  EXPECT_FALSE(ChooseYesNo(box.state(), box.platform));
+  ASSERT_GE(box.mouse.positionsSet.size(), 2u);
+  EXPECT_EQ(box.mouse.positionsSet.front().x, 256 + 320) << "the pointer starts on the Y of YES";
+  EXPECT_EQ(box.mouse.positionsSet.front().y, 16);
+  EXPECT_EQ(box.mouse.positionsSet.back().x, 80) << "and goes back where it was";
+  EXPECT_EQ(box.mouse.positionsSet.back().y, 120);
+}
+
 }  // namespace
 }  // namespace sidewise::testing
