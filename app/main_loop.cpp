@@ -277,8 +277,8 @@ void FollowScreenSize(ProgramState& state, Platform& platform, Selection& select
   platform.display.ResizeGrid(size);
   state.layout = LayoutFor(size.columns, size.rows);
   const auto rows = static_cast<std::size_t>(state.layout.ListRows());
-  if (barRow >= state.view.first + rows) state.view.first = barRow - rows + 1;
-  selection.row = kFirstListRow + static_cast<int>(barRow - state.view.first);
+  if (selection.barOn && barRow >= state.view.first + rows) state.view.first = barRow - rows + 1;
+  selection.row = kFirstListRow + static_cast<int>(std::min(barRow - state.view.first, rows - 1));
   selection.column = state.layout.ColumnOf(barSide);
 
   state.hoverState = 0;
