@@ -29,6 +29,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   if (!state.settings.noMouse) SetUpMouse(state, platform);
   state.hoverState = 0;
   state.rows.clear();
+  ++state.rowsVersion;
   state.view = ListWindow{};
   state.safety = true;
   state.startError = 0;

@@ -7,7 +7,7 @@
 //  - the CPU time of one key (Down, PgDn, End, with the bar off and on) over two
 //    sides of 1,000,000 entries, in memory at 200 x 60, against the same key over
 //    two sides of 10,000 entries (goal: under 1 ms a key, and no key's cost grows
-//    with the entries);
+//    with the entries), also with the bar on a side that holds two names only;
 //  - the memory of the paired rows, in bytes a row (goal: at most 16).
 //
 //   screen_bench [ROUNDS]
@@ -103,11 +103,14 @@ bool TerminalBytes(const fs::path& root, int columns, int rows, int rounds, Byte
   return true;
 }
 
-void FillSide(sidewise::DirList& list, int entries, bool left) {
+// The left side holds every name; the right one every name but each third,
+// or, when sparse, only the first and the last.
+void FillSide(sidewise::DirList& list, int entries, bool left, bool sparse = false) {
   sidewise::ClearList(list);
   std::vector<std::string> names;
   for (int i = 0; i < entries; ++i) {
     if (!left && i % 3 == 0) continue;
+    if (!left && sparse && i != 1 && i != entries - 1) continue;
     char name[32];
     std::snprintf(name, sizeof name, "entry%08d.dat", i);
     names.emplace_back(name);
@@ -123,7 +126,7 @@ void FillSide(sidewise::DirList& list, int entries, bool left) {
 }
 
 struct KeyCosts {
-  double down, pageDown, end, barDown, barPageDown, barEnd;
+  double down, pageDown, end, barDown, barPageDown, barEnd, sparseDown, sparseUp;
   double bytesPerRow;
 };
 
@@ -163,6 +166,18 @@ KeyCosts CostsOver(int entries) {
     sidewise::HandleKey(state, platform, selection, k::kHome);
     sidewise::HandleKey(state, platform, selection, k::kEnd);
   }, 500) / 2;
+  // The bar on the right half of the middle of a side that holds only its
+  // first and last names: every row's entry is far away.
+  FillSide(state.right, entries, false, true);
+  sidewise::ShowFromFirstRow(state);
+  state.view.first = state.rows.size() / 2;
+  selection = sidewise::Selection{};
+  sidewise::HandleKey(state, platform, selection, k::kF5);
+  sidewise::HandleKey(state, platform, selection, k::kRight);
+  costs.sparseDown = MicrosPerKey(key(k::kDown), 2000);
+  costs.sparseUp = MicrosPerKey(key(k::kUp), 2000);
+  FillSide(state.right, entries, false);
+  sidewise::ShowFromFirstRow(state);
   costs.bytesPerRow = static_cast<double>(state.rows.capacity() * sizeof(sidewise::PairedRow)) /
                       static_cast<double>(state.rows.size());
   return costs;
@@ -203,6 +218,7 @@ int main(int argc, char** argv) {
       {"Down", &KeyCosts::down},         {"PgDn", &KeyCosts::pageDown},
       {"End", &KeyCosts::end},           {"Down, bar on", &KeyCosts::barDown},
       {"PgDn, bar on", &KeyCosts::barPageDown}, {"End, bar on", &KeyCosts::barEnd},
+      {"Down, sparse", &KeyCosts::sparseDown},  {"Up, sparse", &KeyCosts::sparseUp},
   };
   for (const auto& key : keys) {
     const double big = large.*key.cost;

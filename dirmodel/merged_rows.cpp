@@ -32,24 +32,33 @@ std::size_t RowAtOrAfter(const PairedRows& rows, const DirList& left, const DirL
   return static_cast<std::size_t>(found - rows.begin());
 }
 
-Slot EntryAtOrAbove(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {
-  if (!RealForward(list, list[0].next)) return 0;  // the side has no entries
-  if (rows.empty()) return 0;
-  std::size_t up = std::min(row, rows.size() - 1) + 1;  // one past the next row to look at above
-  std::size_t down = row + 1;                            // the next row to look at below
+NearestEntry FindNearestEntry(const PairedRows& rows, const DirList& list, Side side,
+                              std::size_t row) {
+  if (rows.empty()) return {};
+  const std::size_t last = rows.size() - 1;
+  row = std::min(row, last);
+  if (!RealForward(list, list[0].next)) return {0, 0, last};  // the side has no entries
+  std::size_t up = row + 1;  // one past the next row to look at above
+  std::size_t down = row + 1;  // the next row to look at below
   // Looking both ways finds the answer at the distance of the nearest entry:
   // one below tells it by its predecessor in the list.
-  while (up > 0 || down < rows.size()) {
+  while (up > 0 || down <= last) {
     if (up > 0) {
       --up;
-      if (const Slot slot = rows[up].Of(side); slot != kNoEntry) return slot;
+      if (const Slot slot = rows[up].Of(side); slot != kNoEntry) return {slot, up, down - 1};
     }
-    if (down < rows.size()) {
-      if (const Slot slot = rows[down].Of(side); slot != kNoEntry) return list[slot].prev;
+    if (down <= last) {
+      if (const Slot slot = rows[down].Of(side); slot != kNoEntry) {
+        return {list[slot].prev, up, down - 1};
+      }
       ++down;
     }
   }
-  return 0;
+  return {0, 0, last};
+}
+
+Slot EntryAtOrAbove(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {
+  return FindNearestEntry(rows, list, side, row).slot;
 }
 
 bool SideHasEntryBefore(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {

@@ -42,6 +42,17 @@ using PairedRows = std::vector<PairedRow>;
 [[nodiscard]] Slot EntryAtOrAbove(const PairedRows& rows, const DirList& list, Side side,
                                   std::size_t row);
 
+// EntryAtOrAbove with the rows around `row` that have the same answer: every
+// row from `lowest` to `highest` (both within the rows). The search looks both
+// ways and stops at the nearest entry of the side.
+struct NearestEntry {
+  Slot slot = 0;
+  std::size_t lowest = 0;
+  std::size_t highest = 0;
+};
+[[nodiscard]] NearestEntry FindNearestEntry(const PairedRows& rows, const DirList& list, Side side,
+                                            std::size_t row);
+
 // True when the side has an entry on a row before `row`, or on `row` or after it.
 [[nodiscard]] bool SideHasEntryBefore(const PairedRows& rows, const DirList& list, Side side,
                                       std::size_t row);

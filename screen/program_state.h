@@ -3,6 +3,7 @@
 // of the list area on them, the colour scheme, the flags and the text screen. Built once at start and handed
 // by reference, with the platform, to every operation.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,16 @@ struct ProgramState {
   DirList right;
   PairedRows rows;   // both sides paired by name, first to last
   ListWindow view;   // which of the rows the list area shows
+  // Counts the changes of `rows`, so that what a lookup remembers of them is
+  // known to be stale; every change of `rows` goes through screen/view.cpp.
+  std::uint64_t rowsVersion = 0;
+  // The last nearest entry found for a blank cell of each side (left, right) and
+  // the version of the rows it was found in: the next key's lookup starts there.
+  struct RememberedEntry {
+    std::uint64_t version = 0;
+    NearestEntry found;
+  };
+  mutable std::array<RememberedEntry, 2> nearest{};
   bool safety = true;
   bool mousePresent = false;
   int hoverState = 0;  // the lit mouse label, 0 for none

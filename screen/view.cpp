@@ -1,5 +1,6 @@
 #include "screen/view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dirmodel/pairing.h"
@@ -45,6 +46,7 @@ const PairedRow* RowShownAt(const ProgramState& state, int row) {
 
 void ShowFromFirstRow(ProgramState& state) {
   state.rows = PairAll(state.left, state.right);
+  ++state.rowsVersion;
   state.view.first = 0;
   DrawList(state);
 }
@@ -81,7 +83,27 @@ bool ShowsEntry(const ProgramState& state, Side side, int row) {
 }
 
 Slot SlotAtRowOf(const ProgramState& state, Side side, int row) {
-  return EntryAtOrAbove(state.rows, state.List(side), side, RowIndexAt(state, row));
+  const PairedRows& rows = state.rows;
+  if (rows.empty()) return 0;
+  const std::size_t index = std::min(RowIndexAt(state, row), rows.size() - 1);
+  if (const Slot own = rows[index].Of(side); own != kNoEntry) return own;
+  // A blank cell: the answer of the previous lookup holds for a span of rows,
+  // and the bar moves by a row or a page, so a lookup rarely searches far.
+  ProgramState::RememberedEntry& remembered = state.nearest[side == Side::kLeft ? 0 : 1];
+  NearestEntry& found = remembered.found;
+  const bool current = remembered.version == state.rowsVersion + 1;
+  if (current && index >= found.lowest && index <= found.highest) return found.slot;
+  if (current && index > found.highest) {
+    std::size_t k = index;
+    while (k > found.highest && rows[k].Of(side) == kNoEntry) --k;
+    if (k == found.highest) {
+      found.highest = index;
+      return found.slot;
+    }
+  }
+  found = FindNearestEntry(rows, state.List(side), side, index);
+  remembered.version = state.rowsVersion + 1;
+  return found.slot;
 }
 
 Slot SlotAtTop(const ProgramState& state, int column) {
@@ -90,6 +112,7 @@ Slot SlotAtTop(const ProgramState& state, int column) {
 
 void RemoveFromView(ProgramState& state, Side side, int row) {
   const std::size_t index = RowIndexAt(state, row);
+  ++state.rowsVersion;
   Slot& slot = state.rows[index].Of(side);
   Unlink(state.List(side), slot);
   slot = kNoEntry;
@@ -99,6 +122,7 @@ void RemoveFromView(ProgramState& state, Side side, int row) {
 void CloseGap(ProgramState& state, Side side, int row, int column) {
   const std::size_t index = RowIndexAt(state, row);
   state.rows.erase(state.rows.begin() + static_cast<std::ptrdiff_t>(index));
+  ++state.rowsVersion;
   // Only the side's own entries decide: what was the first row below the page
   // is now the page's last row.
   const DirList& list = state.List(side);
@@ -113,6 +137,7 @@ void CloseGap(ProgramState& state, Side side, int row, int column) {
 
 void PlaceOnRow(ProgramState& state, Side side, int row, Slot slot) {
   state.rows[RowIndexAt(state, row)].Of(side) = slot;
+  ++state.rowsVersion;
   DrawRow(state, row);
 }
 
@@ -122,6 +147,7 @@ void PlaceByName(ProgramState& state, Side side, Slot slot) {
   const bool pairs = index < state.rows.size() &&
                      state.rows[index].Of(side) == kNoEntry &&
                      NameOfRow(state.left, state.right, state.rows[index]) == name;
+  ++state.rowsVersion;
   if (pairs) {
     state.rows[index].Of(side) = slot;
   } else {

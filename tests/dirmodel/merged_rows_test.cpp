@@ -73,6 +73,32 @@ TEST(EntryAtOrAbove, LooksAsFarAsTheNearestEntryEitherWay) {
   EXPECT_EQ(EntryAtOrAbove(s.rows, DirList{}, Side::kRight, 3), 0);
 }
 
+TEST(FindNearestEntry, TellsTheRowsThatShareTheAnswer) {
+  // A- -B CC D- FF -G
+  const Sides s(Names({"A", "C", "D", "F"}), Names({"B", "C", "F", "G"}));
+  struct Case {
+    Side side;
+    std::size_t row;
+    const char* want;
+  };
+  const Case cases[] = {
+      {Side::kLeft, 1, "A"}, {Side::kRight, 0, "head"}, {Side::kRight, 3, "C"},
+      {Side::kLeft, 5, "F"}, {Side::kLeft, 0, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row));
+    const DirList& list = c.side == Side::kLeft ? s.left : s.right;
+    const NearestEntry found = FindNearestEntry(s.rows, list, c.side, c.row);
+    EXPECT_EQ(s.NameOn(c.side, found.slot), c.want);
+    EXPECT_LE(found.lowest, c.row);
+    EXPECT_GE(found.highest, c.row);
+    // Every row of the span has that answer.
+    for (std::size_t r = found.lowest; r <= found.highest; ++r) {
+      EXPECT_EQ(EntryAtOrAbove(s.rows, list, c.side, r), found.slot) << r;
+    }
+  }
+}
+
 TEST(SideHasEntry, TellsWhetherTheSideHasEntriesBeforeOrFromARow) {
   const Sides s(Names({"A", "C", "D"}), Names({"B", "C", "F", "G"}));  // A- -B CC D- -F -G
   EXPECT_FALSE(SideHasEntryBefore(s.rows, s.left, Side::kLeft, 0));

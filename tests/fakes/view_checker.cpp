@@ -51,6 +51,13 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
       const int column = layout.ColumnOf(side);
       const Slot slot = shown.Of(side);
       EXPECT_EQ(ShowsEntry(state, side, row), slot != kNoEntry);
+      // The remembered lookups give what a search from nothing gives.
+      if (!state.rows.empty()) {
+        EXPECT_EQ(SlotAtRowOf(state, side, row),
+                  EntryAtOrAbove(state.rows, state.List(side), side,
+                                 std::min(index, state.rows.size() - 1)))
+            << "the entry at or above the row";
+      }
       EXPECT_EQ(program.Text(column, row, width),
                 ExpectedCells(layout, slot != kNoEntry ? &state.List(side)[slot] : nullptr))
           << "column " << column;
