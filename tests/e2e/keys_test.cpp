@@ -1,0 +1,94 @@
+// Keys through a real terminal that must not act: keys that no table names.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_term.h"
+#include "tests/fakes/temp_tree.h"
+
+namespace sidewise::e2e {
+namespace {
+
+constexpr std::uint8_t kBar = 0x79;
+constexpr int kFileRow = 8;  // d.txt, after "." and ".."
+
+struct Files {
+  testing::TempTree tree;
+  std::string left = tree.Dir("left");
+  std::string right = tree.Dir("right");
+  std::string doomed = tree.File("left/d.txt", "keep me");
+  Files() { tree.File("left/e.txt", "second"); }
+};
+
+bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
+  for (int c = column; c < column + count; ++c) {
+    if (term.CellAttr(c, row) != attr) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Rows(const PtyTerm& term) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(term.Text(row));
+  return rows;
+}
+
+// Starts on the files and puts the bar on d.txt.
+void BarOnTheFile(PtyTerm& term) {
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  term.FunctionKey(5);
+  term.Key(VTERM_KEY_DOWN);
+  term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow, 39, kBar); }))
+      << term.Screen();
+}
+
+// A typed character above 127 shares its code with a function key ("ü" is F1's
+// 129, "ï" Del's 139, "î" Ins's 140, "Ä" Right's 142), and an extended key
+// without a row of its own arrived as the letter of its second code (F10 "D",
+// F9 "C", Ctrl+Left "s", Ctrl+Right "t"). None of them acts in the main loop.
+TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
+  Files files;
+  PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
+  BarOnTheFile(term);
+  const std::vector<std::string> before = Rows(term);
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+  };
+  const Case cases[] = {
+      {"F10", [&] { term.FunctionKey(10); }},
+      {"F9", [&] { term.FunctionKey(9); }},
+      {"Ctrl+Left", [&] { term.Key(VTERM_KEY_LEFT, VTERM_MOD_CTRL); }},
+      {"Ctrl+Right", [&] { term.Key(VTERM_KEY_RIGHT, VTERM_MOD_CTRL); }},
+      {"Home", [&] { term.Key(VTERM_KEY_HOME); }},
+      {"u with diaeresis", [&] { term.Char(U'ü'); }},
+      {"i with diaeresis", [&] { term.Char(U'ï'); }},
+      {"i with circumflex", [&] { term.Char(U'î'); }},
+      {"A with diaeresis", [&] { term.Char(U'Ä'); }},
+      {"a CJK character", [&] { term.Char(U'中'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.press();
+    // Down shows that the key before it was read, and where the bar is.
+    term.Key(VTERM_KEY_DOWN);
+    ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow + 1, 39, kBar); }))
+        << term.Screen();
+    EXPECT_EQ(Rows(term), before);
+    term.Key(VTERM_KEY_UP);
+    ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow, 39, kBar); }))
+        << term.Screen();
+  }
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace sidewise::e2e
