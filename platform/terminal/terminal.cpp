@@ -213,6 +213,8 @@ void Terminal::ShowSizeMessage() {
   const std::string message = "Terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
                               "; need at least " + std::to_string(kScreenColumns) + "x" +
                               std::to_string(kScreenRows) + ".";
+  // A button held when the screen went away must not go on repeating.
+  pointer_.buttons = 0;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   mvwaddnstr(stdscr, 0, 0, message.c_str(), COLS);
@@ -317,9 +319,23 @@ void Terminal::ReadInput(int milliseconds) {
     return;
   }
   if (!isKeyCode && value == kEsc && SwallowEscapeSequence()) return;
+  TakeKey(isKeyCode, value);
+}
+
+// Queues the key's bytes, unless the screen cannot be shown: a key typed then
+// would act on a screen nobody sees, so it is dropped, not kept for later.
+void Terminal::TakeKey(bool isKeyCode, wint_t value) {
+  if (TooSmall()) {
+    const bool esc = !isKeyCode && value == kEsc;
+    if (!esc || !escThroughWhileHidden_) return;
+  }
   for (const int byte : DecodeKey(isKeyCode, static_cast<std::uint32_t>(value))) {
     pending_.push_back(byte);
   }
+}
+
+void Terminal::LetEscThroughWhileHidden(bool through) {
+  escThroughWhileHidden_ = through;
 }
 
 // Esc with more input already behind it is no Esc key: it is Alt with a key,
@@ -361,6 +377,8 @@ void Terminal::ReadMouseEvents() {
   MEVENT event;
   while (getmouse(&event) == OK) events.push_back(event);
   std::reverse(events.begin(), events.end());
+  // Clicks on a screen nobody sees are dropped as keys are.
+  if (TooSmall()) return;
   for (const MEVENT& each : events) {
     PlacePointer(each.x * kCellUnits, each.y * kCellUnits);
     if ((each.bstate & BUTTON1_PRESSED) != 0) pointer_.buttons |= 1;

@@ -1,4 +1,5 @@
-// Keys through a real terminal that must not act: keys that no table names.
+// Keys through a real terminal that must not act: keys and clicks while the
+// terminal is too small to show the screen, and keys that no table names.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t a
   return true;
 }
 
+bool Shows(const PtyTerm& term, int row, const std::string& text) {
+  return term.Text(row).find(text) != std::string::npos;
+}
+
 std::vector<std::string> Rows(const PtyTerm& term) {
   std::vector<std::string> rows;
   for (int row = 1; row <= 25; ++row) rows.push_back(term.Text(row));
@@ -46,6 +51,88 @@ void BarOnTheFile(PtyTerm& term) {
   term.Key(VTERM_KEY_DOWN);
   ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow, 39, kBar); }))
       << term.Screen();
+}
+
+void Shrink(PtyTerm& term) {
+  term.Resize(70, 20);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 1, "need at least 80x25"); }))
+      << term.Screen();
+}
+
+void Grow(PtyTerm& term) {
+  term.Resize(80, 25);
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 1, "need at least"); })) << term.Screen();
+}
+
+// Enter deleted the file under a "DELETE FILE?" nobody could see, and with
+// Safety off "D" deleted at once: while the size message shows, keys and clicks
+// are read and dropped, and nothing of them acts once the screen is back.
+TEST(Keys, WhileTheTerminalIsTooSmallKeysAndClicksAreDropped) {
+  Files files;
+  PtyTerm term({.args = {files.left, files.right}});
+  BarOnTheFile(term);
+  term.Char('D');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DELETE FILE"); })) << term.Screen();
+  const std::vector<std::string> question = Rows(term);
+
+  Shrink(term);
+  term.Key(VTERM_KEY_ENTER);
+  term.Char('Y');
+  term.MouseMove(34, 3);  // where YES stands on the full screen
+  term.MouseButton(1, true);
+  term.MouseButton(1, false);
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), question);
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  term.Char('N');
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, "DELETE FILE"); })) << term.Screen();
+
+  term.Char('S');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 25, "Safety OFF"); })) << term.Screen();
+  const std::vector<std::string> main = Rows(term);
+  Shrink(term);
+  term.Char('D');
+  term.Key(VTERM_KEY_DOWN);
+  term.FunctionKey(1);
+  term.MouseMove(40, 20);  // the SAFETY label on the full screen
+  term.MouseButton(1, true);
+  term.MouseButton(1, false);
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), main);
+  EXPECT_TRUE(AttrRun(term, 1, kFileRow, 39, kBar));
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+
+  // Esc in the main loop still ends the program while the message shows.
+  Shrink(term);
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+}
+
+// Esc closes the help pages, the menus and the dialogs, but while the screen is
+// hidden it is dropped there like any other key.
+TEST(Keys, WhileTheTerminalIsTooSmallEscIsDroppedOutsideTheMainLoop) {
+  Files files;
+  PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
+  BarOnTheFile(term);
+  term.FunctionKey(1);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 3, "HELP SCREEN"); })) << term.Screen();
+  const std::vector<std::string> help = Rows(term);
+  Shrink(term);
+  term.Key(VTERM_KEY_ESCAPE);
+  // Read apart: an Esc with more input behind it is the start of a sequence.
+  ASSERT_TRUE(term.WaitIdle());
+  term.Key(VTERM_KEY_PAGEDOWN);
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), help);
+  EXPECT_FALSE(term.WaitExit(std::chrono::milliseconds{200}).has_value());
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 3, "HELP SCREEN"); })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 // A typed character above 127 shares its code with a function key ("ü" is F1's
