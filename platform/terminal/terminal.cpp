@@ -51,6 +51,12 @@ bool IsString(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(std::intptr_t{-1});
 }
 
+// A full screen needs cursor addressing and clearing: without them (a "dumb"
+// terminal) every row would run onto one line and keys would act unseen.
+bool CanAddressTheScreen() {
+  return IsString(tigetstr("cup")) && IsString(tigetstr("clear"));
+}
+
 // Binds the terminal's own capability and the usual spellings to `code`,
 // replacing what ncurses bound (its code for these keys varies from run to run).
 void BindAlways(const char* capability, std::initializer_list<const char*> sequences, int code) {
@@ -137,6 +143,15 @@ Terminal::Terminal(bool wantMouse) {
                              (type != nullptr ? type : "") + "\"");
   }
   set_term(screen_);
+  if (!CanAddressTheScreen()) {
+    const std::string type = termname();
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    MarkTerminalGivenBack();
+    throw std::runtime_error("cannot use the terminal type \"" + type +
+                             "\": it cannot place the cursor and clear the screen");
+  }
   active_ = true;
   raw();
   noecho();

@@ -229,14 +229,26 @@ TEST(Spine, TerminatingSignalsRestoreTheTerminal) {
   }
 }
 
-TEST(Spine, UnknownTerminalTypeEndsWithAMessageAndExitCodeOne) {
-  TwoSides sides;
-  PtyTerm term({.args = {sides.left, sides.right}, .env = {{"TERM", "no-such-terminal"}}});
-  EXPECT_EQ(term.WaitExit(), 1);
-  EXPECT_NE(term.Screen().find("cannot use the terminal type \"no-such-terminal\""),
-            std::string::npos)
-      << term.Screen();
-  EXPECT_TRUE(term.LineModeNormal());
+// An unknown type, and one that can neither place the cursor nor clear the
+// screen (every row would be smeared onto one line, keys acting blind).
+TEST(Spine, UnusableTerminalTypesEndWithAMessageAndExitCodeOne) {
+  struct Case {
+    const char* type;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no-such-terminal", "sidewise: cannot use the terminal type \"no-such-terminal\""},
+      {"dumb", "sidewise: cannot use the terminal type \"dumb\": it cannot place the cursor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TwoSides sides;
+    PtyTerm term({.args = {sides.left, sides.right}, .env = {{"TERM", c.type}}});
+    EXPECT_EQ(term.WaitExit(), 1);
+    EXPECT_NE(term.Screen().find(c.message), std::string::npos) << term.Screen();
+    EXPECT_EQ(term.Screen().find("SIDEWISE"), std::string::npos) << term.Screen();
+    EXPECT_TRUE(term.LineModeNormal());
+  }
 }
 
 // A crash gives the terminal back too, and still ends the program as a crash.
