@@ -43,6 +43,14 @@ std::vector<std::string> Rows(const PtyTerm& term) {
   return rows;
 }
 
+std::vector<std::uint8_t> Attrs(const PtyTerm& term) {
+  std::vector<std::uint8_t> attrs;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) attrs.push_back(term.CellAttr(column, row));
+  }
+  return attrs;
+}
+
 // Starts on the files and puts the bar on d.txt.
 void BarOnTheFile(PtyTerm& term) {
   ASSERT_TRUE(term.WaitIdle()) << term.Screen();
@@ -173,6 +181,54 @@ TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
         << term.Screen();
   }
   EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// The same keys in the boxes that the main loop opens: each box stays as it
+// was, its highlight where it was, until a key of its own closes it.
+TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheBoxes) {
+  Files files;
+  const std::string listing = files.tree.Path("listing.txt");
+  PtyTerm term({.args = {"--no-mouse", "--printer=" + listing, files.left, files.right}});
+  BarOnTheFile(term);
+  struct Box {
+    const char* what;
+    std::function<void()> open;
+    int row;  // a row that shows the box
+    std::string text;
+    std::function<void()> close;
+  };
+  const Box boxes[] = {
+      {"the help pages", [&] { term.FunctionKey(1); }, 3, "HELP SCREEN",
+       [&] { term.Key(VTERM_KEY_ESCAPE); }},
+      {"the options menu", [&] { term.Key(VTERM_KEY_ENTER); }, 21, "MENU OFF",
+       [&] { term.Key(VTERM_KEY_ESCAPE); }},
+      {"the YES/NO choice", [&] { term.Char('D'); }, 22, "DELETE FILE",
+       [&] { term.Char('N'); }},
+      {"the print menu", [&] { term.Char('P'); }, 6, "PRINT OPTIONS",
+       [&] { term.Key(VTERM_KEY_ESCAPE); }},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.what);
+    box.open();
+    ASSERT_TRUE(term.WaitShown([&] { return Shows(term, box.row, box.text); })) << term.Screen();
+    const std::vector<std::string> open = Rows(term);
+    const std::vector<std::uint8_t> attrs = Attrs(term);
+    term.FunctionKey(10);
+    term.FunctionKey(9);
+    term.Key(VTERM_KEY_LEFT, VTERM_MOD_CTRL);
+    term.Char(U'ü');
+    term.Char(U'Ä');
+    term.Char(U'中');
+    ASSERT_TRUE(term.WaitIdle());
+    EXPECT_EQ(Rows(term), open);
+    EXPECT_EQ(Attrs(term), attrs);
+    box.close();
+    ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, box.row, box.text); })) << term.Screen();
+  }
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  EXPECT_FALSE(std::filesystem::exists(listing));
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }
