@@ -67,6 +67,12 @@ void Shrink(PtyTerm& term) {
       << term.Screen();
 }
 
+void Click(PtyTerm& term, int column, int row) {
+  term.MouseMove(column, row);
+  term.MouseButton(1, true);
+  term.MouseButton(1, false);
+}
+
 void Grow(PtyTerm& term) {
   term.Resize(80, 25);
   ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 1, "need at least"); })) << term.Screen();
@@ -86,9 +92,7 @@ TEST(Keys, WhileTheTerminalIsTooSmallKeysAndClicksAreDropped) {
   Shrink(term);
   term.Key(VTERM_KEY_ENTER);
   term.Char('Y');
-  term.MouseMove(34, 3);  // where YES stands on the full screen
-  term.MouseButton(1, true);
-  term.MouseButton(1, false);
+  Click(term, 34, 3);  // where YES stands on the full screen
   ASSERT_TRUE(term.WaitIdle());
   Grow(term);
   EXPECT_EQ(Rows(term), question);
@@ -103,9 +107,7 @@ TEST(Keys, WhileTheTerminalIsTooSmallKeysAndClicksAreDropped) {
   term.Char('D');
   term.Key(VTERM_KEY_DOWN);
   term.FunctionKey(1);
-  term.MouseMove(40, 20);  // the SAFETY label on the full screen
-  term.MouseButton(1, true);
-  term.MouseButton(1, false);
+  Click(term, 40, 20);  // the SAFETY label on the full screen
   ASSERT_TRUE(term.WaitIdle());
   Grow(term);
   EXPECT_EQ(Rows(term), main);
@@ -141,6 +143,21 @@ TEST(Keys, WhileTheTerminalIsTooSmallEscIsDroppedOutsideTheMainLoop) {
   ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 3, "HELP SCREEN"); })) << term.Screen();
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// An edit field takes no text typed while the screen is hidden.
+TEST(Keys, WhileTheTerminalIsTooSmallAPromptTakesNoText) {
+  PtyTerm term(PtyOptions{});
+  ASSERT_TRUE(term.WaitShown([&] { return term.CursorVisible(); })) << term.Screen();
+  const std::vector<std::string> prompt = Rows(term);
+  const std::pair<int, int> cursor = term.CursorPosition();
+  Shrink(term);
+  term.Type("/tmp");
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), prompt);
+  EXPECT_EQ(term.CursorPosition(), cursor);
 }
 
 // A typed character above 127 shares its code with a function key ("ü" is F1's
