@@ -36,6 +36,8 @@ const LabelAction* ActionOf(int number) {
 
 int LabelWidth(const LabelPlace& label) { return label.LastText() - label.FirstText() + 1; }
 
+constexpr int kLastCommandCharacter = 127;
+
 }  // namespace
 
 int MapExtendedKey(int secondCode) {
@@ -57,13 +59,17 @@ int MapExtendedKey(int secondCode) {
   for (const auto& [second, code] : kMapped) {
     if (second == secondCode) return code;
   }
-  return secondCode;
+  // Its second code could be a letter's (F10 is 68, "D"): no key of its own.
+  return key::kNothing;
 }
 
 int ReadKeyCode(Platform& platform) {
   const int raw = platform.keyboard.ReadRawKey();
-  if (raw != 0) return raw;
-  return MapExtendedKey(platform.keyboard.ReadRawKey());
+  if (raw == 0) return MapExtendedKey(platform.keyboard.ReadRawKey());
+  // A typed character above 127 shares its code with a mapped key ("ü" is 129,
+  // F1's code): it is no command.
+  if (raw > kLastCommandCharacter) return key::kNothing;
+  return raw;
 }
 
 void SetUpMouse(ProgramState& state, Platform& platform) {

@@ -27,7 +27,9 @@ inline constexpr int kHome = 256 + scan::kHome;
 inline constexpr int kEnd = 256 + scan::kEnd;
 // The screen changed its size.
 inline constexpr int kResized = 256 + scan::kResized;
-// What a click on neither the list area nor a lit label gives: no action uses it.
+// What a click on neither the list area nor a lit label gives, and what an
+// extended key without a row or a typed character above 127 reads as: no
+// action uses it.
 inline constexpr int kNothing = 0;
 }  // namespace key
 
@@ -53,10 +55,11 @@ inline constexpr std::array<LabelAction, 7> kLabelActions{{
 // The pause after a click in the list area, which gives Enter.
 inline constexpr int kListClickPauseMs = 100;
 
-// The key code of an extended key's second code; other codes come back unchanged.
+// The key code of an extended key's second code; a code that the table lacks
+// gives kNothing.
 [[nodiscard]] int MapExtendedKey(int secondCode);
 
-// One key code from the keyboard alone.
+// One key code from the keyboard alone; a typed character above 127 gives kNothing.
 [[nodiscard]] int ReadKeyCode(Platform& platform);
 
 // Sets mousePresent (never with the no-mouse setting) and prepares the pointer; once, at start.
