@@ -2,6 +2,7 @@
 
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
+#include "platform/event_reader.h"
 #include "screen/classic_area.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
@@ -91,11 +92,14 @@ struct Menu {
   }
 
   // Waits for a key or a click on an item (read as Enter), moving the
-  // highlight with the pointer on the way.
-  [[nodiscard]] int ReadKeyOrClick() {
+  // highlight with the pointer on the way; a click from before the wait does not count.
+  [[nodiscard]] PcKey ReadKeyOrClick() {
     Mouse& mouse = platform.mouse;
-    static_cast<void>(mouse.LeftReleases());
+    EventReader reader(platform.events);
     for (;;) {
+      const InputEvent event = reader.Next();
+      if (const auto read = PcKeyOf(event)) return *read;
+      if (event.kind != EventKind::kMouse) continue;
       const int hovered = ItemUnder(mouse.State());
       if (hovered >= 0 && hovered != selected) {
         mouse.HidePointer();
@@ -104,9 +108,8 @@ struct Menu {
         selected = hovered;
         mouse.ShowPointer();
       }
-      // A release off the items is taken by the query and ignored.
-      if (mouse.LeftReleases() > 0 && hovered >= 0) return kEnter;
-      if (platform.keyboard.KeyWaiting()) return platform.keyboard.ReadRawKey();
+      // A release off the items is ignored.
+      if (event.action == MouseAction::kRelease && hovered >= 0) return PcKey{kEnter, false};
     }
   }
 
@@ -167,10 +170,11 @@ void OptionsMenu(ProgramState& state, Platform& outer, Slot& slot, int row, Side
 
   bool closing = false;
   while (!closing) {
-    const int key = menu.HasMouse() ? menu.ReadKeyOrClick() : platform.keyboard.ReadRawKey();
+    const PcKey read = menu.HasMouse() ? menu.ReadKeyOrClick() : WaitPcKey(platform.events);
+    const int key = read.code;
     menu.Paint(menu.selected, state.colours.normalAttr);
-    if (key == 0) {
-      const int second = platform.keyboard.ReadRawKey();
+    if (read.extended) {
+      const int second = read.code;
       if (second == scan::kRight) menu.selected = (menu.selected + 1) % kItemCount;
       if (second == scan::kLeft) menu.selected = (menu.selected + kItemCount - 1) % kItemCount;
       if (second == scan::kDel) closing = true;
