@@ -40,7 +40,8 @@ std::string AskPath(Screen& screen, Keyboard& keyboard, int row, std::uint8_t at
 
 }  // namespace
 
-void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
+void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths,
+                  const std::function<void()>& pathsKnown) {
   Screen& screen = state.screen;
   screen.SetTextColours(7, 0);
   screen.ClearScreen();
@@ -69,7 +70,6 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   screen.MoveCursor(36, 5);
   screen.WriteText("SIDEWISE");
   screen.MoveCursor(40, 13);
-  Pause(platform, kBannerPause);
 
   state.left.path = NormalisePath(platform.files, first);
   state.right.path = NormalisePath(platform.files, second);
@@ -77,8 +77,11 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   // Two names of one directory (a link, a bind mount) are refused as well.
   const std::string leftDirectory = DirectoryPart(state.left.path);
   const std::string rightDirectory = DirectoryPart(state.right.path);
-  if (leftDirectory == rightDirectory ||
-      platform.files.SameDirectory(leftDirectory, rightDirectory)) {
+  const bool same = leftDirectory == rightDirectory ||
+                    platform.files.SameDirectory(leftDirectory, rightDirectory);
+  if (!same && pathsKnown) pathsKnown();
+  Pause(platform, kBannerPause);
+  if (same) {
     state.startError = code::kPathsMustDiffer;
     ShowError(state, platform, state.startError);
   }

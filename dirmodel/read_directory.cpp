@@ -4,7 +4,7 @@
 
 namespace sidewise {
 
-ReadResult ReadDirectory(Files& files, DirList& list) {
+ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop) {
   ReadResult result;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
@@ -15,7 +15,7 @@ ReadResult ReadDirectory(Files& files, DirList& list) {
     ReserveSlots(list, static_cast<std::size_t>(result.count) + 1);
     SetEntry(list, result.count, entry.name, entry.size, entry.stamp, entry.attr);
     list.bytesUsed += entry.size;
-  } while (search->Next(entry) == code::kOk);
+  } while (!stop.stop_requested() && search->Next(entry) == code::kOk);
   return result;
 }
 
