@@ -7,6 +7,15 @@ namespace sidewise {
 
 void SideReads::Run(Read& read, Files& files, const std::stop_token& stop) {
   try {
+    read.counted = files.CountNames(read.list.path);
+  } catch (...) {
+    read.counted = 0;  // the read that follows reports what went wrong
+  }
+  counted_.arrive_and_wait();
+  try {
+    // A side that needs more (renames free names for further copies) grows
+    // its table when an entry is added.
+    ReserveRoom(read.list, left_.counted + right_.counted + 2);
     read.result = ReadDirectory(files, read.list, stop);
     read.list.count = read.result.count;
     if (stop.stop_requested()) return;
@@ -21,8 +30,8 @@ void SideReads::Start(Files& files, const std::string& leftPath, const std::stri
   for (Read* read : {&left_, &right_}) {
     ClearList(read->list);
     read->list.path = read == &left_ ? leftPath : rightPath;
-    read->thread =
-        std::jthread([read, &files](const std::stop_token& stop) { Run(*read, files, stop); });
+    read->thread = std::jthread(
+        [this, read, &files](const std::stop_token& stop) { Run(*read, files, stop); });
   }
   started_ = true;
 }
@@ -69,15 +78,7 @@ bool TakeSide(ProgramState& state, Platform& platform, SideReads& reads, Side si
 void ReadSides(ProgramState& state, Platform& platform, SideReads& reads) {
   if (!reads.Started()) reads.Start(platform.files, state.left.path, state.right.path);
   if (!TakeSide(state, platform, reads, Side::kLeft)) return;
-  if (!TakeSide(state, platform, reads, Side::kRight)) return;
-
-  // Room for every entry read, every entry that copies from the other side
-  // can add, and the two sentinels; a side that needs more (renames free
-  // names for further copies) grows its table when an entry is added.
-  const auto slots = static_cast<std::size_t>(state.left.count) +
-                     static_cast<std::size_t>(state.right.count) + 2;
-  ReserveSlots(state.left, slots);
-  ReserveSlots(state.right, slots);
+  (void)TakeSide(state, platform, reads, Side::kRight);
 }
 
 void ReadSides(ProgramState& state, Platform& platform) {

@@ -15,7 +15,7 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
     return;
   }
   DirList& list = state.List(side);
-  const std::string path = DirectoryPart(list.path) + list[slot].name;
+  const std::string path = DirectoryPart(list.path) + std::string(list[slot].name);
   const MessageCode result = list[slot].attr == attr::kDirectory
                                  ? platform.files.RemoveDirectory(path)
                                  : platform.files.DeleteFile(path);

@@ -41,7 +41,7 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
     ShowError(state, platform, code::kCannotEdit);
     return;
   }
-  const std::string fullName = DirectoryOf(list.path) + list[slot].name;
+  const std::string fullName = DirectoryOf(list.path) + std::string(list[slot].name);
   const MessageCode refusal = RefusalOnDisk(platform, fullName);
   if (refusal != code::kOk) {
     ShowError(state, platform, refusal);

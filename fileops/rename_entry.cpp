@@ -107,7 +107,7 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
   const std::string newName = AskNewName(state, platform, list[slot]);
   if (newName.empty()) return;
 
-  const std::string& oldName = list[slot].name;
+  const std::string oldName(list[slot].name);
   // A rename never replaces another entry nor leaves the directory.
   if (!PlainName(newName) || !PlainName(oldName) || ListHolds(list, newName, slot)) {
     ShowError(state, platform, code::kAccessDenied);

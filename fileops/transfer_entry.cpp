@@ -131,9 +131,9 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
   }
 
   Ends ends{side, OtherSide(side), {}, {}, {}, false, false};
-  ends.sourcePath = DirectoryPart(state.List(side).path) + entry.name;
+  ends.sourcePath = DirectoryPart(state.List(side).path) + std::string(entry.name);
   ends.targetDirectory = DirectoryPart(state.List(ends.target).path);
-  ends.targetPath = ends.targetDirectory + entry.name;
+  ends.targetPath = ends.targetDirectory + std::string(entry.name);
   ends.targetShown = RowShown(row, state.View(ends.target).rowMap);
 
   // Compared as files before anything is asked: a copy onto itself would

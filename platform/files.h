@@ -116,6 +116,10 @@ class Files {
                                               FoundEntry& first,
                                               std::unique_ptr<DirectorySearch>& search) = 0;
 
+  // How many names a search of the pattern would look at, read without their
+  // status: the most entries it can give; 0 when the directory cannot be read.
+  [[nodiscard]] virtual std::size_t CountNames(const std::string& pattern) = 0;
+
   // The entry of exactly one full path (no pattern), with the data a directory
   // search gives; returns 0, or the code of the failure (code::kFileNotFound...).
   [[nodiscard]] virtual MessageCode Lookup(const std::string& fullPath, FoundEntry& entry) = 0;

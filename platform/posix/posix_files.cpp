@@ -148,14 +148,40 @@ std::uint32_t PackedStamp(std::int64_t secondsSinceEpoch) {
   return (date << 16) | time;
 }
 
+namespace {
+
+// A search pattern's directory ("." when it names none) and its name pattern.
+struct PatternParts {
+  std::string directory;
+  std::string names;
+};
+
+PatternParts SplitPattern(const std::string& pattern) {
+  const std::string::size_type slash = pattern.find_last_of('/');
+  if (slash == std::string::npos) return {".", pattern};
+  return {pattern.substr(0, slash + 1), pattern.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::size_t PosixFiles::CountNames(const std::string& pattern) {
+  const PatternParts parts = SplitPattern(pattern);
+  DIR* opened = opendir(parts.directory.c_str());
+  if (opened == nullptr) return 0;
+  std::size_t count = 0;
+  while (const dirent* item = readdir(opened)) {
+    if (NameMatches(parts.names, item->d_name)) ++count;
+  }
+  closedir(opened);
+  return count;
+}
+
 MessageCode PosixFiles::FindFirst(const std::string& pattern, std::uint8_t mask,
                                   FoundEntry& first, std::unique_ptr<DirectorySearch>& search) {
   search.reset();
-  const std::string::size_type slash = pattern.find_last_of('/');
-  const std::string directory =
-      slash == std::string::npos ? std::string(".") : pattern.substr(0, slash + 1);
-  const std::string namePattern =
-      slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const PatternParts parts = SplitPattern(pattern);
+  const std::string& directory = parts.directory;
+  const std::string& namePattern = parts.names;
   DIR* opened = opendir(directory.c_str());
   if (opened == nullptr) {
     const int error = errno;

@@ -23,6 +23,7 @@ class PosixFiles : public Files {
   [[nodiscard]] MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
                                       FoundEntry& first,
                                       std::unique_ptr<DirectorySearch>& search) override;
+  [[nodiscard]] std::size_t CountNames(const std::string& pattern) override;
   [[nodiscard]] std::string CurrentDirectory() override;
   [[nodiscard]] std::string HomeDirectory() override;
   [[nodiscard]] std::int64_t FreeBytes(const std::string& directory) override;

@@ -69,8 +69,11 @@ TEST(ReadSides, ReadsSortsAndLinksBothSidesWithRoomForEveryCopy) {
   EXPECT_EQ(h.state.right.bytesUsed, 700);
   const std::vector<std::string> right = LinkedNames(h.state.right);
   EXPECT_TRUE(std::is_sorted(right.begin(), right.end()));
-  EXPECT_EQ(h.state.left.slots.size(), 5u + 702u + 2u);
-  EXPECT_EQ(h.state.right.slots.size(), 5u + 702u + 2u);
+  // Room set aside, not filled: the slots beyond the tail are not made yet.
+  EXPECT_EQ(h.state.left.slots.capacity(), 5u + 702u + 2u);
+  EXPECT_EQ(h.state.right.slots.capacity(), 5u + 702u + 2u);
+  EXPECT_EQ(h.state.left.slots.size(), 5u + 2u);
+  EXPECT_EQ(h.state.right.slots.size(), 702u + 2u);
   EXPECT_EQ(h.state.left[6].next, kListEnd);
   EXPECT_TRUE(h.keyboard.screens.empty());
 }
