@@ -16,7 +16,7 @@ namespace sidewise {
 namespace {
 
 // The buffer of the read and write loop.
-constexpr std::size_t kBufferBytes = 256 * 1024;
+constexpr std::size_t kBufferBytes = 128 * 1024;
 
 // True when copy_file_range refuses the pair of files, rather than failing on
 // them: the read and write loop can still copy.
