@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "app/input.h"
 #include "app/link_dump.h"
@@ -224,6 +225,16 @@ void ShowSafety(ProgramState& state) {
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
+}
+
+std::vector<int> BoundKeyCodes() {
+  std::vector<int> codes{key::kEsc};
+  for (const Binding& binding : kBindings) {
+    for (const int k : binding.keys) {
+      if (k != 0) codes.push_back(k);
+    }
+  }
+  return codes;
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {

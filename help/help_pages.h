@@ -49,6 +49,8 @@ inline constexpr std::array kHelpPage2Lines{
 inline constexpr std::array kHelpPage3Lines{
     HelpLine{5, "E              -  Edit Currently Selected File"},
     HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
+    HelpLine{8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
+    HelpLine{10, "F1             -  Display These Help Screens"},
 };
 
 // The pages in order, page 1 first.

@@ -55,7 +55,9 @@ const std::vector<PageText> kPages = {
       {20, "D              -  Delete a File"}},
      "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
     {{{5, "E              -  Edit Currently Selected File"},
-      {6, "                  Editor Uses Standard Wordstar Commands"}},
+      {6, "                  Editor Uses Standard Wordstar Commands"},
+      {8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
+      {10, "F1             -  Display These Help Screens"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
