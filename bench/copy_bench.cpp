@@ -195,7 +195,7 @@ std::uint64_t FreeBytes(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::size_t mebibytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1024;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   const std::string root = fs::temp_directory_path() / ("sidewise-copy-bench-" + std::to_string(getpid()));
   const std::string left = root + "/left";
   const std::string right = root + "/right";
