@@ -104,6 +104,7 @@ void OnEdit(Loop& loop) {
   const std::int64_t sizeBefore = list[slot].size;
   EditEntry(loop.state, loop.platform, loop.selection.column, slot, loop.selection.row);
   list.bytesUsed += list[slot].size - sizeBefore;
+  loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
 }
 
