@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -83,10 +84,16 @@ bool MaskAllows(std::uint8_t mask, std::uint8_t bits) {
 constexpr std::size_t kBatchNames = 4096;
 constexpr std::size_t kLeastNamesPerThread = 256;
 
-// The threads that describe one search's names: half the cores (the other
-// side is read at the same time), at most four, at least this one.
+// The threads that describe one search's names: half the cores this process
+// may run on (the other side is read at the same time), at most four, at
+// least this one.
 unsigned DescribingThreads() {
-  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                         ? CPU_COUNT(&cores)
+                         : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(static_cast<unsigned>(std::max(usable, 0)) / 2, 1u, 4u);
 }
 
 class PosixSearch : public DirectorySearch {
