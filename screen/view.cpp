@@ -142,7 +142,7 @@ void PlaceOnRow(ProgramState& state, Side side, int row, Slot slot) {
 }
 
 void PlaceByName(ProgramState& state, Side side, Slot slot) {
-  const std::string& name = state.List(side)[slot].name;
+  const std::string_view name = state.List(side)[slot].name;
   const std::size_t index = RowAtOrAfter(state.rows, state.left, state.right, name);
   const bool pairs = index < state.rows.size() &&
                      state.rows[index].Of(side) == kNoEntry &&
