@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "dirmodel/paths.h"
-#include "fileops/messages.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 

@@ -3,8 +3,8 @@
 #include "dirmodel/read_directory.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
-#include "fileops/messages.h"
 #include "screen/view.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 

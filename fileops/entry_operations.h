@@ -13,11 +13,6 @@ inline constexpr std::uint16_t kCopyDone = 0;
 inline constexpr std::uint16_t kCopyNotDone = 1;
 inline constexpr std::uint16_t kCopyDirectory = 204;
 
-// Prints the diagnostic listing of both tables' links (the options menu's ">").
-using LinkDumper = void (*)(ProgramState& state, Platform& platform);
-// Pops up the menu of actions for the entry under the bar and runs the one chosen.
-void OptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side,
-                 LinkDumper dumpLinks);
 // Copies the entry under the bar to the other side's directory under its name.
 std::uint16_t CopyEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
 // Copies the entry to the other side, then deletes it on its own side.

@@ -6,9 +6,9 @@
 #include "dirmodel/read_directory.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
-#include "fileops/messages.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 
