@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -73,24 +74,24 @@ bool Confirmed(Loop& loop, WarningKind kind) {
 
 void OnCopy(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kCopy)) return;
-  CopyEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnDelete(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kDelete)) return;
-  DeleteEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  DeleteCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnMove(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kMove)) return;
-  MoveEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
   if (loop.BarRowShown()) {
-    RenameEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
-                loop.BarSide());
+    RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
+                  loop.BarSide());
   } else {
     ShowError(loop.state, loop.platform, code::kNothingToRename);
   }
@@ -202,11 +203,11 @@ void MenuDelete(Loop& loop) {
   ShowCounts(loop.state, loop.platform);
 }
 void MenuCopy(Loop& loop) {
-  CopyEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   ShowCounts(loop.state, loop.platform);
 }
 void MenuMove(Loop& loop) {
-  MoveEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   ShowCounts(loop.state, loop.platform);
 }
 

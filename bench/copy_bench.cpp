@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/read_sides.h"
+#include "app/commands.h"
 #include "fileops/entry_operations.h"
 #include "platform/memory_display.h"
 #include "platform/posix/posix_files.h"
@@ -110,8 +111,8 @@ struct Program {
       if (!sidewise::ShowsEntry(state, sidewise::Side::kLeft, row)) continue;
       sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
       if (state.left[slot].name != name) continue;
-      return move ? sidewise::MoveEntry(state, platform, slot, row, sidewise::Side::kLeft)
-                  : sidewise::CopyEntry(state, platform, slot, row, sidewise::Side::kLeft);
+      return move ? sidewise::MoveCommand(state, platform, slot, row, sidewise::Side::kLeft)
+                  : sidewise::CopyCommand(state, platform, slot, row, sidewise::Side::kLeft);
     }
     return 1;
   }

@@ -1,13 +1,9 @@
-#include <optional>
 #include <string>
 
 #include "dirmodel/pairing.h"
 #include "dirmodel/paths.h"
 #include "fileops/entry_operations.h"
 #include "platform/files.h"
-#include "screen/view.h"
-#include "ui/messages.h"
-#include "ui/rename_box.h"
 
 namespace sidewise {
 
@@ -41,44 +37,38 @@ std::uint8_t AttrForName(std::uint8_t attr, const std::string& name) {
 
 }  // namespace
 
-void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  DirList& list = state.List(side);
-  const std::optional<std::string> typed = AskNewName(state, platform, list[slot]);
-  if (!typed) return;
-  const std::string& newName = *typed;
-  if (!ValidNewName(newName)) {
-    ShowError(state, platform, code::kInvalidName);
-    return;
+Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
+                    const std::string& newName) {
+  Outcome outcome;
+  if (slot == 0) {
+    outcome.message = code::kNothingToRename;
+    return outcome;
   }
-
+  if (!ValidNewName(newName)) {
+    outcome.message = code::kInvalidName;
+    return outcome;
+  }
   const std::string oldName(list[slot].name);
   // A rename never replaces another entry nor leaves the directory.
   if (!PlainName(oldName) || ListHolds(list, newName, slot)) {
-    ShowError(state, platform, code::kAccessDenied);
-    return;
+    outcome.message = code::kAccessDenied;
+    return outcome;
   }
   const std::string directory = DirectoryPart(list.path);
-  const MessageCode result =
-      platform.files.RenameNoReplace(directory + oldName, directory + newName);
-  if (result != code::kOk) {
-    ShowError(state, platform, result);
-    return;
-  }
+  outcome.message = files.RenameNoReplace(directory + oldName, directory + newName);
+  if (outcome.message != code::kOk) return outcome;
 
-  const int column = state.layout.ColumnOf(side);
-  RemoveFromView(state, side, row);
-  if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
+  Unlink(list, slot);
   SetName(list, slot, newName);
   list[slot].attr = AttrForName(list[slot].attr, newName);
-
   Slot place = list[0].next;
   while (RealForward(list, place) && CompareNames(list[place].name, newName) == RowKind::kLeftOnly) {
     place = list[place].next;
   }
   InsertAfter(list, slot, list[place].prev);
-  PlaceByName(state, side, slot);
-  slot = SlotAtRowOf(state, side, row);
-  PaintBar(state, column, row);
+  outcome.renamed = EntryRef{side, slot};
+  outcome.done = true;
+  return outcome;
 }
 
 }  // namespace sidewise
