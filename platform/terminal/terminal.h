@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "platform/input_event.h"
 #include "platform/keyboard.h"
 #include "platform/memory_display.h"
 #include "platform/mouse.h"
@@ -15,7 +16,7 @@ struct screen;  // ncurses' SCREEN
 
 namespace sidewise {
 
-class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
+class Terminal : public MemoryDisplay, public EventSource, public Keyboard, public Mouse {
  public:
   // Takes over the terminal on standard input and output; `wantMouse` false
   // keeps mouse reporting off. Throws std::runtime_error when there is no
@@ -35,6 +36,9 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   [[nodiscard]] ScreenSize Size() const override;
   void Flush() override;
   void Bell() override;
+
+  // Blocks in poll until input, a resize or the time-out.
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override;
 
   [[nodiscard]] bool KeyWaiting() override;
   [[nodiscard]] int ReadRawKey() override;
@@ -63,7 +67,10 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void ShowSizeMessage();
   void DrawGrid();
   void ShowCursor(bool visible);
-  void ReadInput(int milliseconds);
+  [[nodiscard]] InputEvent Deliver();
+  bool ReadInput(int milliseconds);
+  void WaitForInputOrResize(int milliseconds);
+  void TakeKeysOf(const InputEvent& event);
   [[nodiscard]] bool SwallowEscapeSequence();
   void TakeKey(bool isKeyCode, wint_t value);
   void ReadMouseEvents();
@@ -76,7 +83,8 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   bool active_ = false;
   ColourMode colourMode_ = ColourMode::kMonochrome;
   bool mouse_ = false;       // mouse reporting is on
-  std::deque<int> pending_;  // raw key bytes read but not yet returned
+  std::deque<InputEvent> events_;  // events read but not yet delivered
+  std::deque<int> pending_;        // raw key bytes of delivered keys not yet returned
   bool escThroughWhileHidden_ = false;
   PointerState pointer_;
   Range xRange_{0, 639};
