@@ -1,8 +1,10 @@
 #include "app/commands.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "app/copy_progress.h"
 #include "fileops/entry_operations.h"
 #include "fileops/transfer_entry.h"
 #include "screen/status_area.h"
@@ -20,9 +22,8 @@ Slot ShownSlot(const ProgramState& state, Side side, int row) {
 }
 
 // The request for a copy or a move of the entry on the row: a taken target
-// asked about with Safety on.
-TransferRequest RequestFor(ProgramState& state, Platform& platform, Slot slot, int row,
-                           Side side) {
+// is asked about with Safety on, else replaced.
+TransferRequest RequestFor(const ProgramState& state, Slot slot, int row, Side side) {
   const Side target = OtherSide(side);
   TransferRequest request;
   request.side = side;
@@ -30,19 +31,30 @@ TransferRequest RequestFor(ProgramState& state, Platform& platform, Slot slot, i
   request.shownTarget = ShownSlot(state, target, row);
   request.linkAfter = SlotAtRowOf(state, target, row);
   request.policy = state.safety ? ExistingTarget::kAsk : ExistingTarget::kReplace;
-  request.askReplace = [&state, &platform] {
-    return AskWarning(state, platform, WarningKind::kCopyOver);
-  };
   return request;
 }
 
 std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int row, Side side,
                        bool move) {
-  const TransferRequest request = RequestFor(state, platform, slot, row, side);
+  TransferRequest request = RequestFor(state, slot, row, side);
   DirList& from = state.List(side);
   DirList& to = state.List(OtherSide(side));
-  const Outcome outcome = move ? MoveEntry(platform.files, from, to, request)
-                               : CopyEntry(platform.files, from, to, request);
+  Outcome outcome;
+  {
+    // A long copy shows its progress line until it ends, and stops on Esc.
+    CopyProgressLine line(state, platform, from[slot]);
+    request.progress = [&line](std::int64_t reached, std::int64_t total) {
+      return line.Step(reached, total);
+    };
+    // The time taken to answer the question is not the copy's.
+    request.askReplace = [&state, &platform, &line] {
+      const bool yes = AskWarning(state, platform, WarningKind::kCopyOver);
+      line.Restart();
+      return yes;
+    };
+    outcome = move ? MoveEntry(platform.files, from, to, request)
+                   : CopyEntry(platform.files, from, to, request);
+  }
   ShowOutcome(state, platform, outcome, row);
   if (outcome.removed) slot = SlotAtRowOf(state, side, row);
   if (outcome.message == code::kCannotCopyDirectory) return kCopyDirectory;
