@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "dirmodel/paths.h"
-#include "fileops/messages.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 
@@ -53,7 +53,8 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
 
 }  // namespace
 
-void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
+void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths,
+                  const std::function<void()>& pathsKnown) {
   Screen& screen = state.screen;
   std::optional<ClassicArea> area(std::in_place, state, platform, Edge::kTop);
   screen.SetTextColours(7, 0);
@@ -91,7 +92,6 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   screen.MoveCursor(36, 5);
   screen.WriteText("SIDEWISE");
   screen.MoveCursor(40, 13);
-  Pause(platform, kBannerPause);
 
   area.reset();
   state.left.path = patterns[0];
@@ -100,8 +100,11 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   // Two names of one directory (a link, a bind mount) are refused as well.
   const std::string leftDirectory = DirectoryPart(state.left.path);
   const std::string rightDirectory = DirectoryPart(state.right.path);
-  if (leftDirectory == rightDirectory ||
-      platform.files.SameDirectory(leftDirectory, rightDirectory)) {
+  const bool same = leftDirectory == rightDirectory ||
+                    platform.files.SameDirectory(leftDirectory, rightDirectory);
+  if (!same && pathsKnown) pathsKnown();
+  Pause(platform, kBannerPause);
+  if (same) {
     state.startError = code::kPathsMustDiffer;
     ShowError(state, platform, state.startError);
   }

@@ -20,12 +20,12 @@ PairedRows PairAll(const DirList& left, const DirList& right) {
   }
 }
 
-const std::string& NameOfRow(const DirList& left, const DirList& right, const PairedRow& row) {
-  return row.left != kNoEntry ? left[row.left].name : right[row.right].name;
+std::string_view NameOfRow(const DirList& left, const DirList& right, const PairedRow& row) {
+  return row.left != kNoEntry ? left[row.left].name.View() : right[row.right].name.View();
 }
 
 std::size_t RowAtOrAfter(const PairedRows& rows, const DirList& left, const DirList& right,
-                         const std::string& name) {
+                         std::string_view name) {
   const auto found = std::partition_point(rows.begin(), rows.end(), [&](const PairedRow& row) {
     return CompareNames(NameOfRow(left, right, row), name) == RowKind::kLeftOnly;
   });

@@ -3,7 +3,7 @@
 // with a left slot, a right slot, or both.
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dirmodel/dir_list.h"
@@ -30,12 +30,12 @@ using PairedRows = std::vector<PairedRow>;
 [[nodiscard]] PairedRows PairAll(const DirList& left, const DirList& right);
 
 // The name that a row stands for.
-[[nodiscard]] const std::string& NameOfRow(const DirList& left, const DirList& right,
-                                           const PairedRow& row);
+[[nodiscard]] std::string_view NameOfRow(const DirList& left, const DirList& right,
+                                         const PairedRow& row);
 
 // The first row whose name is not before `name` (rows.size() when there is none).
 [[nodiscard]] std::size_t RowAtOrAfter(const PairedRows& rows, const DirList& left,
-                                       const DirList& right, const std::string& name);
+                                       const DirList& right, std::string_view name);
 
 // The nearest entry of the side on the row or above it, else the head sentinel:
 // the predecessor after which an entry for that row is linked in.

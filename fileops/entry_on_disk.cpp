@@ -17,19 +17,20 @@ bool SameAsListed(const DirEntry& listed, const FoundEntry& found) {
   return listed.size == found.size && listed.stamp == found.stamp;
 }
 
-void RefreshEntry(ProgramState& state, Platform& platform, Side side, Slot slot, int row,
-                  const FoundEntry& found) {
-  DirList& list = state.List(side);
+void RefreshListed(DirList& list, Slot slot, const FoundEntry& found) {
   list.bytesUsed += found.size - list[slot].size;
   StoreFound(list, slot, found);
-  DrawRow(state, row);
-  PaintBar(state, state.layout.ColumnOf(side), row);
-  ShowCounts(state, platform);
+}
+
+void RemoveListed(DirList& list, Slot slot) {
+  list[slot].deleted = true;
+  Unlink(list, slot);
+  list.count -= 1;
+  list.bytesUsed -= list[slot].size;
 }
 
 void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, int row) {
-  DirList& list = state.List(side);
-  list[slot].deleted = true;
+  RemoveListed(state.List(side), slot);
   const int column = state.layout.ColumnOf(side);
   RemoveFromView(state, side, row);
   if (ShowsEntry(state, OtherSide(side), row)) {
@@ -37,8 +38,6 @@ void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, i
   } else {
     CloseGap(state, side, row, column);
   }
-  list.count -= 1;
-  list.bytesUsed -= list[slot].size;
   ShowCounts(state, platform);
   slot = SlotAtRowOf(state, side, row);
 }

@@ -1,7 +1,7 @@
 #include "printing/job_end.h"
 
-#include "fileops/message_box.h"
-#include "fileops/messages.h"
+#include "ui/message_box.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 

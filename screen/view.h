@@ -33,7 +33,7 @@ void LiftBar(ProgramState& state, int column, int row);
 // SlotAtRowOf the first list row.
 [[nodiscard]] Slot SlotAtTop(const ProgramState& state, int column);
 
-// Takes the side's entry on the row off the row and out of its list, and
+// Takes the side's entry off the row (its list is the caller's to change) and
 // redraws the row.
 void RemoveFromView(ProgramState& state, Side side, int row);
 // Closes a row that shows no entry in either column: the rows below it move up

@@ -40,8 +40,9 @@ std::vector<std::string> WalkForward(const DirList& list) {
 }
 
 TEST(TextForms, RowOfTheWorkedExample) {
+  NameArena names;
   DirEntry entry;
-  entry.name = "README.TXT";
+  entry.name = names.Add("README.TXT");
   entry.size = 512;
   entry.stamp = Stamp(1990, 3, 5, 14, 7, 22);
   EXPECT_EQ(NameText(entry), "README.TXT  ");
@@ -67,8 +68,9 @@ TEST(TextForms, CornerCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    NameArena names;
     DirEntry entry;
-    entry.name = c.name;
+    entry.name = names.Add(c.name);
     entry.size = c.size;
     EXPECT_EQ(NameText(entry), c.nameText);
     const std::string row = RowText(entry);
@@ -94,16 +96,17 @@ TEST(TextForms, TheScreenNameIsMeasuredAndCutByItsCells) {
       {"x" + wide + wide + wide, 12, "x" + wide + wide + "\xE4\xB8\xAD~"},
       {"e\xCC\x81.txt", 12, "e?.txt      "},
   };
+  NameArena names;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DirEntry entry;
-    entry.name = c.name;
+    entry.name = names.Add(c.name);
     EXPECT_EQ(NameText(entry, c.cells), c.shown);
     EXPECT_EQ(CellWidth(NameText(entry, c.cells)), c.cells);
     EXPECT_EQ(CellWidth(RowText(entry, c.cells)), c.cells + 27);
   }
   DirEntry printed;
-  printed.name = wide + ".txt";
+  printed.name = names.Add(wide + ".txt");
   EXPECT_EQ(NameText(printed), "??.txt      ");
 }
 
@@ -224,7 +227,7 @@ TEST(DirList, RandomAddsAndRemovesKeepTheOrder) {
         while (list[list[predecessor].next].next > 0 && list[list[predecessor].next].name < name) {
           predecessor = list[predecessor].next;
         }
-        list[slot].name = name;
+        SetName(list, slot, name);
         InsertAfter(list, slot, predecessor);
         list[slot].deleted = false;
         ++list.count;

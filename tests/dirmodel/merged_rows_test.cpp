@@ -27,7 +27,7 @@ struct Sides {
     rows = PairAll(left, right);
   }
   [[nodiscard]] std::string NameOn(Side side, Slot slot) const {
-    return slot == 0 ? "head" : (side == Side::kLeft ? left : right)[slot].name;
+    return slot == 0 ? "head" : std::string((side == Side::kLeft ? left : right)[slot].name);
   }
 };
 
@@ -35,8 +35,8 @@ TEST(PairAll, OneRowPerNameWithTheHalvesThatHoldIt) {
   const Sides s(Names({"A", "C", "D", "F"}), Names({"B", "C", "F", "G"}));
   std::vector<std::string> shown;
   for (const PairedRow& row : s.rows) {
-    shown.push_back((row.left != kNoEntry ? s.left[row.left].name : "-") +
-                    (row.right != kNoEntry ? s.right[row.right].name : "-"));
+    shown.push_back((row.left != kNoEntry ? std::string(s.left[row.left].name) : "-") +
+                    (row.right != kNoEntry ? std::string(s.right[row.right].name) : "-"));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"A-", "-B", "CC", "D-", "FF", "-G"}));
   EXPECT_TRUE(PairAll(DirList{}, DirList{}).empty());

@@ -1,11 +1,11 @@
-#include "fileops/warning_box.h"
+#include "ui/warning_box.h"
 
 #include <string_view>
 
-#include "fileops/message_box.h"
-#include "fileops/messages.h"
 #include "platform/event_reader.h"
 #include "screen/classic_area.h"
+#include "ui/message_box.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 

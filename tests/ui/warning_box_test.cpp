@@ -1,7 +1,7 @@
 // The warning box and its YES/NO buttons, cell for cell, with keys and with
 // the mouse.
 
-#include "fileops/warning_box.h"
+#include "ui/warning_box.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fileops/messages.h"
 #include "tests/fakes/test_program.h"
+#include "ui/messages.h"
 
 namespace sidewise::testing {
 namespace {

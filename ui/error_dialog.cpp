@@ -1,11 +1,11 @@
-#include "fileops/messages.h"
+#include "ui/messages.h"
 
 #include <string_view>
 
-#include "fileops/message_box.h"
-#include "fileops/message_texts.h"
 #include "platform/event_reader.h"
 #include "screen/classic_area.h"
+#include "ui/message_box.h"
+#include "ui/message_texts.h"
 
 namespace sidewise {
 

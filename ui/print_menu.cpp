@@ -1,4 +1,4 @@
-#include "printing/print_menu.h"
+#include "ui/print_menu.h"
 
 #include <algorithm>
 #include <array>

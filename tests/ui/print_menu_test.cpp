@@ -1,7 +1,7 @@
 // The "PRINT OPTIONS" box: its cells, its width from the longer path, the keys
 // and the mouse.
 
-#include "printing/print_menu.h"
+#include "ui/print_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <functional>
 
-#include "fileops/entry_operations.h"
+#include "app/main_loop.h"
 #include "tests/fileops/edit_menu_fixture.h"
 
 namespace sidewise {
@@ -49,11 +49,6 @@ int Highlighted(const Picture& picture, std::uint8_t barAttr) {
   return found;
 }
 
-// Prints a mark on the printer, in place of the link dump.
-void MarkDump(ProgramState&, Platform& platform) {
-  static_cast<void>(platform.printer.WriteDevice("links"));
-}
-
 // Left: a.txt ("abc") on row 6; right: b.txt on row 7. The bar on the left of row 6.
 struct MenuFixture : TwoSides {
   MenuFixture() {
@@ -68,7 +63,7 @@ struct MenuFixture : TwoSides {
 
   void Open(int row = kFirstListRow, Side side = Side::kLeft) {
     slot = SlotAtRowOf(state, side, row);
-    OptionsMenu(state, platform, slot, row, side, MarkDump);
+    RunOptionsMenu(state, platform, slot, row, side);
   }
 
   [[nodiscard]] bool OnDisk(const std::string& relative) const {
@@ -153,7 +148,7 @@ TEST(OptionsMenu, ArrowsWrapAndOtherKeysLeaveTheSelection) {
     }
     EXPECT_EQ(lit, c.lit);
     const bool dumped = std::find(c.keys.begin(), c.keys.end(), '>') != c.keys.end();
-    EXPECT_EQ(menu.base.printer.paper, dumped ? "links" : "");
+    EXPECT_EQ(!menu.base.printer.paper.empty(), dumped) << "the link dump printed";
   }
 }
 
@@ -361,7 +356,7 @@ struct MouseMenu : MenuFixture {
   }
   void OpenWithMouse() {
     slot = SlotAtRowOf(state, Side::kLeft, kFirstListRow);
-    OptionsMenu(state, mousePlatform, slot, kFirstListRow, Side::kLeft, MarkDump);
+    RunOptionsMenu(state, mousePlatform, slot, kFirstListRow, Side::kLeft);
   }
   ScriptedMouse mouse;
   StepEvents events;
