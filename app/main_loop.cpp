@@ -349,10 +349,10 @@ void MainLoop(ProgramState& state, Platform& platform) {
   for (;;) {
     FollowScreenSize(state, platform, selection);
     // Esc ends the program even while the terminal is too small to show it.
-    platform.keyboard.LetEscThroughWhileHidden(true);
+    platform.events.LetEscThroughWhileHidden(true);
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
                                            : ReadKeyCode(platform);
-    platform.keyboard.LetEscThroughWhileHidden(false);
+    platform.events.LetEscThroughWhileHidden(false);
     if (keyCode == key::kEsc) return;
     // A new size is laid out at the top of the loop.
     if (keyCode == key::kResized) continue;

@@ -79,6 +79,10 @@ class EventSource {
   // already), blocked meanwhile. A kTimeout event says that none came.
   [[nodiscard]] virtual InputEvent WaitEvent(int timeoutMs) = 0;
 
+  // Takes in what has come already, without waiting and without bringing the
+  // screen up to date, and tells how many events wait to be delivered.
+  [[nodiscard]] virtual int Arrived() = 0;
+
   // While the screen cannot be shown (the terminal is too small), every key
   // and mouse event is dropped; `through` true lets Esc still arrive, so that
   // the main loop can end the program. A source that is always shown ignores it.

@@ -22,8 +22,6 @@ class Mouse {
   virtual void HidePointer() = 0;
   [[nodiscard]] virtual PointerState State() = 0;
   virtual void SetPosition(int x, int y) = 0;
-  // Releases of the left button since the previous query; the query resets it.
-  [[nodiscard]] virtual int LeftReleases() = 0;
   virtual void SetXRange(int lowest, int highest) = 0;
   virtual void SetYRange(int lowest, int highest) = 0;
   virtual void SetTextPointer(int firstScanLine, int lastScanLine) = 0;

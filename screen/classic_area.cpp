@@ -33,7 +33,7 @@ ClassicArea::ClassicArea(ProgramState& state, Platform& platform, Edge edge)
       saved_(state.screen.Area()),
       mouse_(platform.mouse, kCellUnits * AreaAt(state.layout, edge).columnShift,
              kCellUnits * AreaAt(state.layout, edge).rowShift),
-      platform_{platform.display, platform.keyboard, mouse_,         platform.clock,
+      platform_{platform.display, platform.events, mouse_,           platform.clock,
                 platform.files,   platform.printer,  platform.editor} {
   screen_.SetArea(AreaAt(state.layout, edge));
 }

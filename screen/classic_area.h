@@ -23,7 +23,6 @@ class ShiftedMouse : public Mouse {
   void HidePointer() override { mouse_.HidePointer(); }
   [[nodiscard]] PointerState State() override;
   void SetPosition(int x, int y) override { mouse_.SetPosition(x + xShift_, y + yShift_); }
-  [[nodiscard]] int LeftReleases() override { return mouse_.LeftReleases(); }
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
   void SetTextPointer(int first, int last) override { mouse_.SetTextPointer(first, last); }

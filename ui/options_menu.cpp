@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/event_reader.h"
+
 namespace sidewise {
 
 namespace {
@@ -85,10 +87,11 @@ OptionsMenu::~OptionsMenu() {
 MenuRequest OptionsMenu::Next() {
   for (;;) {
     Paint(selected_, state_.colours.barAttr);
-    const int key = HasMouse() ? ReadKeyOrClick() : platform_.keyboard.ReadRawKey();
+    const PcKey read = HasMouse() ? ReadKeyOrClick() : WaitPcKey(platform_.events);
+    const int key = read.code;
     Paint(selected_, state_.colours.normalAttr);
-    if (key == 0) {
-      const int second = platform_.keyboard.ReadRawKey();
+    if (read.extended) {
+      const int second = read.code;
       if (second == scan::kRight) selected_ = (selected_ + 1) % kItemCount;
       if (second == scan::kLeft) selected_ = (selected_ + kItemCount - 1) % kItemCount;
       if (second == scan::kDel) return MenuRequest::kClose;
@@ -124,11 +127,14 @@ void OptionsMenu::Draw() {
 }
 
 // Waits for a key or a click on an item (read as Enter), moving the highlight
-// with the pointer on the way.
-int OptionsMenu::ReadKeyOrClick() {
+// with the pointer on the way; a click from before the wait does not count.
+PcKey OptionsMenu::ReadKeyOrClick() {
   Mouse& mouse = platform_.mouse;
-  static_cast<void>(mouse.LeftReleases());
+  EventReader reader(platform_.events);
   for (;;) {
+    const InputEvent event = reader.Next();
+    if (const auto read = PcKeyOf(event)) return *read;
+    if (event.kind != EventKind::kMouse) continue;
     const int hovered = ItemUnder(mouse.State());
     if (hovered >= 0 && hovered != selected_) {
       mouse.HidePointer();
@@ -137,9 +143,8 @@ int OptionsMenu::ReadKeyOrClick() {
       selected_ = hovered;
       mouse.ShowPointer();
     }
-    // A release off the items is taken by the query and ignored.
-    if (mouse.LeftReleases() > 0 && hovered >= 0) return kEnter;
-    if (platform_.keyboard.KeyWaiting()) return platform_.keyboard.ReadRawKey();
+    // A release off the items is ignored.
+    if (event.action == MouseAction::kRelease && hovered >= 0) return PcKey{kEnter, false};
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 
@@ -110,14 +111,16 @@ int PrintMenu(ProgramState& state, Platform& outer) {
   PointerState remembered;
   if (state.mousePresent) {
     remembered = mouse.State();
-    (void)mouse.LeftReleases();
     mouse.SetPosition(8 * (menu.x - 1), 8 * (kPointerRow - 1));
   }
 
   int chosen = kReportNone;
+  // A click made before the box opened does not count.
+  EventReader reader(platform.events);
   for (;;) {
+    const InputEvent event = reader.Next();
     bool click = false;
-    if (state.mousePresent) {
+    if (state.mousePresent && event.kind == EventKind::kMouse) {
       const int over = menu.ItemAt(mouse.State());
       if (over >= 0 && over != current) {
         mouse.HidePointer();
@@ -126,14 +129,11 @@ int PrintMenu(ProgramState& state, Platform& outer) {
         Paint(state, item(current), bar);
         mouse.ShowPointer();
       }
-      click = mouse.LeftReleases() > 0 && menu.ItemAt(mouse.State()) >= 0;
+      click = event.action == MouseAction::kRelease && over >= 0;
     }
-    if (!click && !platform.keyboard.KeyWaiting()) continue;
-    int code = kEnter;
-    if (!click) {
-      code = platform.keyboard.ReadRawKey();
-      if (code == 0) code = platform.keyboard.ReadRawKey();
-    }
+    const auto read = PcKeyOf(event);
+    if (!click && !read) continue;
+    const int code = click ? kEnter : read->code;
     if (code == scan::kUp || code == scan::kDown) {
       Paint(state, item(current), normal);
       current = (current + (code == scan::kUp ? kItems - 1 : 1)) % kItems;

@@ -46,7 +46,7 @@ std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
   std::string name;
   // The field scrolls within its cells up to the longest name.
   const FieldOptions options{kEsc, true, ' ', kLongestName};
-  EditField(screen, platform.keyboard, name, kFieldColumn, kNewRow, colours.normalAttr,
+  EditField(screen, platform.events, name, kFieldColumn, kNewRow, colours.normalAttr,
             kFieldWidth, 1, options);
   const bool abandoned = screen.lastStatus != 0;
   screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/event_reader.h"
 #include "screen/classic_area.h"
 #include "ui/message_box.h"
 #include "ui/messages.h"
@@ -73,16 +74,19 @@ struct Key {
 };
 
 Key ReadKey(Platform& platform) {
-  const int first = platform.keyboard.ReadRawKey();
-  if (first != 0) return Key{first, false};
-  return Key{platform.keyboard.ReadRawKey(), true};
+  const PcKey read = WaitPcKey(platform.events);
+  return Key{read.code, read.extended};
 }
 
-// Polls the mouse and the keyboard; the pointer over a label selects it, and a
-// release over a label counts as Enter.
+// Waits for a key or the mouse; the pointer over a label selects it, and a
+// release over a label counts as Enter (a click from before the box opened does not).
 Key WaitWithMouse(Choice& choice, Platform& platform) {
   Mouse& mouse = platform.mouse;
+  EventReader reader(platform.events);
   for (;;) {
+    const InputEvent event = reader.Next();
+    if (const auto read = PcKeyOf(event)) return Key{read->code, read->extended};
+    if (event.kind != EventKind::kMouse) continue;
     const PointerState pointer = mouse.State();
     if (OverYes(pointer) && !choice.yes) {
       mouse.HidePointer();
@@ -93,10 +97,9 @@ Key WaitWithMouse(Choice& choice, Platform& platform) {
       choice.Select(false);
       mouse.ShowPointer();
     }
-    if (mouse.LeftReleases() > 0 && (OverYes(pointer) || OverNo(pointer))) {
+    if (event.action == MouseAction::kRelease && (OverYes(pointer) || OverNo(pointer))) {
       return Key{kEnter, false};
     }
-    if (platform.keyboard.KeyWaiting()) return ReadKey(platform);
   }
 }
 
@@ -134,7 +137,6 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
     mouse.SetPosition(kYesLeftX, kLabelY);
     Pause(platform, kPointerSettle);
     mouse.ShowPointer();
-    (void)mouse.LeftReleases();
   }
 
   for (;;) {

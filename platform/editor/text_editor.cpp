@@ -1,5 +1,7 @@
 #include "platform/editor/text_editor.h"
 
+#include "platform/event_reader.h"
+
 #include "platform/cp437.h"
 #include "platform/editor/editor_file.h"
 #include "platform/editor/editor_layout.h"
@@ -93,9 +95,8 @@ EditOutcome TextEditor::RunEditor(const std::string& path) {
 
 TextEditor::Key TextEditor::ReadKey() {
   display_.Flush();
-  const int code = keyboard_.ReadRawKey();
-  if (code == 0) return Key{keyboard_.ReadRawKey(), true};
-  return Key{code, false};
+  const PcKey key = WaitPcKey(events_);
+  return Key{key.code, key.extended};
 }
 
 std::optional<EditOutcome> TextEditor::Dispatch(Key key) {

@@ -1,6 +1,6 @@
 #pragma once
 // The built-in full-screen text editor with WordStar-style commands. It draws
-// only through the Display and reads only the Keyboard.
+// only through the Display and reads only its input events.
 //
 // Screen: row 2 and row 24 and columns 1 and 80 frame the one window (columns
 // 2 to 79 of rows 3 to 23), with the file's name in the top edge; row 25 is the
@@ -16,13 +16,13 @@
 #include "platform/display.h"
 #include "platform/editor.h"
 #include "platform/editor/text_buffer.h"
-#include "platform/keyboard.h"
+#include "platform/input_event.h"
 
 namespace sidewise {
 
 class TextEditor : public Editor {
  public:
-  TextEditor(Display& display, Keyboard& keyboard) : display_(display), keyboard_(keyboard) {}
+  TextEditor(Display& display, EventSource& events) : display_(display), events_(events) {}
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override;
   [[nodiscard]] std::string FailureMessage() const override { return failure_; }
 
@@ -86,7 +86,7 @@ class TextEditor : public Editor {
   void DrawStatusText(const std::string& text);
 
   Display& display_;
-  Keyboard& keyboard_;
+  EventSource& events_;
 
   std::string path_;
   std::string savePath_;

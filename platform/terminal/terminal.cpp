@@ -28,8 +28,7 @@ namespace sidewise {
 
 namespace {
 
-using keychar::kEsc;
-constexpr int kPollMilliseconds = 10;
+constexpr wint_t kEsc = 27;
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr int kCellUnits = 8;  // mouse driver units to a cell
 constexpr int kLongestSequence = 32;
@@ -335,6 +334,14 @@ InputEvent Terminal::WaitEvent(int timeoutMs) {
   }
 }
 
+int Terminal::Arrived() {
+  if (active_) {
+    while (ReadInput(0)) {
+    }
+  }
+  return static_cast<int>(events_.size());
+}
+
 // The pointer and the button follow the mouse events as they are delivered,
 // so that a query between two events sees the pointer of the last one.
 InputEvent Terminal::Deliver() {
@@ -343,10 +350,7 @@ InputEvent Terminal::Deliver() {
   if (event.kind == EventKind::kMouse) {
     PlacePointer((event.column - 1) * kCellUnits, (event.row - 1) * kCellUnits);
     if (event.action == MouseAction::kPress) pointer_.buttons |= 1;
-    if (event.action == MouseAction::kRelease) {
-      pointer_.buttons &= ~1;
-      ++releases_;
-    }
+    if (event.action == MouseAction::kRelease) pointer_.buttons &= ~1;
   }
   return event;
 }
@@ -368,29 +372,6 @@ void Terminal::WaitForInputOrResize(int milliseconds) {
     if (ready > 0 && (input.revents & POLLIN) == 0) HangUpIfInputGone();
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-void Terminal::TakeKeysOf(const InputEvent& event) {
-  if (const auto key = PcKeyOf(event)) {
-    for (const int byte : PcKeyBytes(*key)) pending_.push_back(byte);
-  }
-}
-
-bool Terminal::KeyWaiting() {
-  if (!pending_.empty()) return true;
-  if (!active_) return true;
-  TakeKeysOf(WaitEvent(kPollMilliseconds));
-  return !pending_.empty();
-}
-
-int Terminal::ReadRawKey() {
-  while (pending_.empty()) {
-    if (!active_) return kEsc;
-    TakeKeysOf(WaitEvent(kWaitForever));
-  }
-  const int key = pending_.front();
-  pending_.pop_front();
-  return key;
 }
 
 // One input from ncurses: a key (its event goes to events_), the mouse, or a
@@ -527,7 +508,6 @@ int Terminal::Reset() {
   xRange_ = {0, size.columns * kCellUnits - 1};
   yRange_ = {0, size.rows * kCellUnits - 1};
   pointer_.buttons = 0;
-  releases_ = 0;
   return 2;
 }
 
@@ -541,12 +521,6 @@ PointerState Terminal::State() {
 
 void Terminal::SetPosition(int x, int y) {
   PlacePointer(x, y);
-}
-
-int Terminal::LeftReleases() {
-  const int count = releases_;
-  releases_ = 0;
-  return count;
 }
 
 void Terminal::SetXRange(int lowest, int highest) {

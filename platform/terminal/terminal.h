@@ -6,7 +6,6 @@
 #include <deque>
 
 #include "platform/input_event.h"
-#include "platform/keyboard.h"
 #include "platform/memory_display.h"
 #include "platform/mouse.h"
 #include "platform/terminal/colour_map.h"
@@ -16,7 +15,7 @@ struct screen;  // ncurses' SCREEN
 
 namespace sidewise {
 
-class Terminal : public MemoryDisplay, public EventSource, public Keyboard, public Mouse {
+class Terminal : public MemoryDisplay, public EventSource, public Mouse {
  public:
   // Takes over the terminal on standard input and output; `wantMouse` false
   // keeps mouse reporting off. Throws std::runtime_error when there is no
@@ -28,7 +27,7 @@ class Terminal : public MemoryDisplay, public EventSource, public Keyboard, publ
   Terminal& operator=(const Terminal&) = delete;
 
   // Gives the terminal back now (also safe to call twice). Afterwards every
-  // key read is Esc.
+  // event is Esc.
   void Restore();
 
   [[nodiscard]] bool Monochrome() const override;
@@ -39,9 +38,8 @@ class Terminal : public MemoryDisplay, public EventSource, public Keyboard, publ
 
   // Blocks in poll until input, a resize or the time-out.
   [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override;
+  [[nodiscard]] int Arrived() override;
 
-  [[nodiscard]] bool KeyWaiting() override;
-  [[nodiscard]] int ReadRawKey() override;
   void LetEscThroughWhileHidden(bool through) override;
 
   [[nodiscard]] bool DriverPresent() override;
@@ -50,7 +48,6 @@ class Terminal : public MemoryDisplay, public EventSource, public Keyboard, publ
   void HidePointer() override;
   [[nodiscard]] PointerState State() override;
   void SetPosition(int x, int y) override;
-  [[nodiscard]] int LeftReleases() override;
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
   void SetTextPointer(int firstScanLine, int lastScanLine) override;
@@ -70,7 +67,6 @@ class Terminal : public MemoryDisplay, public EventSource, public Keyboard, publ
   [[nodiscard]] InputEvent Deliver();
   bool ReadInput(int milliseconds);
   void WaitForInputOrResize(int milliseconds);
-  void TakeKeysOf(const InputEvent& event);
   [[nodiscard]] bool SwallowEscapeSequence();
   void TakeKey(bool isKeyCode, wint_t value);
   void ReadMouseEvents();
@@ -84,12 +80,10 @@ class Terminal : public MemoryDisplay, public EventSource, public Keyboard, publ
   ColourMode colourMode_ = ColourMode::kMonochrome;
   bool mouse_ = false;       // mouse reporting is on
   std::deque<InputEvent> events_;  // events read but not yet delivered
-  std::deque<int> pending_;        // raw key bytes of delivered keys not yet returned
   bool escThroughWhileHidden_ = false;
   PointerState pointer_;
   Range xRange_{0, 639};
   Range yRange_{0, 199};
-  int releases_ = 0;
   // What the terminal shows now, so that an unchanged grid costs nothing.
   bool redrawAll_ = true;
   bool sizeMessageShown_ = false;

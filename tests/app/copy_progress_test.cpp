@@ -22,20 +22,20 @@ class SteppingClock : public FakeClock {
   [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
 };
 
-// A keyboard that notes the progress row each time the copy looks for a key.
-class LineWatcher : public Keyboard {
+// An event source that notes the progress row each time the copy looks for a key.
+class LineWatcher : public EventSource {
  public:
-  LineWatcher(Keyboard& keys, TestProgram& program) : keys_(keys), program_(program) {}
-  [[nodiscard]] bool KeyWaiting() override {
-    lines.push_back(Trimmed(program_.Text(1, kProgressRow, kScreenColumns)));
-    return keys_.KeyWaiting();
+  LineWatcher(EventSource& keys, TestProgram& program) : keys_(keys), program_(program) {}
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    if (timeoutMs == 0) lines.push_back(Trimmed(program_.Text(1, kProgressRow, kScreenColumns)));
+    return keys_.WaitEvent(timeoutMs);
   }
-  [[nodiscard]] int ReadRawKey() override { return keys_.ReadRawKey(); }
+  [[nodiscard]] int Arrived() override { return keys_.Arrived(); }
 
   std::vector<std::string> lines;
 
  private:
-  Keyboard& keys_;
+  EventSource& keys_;
   TestProgram& program_;
 };
 

@@ -286,9 +286,10 @@ TEST(OptionsMenu, EachItemRunsItsActionWithItsOwnQuestions) {
   }
 }
 
-// A mouse that walks through a script, one step for each query of the release
-// count: the pointer stands where the next step puts it, and the query gives
-// that step's releases. It notes the item lit at each query.
+// A mouse driven by a script of steps, each a place in driver units and
+// whether the button is clicked there; the first step is where the pointer
+// stands at opening (a click there was made before the menu opened). It notes
+// the item lit as each later step is read.
 class ScriptedMouse : public testing::FakeMouse {
  public:
   struct Step {
@@ -296,43 +297,60 @@ class ScriptedMouse : public testing::FakeMouse {
     int y;
     int releases;
   };
-  ScriptedMouse(testing::FakeKeyboard& keyboard, const Display& display, std::uint8_t barAttr,
-                std::vector<Step> steps)
-      : keyboard_(keyboard), display_(display), barAttr_(barAttr), steps_(std::move(steps)) {}
 
   std::vector<int> lit;
   std::vector<PointerState> positionsSet;
 
-  [[nodiscard]] PointerState State() override {
-    const Step& step = steps_[std::min(next_, steps_.size() - 1)];
-    return PointerState{0, step.x, step.y};
+  void SetPosition(int x, int y) override {
+    positionsSet.push_back(PointerState{0, x, y});
+    FakeMouse::SetPosition(x, y);
   }
-  [[nodiscard]] int LeftReleases() override {
-    lit.push_back(Highlighted(Capture(display_), barAttr_));
-    if (next_ >= steps_.size()) {
-      // Out of script: close whatever waits with Esc rather than spin.
-      if (next_++ == steps_.size()) ADD_FAILURE() << "the mouse script ran out";
-      keyboard_.Raw(kEsc);
-      return 0;
+};
+
+// The events of the steps, noting the item lit as each step's first event is read.
+class StepEvents : public EventSource {
+ public:
+  StepEvents(testing::ScriptedEvents& events, ScriptedMouse& mouse, const Display& display,
+             std::uint8_t barAttr, const std::vector<ScriptedMouse::Step>& steps)
+      : events_(events), mouse_(mouse), display_(display), barAttr_(barAttr) {
+    events.Drive(mouse);
+    events.escWhenDone = true;
+    mouse.pointer = PointerState{0, steps.front().x, steps.front().y};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const int column = steps[i].x / 8 + 1;
+      const int row = steps[i].y / 8 + 1;
+      events.Early(i == 0);
+      if (steps[i].releases > 0) {
+        events.Press(column, row);
+        events.Release(column, row);
+      } else if (i > 0) {
+        events.MoveTo(column, row);
+      }
     }
-    return steps_[next_++].releases;
+    events.Early(false);
   }
-  void SetPosition(int x, int y) override { positionsSet.push_back(PointerState{0, x, y}); }
+
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    const InputEvent event = events_.WaitEvent(timeoutMs);
+    if (event.kind == EventKind::kMouse && event.action != MouseAction::kRelease) {
+      mouse_.lit.push_back(Highlighted(Capture(display_), barAttr_));
+    }
+    return event;
+  }
+  [[nodiscard]] int Arrived() override { return events_.Arrived(); }
 
  private:
-  testing::FakeKeyboard& keyboard_;
+  testing::ScriptedEvents& events_;
+  ScriptedMouse& mouse_;
   const Display& display_;
   std::uint8_t barAttr_;
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
 };
 
 struct MouseMenu : MenuFixture {
-  explicit MouseMenu(std::vector<ScriptedMouse::Step> steps)
-      : mouse(keyboard, base.display, state.colours.barAttr, std::move(steps)),
-        mousePlatform{base.display, keyboard,     mouse,      base.clock,
+  explicit MouseMenu(const std::vector<ScriptedMouse::Step>& steps)
+      : events(keyboard, mouse, base.display, state.colours.barAttr, steps),
+        mousePlatform{base.display, events,       mouse,      base.clock,
                       base.files,   base.printer, base.editor} {
-    keyboard.alwaysWaiting = false;
     state.mousePresent = true;
     state.safety = false;
   }
@@ -341,6 +359,7 @@ struct MouseMenu : MenuFixture {
     RunOptionsMenu(state, mousePlatform, slot, kFirstListRow, Side::kLeft);
   }
   ScriptedMouse mouse;
+  StepEvents events;
   Platform mousePlatform;
 };
 
@@ -355,7 +374,7 @@ TEST(OptionsMenu, PointerAlongRow21MovesTheHighlightAndAClickRunsTheItem) {
       {440, kRow21, 1},      // a click on MOVE
   });
   menu.OpenWithMouse();
-  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 4, 4, 4}));
+  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 0, 3, 4, 4}));
   EXPECT_FALSE(menu.OnDisk("L/a.txt"));
   EXPECT_TRUE(menu.OnDisk("R/a.txt"));
   ASSERT_FALSE(menu.mouse.positionsSet.empty());
@@ -376,7 +395,7 @@ TEST(OptionsMenu, ClicksOffTheItemsAreIgnoredAndTheMenuStaysOpen) {
       {24, kRow21, 1},       // on MENU OFF: closes
   });
   menu.OpenWithMouse();
-  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 3, 3, 3, 0}));
+  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 3, 3, 3}));
   EXPECT_FALSE(menu.OnDisk("R/a.txt")) << "COPY never ran";
   EXPECT_TRUE(menu.keyboard.Empty());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A mouse whose position, button and releases the test sets.
+// A mouse whose position and button the test sets (or a script of events drives).
 
 #include "platform/mouse.h"
 
@@ -10,7 +10,6 @@ class FakeMouse : public Mouse {
   bool present = false;
   int buttons = 2;
   PointerState pointer;
-  int releases = 0;
   bool shown = false;
 
   // Puts the pointer on a cell (1-based column and row).
@@ -27,11 +26,6 @@ class FakeMouse : public Mouse {
   void SetPosition(int x, int y) override {
     pointer.x = x;
     pointer.y = y;
-  }
-  [[nodiscard]] int LeftReleases() override {
-    const int n = releases;
-    releases = 0;
-    return n;
   }
   void SetXRange(int, int) override {}
   void SetYRange(int, int) override {}
