@@ -78,14 +78,7 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
     ShowCounts(state, platform);
   }
   if (outcome.removed) {
-    const Side side = outcome.removed->side;
-    const int column = state.layout.ColumnOf(side);
-    RemoveFromView(state, side, row);
-    if (ShowsEntry(state, OtherSide(side), row)) {
-      PaintBar(state, column, row);  // the bar stays on the blank half
-    } else {
-      CloseGap(state, side, row, column);
-    }
+    RemoveFromRow(state, outcome.removed->side, row);
     ShowCounts(state, platform);
   }
   if (outcome.renamed) {

@@ -11,10 +11,6 @@ namespace {
 constexpr std::int64_t kTicksPerTenSeconds = 182;
 // A copy shorter than this shows no line (9 ticks: half a second).
 constexpr std::uint32_t kShowAfterTicks = 9;
-// The keyboard is looked at every few ticks, so that a fast copy waits little
-// for it (about every 0.2 s).
-constexpr std::uint32_t kCheckEveryTicks = 4;
-using keychar::kEsc;
 
 std::int64_t Milliseconds(std::uint32_t ticks) {
   return static_cast<std::int64_t>(ticks) * 10000 / kTicksPerTenSeconds;
@@ -77,7 +73,6 @@ bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
     state_.screen.SaveAndClear(saved_, 1, row_, columns, 1, normal);
     shown_ = true;
     drawnAt_ = ticks_ - 1;
-    checkedAt_ = ticks_;
   }
   if (ticks_ != drawnAt_) {
     drawnAt_ = ticks_;
@@ -89,15 +84,12 @@ bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
     const std::string shownName = end == std::string::npos ? "" : name.substr(0, end + 1);
     state_.screen.WriteCentred(ProgressText(shownName, reached, total, Milliseconds(ticks_)), 1,
                                row_, columns, normal, normal);
-    platform_.display.Flush();
   }
-  if (ticks_ - checkedAt_ < kCheckEveryTicks) return true;
-  checkedAt_ = ticks_;
   return !EscPressed();
 }
 
-// Looks at the events that came meanwhile: Esc stops the copy, anything else
-// is dropped (it was typed while nothing else could take it).
+// Looks at what came meanwhile, without waiting: Esc stops the copy; any other
+// key, click or resize is dropped (a new size is laid out after the copy).
 bool CopyProgressLine::EscPressed() {
   for (;;) {
     const InputEvent event = platform_.events.WaitEvent(0);

@@ -39,7 +39,6 @@ class CopyProgressLine {
   std::uint32_t lastTicks_;
   std::uint32_t ticks_ = 0;       // since the copy began
   std::uint32_t drawnAt_ = 0;     // the ticks of the line's last drawing
-  std::uint32_t checkedAt_ = 0;   // the ticks of the last look at the keyboard
   bool shown_ = false;
   int row_;
   CellBuffer saved_;

@@ -31,13 +31,7 @@ void RemoveListed(DirList& list, Slot slot) {
 
 void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, int row) {
   RemoveListed(state.List(side), slot);
-  const int column = state.layout.ColumnOf(side);
-  RemoveFromView(state, side, row);
-  if (ShowsEntry(state, OtherSide(side), row)) {
-    PaintBar(state, column, row);  // the bar stays on the blank half
-  } else {
-    CloseGap(state, side, row, column);
-  }
+  RemoveFromRow(state, side, row);
   ShowCounts(state, platform);
   slot = SlotAtRowOf(state, side, row);
 }

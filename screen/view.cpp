@@ -117,6 +117,16 @@ void RemoveFromView(ProgramState& state, Side side, int row) {
   DrawRow(state, row);
 }
 
+void RemoveFromRow(ProgramState& state, Side side, int row) {
+  const int column = state.layout.ColumnOf(side);
+  RemoveFromView(state, side, row);
+  if (ShowsEntry(state, OtherSide(side), row)) {
+    PaintBar(state, column, row);  // the bar stays on the blank half
+  } else {
+    CloseGap(state, side, row, column);
+  }
+}
+
 void CloseGap(ProgramState& state, Side side, int row, int column) {
   const std::size_t index = RowIndexAt(state, row);
   state.rows.erase(state.rows.begin() + static_cast<std::ptrdiff_t>(index));

@@ -22,12 +22,12 @@ class SteppingClock : public FakeClock {
   [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
 };
 
-// Events that note the progress row each time the copy looks for a key.
+// An event source that notes the progress row each time the copy looks for a key.
 class LineWatcher : public EventSource {
  public:
   LineWatcher(EventSource& keys, TestProgram& program) : keys_(keys), program_(program) {}
   [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
-    lines.push_back(Trimmed(program_.Text(1, kProgressRow, kScreenColumns)));
+    if (timeoutMs == 0) lines.push_back(Trimmed(program_.Text(1, kProgressRow, kScreenColumns)));
     return keys_.WaitEvent(timeoutMs);
   }
   [[nodiscard]] int Arrived() override { return keys_.Arrived(); }

@@ -208,8 +208,8 @@ class TellingKeyboard : public testing::RecordingKeyboard {
  public:
   TellingKeyboard(const MemoryDisplay& display, std::atomic<bool>& asked)
       : RecordingKeyboard(display), asked_(asked) {}
-  InputEvent WaitEvent(int timeoutMs) override {
-    asked_ = true;
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    if (timeoutMs != 0) asked_ = true;
     return RecordingKeyboard::WaitEvent(timeoutMs);
   }
 
