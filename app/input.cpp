@@ -145,11 +145,14 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
   EventReader reader(platform.events);
   for (;;) {
     // Holding the button on a SCROLL label repeats, once the events that came
-    // meanwhile (a release among them) have been read.
+    // meanwhile have been read and no release comes within a short wait.
     const bool onScroll = state.hoverState == 1 || state.hoverState == 2;
-    if (reader.CaughtUp() && onScroll && CellOfPointer(platform).leftHeld) break;
-    const InputEvent event = reader.Next();
-    if (event.kind == EventKind::kTimeout) continue;
+    const bool holding = reader.CaughtUp() && onScroll && CellOfPointer(platform).leftHeld;
+    const InputEvent event = reader.Next(holding ? kScrollRepeatWaitMs : kWaitForever);
+    if (event.kind == EventKind::kTimeout) {
+      if (holding) break;
+      continue;
+    }
     if (event.kind != EventKind::kMouse) {
       platform.mouse.HidePointer();
       const auto read = PcKeyOf(event);

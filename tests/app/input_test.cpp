@@ -245,9 +245,7 @@ TEST(WaitForInput, AClickGivesTheKeyOfItsLabelAfterItsPause) {
     EXPECT_EQ(WaitForInput(f.state, f.platform, selection), c.key);
     EXPECT_EQ(f.program.clock.pauses, c.pauses);
     EXPECT_FALSE(f.mouse.shown);
-    // A SCROLL acts on the press; its release is left for the next wait.
-    const bool scroll = c.key == key::kUp || c.key == key::kDown;
-    EXPECT_EQ(f.program.keyboard.Empty(), !scroll);
+    EXPECT_TRUE(f.program.keyboard.Empty());
   }
 }
 
