@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/pair_comparisons.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
 #include "screen/colour_scheme.h"
@@ -56,6 +57,7 @@ struct Settings {
   bool noMouse = false;
   std::string printerTarget;  // empty: the default printer
   std::string country;        // COUNTRY, read once at start
+  DateTolerance dates;        // how far apart dates may be and still count as the same
 };
 
 // Thrown to end the program at once with an exit code, after the terminal has
@@ -83,6 +85,7 @@ struct ProgramState {
   int pointerRow = 0;
   MessageCode startError = 0;
   Settings settings;
+  PairComparisons comparisons;  // what comparing the contents of pairs found
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }
