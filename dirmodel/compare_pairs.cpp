@@ -57,7 +57,11 @@ PairsOutcome CompareAllPairs(Files& files, const DirList& left, const DirList& r
     if (watch.progress) watch.progress(counts);
   };
   ContentsComparer comparer(files);
-  for (const auto& [l, r] : pairs) {
+  for (std::size_t next = 1; next <= pairs.size(); ++next) {
+    const auto [l, r] = pairs[next - 1];
+    if (next < pairs.size()) {
+      comparer.Prepare(PathOf(left, pairs[next].first), PathOf(right, pairs[next].second));
+    }
     const std::int64_t bytesBefore = counts.bytesDone;
     const ContentsWatch pairWatch{[&](std::int64_t bytesDone) {
                                     counts.bytesDone = bytesBefore + bytesDone;

@@ -37,14 +37,42 @@ struct Scanned {
 ContentsComparer::ContentsComparer(Files& files, std::size_t blockBytes)
     : files_(files), leftBlock_(blockBytes), rightBlock_(blockBytes) {}
 
+// The first blocks of both files (and of the next pair) are asked for at
+// once, so that the disk reads them together instead of one after the other;
+// further on, the host reads ahead of each file by itself.
+void ContentsComparer::AskForStart(OpenFile& file) const {
+  constexpr std::int64_t kBlocksAsked = 4;
+  file.WillRead(0, kBlocksAsked * static_cast<std::int64_t>(leftBlock_.size()));
+}
+
+void ContentsComparer::Prepare(const std::string& leftPath, const std::string& rightPath) {
+  for (auto [path, prepared] : {std::pair{&leftPath, &nextLeft_}, {&rightPath, &nextRight_}}) {
+    prepared->path = *path;
+    // A file that cannot be opened now is opened again, and its failure told, by Compare.
+    if (files_.OpenForReading(*path, prepared->file) == code::kOk) AskForStart(*prepared->file);
+  }
+}
+
+MessageCode ContentsComparer::Open(const std::string& path, Prepared& prepared,
+                                   std::unique_ptr<OpenFile>& file) {
+  if (prepared.file != nullptr && prepared.path == path) {
+    file = std::move(prepared.file);
+    return code::kOk;
+  }
+  prepared.file.reset();
+  const MessageCode result = files_.OpenForReading(path, file);
+  if (result == code::kOk) AskForStart(*file);
+  return result;
+}
+
 ContentsResult ContentsComparer::Compare(const std::string& leftPath, const std::string& rightPath,
                                          const ContentsWatch& watch) {
   Scanned left{nullptr, Side::kLeft};
   Scanned right{nullptr, Side::kRight};
-  if (const MessageCode result = files_.OpenForReading(leftPath, left.file); result != 0) {
+  if (const MessageCode result = Open(leftPath, nextLeft_, left.file); result != 0) {
     return Unreadable(result, Side::kLeft);
   }
-  if (const MessageCode result = files_.OpenForReading(rightPath, right.file); result != 0) {
+  if (const MessageCode result = Open(rightPath, nextRight_, right.file); result != 0) {
     return Unreadable(result, Side::kRight);
   }
   FileIdentity leftIdentity;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,24 @@ class ContentsComparer {
   [[nodiscard]] ContentsResult Compare(const std::string& leftPath, const std::string& rightPath,
                                        const ContentsWatch& watch = {});
 
+  // Opens the files of the pair that is compared next and asks the host to
+  // start reading their first blocks, so that the disk reads them while the
+  // pair before is compared.
+  void Prepare(const std::string& leftPath, const std::string& rightPath);
+
  private:
+  // A file that Prepare opened, with its path.
+  struct Prepared {
+    std::string path;
+    std::unique_ptr<OpenFile> file;
+  };
+  [[nodiscard]] MessageCode Open(const std::string& path, Prepared& prepared,
+                                 std::unique_ptr<OpenFile>& file);
+  void AskForStart(OpenFile& file) const;
+
   Files& files_;
+  Prepared nextLeft_;
+  Prepared nextRight_;
   std::vector<char> leftBlock_;
   std::vector<char> rightBlock_;
 };

@@ -107,6 +107,9 @@ class OpenFile {
   // the larger of `offset` and the file's size.
   [[nodiscard]] virtual MessageCode DataAfter(std::int64_t offset, std::int64_t& start,
                                               std::int64_t& end) = 0;
+  // Tells the host that these bytes are read soon, so that it can start
+  // reading them from the disk now; a hint, that may do nothing.
+  virtual void WillRead(std::int64_t offset, std::int64_t size) = 0;
 };
 
 class Files {

@@ -139,14 +139,20 @@ class PosixOpenFile : public OpenFile {
     got = 0;
     if (fd_ < 0) return code::kNotAssigned;
     while (got < size) {
-      const ssize_t n = ::pread(fd_, buffer + got, size - got, static_cast<off_t>(offset) +
-                                                                   static_cast<off_t>(got));
+      const ssize_t n = ::pread(fd_, buffer + got, size - got,
+                                static_cast<off_t>(offset) + static_cast<off_t>(got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return LastError();
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }
     return code::kOk;
+  }
+
+  void WillRead(std::int64_t offset, std::int64_t size) override {
+    if (fd_ < 0) return;
+    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(size),
+                    POSIX_FADV_WILLNEED);
   }
 
   MessageCode DataAfter(std::int64_t offset, std::int64_t& start, std::int64_t& end) override {
