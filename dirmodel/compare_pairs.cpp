@@ -8,11 +8,11 @@ namespace sidewise {
 namespace {
 
 bool RegularFile(const DirEntry& entry) {
-  return (entry.attr & attr::kArchive) != 0 && (entry.attr & attr::kDirectory) == 0;
+  return (entry.attr & attr::kArchive) != 0 && !attr::IsDirectory(entry.attr);
 }
 
 std::string PathOf(const DirList& list, Slot slot) {
-  return DirectoryPart(list.path) + list[slot].name;
+  return DirectoryPart(list.path) + std::string(list[slot].name);
 }
 
 }  // namespace

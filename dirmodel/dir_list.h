@@ -3,8 +3,12 @@
 // between a head and a tail sentinel. Entries are named by slot number.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dirmodel/name_arena.h"
 
 namespace sidewise {
 
@@ -14,9 +18,11 @@ using Slot = std::int32_t;
 inline constexpr Slot kListEnd = -5;
 
 struct DirEntry {
-  std::string name;         // whole, as the host gives it; empty in sentinels
+  EntryName name;           // whole, as the host gives it; empty in sentinels
   std::int64_t size = 0;    // bytes; 0 for directories and sentinels
-  std::uint32_t stamp = 0;  // packed date (high half) and time (low half)
+  std::int64_t stamp = 0;   // last write, in seconds since the epoch
+  std::uint64_t inode = 0;  // the file's inode as read; 0 where unknown
+  std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
@@ -26,10 +32,12 @@ struct DirEntry {
 enum class Side { kLeft, kRight };
 
 // One side: its path (a directory part and a name pattern), its slots, the
-// number of live entries and the sum of their sizes.
+// names of its entries, the number of live entries and the sum of their sizes.
 struct DirList {
   std::string path;
   std::vector<DirEntry> slots = std::vector<DirEntry>(2);
+  // Shared by copies of the list, so that their entries' names stay valid.
+  std::shared_ptr<NameArena> names = std::make_shared<NameArena>();
   std::int32_t count = 0;
   std::int64_t bytesUsed = 0;
 
@@ -42,13 +50,17 @@ void ClearList(DirList& list);
 
 // Makes room for `slots` slots in all (never fewer than it has), all cleared.
 void ReserveSlots(DirList& list, std::size_t slots);
+// Sets memory aside for `slots` slots in all, so that the table grows that far
+// without moving; the slots it has stay all it has.
+void ReserveRoom(DirList& list, std::size_t slots);
 
 // Stores the data fields of a slot; links and `deleted` stay.
-void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
-              std::uint32_t stamp, std::uint8_t attr);
-void SetName(DirList& list, Slot slot, const std::string& name);
+void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size,
+              std::int64_t stamp, std::uint8_t attr);
+void SetName(DirList& list, Slot slot, std::string_view name);
 
-// Copies name, size, stamp and attr from one slot into another.
+// Copies name, size, stamp and attr from one slot into another (inode and
+// device stay: they name the file of the slot's own side).
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot);
 
@@ -73,6 +85,8 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 [[nodiscard]] inline bool RealBackward(const DirList& list, Slot slot) { return list[slot].prev >= 0; }
 
 // Text forms, the same on screen and on paper (UTF-8; each character one cell).
+// The date and time are local, to the second; a stamp before 1980 shows as
+// 01/01/80 00:00:00, one after 2107 as 12/31/07 23:59:59.
 [[nodiscard]] std::string NameText(const DirEntry& entry);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);

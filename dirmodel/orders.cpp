@@ -44,6 +44,8 @@ void ExchangeData(DirEntry& a, DirEntry& b) {
   std::swap(a.name, b.name);
   std::swap(a.size, b.size);
   std::swap(a.stamp, b.stamp);
+  std::swap(a.inode, b.inode);
+  std::swap(a.device, b.device);
   std::swap(a.attr, b.attr);
   std::swap(a.deleted, b.deleted);
 }
@@ -55,7 +57,7 @@ void SortByKey(std::int64_t lo, std::int64_t hi, SortKey key, const EntryAt& ent
                const Exchange& exchange) {
   switch (key) {
     case SortKey::kName:
-      HoareSort(lo, hi, [&](std::int64_t p) -> const std::string& { return entryAt(p).name; },
+      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).name.View(); },
                 exchange);
       break;
     case SortKey::kStamp:

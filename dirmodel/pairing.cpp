@@ -2,8 +2,8 @@
 
 namespace sidewise {
 
-RowKind CompareNames(const std::string& left, const std::string& right) {
-  // std::string compares char_traits<char>, which compares as unsigned char.
+RowKind CompareNames(std::string_view left, std::string_view right) {
+  // char_traits<char> compares as unsigned char.
   const int order = left.compare(right);
   if (order == 0) return RowKind::kBoth;
   return order > 0 ? RowKind::kRightOnly : RowKind::kLeftOnly;
@@ -60,7 +60,7 @@ bool DifferingPair(const DirList& leftList, const DirList& rightList, const Merg
   return row.kind == RowKind::kBoth && leftList[row.left].stamp != rightList[row.right].stamp;
 }
 
-bool LeftIsNewer(std::uint32_t leftStamp, std::uint32_t rightStamp) {
+bool LeftIsNewer(std::int64_t leftStamp, std::int64_t rightStamp) {
   return leftStamp > rightStamp;
 }
 

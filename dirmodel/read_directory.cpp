@@ -4,7 +4,13 @@
 
 namespace sidewise {
 
-ReadResult ReadDirectory(Files& files, DirList& list) {
+void StoreFound(DirList& list, Slot slot, const FoundEntry& found) {
+  SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
+  list[slot].inode = found.inode;
+  list[slot].device = found.device;
+}
+
+ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop) {
   ReadResult result;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
@@ -13,9 +19,9 @@ ReadResult ReadDirectory(Files& files, DirList& list) {
   do {
     ++result.count;
     ReserveSlots(list, static_cast<std::size_t>(result.count) + 1);
-    SetEntry(list, result.count, entry.name, entry.size, entry.stamp, entry.attr);
+    StoreFound(list, result.count, entry);
     list.bytesUsed += entry.size;
-  } while (search->Next(entry) == code::kOk);
+  } while (!stop.stop_requested() && search->Next(entry) == code::kOk);
   return result;
 }
 

@@ -50,7 +50,8 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{5, "E              -  Edit Currently Selected File"},
     HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
     HelpLine{8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
-    HelpLine{10, "F1             -  Display These Help Screens"},
+    HelpLine{9, "F1             -  Display These Help Screens"},
+    HelpLine{10, "ESC            -  Stop A Printer Command That Does Not End"},
 };
 
 // The pages in order, page 1 first.

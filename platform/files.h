@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,13 +21,19 @@ inline constexpr std::uint8_t kVolume = 0x08;
 inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
 inline constexpr std::uint8_t kAll = 0x3F;
+
+// An entry is a directory when its directory bit is set, whatever its other
+// bits (a hidden directory is 0x12, one without write permission 0x11).
+[[nodiscard]] constexpr bool IsDirectory(std::uint8_t bits) { return (bits & kDirectory) != 0; }
 }  // namespace attr
 
 // One entry that a directory search found.
 struct FoundEntry {
   std::string name;        // the whole name, as the host gives it
   std::int64_t size = 0;   // bytes; 0 for a directory
-  std::uint32_t stamp = 0; // packed date and time of the last write
+  std::int64_t stamp = 0;  // the last write, in seconds since the epoch
+  std::uint64_t inode = 0;  // 0 where the file could not be asked
+  std::uint64_t device = 0;
   std::uint8_t attr = 0;
 };
 
@@ -72,6 +79,10 @@ struct FileIdentity {
   return SameFile(before, now) && before.size == now.size && before.lastWrite == now.lastWrite;
 }
 
+// Told the offset a copy has reached (of the source's size) after each step
+// of a few MiB; false stops the copy with code::kCopyStopped.
+using CopyProgress = std::function<bool(std::int64_t reached, std::int64_t total)>;
+
 // An open file. Writes are buffered; every step returns 0 or a message code.
 class OpenFile {
  public:
@@ -81,6 +92,9 @@ class OpenFile {
   // Writes `size` bytes; `written` below `size` with code 0 is a short write.
   [[nodiscard]] virtual MessageCode Write(const char* buffer, std::size_t size,
                                           std::size_t& written) = 0;
+  // Copies the whole file, from its start, into `target`, a new file that
+  // nothing was written to yet; holes stay holes where the target has them.
+  [[nodiscard]] virtual MessageCode CopyInto(OpenFile& target, const CopyProgress& progress) = 0;
   // The identity of the open file (its data as it stands now).
   [[nodiscard]] virtual MessageCode Identify(FileIdentity& identity) = 0;
   // The last-write time.
@@ -123,6 +137,10 @@ class Files {
   [[nodiscard]] virtual MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
                                               FoundEntry& first,
                                               std::unique_ptr<DirectorySearch>& search) = 0;
+
+  // How many names a search of the pattern would look at, read without their
+  // status: the most entries it can give; 0 when the directory cannot be read.
+  [[nodiscard]] virtual std::size_t CountNames(const std::string& pattern) = 0;
 
   // The entry of exactly one full path (no pattern), with the data a directory
   // search gives; returns 0, or the code of the failure (code::kFileNotFound...).

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix/copy_bytes.h"
 #include "platform/posix/host_errors.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/signal_cleanup.h"
 
 namespace sidewise {
 
@@ -52,7 +54,8 @@ std::string LastName(const std::string& path) {
 // it until it is full, is flushed, or the file is closed.
 class PosixOpenFile : public OpenFile {
  public:
-  explicit PosixOpenFile(int fd) : fd_(fd), buffer_(kBufferBytes) {}
+  explicit PosixOpenFile(int fd, KernelCopy kernelCopy = KernelCopyRange)
+      : fd_(fd), kernelCopy_(kernelCopy), buffer_(kBufferBytes) {}
   ~PosixOpenFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -88,6 +91,13 @@ class PosixOpenFile : public OpenFile {
       written += part;
     }
     return code::kOk;
+  }
+
+  MessageCode CopyInto(OpenFile& target, const CopyProgress& progress) override {
+    auto* into = dynamic_cast<PosixOpenFile*>(&target);
+    if (fd_ < 0 || into == nullptr || into->fd_ < 0) return code::kNotAssigned;
+    if (const MessageCode result = into->Flush(); result != code::kOk) return result;
+    return CopyBytes(fd_, into->fd_, progress, kernelCopy_);
   }
 
   MessageCode Identify(FileIdentity& identity) override {
@@ -211,6 +221,7 @@ class PosixOpenFile : public OpenFile {
   }
 
   int fd_;
+  KernelCopy kernelCopy_;  // how CopyInto lets the kernel copy
   std::vector<char> buffer_;
   std::size_t readAt_ = 0;
   std::size_t readEnd_ = 0;
@@ -242,7 +253,8 @@ MessageCode PosixFiles::OpenForReading(const std::string& path, std::unique_ptr<
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return Opened(fd, file);
+  file = std::make_unique<PosixOpenFile>(fd, kernelCopy_);
+  return code::kOk;
 }
 
 MessageCode PosixFiles::CreateNew(const std::string& path, std::unique_ptr<OpenFile>& file) {
@@ -257,14 +269,18 @@ MessageCode PosixFiles::CreateTemporary(const std::string& directory, std::strin
   file.reset();
   // A short name of its own, so that it fits every file system's name length.
   std::string pattern = directory + ".sidewise-XXXXXX";
+  // Until it is renamed or discarded, a signal that ends the program removes it.
+  const EndingSignalsHeld held;
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return LastPathError(pattern);
+  KeepForRemovalOnSignal(pattern);
   path = pattern;
   return Opened(fd, file);
 }
 
 MessageCode PosixFiles::DiscardTemporary(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return LastPathError(path);
+  if (KeptForRemovalOnSignal(path)) ForgetRemovalOnSignal();
   return code::kOk;
 }
 
@@ -288,14 +304,25 @@ MessageCode PosixFiles::RemoveDirectory(const std::string& path) {
   }
   if (::rmdir(path.c_str()) != 0) {
     if (errno == EINVAL) return code::kAccessDenied;
+    if (errno == EEXIST) return code::kDirectoryNotEmpty;  // what some systems say for it
     return LastPathError(path);
   }
   return code::kOk;
 }
 
+namespace {
+
+// A temporary file renamed into its place is no longer removed on a signal.
+MessageCode Renamed(const std::string& from) {
+  if (KeptForRemovalOnSignal(from)) ForgetRemovalOnSignal();
+  return code::kOk;
+}
+
+}  // namespace
+
 MessageCode PosixFiles::RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return code::kOk;
+    return Renamed(from);
   }
   if (!FileSystemLacksNoReplace(errno)) return LastPathError(from);
   struct stat info{};
@@ -308,18 +335,18 @@ MessageCode PosixFiles::RenameNoReplace(const std::string& from, const std::stri
         ::unlink(to.c_str());
         return result;
       }
-      return code::kOk;
+      return Renamed(from);
     }
     if (errno == EEXIST) return code::kAccessDenied;
   }
   if (::lstat(to.c_str(), &info) == 0) return code::kAccessDenied;
   if (::rename(from.c_str(), to.c_str()) != 0) return LastPathError(from);
-  return code::kOk;
+  return Renamed(from);
 }
 
 MessageCode PosixFiles::RenameReplacing(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return LastPathError(to);
-  return code::kOk;
+  return Renamed(from);
 }
 
 MessageCode PosixFiles::Identify(const std::string& path, FileIdentity& identity) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "tests/fakes/list_builder.h"
@@ -19,10 +20,8 @@ struct Half {
 
 DirEntry EntryOf(const Half& half) {
   DirEntry entry;
-  entry.name = "NAME";
   entry.size = half.size;
-  const auto second = static_cast<int>(half.secondsAfterNoon);
-  entry.stamp = Stamp(2026, 6, 10, 12 + second / 3600, second % 3600 / 60, second % 60);
+  entry.stamp = Stamp(2026, 6, 10, 12) + half.secondsAfterNoon;
   entry.attr = half.attr;
   return entry;
 }
@@ -68,6 +67,9 @@ TEST(RowState, FollowsTheHalvesDatesSizesAndContentsWithAndWithoutTolerance) {
       {"2 s apart, other size", Half{2, 7}, Half{0, 24}, K::kUnknown, kTwoSeconds, S::kSizeDiffers},
       {"2 s apart, contents differ", Half{0}, Half{2}, K::kDiffer, kTwoSeconds, S::kContentsDiffer},
       {"2 s apart, tolerance off", Half{2}, Half{0}, K::kUnknown, kOff, S::kLeftNewer},
+      {"1 s apart, tolerance off", Half{0}, Half{1}, K::kUnknown, kOff, S::kRightNewer},
+      {"1 s apart, 2 s tolerance", Half{1}, Half{0}, K::kUnknown, kTwoSeconds, S::kEqual},
+      {"3 s apart, 2 s tolerance", Half{3}, Half{0}, K::kUnknown, kTwoSeconds, S::kLeftNewer},
       // An hour's shift counts as the same date only when asked, and only the hour.
       {"an hour apart", Half{3600}, Half{0}, K::kUnknown, kOff, S::kLeftNewer},
       {"an hour apart, shift ignored", Half{3600}, Half{0}, K::kUnknown, kHourShift, S::kEqual},
@@ -78,6 +80,10 @@ TEST(RowState, FollowsTheHalvesDatesSizesAndContentsWithAndWithoutTolerance) {
       {"an hour less 2 s, shift and tolerance", Half{0}, Half{3598}, K::kUnknown, kBoth, S::kEqual},
       {"an hour and 4 s, shift and tolerance", Half{3604}, Half{0}, K::kUnknown, kBoth,
        S::kLeftNewer},
+      {"an hour and 1 s, shift ignored", Half{3601}, Half{0}, K::kUnknown, kHourShift,
+       S::kLeftNewer},
+      {"an hour less 1 s, shift ignored", Half{0}, Half{3599}, K::kUnknown, kHourShift,
+       S::kRightNewer},
       {"two hours, shift ignored", Half{7200}, Half{0}, K::kUnknown, kHourShift, S::kLeftNewer},
       {"an hour apart, other size, shift ignored", Half{3600, 7}, Half{0, 24}, K::kUnknown,
        kHourShift, S::kSizeDiffers},
@@ -93,6 +99,19 @@ TEST(RowState, FollowsTheHalvesDatesSizesAndContentsWithAndWithoutTolerance) {
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(RowDiffers(state), c.state != S::kEqual && c.state != S::kSameContents);
   }
+}
+
+TEST(RowState, StampsAtTheEndsOfTheRangeCompareWithoutOverflow) {
+  DirEntry earliest;
+  DirEntry latest;
+  earliest.stamp = std::numeric_limits<std::int64_t>::min();
+  latest.stamp = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(SecondsApart(earliest, latest), std::numeric_limits<std::uint64_t>::max());
+  const DateTolerance widest{std::numeric_limits<std::int64_t>::max(), true};
+  EXPECT_FALSE(SameDate(earliest, latest, widest));
+  EXPECT_EQ(StateOfRow(&earliest, &latest, KnownContents::kUnknown, widest), RowState::kRightNewer);
+  latest.stamp = -1;  // the widest tolerance apart
+  EXPECT_TRUE(SameDate(earliest, latest, {std::numeric_limits<std::int64_t>::max(), false}));
 }
 
 TEST(RowState, SecondsApartCountsAcrossMonthsAndLeapDays) {

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -108,6 +109,11 @@ PtyTerm::PtyTerm(PtyOptions options) : columns_(options.columns), rows_(options.
   if (pid_ == 0) {
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(126);
+    }
+    if (options.fileSizeLimit >= 0) {
+      const auto bytes = static_cast<rlim_t>(options.fileSizeLimit);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -279,6 +285,21 @@ bool PtyTerm::OutputPending() const {
   return poll(&output, 1, 0) > 0 && (output.revents & POLLIN) != 0;
 }
 
+// Bytes written to the program that it has not read yet. The terminal's own
+// side is opened only for the question: held open, it would keep the terminal
+// from hanging up when the program ends.
+bool PtyTerm::InputPending() const {
+  if (pid_ <= 0 || exitCode_) return false;
+  const char* name = ptsname(master_);
+  if (name == nullptr) return false;
+  const int own = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (own < 0) return false;
+  int count = 0;
+  const bool known = ioctl(own, FIONREAD, &count) == 0;
+  close(own);
+  return known && count > 0;
+}
+
 bool PtyTerm::WaitIdle(milliseconds deadline) {
   // Where the kernel does not tell the system call (a restricted /proc), a
   // quiet spell of output stands in for it.
@@ -293,7 +314,7 @@ bool PtyTerm::WaitIdle(milliseconds deadline) {
   while (idleChecks < 2) {
     if (Clock::now() >= end) return false;
     Pump(kPollMilliseconds);
-    idleChecks = WaitingForInput() && !OutputPending() ? idleChecks + 1 : 0;
+    idleChecks = WaitingForInput() && !OutputPending() && !InputPending() ? idleChecks + 1 : 0;
   }
   return true;
 }

@@ -57,7 +57,8 @@ const std::vector<PageText> kPages = {
     {{{5, "E              -  Edit Currently Selected File"},
       {6, "                  Editor Uses Standard Wordstar Commands"},
       {8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
-      {10, "F1             -  Display These Help Screens"}},
+      {9, "F1             -  Display These Help Screens"},
+      {10, "ESC            -  Stop A Printer Command That Does Not End"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
