@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "dirmodel/compare_pairs.h"
 #include "dirmodel/orders.h"
 #include "dirmodel/read_directory.h"
@@ -100,23 +101,8 @@ sidewise::DirList ReadSide(sidewise::Files& files, const std::string& directory)
   return list;
 }
 
-struct Pair {
-  double ours = 1e9;
-  double reference = 1e9;
-  [[nodiscard]] double Ratio() const { return ours / reference; }
-};
-
-void Print(const char* what, const Pair& pair, double goal, bool& missed) {
-  const bool met = pair.Ratio() <= goal;
-  if (!met && goal > 0) missed = true;
-  std::printf("%-44s ours %7.3f s   reference %7.3f s   ratio %5.2f", what, pair.ours,
-              pair.reference, pair.Ratio());
-  if (goal > 0) {
-    std::printf(" (goal <= %.2f) %s\n", goal, met ? "ok" : "MISSED");
-  } else {
-    std::printf(" (for information)\n");
-  }
-}
+using sidewise::bench::Pair;
+using sidewise::bench::Print;
 
 // Times CompareAllPairs over both directories, read afresh; checks its counts.
 double OursAll(sidewise::Files& files, const std::string& left, const std::string& right,

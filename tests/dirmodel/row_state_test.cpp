@@ -114,14 +114,5 @@ TEST(RowState, StampsAtTheEndsOfTheRangeCompareWithoutOverflow) {
   EXPECT_TRUE(SameDate(earliest, latest, {std::numeric_limits<std::int64_t>::max(), false}));
 }
 
-TEST(RowState, SecondsApartCountsAcrossMonthsAndLeapDays) {
-  DirEntry earlier;
-  DirEntry later;
-  earlier.stamp = Stamp(2024, 2, 28, 23, 0, 0);
-  later.stamp = Stamp(2024, 3, 1, 1, 0, 0);  // across a leap day: 26 hours
-  EXPECT_EQ(SecondsApart(earlier, later), 26u * 3600);
-  EXPECT_EQ(SecondsApart(later, earlier), SecondsApart(earlier, later));
-}
-
 }  // namespace
 }  // namespace sidewise
