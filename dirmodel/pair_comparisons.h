@@ -15,12 +15,12 @@ namespace sidewise {
 class PairComparisons {
  public:
   // Keeps the result of comparing the pair (a stopped one is not kept), with
-  // the size and date each entry had.
+  // the size, date and inode each entry had.
   void Keep(const DirList& left, const DirList& right, Slot leftSlot, Slot rightSlot,
             const ContentsResult& result);
 
   // The result kept for the pair; null when there is none, or when either
-  // entry no longer has the size and date it was compared with.
+  // entry no longer has the size, date or inode it was compared with.
   [[nodiscard]] const ContentsResult* Find(const DirList& left, const DirList& right, Slot leftSlot,
                                            Slot rightSlot) const;
 
@@ -37,10 +37,13 @@ class PairComparisons {
   [[nodiscard]] std::size_t Size() const { return kept_.size(); }
 
  private:
-  // What an entry was when its pair was compared.
+  // What an entry was when its pair was compared: a copy onto it or a save
+  // of the editor gives it a new inode, even with its size and date kept.
   struct EntryMark {
     std::int64_t size = 0;
-    decltype(DirEntry::stamp) stamp = 0;
+    std::int64_t stamp = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
     friend bool operator==(const EntryMark&, const EntryMark&) = default;
   };
   struct Kept {
@@ -48,7 +51,9 @@ class PairComparisons {
     EntryMark left;
     EntryMark right;
   };
-  [[nodiscard]] static EntryMark MarkOf(const DirEntry& entry) { return {entry.size, entry.stamp}; }
+  [[nodiscard]] static EntryMark MarkOf(const DirEntry& entry) {
+    return {entry.size, entry.stamp, entry.inode, entry.device};
+  }
 
   std::map<std::pair<Slot, Slot>, Kept> kept_;
 };

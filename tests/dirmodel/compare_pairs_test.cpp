@@ -182,13 +182,16 @@ TEST(PairComparisons, AResultGoesWhenEitherEntryChangesOrIsForgotten) {
   EXPECT_EQ(sides.Known(results, "g.txt"), KnownContents::kSame);
   EXPECT_EQ(results.Size(), 2u);
 
-  // An entry whose size or date is not what was compared has no result.
+  // An entry whose size, date or inode is not what was compared has no result.
   DirEntry& g = sides.right[sides.SlotOf(sides.right, "g.txt")];
   g.size += 1;
   EXPECT_EQ(sides.Known(results, "g.txt"), KnownContents::kUnknown);
   g.size -= 1;
   EXPECT_EQ(sides.Known(results, "g.txt"), KnownContents::kSame);
   g.stamp += 1;
+  EXPECT_EQ(sides.Known(results, "g.txt"), KnownContents::kUnknown);
+  g.stamp -= 1;
+  g.inode += 1;  // a copy onto it, of the same size and date
   EXPECT_EQ(sides.Known(results, "g.txt"), KnownContents::kUnknown);
 
   results.ForgetAll();
