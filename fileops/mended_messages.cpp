@@ -7,11 +7,12 @@ namespace sidewise {
 
 namespace {
 
-constexpr std::array<std::pair<MessageCode, std::string_view>, 4> kMendedTexts{{
+constexpr std::array<std::pair<MessageCode, std::string_view>, 5> kMendedTexts{{
     {code::kSameFile, "SOURCE AND TARGET ARE ONE FILE"},
     {code::kDiskFull, "DISK FULL"},
     {code::kFileTooLarge, "FILE TOO LARGE FOR TARGET"},
     {code::kSourceChanged, "SOURCE CHANGED, NOT DELETED"},
+    {code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
 }};
 
 }  // namespace

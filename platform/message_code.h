@@ -39,6 +39,7 @@ inline constexpr MessageCode kSameFile = 209;       // source and target are one
 inline constexpr MessageCode kDiskFull = 210;       // no space left on the target
 inline constexpr MessageCode kFileTooLarge = 211;   // the target cannot hold a file that big
 inline constexpr MessageCode kSourceChanged = 212;  // a moved source changed; kept
+inline constexpr MessageCode kFileTooLargeToEdit = 217;  // the editor cannot get memory for it
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code
