@@ -49,6 +49,7 @@ inline constexpr std::array kHelpPage2Lines{
 inline constexpr std::array kHelpPage3Lines{
     HelpLine{5, "E              -  Edit Currently Selected File"},
     HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
+    HelpLine{8, "^U, ^K^U       -  Undo, Redo The Last Change In The Editor"},
 };
 
 // The pages in order, page 1 first.

@@ -90,16 +90,11 @@ std::size_t TextBuffer::LineStart(std::size_t line) const {
   if (line == 0) return 0;
   if (line > lineFeeds_) return size_;
   if (line == hintLine_) return hintOffset_;
-  BuildIndex();
   std::size_t start = std::string_view::npos;
   // The line after the last one found: its line feed is usually in the same piece.
-  if (line == hintLine_ + 1 && hintOffset_ < size_) {
-    const std::size_t i = PieceAt(hintOffset_);
-    const std::size_t local = hintOffset_ - pieceOffsets_[i];
-    const std::size_t past = PastLineFeed(Data(pieces_[i]) + local, pieces_[i].length - local, 1);
-    if (past != std::string_view::npos) start = hintOffset_ + past;
-  }
+  if (line == hintLine_ + 1) start = NextLineStart(hintOffset_);
   if (start == std::string_view::npos) {
+    BuildIndex();
     // The piece that holds the line's line feed: the last with fewer before it.
     const auto first = std::lower_bound(pieceLines_.begin(), pieceLines_.end(), line);
     const auto i = static_cast<std::size_t>(first - pieceLines_.begin()) - 1;
@@ -109,6 +104,24 @@ std::size_t TextBuffer::LineStart(std::size_t line) const {
   hintLine_ = line;
   hintOffset_ = start;
   return start;
+}
+
+std::size_t TextBuffer::NextStart(std::size_t line, std::size_t start) const {
+  const std::size_t next = NextLineStart(start);
+  if (next != std::string_view::npos) return next;
+  const std::size_t found = LineStart(line + 1);
+  // Keep the hint on the line asked for.
+  hintLine_ = line;
+  hintOffset_ = start;
+  return found;
+}
+
+std::size_t TextBuffer::NextLineStart(std::size_t start) const {
+  if (start >= size_) return std::string_view::npos;
+  const std::size_t i = PieceAt(start);
+  const std::size_t local = start - pieceOffsets_[i];
+  const std::size_t past = PastLineFeed(Data(pieces_[i]) + local, pieces_[i].length - local, 1);
+  return past == std::string_view::npos ? past : start + past;
 }
 
 TextPos TextBuffer::PosOf(std::size_t offset) const {
@@ -122,7 +135,7 @@ std::string_view TextBuffer::Line(std::size_t line) const {
   const std::size_t start = LineStart(line);
   std::size_t end = size_;
   if (line < lineFeeds_) {
-    end = LineStart(line + 1) - 1;
+    end = NextStart(line, start) - 1;
     if (end > start && ByteAt(end - 1) == '\r') --end;
   }
   if (start == end) return {};
@@ -148,7 +161,7 @@ std::string_view TextBuffer::Line(std::size_t line) const {
 bool TextBuffer::EndsWithCrlf(std::size_t line) const {
   if (line >= lineFeeds_) return false;
   const std::size_t start = LineStart(line);
-  const std::size_t lineFeed = LineStart(line + 1) - 1;
+  const std::size_t lineFeed = NextStart(line, start) - 1;
   return lineFeed > start && ByteAt(lineFeed - 1) == '\r';
 }
 

@@ -88,6 +88,11 @@ class TextBuffer {
   void BuildIndex() const;
   [[nodiscard]] std::size_t PieceAt(std::size_t offset) const;
   [[nodiscard]] std::size_t LineStart(std::size_t line) const;
+  // The start of the line after the one that starts at `start`: found in the
+  // piece of `start` when its line feed is there, else as LineStart.
+  [[nodiscard]] std::size_t NextStart(std::size_t line, std::size_t start) const;
+  // The same, only within the piece of `start`, else npos.
+  [[nodiscard]] std::size_t NextLineStart(std::size_t start) const;
   [[nodiscard]] char ByteAt(std::size_t offset) const;
   // Makes a piece boundary at the offset; gives the index of the piece that
   // starts there (the count of pieces at the end).

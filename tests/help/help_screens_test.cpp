@@ -55,7 +55,8 @@ const std::vector<PageText> kPages = {
       {20, "D              -  Delete a File"}},
      "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
     {{{5, "E              -  Edit Currently Selected File"},
-      {6, "                  Editor Uses Standard Wordstar Commands"}},
+      {6, "                  Editor Uses Standard Wordstar Commands"},
+      {8, "^U, ^K^U       -  Undo, Redo The Last Change In The Editor"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
