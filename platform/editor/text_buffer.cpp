@@ -8,7 +8,14 @@ namespace sidewise {
 namespace {
 
 std::size_t CountLineFeeds(const char* bytes, std::size_t length) {
-  return static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
+  std::size_t count = 0;
+  const char* end = bytes + length;
+  for (const char* at = bytes; at < end; ++count) {
+    const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (found == nullptr) break;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
 }
 
 // The offset just past the n-th line feed (from 1) of the bytes, or npos

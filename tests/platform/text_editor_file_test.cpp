@@ -119,6 +119,48 @@ TEST(TextEditorFile, AnUnreadableFileIsRefusedAsAccessDenied) {
   EXPECT_EQ(report.text, "1|" + std::to_string(code::kAccessDenied));
 }
 
+// The bytes of the file at the offset.
+std::string BytesAt(const std::string& path, off_t offset, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t got = pread(fd, bytes.data(), count, offset);
+  close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+TEST(TextEditorFile, ATwoGibibyteFileTakesAnEditAndKeepsEveryOtherByte) {
+  constexpr off_t kSize = off_t{2} << 30;
+  constexpr off_t kMiddle = off_t{1} << 30;
+  const TempTree tree;
+  if (MemoryForText() < (std::size_t{3} << 30)) {
+    GTEST_SKIP() << "less than 3 GiB of memory available for the text";
+  }
+  const std::filesystem::space_info room = std::filesystem::space(tree.Path());
+  if (room.available < (std::uintmax_t{5} << 30)) {
+    GTEST_SKIP() << "less than 5 GiB free on the disk of the temporary directory";
+  }
+  // Sparse: lines at the start, in the middle and at the end, NULs between.
+  const std::string path = tree.File("big.txt", "head\n");
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(pwrite(fd, "middle\r\n", 8, kMiddle), 8);
+  ASSERT_EQ(pwrite(fd, "tail", 4, kSize - 4), 4);
+  close(fd);
+
+  EditorSession edited;
+  edited.keyboard.Keys("X^X");
+  edited.keyboard.Then([&] {
+    EXPECT_EQ(edited.display.RowText(3), "│Xhead" + std::string(73, ' ') + "│");
+    EXPECT_EQ(edited.display.RowText(4), "│" + std::string(78, '?') + "│");  // NULs
+  });
+  EXPECT_EQ(edited.Run(path, "^X^K^D"), EditOutcome::kSaved);
+  EXPECT_EQ(edited.editor.CursorLine(), 3u);
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(kSize + 1));
+  EXPECT_EQ(BytesAt(path, 0, 6), "Xhead\n");
+  EXPECT_EQ(BytesAt(path, kMiddle, 9), std::string("\0middle\r\n", 9));
+  EXPECT_EQ(BytesAt(path, kSize - 4, 5), std::string("\0tail", 5));
+}
+
 TEST(TextEditorFile, NewFileIsCreatedOnlyBySaving) {
   const TempTree tree;
   const std::string path = tree.Path("new.txt");
