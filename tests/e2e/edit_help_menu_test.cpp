@@ -188,6 +188,15 @@ TEST(EditJourney, QuitWithoutSavingLeavesFileAndScreenExactlyAsBefore) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+// The main screen with the bar on the first file of the left side (below "."
+// and ".."), as it stands before the editor opens.
+Shot BarOnFirstFile(PtyTerm& term) {
+  WaitForFrame(term);
+  SetBar(term);
+  BarDown(term, 8);
+  return Take(term);
+}
+
 // The window row of the editor: its edges and 78 columns of text.
 std::string EditorRow(const std::string& text) {
   return "│" + text + std::string(78 - text.size(), ' ') + "│";
@@ -199,10 +208,7 @@ TEST(EditJourney, LinesSplitAndDeletedRedrawTheWindowAndUndoPutsThemBack) {
   for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\n";
   const std::string file = sides.tree.File("left/a.txt", text);
   PtyTerm term({.args = {sides.left, sides.right}});
-  WaitForFrame(term);
-  SetBar(term);
-  BarDown(term, 8);
-  const Shot before = Take(term);
+  const Shot before = BarOnFirstFile(term);
   term.Char('E');
   WaitForEditor(term);
   ASSERT_EQ(term.Text(3), EditorRow("line 1"));
@@ -276,10 +282,7 @@ TEST(EditJourney, AFileTheEditorCannotLoadIsRefusedAndTheSessionGoesOn) {
       }
     }
     PtyTerm term(options);
-    WaitForFrame(term);
-    SetBar(term);
-    BarDown(term, 8);
-    const Shot before = Take(term);
+    const Shot before = BarOnFirstFile(term);
     term.Char('E');
     ASSERT_TRUE(term.WaitShown([&] { return term.Text(22).find(c.message) != std::string::npos; }))
         << term.Screen();

@@ -12,19 +12,11 @@
 namespace sidewise::testing {
 namespace {
 
-struct UndoCase {
-  std::string text;
-  std::string script;
-  std::string bytes;
-  std::size_t line;
-  std::size_t column;
-};
-
 const std::string kText = "one two\r\nthree\nfour";
 const std::string kBlockText = "abc\ndef\nghi";
 
 TEST(TextEditorUndo, TakesBackAndMakesAgainWholeCommands) {
-  const std::vector<UndoCase> cases = {
+  ExpectEdits({
       {kText, "abc^U", kText, 1, 1},  // a run of typing is one change
       {kText, "ab^Scd^U", "abone two\r\nthree\nfour", 1, 2},
       {kText, "a<Enter>b^U", "a\r\none two\r\nthree\nfour", 2, 1},
@@ -40,15 +32,7 @@ TEST(TextEditorUndo, TakesBackAndMakesAgainWholeCommands) {
       {kBlockText, "^K^B^D^K^K^Q^C^K^V^U", kBlockText, 3, 4},
       {kBlockText, "^D^K^B^X^K^K^K^Y^U", kBlockText, 2, 2},  // the cursor where it was
       {kBlockText, "^D^K^B^X^K^K^K^Y^U^K^U", "aef\nghi", 1, 2},
-  };
-  for (const UndoCase& c : cases) {
-    SCOPED_TRACE(c.script);
-    const EditResult result = EditText(c.text, c.script + "^K^D");
-    EXPECT_EQ(result.outcome, EditOutcome::kSaved);
-    EXPECT_EQ(result.bytes, c.bytes);
-    EXPECT_EQ(result.line, c.line);
-    EXPECT_EQ(result.column, c.column);
-  }
+  });
 }
 
 TEST(TextEditorUndo, TheStatusLineSaysWhenNothingIsLeft) {
