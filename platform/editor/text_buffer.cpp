@@ -48,13 +48,6 @@ TextBuffer::TextBuffer(ByteBlock file) : file_(std::move(file)) {
   for (const Piece& piece : pieces_) lineFeeds_ += piece.lineFeeds;
 }
 
-TextBuffer::TextBuffer(std::string_view bytes) {
-  const TextPiece piece = Store(bytes);
-  pieces_ = piece.pieces;
-  size_ = piece.length;
-  for (const Piece& p : pieces_) lineFeeds_ += p.lineFeeds;
-}
-
 const char* TextBuffer::Data(const Piece& piece) const {
   return (piece.added ? added_.data() : file_.data.get()) + piece.start;
 }

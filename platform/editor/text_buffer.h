@@ -50,8 +50,6 @@ class TextBuffer {
   TextBuffer() = default;
   // The text of a file's bytes; the buffer keeps the block.
   explicit TextBuffer(ByteBlock file);
-  // The text of a copy of the bytes.
-  explicit TextBuffer(std::string_view bytes);
 
   [[nodiscard]] std::size_t Size() const { return size_; }
   [[nodiscard]] std::size_t LineCount() const { return lineFeeds_ + 1; }
