@@ -1,7 +1,10 @@
 #include "app/acquire_paths.h"
 
+#include <algorithm>
+
 #include "dirmodel/paths.h"
 #include "fileops/messages.h"
+#include "platform/utf8.h"
 
 namespace sidewise {
 
@@ -29,13 +32,21 @@ void WritePrompt(Screen& screen, int row, std::string_view prompt) {
 }
 
 // Edits an empty path in the field of a prompt row; whatever the field holds
-// at its end is the path.
-std::string AskPath(Screen& screen, Keyboard& keyboard, int row, std::uint8_t attr) {
+// at its end is the path, and its search pattern is returned. A path that
+// names nothing is refused and edited again, from the end of what was typed.
+std::string AskPattern(ProgramState& state, Platform& platform, int row, std::uint8_t attr) {
   std::string path;
   // Paths are case-sensitive here: the field keeps what is typed.
   const FieldOptions options{kEsc, true, ' '};
-  (void)EditField(screen, keyboard, path, kFieldColumn, row, attr, kFieldWidth, 1, options);
-  return path;
+  int start = 1;
+  for (;;) {
+    (void)EditField(state.screen, platform.keyboard, path, kFieldColumn, row, attr, kFieldWidth,
+                    start, options);
+    std::string pattern = NormalisePath(platform.files, path);
+    if (!NamesNothing(platform.files, path, pattern)) return pattern;
+    ShowError(state, platform, code::kPathNotFound);
+    start = std::min(static_cast<int>(DisplayChars(path).size()) + 1, kFieldWidth);
+  }
 }
 
 }  // namespace
@@ -45,24 +56,32 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   screen.SetTextColours(7, 0);
   screen.ClearScreen();
 
-  std::string first;
-  std::string second;
-  if (paths.size() == 2) {
-    first = paths[0];
-    second = paths[1];
-  } else if (paths.size() == 1) {
-    first = paths[0];
+  // The search patterns of the paths given on the command line; one that
+  // names nothing ends the program.
+  std::vector<std::string> patterns;
+  if (paths.size() <= 2) {
+    for (const std::string& path : paths) {
+      patterns.push_back(NormalisePath(platform.files, path));
+      if (NamesNothing(platform.files, path, patterns.back())) {
+        state.startError = code::kPathNotFound;
+        ShowError(state, platform, state.startError);
+        return;
+      }
+    }
+  }
+
+  if (patterns.size() == 1) {
     WritePrompt(screen, kFirstPromptRow, "Enter Second Path ");
     screen.DrawBox('D', 'D', kBoxColumn, kBoxRow, kBoxWidth, 4, kBoxAttr);
-    second = AskPath(screen, platform.keyboard, kFirstPromptRow, 0x07);
-  } else {
+    patterns.push_back(AskPattern(state, platform, kFirstPromptRow, 0x07));
+  } else if (patterns.empty()) {
     screen.SetTextColours(7, 0);
     screen.ClearScreen();
     WritePrompt(screen, kFirstPromptRow, "Enter First Path  ");
     WritePrompt(screen, kSecondPromptRow, "Enter Second Path ");
     screen.DrawBox('D', 'D', kBoxColumn, kBoxRow, kBoxWidth, 7, kBoxAttr);
-    first = AskPath(screen, platform.keyboard, kFirstPromptRow, 0x10);
-    second = AskPath(screen, platform.keyboard, kSecondPromptRow, 0x10);
+    patterns.push_back(AskPattern(state, platform, kFirstPromptRow, 0x10));
+    patterns.push_back(AskPattern(state, platform, kSecondPromptRow, 0x10));
   }
 
   screen.ClearScreen();
@@ -71,8 +90,8 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   screen.MoveCursor(40, 13);
   Pause(platform, kBannerPause);
 
-  state.left.path = NormalisePath(platform.files, first);
-  state.right.path = NormalisePath(platform.files, second);
+  state.left.path = patterns[0];
+  state.right.path = patterns[1];
 
   // Two names of one directory (a link, a bind mount) are refused as well.
   const std::string leftDirectory = DirectoryPart(state.left.path);

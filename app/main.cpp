@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.version) {
-    std::puts("sidewise 0.1.0");
+    std::puts("sidewise " SIDEWISE_VERSION);
     return 0;
   }
   if (line.settings.printerTarget.empty()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "app/input.h"
 #include "app/link_dump.h"
@@ -103,6 +104,7 @@ void OnEdit(Loop& loop) {
   const std::int64_t sizeBefore = list[slot].size;
   EditEntry(loop.state, loop.platform, loop.selection.column, slot, loop.selection.row);
   list.bytesUsed += list[slot].size - sizeBefore;
+  loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
 }
 
@@ -224,6 +226,16 @@ void ShowSafety(ProgramState& state) {
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
+}
+
+std::vector<int> BoundKeyCodes() {
+  std::vector<int> codes{key::kEsc};
+  for (const Binding& binding : kBindings) {
+    for (const int k : binding.keys) {
+      if (k != 0) codes.push_back(k);
+    }
+  }
+  return codes;
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {

@@ -65,7 +65,10 @@ class NoPrinter : public sidewise::PrinterPort {
   std::uint8_t ReadStatusRegister() override { return 0; }
   void WriteControl(std::uint8_t) override {}
   bool WriteDevice(std::string_view) override { return true; }
-  bool EndJob() override { return true; }
+  sidewise::JobState EndJob() override { return sidewise::JobState::kTaken; }
+  sidewise::JobState WaitForJob(int) override { return sidewise::JobState::kTaken; }
+  void StopJob() override {}
+  std::string JobMessage() const override { return {}; }
 };
 class NoEditor : public sidewise::Editor {
  public:

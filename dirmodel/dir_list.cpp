@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/local_time.h"
 #include "platform/utf8.h"
 
 namespace sidewise {
@@ -22,6 +23,19 @@ std::string RightAligned(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+unsigned Unsigned(int value) { return static_cast<unsigned>(value); }
+
+// The local time of a stamp, held to the years that the two-digit year shows
+// without doubt: 1980 to 2107.
+DateTime ShownTime(std::int64_t stamp) {
+  constexpr int kFirstYear = 1980;
+  constexpr int kLastYear = 2107;
+  const DateTime local = LocalTimeOf(stamp);
+  if (local.year < kFirstYear) return DateTime{kFirstYear, 1, 1, 0, 0, 0, 0};
+  if (local.year > kLastYear) return DateTime{kLastYear, 12, 31, 0, 23, 59, 59};
+  return local;
+}
+
 std::string RowStart(const DirEntry& entry) {
   return NameText(entry) + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
 }
@@ -38,7 +52,7 @@ void ReserveSlots(DirList& list, std::size_t slots) {
 }
 
 void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
-              std::uint32_t stamp, std::uint8_t attr) {
+              std::int64_t stamp, std::uint8_t attr) {
   DirEntry& entry = list[slot];
   entry.name = name;
   entry.size = size;
@@ -115,16 +129,15 @@ std::string NameText(const DirEntry& entry) {
 }
 
 std::string DateText(const DirEntry& entry) {
-  const unsigned date = entry.stamp >> 16;
-  const unsigned year = 1980 + ((date >> 9) & 0x7F);
-  const std::string yearText = std::to_string(year);
-  return TwoDigits((date >> 5) & 0x0F) + '/' + TwoDigits(date & 0x1F) + '/' + yearText.substr(2, 2);
+  const DateTime local = ShownTime(entry.stamp);
+  return TwoDigits(Unsigned(local.month)) + '/' + TwoDigits(Unsigned(local.day)) + '/' +
+         TwoDigits(Unsigned(local.year));
 }
 
 std::string TimeText(const DirEntry& entry) {
-  const unsigned time = entry.stamp & 0xFFFF;
-  return TwoDigits((time >> 11) & 0x1F) + ':' + TwoDigits((time >> 5) & 0x3F) + ':' +
-         TwoDigits((time & 0x1F) * 2);
+  const DateTime local = ShownTime(entry.stamp);
+  return TwoDigits(Unsigned(local.hour)) + ':' + TwoDigits(Unsigned(local.minute)) + ':' +
+         TwoDigits(Unsigned(local.second));
 }
 
 std::string FittedNumber(std::int64_t value, std::size_t width) {

@@ -16,7 +16,9 @@ inline constexpr Slot kListEnd = -5;
 struct DirEntry {
   std::string name;         // whole, as the host gives it; empty in sentinels
   std::int64_t size = 0;    // bytes; 0 for directories and sentinels
-  std::uint32_t stamp = 0;  // packed date (high half) and time (low half)
+  std::int64_t stamp = 0;   // last write, in seconds since the epoch
+  std::uint64_t inode = 0;  // the file's inode as read; 0 where unknown
+  std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
@@ -45,10 +47,11 @@ void ReserveSlots(DirList& list, std::size_t slots);
 
 // Stores the data fields of a slot; links and `deleted` stay.
 void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
-              std::uint32_t stamp, std::uint8_t attr);
+              std::int64_t stamp, std::uint8_t attr);
 void SetName(DirList& list, Slot slot, const std::string& name);
 
-// Copies name, size, stamp and attr from one slot into another.
+// Copies name, size, stamp and attr from one slot into another (inode and
+// device stay: they name the file of the slot's own side).
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot);
 
@@ -73,6 +76,8 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 [[nodiscard]] inline bool RealBackward(const DirList& list, Slot slot) { return list[slot].prev >= 0; }
 
 // Text forms, the same on screen and on paper (UTF-8; each character one cell).
+// The date and time are local, to the second; a stamp before 1980 shows as
+// 01/01/80 00:00:00, one after 2107 as 12/31/07 23:59:59.
 [[nodiscard]] std::string NameText(const DirEntry& entry);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);

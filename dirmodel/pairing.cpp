@@ -60,7 +60,7 @@ bool DifferingPair(const DirList& leftList, const DirList& rightList, const Merg
   return row.kind == RowKind::kBoth && leftList[row.left].stamp != rightList[row.right].stamp;
 }
 
-bool LeftIsNewer(std::uint32_t leftStamp, std::uint32_t rightStamp) {
+bool LeftIsNewer(std::int64_t leftStamp, std::int64_t rightStamp) {
   return leftStamp > rightStamp;
 }
 

@@ -35,7 +35,7 @@ struct MergedRow {
 [[nodiscard]] bool DifferingPair(const DirList& leftList, const DirList& rightList,
                                  const MergedRow& row);
 
-// True when the left stamp is the newer one (stamps compare as unsigned 32-bit).
-[[nodiscard]] bool LeftIsNewer(std::uint32_t leftStamp, std::uint32_t rightStamp);
+// True when the left stamp is the newer one (stamps compare as whole seconds).
+[[nodiscard]] bool LeftIsNewer(std::int64_t leftStamp, std::int64_t rightStamp);
 
 }  // namespace sidewise

@@ -100,4 +100,12 @@ std::string NormalisePath(Files& files, const std::string& text) {
   return CompletePattern(full);
 }
 
+bool NamesNothing(Files& files, const std::string& text, const std::string& pattern) {
+  const PathParts typed = SplitPath(ResolveDots(Absolute(files, text)));
+  if (HasWildcards(typed.name + typed.extension)) return false;
+  FoundEntry entry;
+  std::unique_ptr<DirectorySearch> search;
+  return files.FindFirst(pattern, attr::kAll, entry, search) == code::kNoMoreFiles;
+}
+
 }  // namespace sidewise

@@ -33,4 +33,10 @@ struct PathParts {
 // names an existing entry is taken as a directory and all its entries are read.
 [[nodiscard]] std::string NormalisePath(Files& files, const std::string& text);
 
+// True when a typed path names nothing on disk: its last part holds no "*" or
+// "?", and its search pattern (NormalisePath of it) matches no entry of a
+// directory that exists. (A mistyped directory would otherwise become a
+// pattern in its parent.)
+[[nodiscard]] bool NamesNothing(Files& files, const std::string& text, const std::string& pattern);
+
 }  // namespace sidewise

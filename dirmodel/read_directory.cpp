@@ -4,6 +4,12 @@
 
 namespace sidewise {
 
+void StoreFound(DirList& list, Slot slot, const FoundEntry& found) {
+  SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
+  list[slot].inode = found.inode;
+  list[slot].device = found.device;
+}
+
 ReadResult ReadDirectory(Files& files, DirList& list) {
   ReadResult result;
   FoundEntry entry;
@@ -13,7 +19,7 @@ ReadResult ReadDirectory(Files& files, DirList& list) {
   do {
     ++result.count;
     ReserveSlots(list, static_cast<std::size_t>(result.count) + 1);
-    SetEntry(list, result.count, entry.name, entry.size, entry.stamp, entry.attr);
+    StoreFound(list, result.count, entry);
     list.bytesUsed += entry.size;
   } while (search->Next(entry) == code::kOk);
   return result;

@@ -13,6 +13,10 @@ struct ReadResult {
   MessageCode code = code::kOk;
 };
 
+// Stores what a search or a lookup found in a slot: name, size, stamp,
+// attributes and the file's inode and device; links and `deleted` stay.
+void StoreFound(DirList& list, Slot slot, const FoundEntry& found);
+
 // Stores every entry that the side's path matches, "." and ".." included, in
 // slots 1 to count in the order the search gives them, adds their sizes to
 // bytesUsed and gives the table room for what was read. An error after the

@@ -1,41 +1,37 @@
 #include <string>
 
 #include "dirmodel/paths.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
-#include "screen/status_area.h"
 #include "screen/view.h"
 
 namespace sidewise {
 
 void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  ColumnView& view = state.View(side);
-  if (!RowShown(row, view.rowMap)) {
+  if (!RowShown(row, state.View(side).rowMap)) {
     ShowError(state, platform, code::kNothingToDelete);
     return;
   }
   DirList& list = state.List(side);
   const std::string path = DirectoryPart(list.path) + list[slot].name;
-  const MessageCode result = list[slot].attr == attr::kDirectory
-                                 ? platform.files.RemoveDirectory(path)
-                                 : platform.files.DeleteFile(path);
-  if (result != code::kOk) {
-    ShowError(state, platform, result);
+  // Only the file that the row shows is deleted: one put in its place since
+  // the side was read is shown instead, and one that has gone leaves the list.
+  FoundEntry onDisk;
+  MessageCode result = platform.files.Lookup(path, onDisk);
+  if (result == code::kOk && !SameAsListed(list[slot], onDisk)) {
+    RefreshEntry(state, platform, side, slot, row, onDisk);
+    ShowError(state, platform, code::kChangedSinceListed);
     return;
   }
-
-  list[slot].deleted = true;
-  const int column = ColumnOfSide(side);
-  RemoveFromView(state, side, view.rowMap, column, slot, row);
-  if (RowShown(row, state.View(OtherSide(side)).rowMap)) {
-    PaintBar(state, column, row);  // the bar stays on the blank half
-  } else {
-    CloseGap(state, side, row, column);
+  if (result == code::kOk) {
+    result = attr::IsDirectory(list[slot].attr) ? platform.files.RemoveDirectory(path)
+                                                : platform.files.DeleteFile(path);
   }
-  list.count -= 1;
-  list.bytesUsed -= list[slot].size;
-  ShowCounts(state, platform);
-  slot = SlotAtRowOf(state, side, row);
+  if (result == code::kOk || result == code::kFileNotFound) {
+    DropEntry(state, platform, side, slot, row);
+  }
+  if (result != code::kOk) ShowError(state, platform, result);
 }
 
 }  // namespace sidewise

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "dirmodel/read_directory.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "screen/view.h"
@@ -9,10 +11,10 @@ namespace sidewise {
 namespace {
 
 // The attribute bytes that are never edited: a file that is only hidden or
-// only system, a volume label, a plain directory.
+// only system, a volume label, any directory.
 bool RefusedAttribute(std::uint8_t bits) {
   return bits == attr::kHidden || bits == attr::kSystem || bits == attr::kVolume ||
-         bits == attr::kDirectory;
+         attr::IsDirectory(bits);
 }
 
 // The directory part of a side's path, up to and including its last "/".
@@ -43,6 +45,10 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   }
   const std::string fullName = DirectoryOf(list.path) + list[slot].name;
   const MessageCode refusal = RefusalOnDisk(platform, fullName);
+  if (refusal == code::kFileNotFound) {
+    Slot shown = slot;  // the callers take the slot of the bar's row afresh
+    DropEntry(state, platform, side, shown, row);
+  }
   if (refusal != code::kOk) {
     ShowError(state, platform, refusal);
     return;
@@ -61,7 +67,7 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
 
   FoundEntry found;
   if (platform.files.Lookup(fullName, found) == code::kOk) {
-    SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
+    StoreFound(list, slot, found);  // a save gives the file a new inode
   }
   WriteEntryRow(state, side, row, column, slot);
   const Side other = OtherSide(side);

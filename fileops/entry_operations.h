@@ -25,7 +25,9 @@ std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int
 void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
 // Asks for a new name and renames the entry in its own directory.
 void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
-// Opens the entry in the editor and refreshes its row afterwards.
+// Opens the entry in the editor and refreshes its row afterwards. An entry
+// whose file has gone leaves the list: the caller then takes the slot of the
+// bar's row afresh.
 void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row);
 
 }  // namespace sidewise

@@ -12,6 +12,11 @@ constexpr int kClickPause = 150;
 }  // namespace
 
 void ShowError(ProgramState& state, Platform& platform, MessageCode code) {
+  ShowError(state, platform, code, {});
+}
+
+void ShowError(ProgramState& state, Platform& platform, MessageCode code,
+               std::string_view detail) {
   const std::string_view text = TextOfCode(code);
   if (text.empty()) return;
   // A click made before the box opened must not close it.
@@ -19,7 +24,7 @@ void ShowError(ProgramState& state, Platform& platform, MessageCode code) {
 
   CellBuffer saved;
   OpenMessageBox(state, saved, state.colours.errorAttr,
-                 {"ERROR", text, "PRESS ANY KEY TO CONTINUE"});
+                 {"ERROR", text, "PRESS ANY KEY TO CONTINUE", detail});
   platform.display.Flush();
 
   bool clicked = false;

@@ -7,12 +7,17 @@ namespace sidewise {
 
 namespace {
 
-constexpr std::array<std::pair<MessageCode, std::string_view>, 5> kMendedTexts{{
+constexpr std::array<std::pair<MessageCode, std::string_view>, 10> kMendedTexts{{
     {code::kSameFile, "SOURCE AND TARGET ARE ONE FILE"},
     {code::kDiskFull, "DISK FULL"},
     {code::kFileTooLarge, "FILE TOO LARGE FOR TARGET"},
     {code::kSourceChanged, "SOURCE CHANGED, NOT DELETED"},
+    {code::kDirectoryNotEmpty, "DIRECTORY NOT EMPTY"},
+    {code::kTargetIsDirectory, "TARGET IS A DIRECTORY"},
+    {code::kTooManySymbolicLinks, "TOO MANY SYMBOLIC LINKS"},
+    {code::kChangedSinceListed, "FILE CHANGED SINCE LISTED"},
     {code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
+    {code::kInvalidName, "NOT A VALID FILE NAME"},
 }};
 
 }  // namespace

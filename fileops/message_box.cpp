@@ -1,5 +1,7 @@
 #include "fileops/message_box.h"
 
+#include "platform/utf8.h"
+
 namespace sidewise {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr int kTextColumn = 16;
 constexpr int kTextWidth = 48;
 constexpr int kTitleRow = 21;
 constexpr int kMessageRow = 22;
+constexpr int kDetailRow = 23;
 constexpr int kPromptRow = 24;
 }  // namespace
 
@@ -23,6 +26,9 @@ void OpenMessageBox(ProgramState& state, CellBuffer& saved, std::uint8_t fillAtt
   screen.WriteCentred(text.title, kTextColumn, kTitleRow, kTextWidth, fillAttr, normal);
   screen.WriteCentred(text.prompt, kTextColumn, kPromptRow, kTextWidth, fillAttr, normal);
   screen.WriteCentred(text.message, kTextColumn, kMessageRow, kTextWidth, fillAttr, normal);
+  if (!text.detail.empty() && DisplayChars(text.detail).size() <= kTextWidth) {
+    screen.WriteCentred(text.detail, kTextColumn, kDetailRow, kTextWidth, fillAttr, normal);
+  }
 }
 
 void CloseMessageBox(ProgramState& state, const CellBuffer& saved) {

@@ -1,6 +1,7 @@
 #pragma once
 // The box that the error dialog and the warning box share: columns 15 to 64 of
-// rows 20 to 25, with a title, a message and a prompt centred in it.
+// rows 20 to 25, with a title, a message and a prompt centred in it, and a
+// line of detail below the message where it fits.
 
 #include <string_view>
 
@@ -13,6 +14,7 @@ struct BoxText {
   std::string_view title;
   std::string_view message;
   std::string_view prompt;
+  std::string_view detail = {};  // shown only when it fits the box's width
 };
 
 // Keeps the cells under the box in `saved` and draws the box filled in `fillAttr`.

@@ -1,6 +1,8 @@
 #pragma once
 // The error dialog and the warning box with its YES/NO choice.
 
+#include <string_view>
+
 #include "screen/program_state.h"
 
 namespace sidewise {
@@ -11,6 +13,10 @@ enum class WarningKind { kCopyOver = 1, kDelete = 2, kCopy = 3, kMove = 4, kRena
 // Shows the text of a message code in the error dialog and waits for a key or a
 // click; a code without a text returns at once.
 void ShowError(ProgramState& state, Platform& platform, MessageCode code);
+// The same with a line of detail below the text (what a printer command said),
+// shown when it fits the box.
+void ShowError(ProgramState& state, Platform& platform, MessageCode code,
+               std::string_view detail);
 
 // Asks the question of the kind; true for YES.
 [[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind);

@@ -1,11 +1,10 @@
 #include <string>
 
 #include "dirmodel/paths.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "fileops/transfer_entry.h"
-#include "screen/status_area.h"
-#include "screen/view.h"
 
 namespace sidewise {
 
@@ -34,15 +33,8 @@ std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int
     }
   }
 
-  list[slot].deleted = true;
-  const int column = ColumnOfSide(side);
-  RemoveFromView(state, side, state.View(side).rowMap, column, slot, row);
   // The target half shows the file now, so the row stays, and the bar with it.
-  PaintBar(state, column, row);
-  list.count -= 1;
-  list.bytesUsed -= list[slot].size;
-  ShowCounts(state, platform);
-  slot = SlotAtRowOf(state, side, row);
+  DropEntry(state, platform, side, slot, row);
   return kCopyDone;
 }
 

@@ -123,6 +123,7 @@ struct Menu {
         const std::int64_t sizeBefore = list[slot].size;
         EditEntry(state, platform, ColumnOfSide(side), slot, row);
         list.bytesUsed += list[slot].size - sizeBefore;
+        slot = SlotAtRowOf(state, side, row);
         break;
       }
       case kCopy: static_cast<void>(CopyEntry(state, platform, slot, row, side)); break;

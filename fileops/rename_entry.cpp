@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "dirmodel/pairing.h"
@@ -23,11 +24,14 @@ constexpr int kCurrentRow = 11;
 constexpr int kNewRow = 13;
 constexpr int kFieldColumn = 41;
 constexpr int kFieldWidth = 12;
+// The longest name the host's file systems take (NAME_MAX), in bytes.
+constexpr std::size_t kLongestName = 255;
 using keychar::kEsc;
 
-// Shows the rename box and returns the name typed; empty when the user left
-// with Esc or typed nothing.
-std::string AskNewName(ProgramState& state, Platform& platform, const DirEntry& entry) {
+// Shows the rename box and returns the name typed, or nothing when the user
+// left with Esc.
+std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
+                                      const DirEntry& entry) {
   Screen& screen = state.screen;
   const ColourScheme& colours = state.colours;
   CellBuffer saved;
@@ -45,18 +49,25 @@ std::string AskNewName(ProgramState& state, Platform& platform, const DirEntry& 
   screen.PaintAttr(kFieldColumn, kNewRow, kFieldWidth, colours.normalAttr);
 
   std::string name;
-  const FieldOptions options{kEsc, true, ' '};
+  // The field scrolls within its cells up to the longest name.
+  const FieldOptions options{kEsc, true, ' ', kLongestName};
   EditField(screen, platform.keyboard, name, kFieldColumn, kNewRow, colours.normalAttr,
             kFieldWidth, 1, options);
   const bool abandoned = screen.lastStatus != 0;
   screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
-  return abandoned ? std::string() : name;
+  if (abandoned) return std::nullopt;
+  return name;
 }
 
 // A name that stays within the side's directory and is not one of its own
 // two special entries.
 bool PlainName(const std::string& name) {
   return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+// A name that a user means: not empty, not blanks alone, and plain.
+bool ValidNewName(const std::string& name) {
+  return name.find_first_not_of(' ') != std::string::npos && PlainName(name);
 }
 
 // True when another live entry of the list has the name already.
@@ -104,12 +115,17 @@ std::uint8_t AttrForName(std::uint8_t attr, const std::string& name) {
 
 void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
   DirList& list = state.List(side);
-  const std::string newName = AskNewName(state, platform, list[slot]);
-  if (newName.empty()) return;
+  const std::optional<std::string> typed = AskNewName(state, platform, list[slot]);
+  if (!typed) return;
+  const std::string& newName = *typed;
+  if (!ValidNewName(newName)) {
+    ShowError(state, platform, code::kInvalidName);
+    return;
+  }
 
   const std::string& oldName = list[slot].name;
   // A rename never replaces another entry nor leaves the directory.
-  if (!PlainName(newName) || !PlainName(oldName) || ListHolds(list, newName, slot)) {
+  if (!PlainName(oldName) || ListHolds(list, newName, slot)) {
     ShowError(state, platform, code::kAccessDenied);
     return;
   }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "dirmodel/paths.h"
+#include "dirmodel/read_directory.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/messages.h"
 #include "screen/status_area.h"
@@ -73,8 +75,10 @@ bool BlockCopy(ProgramState& state, Platform& platform, const Ends& ends, FileId
   }
   if (result == code::kOk) return true;
 
+  // Gone before the message shows: the user may leave the program from there.
+  const MessageCode discarded = files.DiscardTemporary(temporaryPath);
   ShowError(state, platform, result);
-  (void)Succeeded(state, platform, files.DiscardTemporary(temporaryPath));
+  (void)Succeeded(state, platform, discarded);
   return false;
 }
 
@@ -94,12 +98,19 @@ bool RefreshFromDisk(ProgramState& state, Platform& platform, Side side, Slot sl
   FoundEntry found;
   if (platform.files.Lookup(path, found) != code::kOk) return false;
   DirEntry& entry = list[slot];
-  if (found.size == entry.size && found.stamp == entry.stamp && found.attr == entry.attr) {
-    return false;
-  }
+  if (SameAsListed(entry, found) && found.attr == entry.attr) return false;
   list.bytesUsed += found.size - entry.size;
-  SetEntry(list, slot, entry.name, found.size, found.stamp, found.attr);
+  StoreFound(list, slot, found);
   return true;
+}
+
+// The target entry names the file that arrived, not the source: its own
+// inode and device, or none known.
+void TakeIdentity(Platform& platform, DirList& list, Slot slot, const std::string& path) {
+  FoundEntry arrived;
+  const bool known = platform.files.Lookup(path, arrived) == code::kOk;
+  list[slot].inode = known ? arrived.inode : 0;
+  list[slot].device = known ? arrived.device : 0;
 }
 
 // Brings the target side up to date after the file arrived there.
@@ -112,11 +123,13 @@ void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slo
     const Slot existing = SlotAtRow(state, view.rowMap, row, view.top, ends.target);
     to.bytesUsed += from[slot].size - to[existing].size;
     CopyEntryInto(to, from, existing, slot);
+    TakeIdentity(platform, to, existing, ends.targetPath);
     WriteEntryRow(state, ends.target, row, column, existing);
   } else {
     const Slot added = NewSlot(to);
     to[added].deleted = false;
     CopyEntryInto(to, from, added, slot);
+    TakeIdentity(platform, to, added, ends.targetPath);
     InsertAfter(to, added, SlotAtRow(state, view.rowMap, row, view.top, ends.target));
     to.count += 1;
     to.bytesUsed += from[slot].size;
@@ -128,7 +141,7 @@ void UpdateTarget(ProgramState& state, Platform& platform, const Ends& ends, Slo
 
 }  // namespace
 
-TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot, int row,
+TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot& slot, int row,
                               Side side, bool move) {
   TransferOutcome outcome;
   if (!RowShown(row, state.View(side).rowMap)) {
@@ -136,7 +149,7 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     return outcome;
   }
   const DirEntry& entry = state.List(side)[slot];
-  if (entry.attr == attr::kDirectory) {
+  if (attr::IsDirectory(entry.attr)) {
     ShowError(state, platform, code::kCannotCopyDirectory);
     outcome.result = kCopyDirectory;
     return outcome;
@@ -159,11 +172,18 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
     return outcome;
   }
   if (!source.exists) {
+    // A dangling link is still there; a name that has gone leaves the list.
+    if (!source.symbolicLink) DropEntry(state, platform, side, slot, row);
     ShowError(state, platform, code::kFileNotFound);
     return outcome;
   }
   if (SameFile(source, target)) {
     ShowError(state, platform, code::kSameFile);
+    return outcome;
+  }
+  // Nothing is asked about a name that cannot take the copy.
+  if (target.directory) {
+    ShowError(state, platform, code::kTargetIsDirectory);
     return outcome;
   }
 
@@ -172,10 +192,6 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot
   ends.targetOnDisk = target.exists || target.symbolicLink;
   if ((ends.targetShown || ends.targetOnDisk) && state.safety &&
       !AskWarning(state, platform, WarningKind::kCopyOver)) {
-    return outcome;
-  }
-  if (target.directory) {
-    ShowError(state, platform, code::kAccessDenied);
     return outcome;
   }
   if (target.exists &&

@@ -18,8 +18,10 @@ struct TransferOutcome {
 
 // Copies the entry at the row of the side to the other side (for a move, a
 // rename within one file system where it may), and brings the other side's
-// list, row and counts up to date. Every refusal and fault is shown.
-[[nodiscard]] TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot slot,
+// list, row and counts up to date. Every refusal and fault is shown; a source
+// that has gone from disk leaves its list, and the slot becomes the entry that
+// the bar's row shows then.
+[[nodiscard]] TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot& slot,
                                             int row, Side side, bool move);
 
 }  // namespace sidewise

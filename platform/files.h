@@ -20,13 +20,19 @@ inline constexpr std::uint8_t kVolume = 0x08;
 inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
 inline constexpr std::uint8_t kAll = 0x3F;
+
+// An entry is a directory when its directory bit is set, whatever its other
+// bits (a hidden directory is 0x12, one without write permission 0x11).
+[[nodiscard]] constexpr bool IsDirectory(std::uint8_t bits) { return (bits & kDirectory) != 0; }
 }  // namespace attr
 
 // One entry that a directory search found.
 struct FoundEntry {
   std::string name;        // the whole name, as the host gives it
   std::int64_t size = 0;   // bytes; 0 for a directory
-  std::uint32_t stamp = 0; // packed date and time of the last write
+  std::int64_t stamp = 0;  // the last write, in seconds since the epoch
+  std::uint64_t inode = 0;  // 0 where the file could not be asked
+  std::uint64_t device = 0;
   std::uint8_t attr = 0;
 };
 

@@ -39,7 +39,12 @@ inline constexpr MessageCode kSameFile = 209;       // source and target are one
 inline constexpr MessageCode kDiskFull = 210;       // no space left on the target
 inline constexpr MessageCode kFileTooLarge = 211;   // the target cannot hold a file that big
 inline constexpr MessageCode kSourceChanged = 212;  // a moved source changed; kept
-inline constexpr MessageCode kFileTooLargeToEdit = 217;  // the editor cannot get memory for it
+inline constexpr MessageCode kDirectoryNotEmpty = 213;    // a directory to remove holds entries
+inline constexpr MessageCode kTargetIsDirectory = 214;    // a copy's target name is a directory
+inline constexpr MessageCode kTooManySymbolicLinks = 215; // a loop of symbolic links on the way
+inline constexpr MessageCode kChangedSinceListed = 216;   // the file is not the one listed
+inline constexpr MessageCode kFileTooLargeToEdit = 217;   // more than the editor holds
+inline constexpr MessageCode kInvalidName = 218;          // a new name empty, blank or with "/"
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

@@ -5,6 +5,7 @@
 // report text. Text is UTF-8; the port turns it into what the printer takes.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sidewise {
@@ -27,6 +28,13 @@ inline constexpr std::uint8_t kStrobeOn = 0x0D;
 inline constexpr std::uint8_t kStrobeOff = 0x0C;
 }  // namespace printer_register
 
+// How a job stands once its input is whole.
+enum class JobState {
+  kTaken,    // the printer has it
+  kRefused,  // it was not taken: a write or the printer command failed, or it was stopped
+  kRunning,  // a printer command is still at work on it
+};
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -47,9 +55,17 @@ class PrinterPort {
 
   // Writes report text to the printer device; false when the write failed.
   [[nodiscard]] virtual bool WriteDevice(std::string_view text) = 0;
-  // Ends one report: the job is handed over (for a command, its input closes
-  // and it is waited for); false when it was not taken.
-  [[nodiscard]] virtual bool EndJob() = 0;
+  // Ends one report: the job is handed over (for a command, its input
+  // closes). kRunning while the command still runs: WaitForJob or StopJob next.
+  [[nodiscard]] virtual JobState EndJob() = 0;
+  // Waits at most `milliseconds` for the command of the ended job to end.
+  [[nodiscard]] virtual JobState WaitForJob(int milliseconds) = 0;
+  // Ends the command of the ended job, with every process of its group; the
+  // job is refused.
+  virtual void StopJob() = 0;
+  // The first line that the command of the last job wrote to its standard
+  // error, without the line end; empty when none.
+  [[nodiscard]] virtual std::string JobMessage() const = 0;
 };
 
 }  // namespace sidewise

@@ -58,7 +58,7 @@ bool ShowsAsOneColumn(char32_t ch) {
   return width == 1;
 }
 
-std::u32string DisplayChars(std::string_view utf8) {
+std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
@@ -69,8 +69,16 @@ std::u32string DisplayChars(std::string_view utf8) {
       ++i;
       continue;
     }
-    out += ShowsAsOneColumn(ch) ? ch : U'?';
+    out += ch;
     i += length;
+  }
+  return out;
+}
+
+std::u32string DisplayChars(std::string_view utf8) {
+  std::u32string out = DecodeUtf8(utf8);
+  for (char32_t& ch : out) {
+    if (!ShowsAsOneColumn(ch)) ch = U'?';
   }
   return out;
 }

@@ -13,6 +13,10 @@ namespace sidewise {
 // column each become "?".
 [[nodiscard]] std::u32string DisplayChars(std::string_view utf8);
 
+// The characters of a UTF-8 text as they are, for text that is edited and kept:
+// only a byte that is not valid UTF-8 becomes "?".
+[[nodiscard]] std::u32string DecodeUtf8(std::string_view utf8);
+
 // Plain UTF-8 encoding of characters.
 [[nodiscard]] std::string EncodeUtf8(std::u32string_view text);
 

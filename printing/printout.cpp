@@ -1,6 +1,6 @@
 #include "printing/printout.h"
 
-#include "fileops/messages.h"
+#include "printing/job_end.h"
 #include "printing/printer.h"
 
 namespace sidewise {
@@ -28,9 +28,6 @@ void Printout::Eject() {
   if (!failed_) EjectPage(state_, platform_);
 }
 
-void Printout::Finish() {
-  const bool taken = platform_.printer.EndJob();
-  if (failed_ || !taken) ShowError(state_, platform_, code::kWriteFault);
-}
+void Printout::Finish() { EndPrintedJob(state_, platform_, failed_); }
 
 }  // namespace sidewise

@@ -24,7 +24,8 @@ class Printout {
   // True once a write to the device has failed: the job must not go on.
   [[nodiscard]] bool Failed() const { return failed_; }
 
-  // Hands the job over; tells the user when a write failed or the job was not taken.
+  // Hands the job over (see job_end.h); tells the user when a write failed or
+  // the job was not taken.
   void Finish();
 
  private:

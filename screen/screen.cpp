@@ -223,7 +223,14 @@ namespace {
 using keychar::kEnter;
 using keychar::kBackspace;
 
-// The field editor's text and position p (1 = the first character).
+// How a character of the field shows in its cell: as itself when it takes one
+// column, else as "?" (it stays in the text as typed).
+char32_t Shown(char32_t ch) { return ShowsAsOneColumn(ch) ? ch : U'?'; }
+
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+
+// The field editor's text and position p (1 = the first character). A field
+// with a byte limit scrolls: its cells show the text from position `first`.
 struct Field {
   Screen& screen;
   std::u32string text;
@@ -232,26 +239,51 @@ struct Field {
   std::uint8_t attr;
   int width;
   int p;
+  std::size_t maxBytes;  // 0: at most `width` characters, no scrolling
+  int first = 1;
 
+  [[nodiscard]] bool Scrolls() const { return maxBytes > 0; }
   [[nodiscard]] int Length() const { return static_cast<int>(text.size()); }
-  [[nodiscard]] bool OnLastCell() const { return p >= width; }
+  [[nodiscard]] bool OnLastCell() const { return !Scrolls() && p >= width; }
   [[nodiscard]] char32_t At(int position) const {
     return text[static_cast<std::size_t>(position - 1)];
+  }
+  [[nodiscard]] int CursorColumn() const { return column + p - first; }
+  [[nodiscard]] bool Full(char32_t ch) const {
+    if (!Scrolls()) return Length() >= width;
+    return EncodeUtf8(text).size() + EncodeUtf8(std::u32string(1, ch)).size() > maxBytes;
   }
 
   // Writes the characters from position `from` to the end, and `blanks` blanks after.
   void Redraw(int from, int blanks) {
     for (int i = from; i <= Length(); ++i) {
-      screen.display().Put(column + i - 1, row, Cell{At(i), attr});
+      screen.display().Put(column + i - 1, row, Cell{Shown(At(i)), attr});
     }
     for (int i = 0; i < blanks; ++i) {
       screen.display().Put(column + Length() + i, row, Cell{U' ', attr});
     }
   }
 
+  // A scrolling field: brings the cursor into the cells, keeping them full
+  // where the text allows, and writes every cell.
+  void Show() {
+    first = std::min(first, std::max(1, Length() + 2 - width));
+    if (p < first) first = p;
+    if (p >= first + width) first = p - width + 1;
+    for (int i = 0; i < width; ++i) {
+      const int position = first + i;
+      const char32_t ch = position <= Length() ? Shown(At(position)) : U' ';
+      screen.display().Put(column + i, row, Cell{ch, attr});
+    }
+  }
+
   void Insert(char32_t ch) {
-    if (Length() >= width) return;
+    if (Full(ch)) return;
     text.insert(static_cast<std::size_t>(p - 1), 1, ch);
+    if (Scrolls()) {
+      ++p;
+      return;
+    }
     Redraw(p, 0);
     p = std::min(p + 1, width);
   }
@@ -259,7 +291,7 @@ struct Field {
   void Delete() {
     if (p > Length()) return;
     text.erase(static_cast<std::size_t>(p - 1), 1);
-    Redraw(p, 1);
+    if (!Scrolls()) Redraw(p, 1);
   }
 
   void WordLeft() {
@@ -278,7 +310,7 @@ struct Field {
         return;
       }
     }
-    p = Length() == width ? Length() : Length() + 1;
+    p = !Scrolls() && Length() == width ? Length() : Length() + 1;
   }
 
   void Extended(int second) {
@@ -317,14 +349,22 @@ int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column,
     return status;
   };
   if (row == 0 || column == 0 || width == 0) return done(kFieldEnter);
-  Field field{screen, DisplayChars(text), column, row, attr, width, start};
-  if (field.Length() > width) return done(kFieldTooLong);
+  Field field{screen, DecodeUtf8(text), column, row, attr, width, start, options.maxBytes};
+  if (field.Scrolls() ? text.size() > options.maxBytes : field.Length() > width) {
+    return done(kFieldTooLong);
+  }
   field.p = std::min(start, field.Length() + 1);
-  if (column + field.p - 1 > column + width - 1) return done(kFieldEnter);
+  if (field.Scrolls()) {
+    field.first = std::max(1, field.p - width + 1);
+  } else if (column + field.p - 1 > column + width - 1) {
+    return done(kFieldEnter);
+  }
 
   screen.ShowCursor(true);
-  for (;;) {
-    screen.MoveCursor(column + field.p - 1, row);
+  for (bool firstKey = true;; firstKey = false) {
+    // The caller shows the text at first; a scrolling field shows it afterwards.
+    if (field.Scrolls() && !firstKey) field.Show();
+    screen.MoveCursor(field.CursorColumn(), row);
     const int key = keyboard.ReadRawKey();
     if (key == 0) {
       const int second = keyboard.ReadRawKey();
@@ -347,7 +387,7 @@ int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column,
     }
     if (key >= kWideCharBase) {
       const auto ch = static_cast<char32_t>(key - kWideCharBase);
-      if (ShowsAsOneColumn(ch)) field.Insert(ch);
+      if (!IsControl(ch)) field.Insert(ch);
       continue;
     }
     if (key >= 32 && key <= 255) {

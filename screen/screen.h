@@ -92,10 +92,15 @@ struct FieldOptions {
   int stopKey = 0;             // 0 for none
   bool stopKeyIsChar = true;   // a character, or the second code of an extended key
   char caseMode = ' ';         // 'U'/'u' upper, 'L'/'l' lower, anything else as typed
+  // 0: the text holds at most `width` characters, one a cell. Else it holds up
+  // to this many bytes of UTF-8 and scrolls within the field's cells.
+  std::size_t maxBytes = 0;
 };
 
-// Edits `text` (UTF-8, up to `width` characters) in the field at (column, row);
-// returns kFieldEnter, kFieldTooLong or kFieldStopKey, also left in lastStatus.
+// Edits `text` (UTF-8, up to `width` characters or `maxBytes` bytes) in the
+// field of `width` cells at (column, row); returns kFieldEnter, kFieldTooLong or
+// kFieldStopKey, also left in lastStatus. Every character typed is kept as
+// typed; one that does not take one column shows as "?".
 int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column, int row,
               std::uint8_t attr, int width, int start, const FieldOptions& options);
 

@@ -100,8 +100,8 @@ void RestoreRowColour(ProgramState& state, int column, int row) {
   if (!RowShown(row, state.View(side).rowMap)) {
     attr = colours.listAttr;
   } else if (RowShown(row, state.View(OtherSide(side)).rowMap)) {
-    const std::uint32_t leftStamp = state.left[SlotAtRowOf(state, Side::kLeft, row)].stamp;
-    const std::uint32_t rightStamp = state.right[SlotAtRowOf(state, Side::kRight, row)].stamp;
+    const std::int64_t leftStamp = state.left[SlotAtRowOf(state, Side::kLeft, row)].stamp;
+    const std::int64_t rightStamp = state.right[SlotAtRowOf(state, Side::kRight, row)].stamp;
     if (leftStamp != rightStamp) {
       const bool ownNewer = LeftIsNewer(leftStamp, rightStamp) == (side == Side::kLeft);
       attr = ownNewer ? colours.newerAttr : colours.olderAttr;

@@ -1,7 +1,5 @@
 #include "platform/posix/entry_of_status.h"
 
-#include "platform/posix/posix_files.h"
-
 namespace sidewise {
 
 FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
@@ -13,7 +11,9 @@ FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
   if ((info.st_mode & S_IWUSR) == 0) entry.attr |= attr::kReadOnly;
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") entry.attr |= attr::kHidden;
   entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
-  entry.stamp = PackedStamp(static_cast<std::int64_t>(info.st_mtim.tv_sec));
+  entry.stamp = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  entry.inode = static_cast<std::uint64_t>(info.st_ino);
+  entry.device = static_cast<std::uint64_t>(info.st_dev);
   return entry;
 }
 

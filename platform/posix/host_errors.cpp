@@ -11,17 +11,17 @@ MessageCode CodeOfErrno(int error) {
     case 0: return code::kOk;
     case ENOENT: return code::kFileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return code::kPathNotFound;
+    case ENAMETOOLONG: return code::kPathNotFound;
+    case ELOOP: return code::kTooManySymbolicLinks;
     case EMFILE:
     case ENFILE: return code::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ENOTEMPTY:
     case EEXIST:
     case ETXTBSY:
     case EBUSY: return code::kAccessDenied;
+    case ENOTEMPTY: return code::kDirectoryNotEmpty;
     case EXDEV: return code::kNotSameDevice;
     case EROFS: return code::kWriteProtected;
     case EIO: return code::kHardwareFailure;

@@ -14,6 +14,7 @@
 
 #include "platform/posix/host_errors.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/signal_cleanup.h"
 
 namespace sidewise {
 
@@ -212,14 +213,18 @@ MessageCode PosixFiles::CreateTemporary(const std::string& directory, std::strin
   file.reset();
   // A short name of its own, so that it fits every file system's name length.
   std::string pattern = directory + ".sidewise-XXXXXX";
+  // Until it is renamed or discarded, a signal that ends the program removes it.
+  const EndingSignalsHeld held;
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return LastPathError(pattern);
+  KeepForRemovalOnSignal(pattern);
   path = pattern;
   return Opened(fd, file);
 }
 
 MessageCode PosixFiles::DiscardTemporary(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return LastPathError(path);
+  if (KeptForRemovalOnSignal(path)) ForgetRemovalOnSignal();
   return code::kOk;
 }
 
@@ -243,14 +248,25 @@ MessageCode PosixFiles::RemoveDirectory(const std::string& path) {
   }
   if (::rmdir(path.c_str()) != 0) {
     if (errno == EINVAL) return code::kAccessDenied;
+    if (errno == EEXIST) return code::kDirectoryNotEmpty;  // what some systems say for it
     return LastPathError(path);
   }
   return code::kOk;
 }
 
+namespace {
+
+// A temporary file renamed into its place is no longer removed on a signal.
+MessageCode Renamed(const std::string& from) {
+  if (KeptForRemovalOnSignal(from)) ForgetRemovalOnSignal();
+  return code::kOk;
+}
+
+}  // namespace
+
 MessageCode PosixFiles::RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return code::kOk;
+    return Renamed(from);
   }
   if (!FileSystemLacksNoReplace(errno)) return LastPathError(from);
   struct stat info{};
@@ -263,18 +279,18 @@ MessageCode PosixFiles::RenameNoReplace(const std::string& from, const std::stri
         ::unlink(to.c_str());
         return result;
       }
-      return code::kOk;
+      return Renamed(from);
     }
     if (errno == EEXIST) return code::kAccessDenied;
   }
   if (::lstat(to.c_str(), &info) == 0) return code::kAccessDenied;
   if (::rename(from.c_str(), to.c_str()) != 0) return LastPathError(from);
-  return code::kOk;
+  return Renamed(from);
 }
 
 MessageCode PosixFiles::RenameReplacing(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return LastPathError(to);
-  return code::kOk;
+  return Renamed(from);
 }
 
 MessageCode PosixFiles::Identify(const std::string& path, FileIdentity& identity) {

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include "platform/posix/entry_of_status.h"
@@ -108,7 +107,6 @@ class PosixSearch : public DirectorySearch {
       found.attr = type == DT_DIR ? attr::kDirectory
                    : type == DT_REG ? attr::kArchive
                                     : attr::kSystem;
-      found.stamp = PackedStamp(0);
       return found;
     }
     return EntryOfStatus(name, info);
@@ -127,25 +125,6 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
     return GlobMatches(pattern.substr(0, pattern.size() - 2), name);
   }
   return false;
-}
-
-std::uint32_t PackedStamp(std::int64_t secondsSinceEpoch) {
-  constexpr std::uint32_t kEarliest = (1u << 21) | (1u << 16);  // 1980-01-01 00:00:00
-  constexpr std::uint32_t kLatest =
-      (((127u << 9) | (12u << 5) | 31u) << 16) | (23u << 11) | (59u << 5) | 29u;
-  const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
-  std::tm local{};
-  if (localtime_r(&seconds, &local) == nullptr) {
-    return secondsSinceEpoch < 0 ? kEarliest : kLatest;
-  }
-  const int year = local.tm_year + 1900;
-  if (year < 1980) return kEarliest;
-  if (year > 2107) return kLatest;
-  const auto date = static_cast<std::uint32_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
-                                               local.tm_mday);
-  const auto time = static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                               (local.tm_sec / 2));
-  return (date << 16) | time;
 }
 
 MessageCode PosixFiles::FindFirst(const std::string& pattern, std::uint8_t mask,

@@ -51,8 +51,4 @@ class PosixFiles : public Files {
 // ".*" also matches the name without an extension, so "*.*" matches every name.
 [[nodiscard]] bool NameMatches(std::string_view pattern, std::string_view name);
 
-// The packed date and time of a last-write time (seconds since the epoch, in
-// local time); before 1980 gives 1980-01-01 00:00:00, after 2107 the last value.
-[[nodiscard]] std::uint32_t PackedStamp(std::int64_t secondsSinceEpoch);
-
 }  // namespace sidewise

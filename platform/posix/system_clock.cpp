@@ -4,6 +4,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/local_time.h"
+
 namespace sidewise {
 
 void SystemClock::Pause(int milliseconds) {
@@ -19,12 +21,6 @@ std::uint32_t SystemClock::Ticks() {
                                     65536000ULL);
 }
 
-DateTime SystemClock::Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-                  local.tm_hour, local.tm_min, local.tm_sec};
-}
+DateTime SystemClock::Now() { return LocalTimeOf(static_cast<std::int64_t>(std::time(nullptr))); }
 
 }  // namespace sidewise

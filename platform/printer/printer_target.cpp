@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "platform/printer/bios_status.h"
 #include "platform/printer/device_text.h"
+#include "platform/posix/signal_cleanup.h"
 #include "platform/utf8.h"
 
 extern char** environ;
@@ -30,6 +32,11 @@ namespace {
 constexpr unsigned kParallelPrinterMajor = 6;
 constexpr unsigned kUsbPrinterMajor = 180;
 constexpr int kRegisterWaitMs = 10;
+// A command is given this long to end after SIGTERM before its group is killed.
+constexpr int kStopGraceMs = 500;
+constexpr int kReapStepMs = 10;
+// Enough of the command's standard error for its first line.
+constexpr std::size_t kErrorTextBytes = 1024;
 constexpr std::uint8_t kOnLine = printer_status::kSelected | printer_status::kNotBusy;
 
 using SteadyClock = std::chrono::steady_clock;
@@ -63,15 +70,18 @@ bool IsPrinterMajor(unsigned number) {
   return number == kParallelPrinterMajor || number == kUsbPrinterMajor;
 }
 
-// Waits until a write would not block, at most `milliseconds`: the descriptor
-// takes more bytes, or a write would report an error at once.
-bool Writable(int fd, int milliseconds) {
-  pollfd entry{fd, POLLOUT, 0};
-  for (;;) {
-    const int ready = poll(&entry, 1, milliseconds);
-    if (ready >= 0) return ready > 0 && (entry.revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
-    if (errno != EINTR) return false;
-  }
+int MillisecondsUntil(SteadyClock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// The first line of a text, without its line end and the blanks around it.
+std::string FirstLine(const std::string& text) {
+  const std::string line = text.substr(0, text.find('\n'));
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
 // One write with SIGPIPE held back, so that a command that has ended gives
@@ -111,14 +121,12 @@ PrinterTarget::PrinterTarget(std::string target, int writeTimeoutMs)
   }
 }
 
+// A command still at work when the program ends sees its input end and is
+// left to finish.
 PrinterTarget::~PrinterTarget() {
   if (fd_ >= 0) close(fd_);
-  if (child_ > 0) running_.push_back(child_);
-  ReapFinished();
-}
-
-void PrinterTarget::ReapFinished() {
-  std::erase_if(running_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  if (errors_ >= 0) close(errors_);
+  if (child_ > 0) waitpid(child_, nullptr, WNOHANG);
 }
 
 std::uint8_t PrinterTarget::ProbePath() const {
@@ -156,7 +164,6 @@ std::uint8_t PrinterTarget::JobStatus() const {
 }
 
 std::uint8_t PrinterTarget::Status() {
-  ReapFinished();
   switch (kind_) {
     case Kind::kNone: return 0;
     case Kind::kCommand: return fd_ >= 0 ? JobStatus() : kOnLine;
@@ -182,44 +189,92 @@ bool PrinterTarget::StartJob() {
     }
     return true;
   }
-  if (kind_ != Kind::kCommand) return false;
+  return kind_ == Kind::kCommand && StartCommand();
+}
 
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+bool PrinterTarget::StartCommand() {
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return false;
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return false;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  // The command's own messages would land on the program's screen.
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  // The command's own output would land on the program's screen; its
+  // complaints are kept for the message.
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none;
   sigemptyset(&none);
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
+  // The signals that the program itself ignores take their usual meaning again.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const std::string command = target_.substr(1);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  std::string command = target_.substr(1);
   char shell[] = "/bin/sh";
   char option[] = "-c";
-  std::string commandCopy = command;
-  char* arguments[] = {shell, option, commandCopy.data(), nullptr};
+  char* arguments[] = {shell, option, command.data(), nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, shell, &actions, &attributes, arguments, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  close(ends[0]);
+  close(input[0]);
+  close(errors[1]);
   if (spawned != 0) {
-    close(ends[1]);
+    close(input[1]);
+    close(errors[0]);
     return false;
   }
   child_ = pid;
-  fd_ = ends[1];
+  // A signal that ends the program hangs the command up, as a closed terminal would.
+  KeepGroupToHangUp(pid);
+  fd_ = input[1];
+  errors_ = errors[0];
+  errorText_.clear();
+  jobMessage_.clear();
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) | O_NONBLOCK);
   return true;
+}
+
+void PrinterTarget::CollectErrors() {
+  char buffer[512];
+  while (errors_ >= 0) {
+    const ssize_t got = read(errors_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return;  // nothing more for now
+    if (got == 0) {
+      close(errors_);
+      errors_ = -1;
+      return;
+    }
+    const std::size_t room = kErrorTextBytes - std::min(kErrorTextBytes, errorText_.size());
+    errorText_.append(buffer, std::min(room, static_cast<std::size_t>(got)));
+  }
+}
+
+bool PrinterTarget::WaitWritable(int milliseconds) {
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    pollfd entries[2] = {{fd_, POLLOUT, 0}, {errors_, POLLIN, 0}};
+    const int ready = poll(entries, 2, MillisecondsUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    if ((entries[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) return true;
+    CollectErrors();  // the command spoke: go on waiting
+  }
 }
 
 bool PrinterTarget::Write(const std::string& bytes) {
@@ -240,8 +295,8 @@ bool PrinterTarget::Write(const std::string& bytes) {
       fault_ = printer_status::kIoError;
       return false;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-    if (left.count() <= 0 || !Writable(fd_, static_cast<int>(left.count()))) {
+    const int left = MillisecondsUntil(deadline);
+    if (left <= 0 || !WaitWritable(left)) {
       fault_ = printer_status::kTimeOut;
       return false;
     }
@@ -281,7 +336,7 @@ std::uint8_t PrinterTarget::ReadStatusRegister() {
   if ((fault_ & printer_status::kIoError) != 0) {
     reg = static_cast<std::uint8_t>(reg & ~printer_register::kNoError);
   }
-  if (!Writable(fd_, kRegisterWaitMs)) {
+  if (!WaitWritable(kRegisterWaitMs)) {
     reg = static_cast<std::uint8_t>(reg & ~printer_register::kNotBusy);
   }
   return reg;
@@ -298,28 +353,69 @@ void PrinterTarget::WriteControl(std::uint8_t value) {
 
 bool PrinterTarget::WriteDevice(std::string_view text) { return Write(Encode(text)); }
 
-bool PrinterTarget::EndJob() {
+JobState PrinterTarget::EndJob() {
   fault_ = 0;
   strobeOn_ = false;
-  if (fd_ < 0) return true;
+  if (fd_ < 0) return JobState::kTaken;
   const bool closed = close(fd_) == 0;
   fd_ = -1;
-  if (child_ <= 0) return closed;
-  const pid_t pid = child_;
-  child_ = -1;
-  // The command has its input whole; wait a while for its verdict.
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(writeTimeoutMs_);
+  if (child_ <= 0) return closed ? JobState::kTaken : JobState::kRefused;
+  // The command has its input whole; its verdict is its exit status.
+  return WaitForJob(0);
+}
+
+JobState PrinterTarget::WaitForJob(int milliseconds) {
+  if (child_ <= 0) return JobState::kTaken;
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
+    CollectErrors();
     int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done < 0 && errno != EINTR) return false;
-    if (SteadyClock::now() >= deadline) {
-      running_.push_back(pid);
-      return true;
+    const pid_t done = waitpid(child_, &status, WNOHANG);
+    if (done == child_) {
+      CommandEnded();
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? JobState::kTaken : JobState::kRefused;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done < 0 && errno != EINTR) {
+      CommandEnded();
+      return JobState::kRefused;
+    }
+    const int left = MillisecondsUntil(deadline);
+    if (left <= 0) return JobState::kRunning;
+    // Woken early by what the command says.
+    pollfd entry{errors_, POLLIN, 0};
+    poll(&entry, 1, std::min(left, kReapStepMs));
   }
+}
+
+void PrinterTarget::StopJob() {
+  if (child_ <= 0) return;
+  kill(-child_, SIGTERM);
+  // Its leader is left unreaped, so that the group's number stays its own
+  // until every member is gone.
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kStopGraceMs);
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
+        errno != EINTR) {
+      break;
+    }
+    if (info.si_pid == child_ || SteadyClock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kReapStepMs));
+  }
+  kill(-child_, SIGKILL);
+  while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  CommandEnded();
+}
+
+void PrinterTarget::CommandEnded() {
+  CollectErrors();
+  jobMessage_ = FirstLine(errorText_);
+  errorText_.clear();
+  if (errors_ >= 0) close(errors_);
+  errors_ = -1;
+  child_ = -1;
+  KeepGroupToHangUp(0);
 }
 
 }  // namespace sidewise

@@ -7,6 +7,8 @@
 #include <array>
 #include <csignal>
 
+#include "platform/posix/signal_cleanup.h"
+
 namespace sidewise {
 
 namespace {
@@ -16,7 +18,6 @@ namespace {
 struct termios savedModes {};
 volatile std::sig_atomic_t terminalTaken = 0;
 
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 4> kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 constexpr int kHighestSignal = 64;
 std::array<struct sigaction, kHighestSignal + 1> previousActions{};
@@ -41,7 +42,10 @@ void GiveTerminalBack() {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
+// What the program leaves behind is cleaned up first (a copy's temporary
+// file, a printer command), then the terminal is given back.
 void OnEndingSignal(int signal) {
+  CleanUpOnSignal();
   GiveTerminalBack();
   _exit(128 + signal);
 }
@@ -49,6 +53,7 @@ void OnEndingSignal(int signal) {
 // The crash goes on to the handler that was there before (the default one: a
 // core dump), so that the program still ends as a crash.
 void OnCrashSignal(int signal) {
+  CleanUpOnSignal();
   GiveTerminalBack();
   if (signal >= 0 && signal <= kHighestSignal) {
     sigaction(signal, &previousActions[static_cast<std::size_t>(signal)], nullptr);
@@ -59,7 +64,9 @@ void OnCrashSignal(int signal) {
 void Install(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // A second ending signal waits until the first one's handler is done.
   sigemptyset(&action.sa_mask);
+  for (const int ending : kEndingSignals) sigaddset(&action.sa_mask, ending);
   sigaction(signal, &action, &previousActions[static_cast<std::size_t>(signal)]);
 }
 

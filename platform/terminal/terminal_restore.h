@@ -12,9 +12,11 @@ void MarkTerminalTaken();
 // Marks the terminal given back: the handlers leave it alone.
 void MarkTerminalGivenBack();
 
-// Installs handlers that give the terminal back on SIGINT, SIGTERM and SIGHUP
-// (ending the program with exit code 128 + the signal) and on a crash (then
-// handing the signal on). Must come before the terminal is taken over.
+// Installs handlers that clean up what the program would leave behind (see
+// platform/posix/signal_cleanup.h) and give the terminal back on SIGINT,
+// SIGTERM and SIGHUP (ending the program with exit code 128 + the signal) and
+// on a crash (then handing the signal on). Must come before the terminal is
+// taken over.
 void InstallTerminalRestoreHandlers();
 
 }  // namespace sidewise

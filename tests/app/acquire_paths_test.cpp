@@ -135,11 +135,11 @@ TEST(AcquirePaths, RefusesTwoNamesOfOneDirectory) {
       {{"a/*.txt", "a/*.doc"}, "", 200},  // two patterns of one directory
       {{"a", "a/deep/.."}, "", 200},
       {{"a", "alias"}, "", 200},          // the same directory through a link
-      {{"a/x", "alias/y"}, "", 200},
-      {{"missing1", "missing2"}, "", 200},
+      {{"a/x*", "alias/y*"}, "", 200},
+      {{"missing*", "other*"}, "", 200},
       {{}, "\r\r", 200},                  // both answers empty: the current directory
       {{"a", "b"}, "", 0},
-      {{"a/x", "b/x"}, "", 0},
+      {{"a/x*", "b/x*"}, "", 0},
       {{"a", "a/deep"}, "", 0},
   };
   for (const Case& c : cases) {
@@ -153,6 +153,51 @@ TEST(AcquirePaths, RefusesTwoNamesOfOneDirectory) {
     const bool shown = !h.keyboard.screens.empty() &&
                        StartHarness::RowHas(h.keyboard.screens.back(), 22, "PATHS MUST BE DIFFERENT");
     EXPECT_EQ(shown, c.startError != 0);
+    EXPECT_TRUE(h.keyboard.Empty());
+    EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
+  }
+}
+
+TEST(AcquirePaths, RefusesAPathThatNamesNothing) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("b");
+  tree.File("b/notes.txt");
+  tree.File("b/plain");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string keys;  // the answers to the prompts and the keys that close dialogs
+    MessageCode startError;
+    int refusals;      // "PATH NOT FOUND" dialogs shown
+    std::string right; // the right pattern, when the paths were taken
+  };
+  const Case cases[] = {
+      {"a mistyped directory on the command line", {"a", "bb"}, "k", 3, 1, ""},
+      {"the first of two", {"aa", "b"}, "k", 3, 1, ""},
+      {"the one argument, before any prompt", {"aa"}, "k", 3, 1, ""},
+      {"a name that matches as NAME.*", {"a", "b/notes"}, "", 0, 0, "/b/notes.*"},
+      {"an existing file", {"a", "b/plain"}, "", 0, 0, "/b/plain/*.*"},
+      {"a pattern that matches nothing", {"a", "b/*.doc"}, "", 0, 0, "/b/*.doc"},
+      {"a missing directory is left to the read", {"a", "gone/x"}, "", 0, 0, "/gone/x.*"},
+      // At a prompt the path is asked for again, from the end of what was typed.
+      {"the second prompt", {"a"}, "bb\rk\b\r", 0, 1, "/b/*.*"},
+      {"both prompts", {}, "aa\rk\b\rbb\rk\b\r", 0, 2, "/b/*.*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartHarness h(tree.Path());
+    h.keyboard.Type(c.keys);
+    AcquirePaths(h.state, h.platform, c.arguments);
+    EXPECT_EQ(h.state.startError, c.startError);
+    int refusals = 0;
+    for (const MemoryDisplay& screen : h.keyboard.screens) {
+      if (StartHarness::RowHas(screen, 22, "PATH NOT FOUND")) ++refusals;
+    }
+    EXPECT_EQ(refusals, c.refusals);
+    if (!c.right.empty()) {
+      EXPECT_EQ(h.state.right.path, tree.Path() + c.right);
+    }
     EXPECT_TRUE(h.keyboard.Empty());
     EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
   }

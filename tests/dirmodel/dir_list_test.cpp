@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/list_builder.h"
+
 namespace sidewise {
 namespace {
 
-// A packed stamp from its parts.
-std::uint32_t Stamp(int year, int month, int day, int hour, int minute, int second) {
-  const auto date = static_cast<std::uint32_t>(((year - 1980) << 9) | (month << 5) | day);
-  const auto time = static_cast<std::uint32_t>((hour << 11) | (minute << 5) | (second / 2));
-  return (date << 16) | time;
-}
+using testing::Stamp;
 
 // The names met walking forward from the head, checking the links both ways.
 std::vector<std::string> WalkForward(const DirList& list) {
@@ -77,10 +74,33 @@ TEST(TextForms, CornerCases) {
   }
 }
 
-TEST(TextForms, ZeroStampAndExactReportSize) {
+TEST(TextForms, ShowsTheRealSecondWithinTheYearsOfTwoDigits) {
+  struct Case {
+    std::int64_t stamp;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {
+      {Stamp(2024, 5, 17, 14, 20, 25), "05/17/24", "14:20:25"},  // an odd second
+      {Stamp(1980, 1, 1, 0, 0, 1), "01/01/80", "00:00:01"},
+      {Stamp(2107, 12, 31, 23, 59, 59), "12/31/07", "23:59:59"},
+      {Stamp(1979, 12, 31, 23, 59, 59), "01/01/80", "00:00:00"},  // before 1980
+      {0, "01/01/80", "00:00:00"},                                // the epoch, an empty slot
+      {-5'000'000'000, "01/01/80", "00:00:00"},
+      {Stamp(2108, 1, 1, 0, 0, 0), "12/31/07", "23:59:59"},       // after 2107
+      {std::int64_t{1} << 62, "12/31/07", "23:59:59"},            // beyond the host's calendar
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    DirEntry entry;
+    entry.stamp = c.stamp;
+    EXPECT_EQ(DateText(entry), c.date);
+    EXPECT_EQ(TimeText(entry), c.time);
+  }
+}
+
+TEST(TextForms, ExactReportSize) {
   DirEntry entry;
-  EXPECT_EQ(DateText(entry), "00/00/80");
-  EXPECT_EQ(TimeText(entry), "00:00:00");
   entry.size = 123456789012;
   EXPECT_EQ(ReportRowText(entry).substr(31), "123456789012");
 }

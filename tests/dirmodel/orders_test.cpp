@@ -42,8 +42,8 @@ DirList RandomList(std::mt19937& random, int n, int distinct) {
   std::uniform_int_distribution<int> pick(0, distinct - 1);
   for (Slot s = 1; s <= n; ++s) {
     const std::string name(1, static_cast<char>('A' + pick(random)));
-    // Stamps spread over the top bit too: 2044 and later.
-    const std::uint32_t stamp = static_cast<std::uint32_t>(pick(random)) * 0x20000000u;
+    // Stamps before the epoch too.
+    const std::int64_t stamp = (pick(random) - 2) * std::int64_t{1'000'000'000};
     SetEntry(list, s, name, pick(random) - distinct / 2, stamp, static_cast<std::uint8_t>(s));
     list[s].next = 1000 + s;  // links must stay with their slots
     list[s].prev = 2000 + s;
@@ -85,7 +85,7 @@ TEST(SortEntries, MakesExactlyTheExchangesOfItsStepsForEveryKey) {
         expected = ReferenceTags<std::string>(list, lo, hi, [](const DirEntry& e) { return e.name; });
         break;
       case SortKey::kStamp:
-        expected = ReferenceTags<std::uint32_t>(list, lo, hi, [](const DirEntry& e) { return e.stamp; });
+        expected = ReferenceTags<std::int64_t>(list, lo, hi, [](const DirEntry& e) { return e.stamp; });
         break;
       case SortKey::kSize:
         expected = ReferenceTags<std::int64_t>(list, lo, hi, [](const DirEntry& e) { return e.size; });
@@ -101,7 +101,7 @@ TEST(SortEntries, MakesExactlyTheExchangesOfItsStepsForEveryKey) {
   }
 }
 
-TEST(SortEntries, OrdersNamesByUnsignedBytesAndStampsAsUnsignedNumbers) {
+TEST(SortEntries, OrdersNamesByUnsignedBytesAndStampsAsWholeSeconds) {
   DirList list;
   ClearList(list);
   ReserveSlots(list, 8);
@@ -112,13 +112,16 @@ TEST(SortEntries, OrdersNamesByUnsignedBytesAndStampsAsUnsignedNumbers) {
   for (Slot s = 1; s <= 6; ++s) sorted.push_back(list[s].name);
   EXPECT_EQ(sorted, (std::vector<std::string>{"A", "A.B", "AB", "B", "a", "\xc3\xa9t\xc3\xa9"}));
 
-  const std::uint32_t in2100 = (120u << 25) | (1u << 21) | (1u << 16);
-  const std::uint32_t in1990 = (10u << 25) | (1u << 21) | (1u << 16);
-  SetEntry(list, 1, "late", 0, in2100, 0);
-  SetEntry(list, 2, "early", 0, in1990, 0);
-  SortEntries(list, 1, 2, SortKey::kStamp);
+  // 2100, a second later, 1975: each compares as itself.
+  SetEntry(list, 1, "late", 0, 4'102'444'800, 0);
+  SetEntry(list, 2, "later", 0, 4'102'444'801, 0);
+  SetEntry(list, 3, "early", 0, 170'000'000, 0);
+  list[1].inode = 7;  // the identity moves with the entry
+  SortEntries(list, 1, 3, SortKey::kStamp);
   EXPECT_EQ(list[1].name, "early");
   EXPECT_EQ(list[2].name, "late");
+  EXPECT_EQ(list[2].inode, 7u);
+  EXPECT_EQ(list[3].name, "later");
 }
 
 TEST(SortEntries, LeavesAnEmptyOrSingleRangeAlone) {

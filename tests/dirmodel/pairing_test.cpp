@@ -97,7 +97,7 @@ TEST(Merge, GivesTheSameRowsDownwardAndUpwardForRandomSides) {
   }
 }
 
-TEST(DifferingPair, MarksPairsByStampAloneAndNewerAsUnsigned) {
+TEST(DifferingPair, MarksPairsByStampAloneToTheSecond) {
   DirList left = ListOf({"F", "G"});
   DirList right = ListOf({"F", "G"});
   left[1].stamp = 10;
@@ -109,10 +109,9 @@ TEST(DifferingPair, MarksPairsByStampAloneAndNewerAsUnsigned) {
   EXPECT_FALSE(DifferingPair(left, right, MergedRow{RowKind::kBoth, 1, 1}));
   EXPECT_TRUE(DifferingPair(left, right, MergedRow{RowKind::kBoth, 2, 2}));
   EXPECT_FALSE(DifferingPair(left, right, MergedRow{RowKind::kLeftOnly, 2, 0}));
-  const std::uint32_t in2050 = 70u << 25;
-  const std::uint32_t in2000 = 20u << 25;
-  EXPECT_TRUE(LeftIsNewer(in2050, in2000));
-  EXPECT_FALSE(LeftIsNewer(in2000, in2050));
+  EXPECT_TRUE(LeftIsNewer(11, 10));
+  EXPECT_FALSE(LeftIsNewer(10, 11));
+  EXPECT_TRUE(LeftIsNewer(0, -1)) << "before the epoch is older";
 }
 
 }  // namespace

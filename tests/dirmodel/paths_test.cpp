@@ -103,6 +103,39 @@ TEST(NormalisePath, TurnsEveryKindOfTypedPathIntoItsSearchPattern) {
   }
 }
 
+TEST(NamesNothing, RefusesOnlyAPlainLastPartThatMatchesNothing) {
+  TempTree tree;
+  const std::string work = tree.Dir("work");
+  tree.Dir("work/sub");
+  tree.Dir("work/docs");
+  tree.File("work/notes.txt");
+  tree.File("work/plain");
+  PlacedFiles files(work, work);
+  struct Case {
+    std::string input;
+    bool nothing;
+  };
+  const Case cases[] = {
+      {"bakup", true},          // a mistyped directory
+      {"none.txt", true},
+      {"sub/missing", true},
+      {"", false},
+      {"..", false},
+      {"sub", false},
+      {"notes", false},         // notes.* matches notes.txt
+      {"notes.txt", false},
+      {"plain", false},         // an existing file: taken as a directory, as ever
+      {"docs.txt", false},      // the name alone names a directory
+      {"*.none", false},        // a pattern may match nothing
+      {"sub/x?", false},
+      {"gone/x", false},        // a missing directory is for the read to report
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("input \"" + c.input + "\"");
+    EXPECT_EQ(NamesNothing(files, c.input, NormalisePath(files, c.input)), c.nothing);
+  }
+}
+
 TEST(NormalisePath, StartsARelativePathInTheRootWhenThatIsTheCurrentDirectory) {
   PlacedFiles files("/", "/");
   EXPECT_EQ(NormalisePath(files, "tmp-sidewise-no-such-name"), "/tmp-sidewise-no-such-name.*");

@@ -12,6 +12,7 @@
 
 #include "platform/posix/posix_files.h"
 #include "tests/fakes/child_process.h"
+#include "tests/fakes/list_builder.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
@@ -20,22 +21,14 @@ namespace {
 using testing::TempTree;
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kStamp1980 = 0x00210000;  // 1980-01-01 00:00:00
-constexpr std::uint32_t kLastStamp = 0xFF9FBF7D;  // 2107-12-31 23:59:58
-
-// Sets the last-write time of a path (not following a link) to a local time.
-void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute,
-                  int second) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&local), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+// Sets the last-write time of a path (not following a link) to a local time;
+// returns it in seconds since the epoch.
+std::int64_t SetLocalTime(const std::string& path, int year, int month, int day, int hour,
+                          int minute, int second) {
+  const std::int64_t seconds = testing::Stamp(year, month, day, hour, minute, second);
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<std::time_t>(seconds), 0}};
+  EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+  return seconds;
 }
 
 std::map<std::string, FoundEntry> ReadAll(Files& files, const std::string& pattern,
@@ -66,10 +59,10 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
   fs::resize_file(big, (std::uintmax_t{5} << 30) + 7);
   const std::string readOnly = tree.File("side/read-only", "r");
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
-  SetLocalTime(tree.File("side/old"), 1975, 6, 1, 12, 0, 0);
-  SetLocalTime(tree.File("side/dated"), 1990, 3, 5, 14, 7, 23);
-  SetLocalTime(tree.File("side/far"), 2200, 1, 1, 0, 0, 0);
-  SetLocalTime(tree.File("side/late"), 2050, 12, 31, 23, 59, 58);
+  const std::int64_t old = SetLocalTime(tree.File("side/old"), 1975, 6, 1, 12, 0, 0);
+  const std::int64_t dated = SetLocalTime(tree.File("side/dated"), 1990, 3, 5, 14, 7, 23);
+  const std::int64_t far = SetLocalTime(tree.File("side/far"), 2200, 1, 1, 0, 0, 0);
+  const std::int64_t late = SetLocalTime(tree.File("side/late"), 2050, 12, 31, 23, 59, 59);
   tree.File("side/ctl\x01\x1b[2J", "x");
   tree.File("side/bad\xff\xfe", "x");
 
@@ -84,7 +77,7 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
     std::string name;
     std::uint8_t attr;
     std::int64_t size;  // -1: not checked
-    std::uint32_t stamp;  // 0: not checked
+    std::int64_t stamp;  // 0: not checked
   };
   const Expected expected[] = {
       {".", 0x10, 0, 0},
@@ -98,10 +91,10 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
       {"dangling", 0x04, static_cast<std::int64_t>((dir + "/gone").size()), 0},
       {"sparse", 0x20, (std::int64_t{5} << 30) + 7, 0},
       {"read-only", 0x21, 1, 0},
-      {"old", 0x20, 0, kStamp1980},
-      {"dated", 0x20, 0, ((10u << 9 | 3u << 5 | 5u) << 16) | (14u << 11 | 7u << 5 | 11u)},
-      {"far", 0x20, 0, kLastStamp},
-      {"late", 0x20, 0, ((70u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u)},
+      {"old", 0x20, 0, old},  // every time as itself, to the second
+      {"dated", 0x20, 0, dated},
+      {"far", 0x20, 0, far},
+      {"late", 0x20, 0, late},
       {"ctl\x01\x1b[2J", 0x20, 1, 0},
       {"bad\xff\xfe", 0x20, 1, 0},
   };
@@ -124,6 +117,11 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
     if (e.stamp != 0) {
       EXPECT_EQ(entry.stamp, e.stamp);
     }
+    // The file's identity, for the checks before a delete.
+    struct stat info {};
+    ASSERT_EQ(stat((dir + "/" + e.name).c_str(), &info) == 0 ? 0 : lstat((dir + "/" + e.name).c_str(), &info), 0);
+    EXPECT_EQ(entry.inode, static_cast<std::uint64_t>(info.st_ino));
+    EXPECT_EQ(entry.device, static_cast<std::uint64_t>(info.st_dev));
   }
   EXPECT_GE(list.slots.size(), static_cast<std::size_t>(result.count) + 1);
 }

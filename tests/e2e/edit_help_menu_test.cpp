@@ -74,13 +74,12 @@ std::string Contents(const std::string& path) {
 }
 
 // The 39 cells of an entry's row: name, date and time of the last write in
-// local time (seconds rounded down to even), size right-aligned in 8.
+// local time to the second, size right-aligned in 8.
 std::string ExpectedRow(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(stat(path.c_str(), &info), 0);
   std::tm local{};
   localtime_r(&info.st_mtime, &local);
-  local.tm_sec -= local.tm_sec % 2;
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%m/%d/%y %H:%M:%S", &local);
   std::string name = fs::path(path).filename().string();

@@ -2,6 +2,7 @@
 // each report of the menu printed into it once.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <sstream>
@@ -88,6 +89,73 @@ TEST(Printing, EachMenuItemPrintsItsReportIntoTheFile) {
   EXPECT_NE(paper.find("\r\nALIKE.TXT    "), std::string::npos);
   EXPECT_NE(paper.find("\r\n" + std::string(42, ' ') + "BIGGER.TXT   "), std::string::npos);
   EXPECT_NE(paper.find("\r\n" + std::string(19, ' ') + "ONLYLEFT.TXT "), std::string::npos);
+}
+
+// Prints the side-by-side report through the printer command.
+void PrintThrough(PtyTerm& term) {
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  term.Char('P');
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(6).find("PRINT OPTIONS") != std::string::npos; }))
+      << term.Screen();
+  term.Key(VTERM_KEY_ENTER);
+}
+
+bool Shows(const PtyTerm& term, int row, const std::string& text) {
+  return term.Text(row).find(text) != std::string::npos;
+}
+
+TEST(Printing, APrinterCommandThatDoesNotEndIsShownAndEscStopsIt) {
+  testing::TempTree tree;
+  PtyTerm term({.args = {"--printer=|sleep 30", tree.Dir("left"), tree.Dir("right")}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "THE PRINTER COMMAND IS STILL RUNNING"); }))
+      << term.Screen();
+  EXPECT_TRUE(Shows(term, 24, "PRESS ESC TO STOP IT"));
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  term.Char(' ');
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// True once the process has ended: gone, or a zombie left to whoever adopted it.
+bool Ended(const std::string& pid) {
+  const std::string stat = Contents("/proc/" + pid + "/stat");
+  const std::size_t paren = stat.rfind(')');
+  return stat.empty() || (paren != std::string::npos && stat.compare(paren + 2, 1, "Z") == 0);
+}
+
+// The command runs in a process group of its own, out of reach of the
+// terminal's hang-up: the program hangs it up as it ends.
+TEST(Printing, ASignalThatEndsTheProgramHangsUpAPrinterCommand) {
+  testing::TempTree tree;
+  const std::string pidFile = tree.Path("sleeper");
+  PtyTerm term({.args = {"--printer=|sleep 300 & echo $! > '" + pidFile + "'; wait",
+                         tree.Dir("left"), tree.Dir("right")}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "THE PRINTER COMMAND IS STILL RUNNING"); }))
+      << term.Screen();
+  std::string sleeper = Contents(pidFile);
+  ASSERT_FALSE(sleeper.empty());
+  sleeper = sleeper.substr(0, sleeper.find('\n'));
+  EXPECT_FALSE(Ended(sleeper));
+  term.Signal(SIGHUP);
+  EXPECT_EQ(term.WaitExit(), 128 + SIGHUP);
+  EXPECT_TRUE(term.WaitFor([&] { return Ended(sleeper); })) << "the sleeper " << sleeper;
+}
+
+TEST(Printing, AFailedPrinterCommandSaysWhatTheCommandSaid) {
+  testing::TempTree tree;
+  const std::string command =
+      "|cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1";
+  PtyTerm term({.args = {"--printer=" + command, tree.Dir("left"), tree.Dir("right")}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  EXPECT_TRUE(Shows(term, 23, " lp: Error - no default destination available. ")) << term.Screen();
+  term.Char(' ');
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 }  // namespace

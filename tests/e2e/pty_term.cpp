@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -108,6 +109,11 @@ PtyTerm::PtyTerm(PtyOptions options) : columns_(options.columns), rows_(options.
   if (pid_ == 0) {
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(126);
+    }
+    if (options.fileSizeLimit >= 0) {
+      const auto bytes = static_cast<rlim_t>(options.fileSizeLimit);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);

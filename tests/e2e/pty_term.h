@@ -48,6 +48,8 @@ struct PtyOptions {
   // false: the terminal ignores the alternate screen, so the program's last
   // frame stays readable after it has ended.
   bool altScreen = true;
+  // The program's file-size limit (RLIMIT_FSIZE) in bytes; -1 keeps the test's own.
+  long long fileSizeLimit = -1;
   std::string binary = SIDEWISE_BINARY;
 };
 

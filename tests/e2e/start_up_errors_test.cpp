@@ -27,6 +27,8 @@ TEST(StartUpErrors, ShowTheirMessageAndEndWithAClearedScreen) {
       {"one directory through a link", {left, tree.Path("alias")}, "PATHS MUST BE DIFFERENT"},
       {"a missing directory", {left + "/missing/", right}, "DIRECTORY NOT FOUND"},
       {"a missing right directory", {left, right + "/gone/sub"}, "DIRECTORY NOT FOUND"},
+      {"a mistyped directory", {left, tree.Path("rihgt")}, "PATH NOT FOUND"},
+      {"a name that matches nothing", {left + "/nothing.txt", right}, "PATH NOT FOUND"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

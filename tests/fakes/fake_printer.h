@@ -25,12 +25,17 @@ class FakePrinter : public PrinterPort {
   // Device writes fail once this many have succeeded (-1: never).
   int deviceWritesBeforeFailure = -1;
   bool jobAccepted = true;
+  // A printer command that runs this many waits after its input closed.
+  int jobRunsForWaits = 0;
+  std::string jobMessage;  // what the command said on its standard error
 
   std::string paper;  // everything taken, in order, as UTF-8
   int initialises = 0;
   int busyReads = 0;
   int deviceWrites = 0;
   int jobs = 0;
+  int jobWaits = 0;
+  int jobsStopped = 0;
 
   [[nodiscard]] std::uint8_t Status() override { return status; }
   std::uint8_t Initialise() override {
@@ -70,14 +75,34 @@ class FakePrinter : public PrinterPort {
     paper += text;
     return true;
   }
-  [[nodiscard]] bool EndJob() override {
+  [[nodiscard]] JobState EndJob() override {
     ++jobs;
-    return jobAccepted;
+    runsLeft_ = jobRunsForWaits;
+    stopped_ = false;
+    return Verdict();
   }
+  [[nodiscard]] JobState WaitForJob(int) override {
+    ++jobWaits;
+    if (runsLeft_ > 0) --runsLeft_;
+    return Verdict();
+  }
+  void StopJob() override {
+    ++jobsStopped;
+    stopped_ = true;
+    runsLeft_ = 0;
+  }
+  [[nodiscard]] std::string JobMessage() const override { return jobMessage; }
 
  private:
+  [[nodiscard]] JobState Verdict() const {
+    if (runsLeft_ > 0) return JobState::kRunning;
+    return jobAccepted && !stopped_ ? JobState::kTaken : JobState::kRefused;
+  }
+
   char32_t data_ = 0;
   bool strobeOn_ = false;
+  int runsLeft_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace sidewise::testing

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,23 @@ namespace sidewise::testing {
 
 struct EntrySpec {
   std::string name;
-  std::uint32_t stamp = 0;
+  std::int64_t stamp = 0;
   std::int64_t size = 0;
   std::uint8_t attr = attr::kArchive;
 };
 
-// A packed stamp of a date and time.
-[[nodiscard]] inline std::uint32_t Stamp(int year, int month, int day, int hour = 0,
-                                         int minute = 0, int second = 0) {
-  const auto date = static_cast<std::uint32_t>(((year - 1980) << 9) | (month << 5) | day);
-  const auto time = static_cast<std::uint32_t>((hour << 11) | (minute << 5) | (second / 2));
-  return (date << 16) | time;
+// The stamp (seconds since the epoch) of a local date and time.
+[[nodiscard]] inline std::int64_t Stamp(int year, int month, int day, int hour = 0,
+                                        int minute = 0, int second = 0) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&local));
 }
 
 // Fills the table with the entries in name order, linked, with room for
@@ -47,7 +54,7 @@ inline void FillList(DirList& list, std::vector<EntrySpec> entries, const std::s
 
 // Entries named PREFIX001, PREFIX002 ... with one stamp.
 [[nodiscard]] inline std::vector<EntrySpec> Numbered(const std::string& prefix, int count,
-                                                     std::uint32_t stamp = 0) {
+                                                     std::int64_t stamp = 0) {
   std::vector<EntrySpec> entries;
   for (int i = 1; i <= count; ++i) {
     std::string number = std::to_string(i);

@@ -48,6 +48,9 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
       {"only system", oneFile(attr::kSystem), kLeftColumn, "CAN NOT EDIT"},
       {"a volume label", oneFile(attr::kVolume), kLeftColumn, "CAN NOT EDIT"},
       {"a directory", oneFile(attr::kDirectory), kLeftColumn, "CAN NOT EDIT"},
+      // A directory by its bit, whatever the others.
+      {"a hidden directory", oneFile(0x12), kLeftColumn, "CAN NOT EDIT"},
+      {"a directory without write permission", oneFile(0x11), kLeftColumn, "CAN NOT EDIT"},
       {"a hidden directory on disk",
        [](TwoSides& sides) {
          sides.tree.Dir("L/.d");
@@ -62,13 +65,6 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
          ASSERT_EQ(sides.state.left[1].attr, attr::kHidden | attr::kSystem);
        },
        kLeftColumn, "FILE ACCESS DENIED"},
-      {"a file gone from disk",
-       [](TwoSides& sides) {
-         sides.tree.File("L/a.txt", "abc");
-         sides.Fill(Side::kLeft, {"a.txt"});
-         std::filesystem::remove(sides.tree.Path("L/a.txt"));
-       },
-       kLeftColumn, "FILE NOT FOUND"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,6 +82,26 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
     EXPECT_EQ(FirstDifference(Capture(sides.base.display), before), "");
     EXPECT_TRUE(SameEntry(sides.state.left[1], entryBefore));
   }
+}
+
+TEST(EditEntry, AFileGoneFromDiskLeavesTheListAndTheView) {
+  TwoSides sides;
+  sides.tree.File("L/a.txt", "abc");
+  sides.tree.File("L/b.txt", "b");
+  sides.Fill(Side::kLeft, {"a.txt", "b.txt"});
+  sides.Fill(Side::kRight, {});
+  sides.Show();
+  std::filesystem::remove(sides.tree.Path("L/a.txt"));
+  sides.keyboard.Type(" ");
+  EditEntry(sides.state, sides.platform, kLeftColumn, sides.SlotOf(Side::kLeft, "a.txt"),
+            kFirstListRow);
+  EXPECT_EQ(sides.keyboard.Shown(), std::vector<std::string>{"FILE NOT FOUND"});
+  EXPECT_TRUE(sides.base.editor.paths.empty());
+  EXPECT_EQ(sides.SlotOf(Side::kLeft, "a.txt"), 0);
+  EXPECT_EQ(sides.state.left.count, 1);
+  EXPECT_EQ(sides.state.left.bytesUsed, 1);
+  EXPECT_EQ(sides.base.Text(kLeftColumn, 6, 5), "b.txt") << "the row closed";
+  EXPECT_TRUE(sides.base.AttrRun(kLeftColumn, 6, kColumnWidth, sides.state.colours.barAttr));
 }
 
 TEST(EditEntry, OpensOtherAttributesAndAnAbandonedEditLeavesAllAsItWas) {
@@ -138,6 +154,7 @@ TEST(EditEntry, SavedEditRefreshesEntryRowAndTheOtherHalfsColour) {
   const DirEntry& entry = sides.state.left[1];
   EXPECT_EQ(entry.size, 8);
   EXPECT_EQ(entry.stamp, onDisk.stamp);
+  EXPECT_EQ(entry.inode, onDisk.inode) << "the entry names the file as saved";
   EXPECT_EQ(sides.base.Text(kLeftColumn, 6, kColumnWidth), RowText(entry));
   EXPECT_TRUE(sides.base.AttrRun(kLeftColumn, 6, kColumnWidth, sides.state.colours.barAttr));
   EXPECT_TRUE(sides.base.AttrRun(kRightColumn, 6, kColumnWidth, sides.state.colours.olderAttr));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -392,6 +393,15 @@ void ManyFiles(Sides& s) {
   s.Put(Side::kRight, "fa", "right fa");
 }
 
+// Directories with more bits than the directory bit: hidden (0x12) and
+// without write permission (0x11), both empty, and a file of the hidden one's
+// name on the other side.
+void MarkedDirectories(Sides& s) {
+  mkdir(s.Path(Side::kLeft, ".cache").c_str(), 0755);
+  mkdir(s.Path(Side::kLeft, "kept").c_str(), 0555);
+  s.Put(Side::kRight, ".cache", "a file");
+}
+
 const std::vector<PathCase>& DeleteAndRenameCases() {
   static const std::vector<PathCase> cases = {
       {"delete of a file alone on its row closes the row", ManyFiles, false, "",
@@ -424,18 +434,53 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          Op(l, Side::kLeft, "dempty").Delete();
          Op(l, Side::kLeft, "dfull").Delete();
        },
-       {"ERROR: FILE ACCESS DENIED"},
+       {"ERROR: DIRECTORY NOT EMPTY"},
        [](Loaded& l, Sides& s) {
          EXPECT_FALSE(Exists(s.Path(Side::kLeft, "dempty")));
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "dfull/inside")), "kept");
          EXPECT_NE(l.Row(Side::kLeft, "dfull"), 0);
+       }},
+      {"directories go by their bit: copy and move refused, delete removes them",
+       MarkedDirectories, true, "\r\r",
+       [](Loaded& l, Sides&) {
+         ASSERT_EQ(l.state().left[Op(l, Side::kLeft, ".cache").slot].attr, 0x12);
+         ASSERT_EQ(l.state().left[Op(l, Side::kLeft, "kept").slot].attr, 0x11);
+         EXPECT_EQ(Op(l, Side::kLeft, ".cache").Copy().result, kCopyDirectory);
+         EXPECT_EQ(Op(l, Side::kLeft, "kept").Move().result, kCopyDirectory);
+         Op(l, Side::kLeft, ".cache").Delete();
+         Op(l, Side::kLeft, "kept").Delete();
+       },
+       // Nothing is asked, though Safety is on and the other side has the name.
+       {"ERROR: CANNOT COPY A DIRECTORY", "ERROR: CANNOT COPY A DIRECTORY"},
+       [](Loaded& l, Sides& s) {
+         EXPECT_FALSE(Exists(s.Path(Side::kLeft, ".cache")));
+         EXPECT_FALSE(Exists(s.Path(Side::kLeft, "kept")));
+         EXPECT_EQ(ReadFile(s.Path(Side::kRight, ".cache")), "a file");
+         EXPECT_EQ(l.Row(Side::kLeft, "kept"), 0);
+         EXPECT_EQ(l.state().left.count, 2);
+       }},
+      {"a copy onto a directory of the name is refused before anything is asked",
+       [](Sides& s) {
+         s.Put(Side::kLeft, "aim", "a file");
+         mkdir(s.Path(Side::kRight, "aim").c_str(), 0755);
+       },
+       true, "\r\r",
+       [](Loaded& l, Sides&) {
+         EXPECT_EQ(Op(l, Side::kLeft, "aim").Copy().result, kCopyNotDone);
+         EXPECT_EQ(Op(l, Side::kLeft, "aim").Move().result, kCopyNotDone);
+       },
+       {"ERROR: TARGET IS A DIRECTORY", "ERROR: TARGET IS A DIRECTORY"},
+       [](Loaded&, Sides& s) {
+         EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "aim")), "a file");
+         EXPECT_TRUE(std::filesystem::is_directory(s.Path(Side::kRight, "aim")));
        }},
       {"\".\" and \"..\" are refused", ManyFiles, false, "\r\r",
        [](Loaded& l, Sides&) {
          Op(l, Side::kLeft, ".").Delete();
          Op(l, Side::kLeft, "..").Delete();
        },
-       {"ERROR: CANNOT REMOVE CURRENT DIRECTORY", "ERROR: FILE ACCESS DENIED"},
+       // The parent holds this directory, if nothing else.
+       {"ERROR: CANNOT REMOVE CURRENT DIRECTORY", "ERROR: DIRECTORY NOT EMPTY"},
        [](Loaded&, Sides& s) { EXPECT_TRUE(Exists(s.Dir(Side::kLeft))); }},
       {"rename to a free name moves the entry to its place", ManyFiles, false, "fz\r",
        [](Loaded& l, Sides&) {
@@ -465,20 +510,22 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          Op(l, Side::kLeft, "fd").Rename();
          Op(l, Side::kLeft, "fd").Rename();
        },
-       {"ERROR: FILE ACCESS DENIED", "ERROR: FILE ACCESS DENIED"},
+       {"ERROR: FILE ACCESS DENIED", "ERROR: NOT A VALID FILE NAME"},
        [](Loaded&, Sides& s) {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fd")), "d");
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fe")), "e");
          EXPECT_FALSE(Exists(s.Root() + "/x"));
        }},
-      {"an empty name or Esc changes nothing", ManyFiles, false, "\rab\x1b",
+      {"an empty, blank or special name is refused, Esc changes nothing", ManyFiles, false,
+       "\r\r   \r\r..\r\rab\x1b",
        [](Loaded& l, Sides&) {
          const std::string before = ProgramSnapshot(l.program);
-         Op(l, Side::kLeft, "fd").Rename();
-         Op(l, Side::kLeft, "fd").Rename();
+         for (int i = 0; i < 4; ++i) Op(l, Side::kLeft, "fd").Rename();
          EXPECT_EQ(ProgramSnapshot(l.program), before);
        },
-       {}, [](Loaded&, Sides& s) { EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fd")), "d"); }},
+       {"ERROR: NOT A VALID FILE NAME", "ERROR: NOT A VALID FILE NAME",
+        "ERROR: NOT A VALID FILE NAME"},
+       [](Loaded&, Sides& s) { EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fd")), "d"); }},
   };
   return cases;
 }

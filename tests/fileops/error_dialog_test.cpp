@@ -135,5 +135,23 @@ TEST(MessageTexts, HoldEachCodeOnceWithAText) {
   EXPECT_GE(codes.size(), 23u);
 }
 
+TEST(MessageTexts, SayWhatHappenedBeyondTheClassicCodes) {
+  struct Case {
+    MessageCode code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {code::kDirectoryNotEmpty, "DIRECTORY NOT EMPTY"},
+      {code::kTargetIsDirectory, "TARGET IS A DIRECTORY"},
+      {code::kTooManySymbolicLinks, "TOO MANY SYMBOLIC LINKS"},
+      {code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextOfCode(c.code), c.text);
+    for (const MessageText& row : MessageTexts()) EXPECT_NE(row.code, c.code);
+  }
+}
+
 }  // namespace
 }  // namespace sidewise

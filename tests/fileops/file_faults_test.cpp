@@ -117,7 +117,13 @@ std::string Scenario(const Sides& sides, const FaultCase& c, Action action) {
   std::string report = "result " + std::to_string(result) + "\n";
   for (const std::string& dialog : l.watcher.dialogs) report += dialog + "\n";
   report += "disk " + Same(diskBefore, sides.Disk()) + "\n";
-  report += "program " + Same(programBefore, ProgramSnapshot(l.program)) + "\n";
+  if (c.fault == Fault::kSourceVanished) {
+    report += l.Row(Side::kLeft, "f") == 0 && l.state().left.count == 2
+                  ? "program: the entry left\n"
+                  : "program: the entry stayed\n";
+  } else {
+    report += "program " + Same(programBefore, ProgramSnapshot(l.program)) + "\n";
+  }
   report += l.program.keyboard.Empty() && l.program.keyboard.ReadsPastEnd() == 0
                 ? "keys used\n"
                 : "keys not as scripted\n";
@@ -144,9 +150,12 @@ TEST_P(FileFaults, LeaveEverythingAsItWasAndSaySo) {
     ASSERT_TRUE(report.finished) << "the operation blocked or the child died";
     if (report.text.rfind(kSkip, 0) == 0) GTEST_SKIP() << report.text;
     const bool asked = action == Action::kCopyOver && c.askedFirst;
+    // A source that has gone from disk leaves the list (and the view) too.
+    const char* program =
+        c.fault == Fault::kSourceVanished ? "program: the entry left" : "program unchanged";
     const std::string expected = std::string("result 1\n") +
                                  (asked ? "WARNING: COPY OVER FILE ?\n" : "") + "ERROR: " +
-                                 c.message + "\ndisk unchanged\nprogram unchanged\nkeys used\n";
+                                 c.message + "\ndisk unchanged\n" + program + "\nkeys used\n";
     EXPECT_EQ(report.text, expected);
   }
 }

@@ -151,15 +151,27 @@ TEST(StaleListing, OperationsActOnTheDiskAsItIsNow) {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "g")), "appeared");
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "f")), "listed");
        }},
+      // A file that has gone leaves the list, and the counts follow.
       {"a vanished source: copy", Vanishes, false, "\r",
        [](Loaded& l) { Act(l, "C", Side::kLeft, "f"); }, {"ERROR: FILE NOT FOUND"},
-       [](Loaded& l, Sides&) { EXPECT_EQ(l.state().right.count, 2); }},
+       [](Loaded& l, Sides&) {
+         EXPECT_EQ(l.state().right.count, 2);
+         EXPECT_EQ(l.Row(Side::kLeft, "f"), 0);
+         EXPECT_EQ(l.state().left.count, 2);
+       }},
       {"a vanished source: move", Vanishes, false, "\r",
        [](Loaded& l) { Act(l, "M", Side::kLeft, "f"); }, {"ERROR: FILE NOT FOUND"},
-       [](Loaded& l, Sides&) { EXPECT_NE(l.Row(Side::kLeft, "f"), 0); }},
-      {"a vanished source: delete keeps the entry", Vanishes, false, "\r",
+       [](Loaded& l, Sides&) {
+         EXPECT_EQ(l.Row(Side::kLeft, "f"), 0);
+         EXPECT_EQ(l.state().left.count, 2);
+       }},
+      {"a vanished source: delete", Vanishes, false, "\r",
        [](Loaded& l) { Act(l, "D", Side::kLeft, "f"); }, {"ERROR: FILE NOT FOUND"},
-       [](Loaded& l, Sides&) { EXPECT_NE(l.Row(Side::kLeft, "f"), 0); }},
+       [](Loaded& l, Sides&) {
+         EXPECT_EQ(l.Row(Side::kLeft, "f"), 0);
+         EXPECT_EQ(l.state().left.count, 2);
+         EXPECT_EQ(l.state().left.bytesUsed, 0);
+       }},
       {"a vanished source: rename", Vanishes, false, "h\r\r",
        [](Loaded& l) { Act(l, "R", Side::kLeft, "f"); }, {"ERROR: FILE NOT FOUND"},
        [](Loaded& l, Sides& s) {
@@ -181,9 +193,17 @@ TEST(StaleListing, OperationsActOnTheDiskAsItIsNow) {
          EXPECT_EQ(ReadFile(s.Path(Side::kRight, "f")), "a longer replacement");
          EXPECT_EQ(l.Row(Side::kLeft, "f"), 0);
        }},
-      {"a replaced source: delete", Replaced, false, "",
-       [](Loaded& l) { Act(l, "D", Side::kLeft, "f"); }, {},
-       [](Loaded& l, Sides&) { EXPECT_EQ(l.Row(Side::kLeft, "f"), 0); }},
+      {"a replaced source: delete deletes nothing and shows the file there", Replaced, false, "\r",
+       [](Loaded& l) { Act(l, "D", Side::kLeft, "f"); }, {"ERROR: FILE CHANGED SINCE LISTED"},
+       [](Loaded& l, Sides& s) {
+         EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "f")), "a longer replacement");
+         const int row = l.Row(Side::kLeft, "f");
+         ASSERT_NE(row, 0);
+         EXPECT_EQ(l.state().left[l.SlotAt(Side::kLeft, row)].size, 20);
+         EXPECT_EQ(l.state().left.bytesUsed, 20);
+         EXPECT_EQ(l.program.Text(32, row, 8), "      20");
+         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr));
+       }},
       {"a replaced source: rename", Replaced, false, "h\r",
        [](Loaded& l) { Act(l, "R", Side::kLeft, "f"); }, {},
        [](Loaded& l, Sides& s) {

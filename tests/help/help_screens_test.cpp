@@ -56,7 +56,10 @@ const std::vector<PageText> kPages = {
      "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
     {{{5, "E              -  Edit Currently Selected File"},
       {6, "                  Editor Uses Standard Wordstar Commands"},
-      {8, "^U, ^K^U       -  Undo, Redo The Last Change In The Editor"}},
+      {7, "^U, ^K^U       -  Editor: Undo, Redo The Last Change"},
+      {8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
+      {9, "F1             -  Display These Help Screens"},
+      {10, "ESC            -  Stop A Printer Command That Does Not End"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 

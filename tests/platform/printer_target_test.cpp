@@ -63,6 +63,12 @@ std::string Contents(const fs::path& path) {
   return text.str();
 }
 
+// Ends the job and waits for the verdict of a command that is still at work.
+JobState Verdict(PrinterTarget& printer) {
+  const JobState job = printer.EndJob();
+  return job == JobState::kRunning ? printer.WaitForJob(10000) : job;
+}
+
 class PrinterTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,9 +114,9 @@ TEST_F(PrinterTargetTest, DefaultCommandGetsEachJobOnItsInput) {
   printer.WriteControl(printer_register::kStrobeOn);
   printer.WriteControl(printer_register::kStrobeOff);
   EXPECT_EQ(printer.PrintCharacter(12), kNotBusy | kSelected);
-  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(Verdict(printer), JobState::kTaken);
   EXPECT_TRUE(printer.WriteDevice("second"));
-  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(Verdict(printer), JobState::kTaken);
   EXPECT_EQ(Contents(dir / "jobs" / "job0"), "M\u00e4rz\r\n\u00e4\f");
   EXPECT_EQ(Contents(dir / "jobs" / "job2"), "second");
 }
@@ -119,7 +125,7 @@ TEST_F(PrinterTargetTest, CommandRunsAsWrittenThroughTheShell) {
   InstallLp();
   PrinterTarget printer("|lp -d 'my queue' -o raw");
   EXPECT_TRUE(printer.WriteDevice("x"));
-  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(Verdict(printer), JobState::kTaken);
   EXPECT_EQ(Contents(dir / "jobs" / "args0"), "-d my queue -o raw\n");
 }
 
@@ -129,7 +135,7 @@ TEST_F(PrinterTargetTest, ACommandThatFailsIsReportedAndDoesNotEndTheProgram) {
   const std::string block(256 * 1024, 'x');
   EXPECT_FALSE(printer.WriteDevice(block));
   EXPECT_EQ(printer.Status() & kIoError, kIoError);
-  EXPECT_FALSE(printer.EndJob());
+  EXPECT_EQ(Verdict(printer), JobState::kRefused);
   EXPECT_EQ(printer.Status(), kNotBusy | kSelected);  // the next job starts afresh
 }
 
@@ -137,7 +143,72 @@ TEST_F(PrinterTargetTest, ACommandThatStopsReadingTimesOut) {
   PrinterTarget printer("|exec sleep 2", 200);
   EXPECT_FALSE(printer.WriteDevice(std::string(256 * 1024, 'x')));
   EXPECT_EQ(printer.Status(), kSelected | kTimeOut);
-  EXPECT_TRUE(printer.EndJob());  // still running: handed over, not waited for
+  EXPECT_EQ(printer.EndJob(), JobState::kRunning);
+  printer.StopJob();
+}
+
+TEST_F(PrinterTargetTest, ACommandThatEndsByItselfIsWaitedFor) {
+  const fs::path file = dir / "slow.txt";
+  PrinterTarget printer("|cat > '" + file.string() + "'; sleep 1");
+  EXPECT_TRUE(printer.WriteDevice("report"));
+  EXPECT_EQ(printer.EndJob(), JobState::kRunning);
+  EXPECT_EQ(printer.WaitForJob(100), JobState::kRunning);
+  EXPECT_EQ(printer.WaitForJob(10000), JobState::kTaken);
+  EXPECT_EQ(Contents(file), "report");
+  EXPECT_EQ(printer.JobMessage(), "");
+}
+
+// The first line of what a command says on its standard error, its first
+// 1024 bytes at most; a chatty command does not block on it.
+TEST_F(PrinterTargetTest, ACommandLeavesTheFirstLineOfItsErrors) {
+  const struct {
+    std::string command;
+    JobState job;
+    std::string message;
+  } cases[] = {
+      {"printf ' lp: Error - no default destination available.\r\nmore\n' >&2; exit 1",
+       JobState::kRefused, "lp: Error - no default destination available."},
+      {"exit 1", JobState::kRefused, ""},
+      {"echo 'a warning' >&2", JobState::kTaken, "a warning"},
+      {"head -c 100000 /dev/zero | tr '\\0' x >&2; exit 2", JobState::kRefused,
+       std::string(1024, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    PrinterTarget printer("|cat > /dev/null; " + c.command);
+    EXPECT_TRUE(printer.WriteDevice("report"));
+    EXPECT_EQ(Verdict(printer), c.job);
+    EXPECT_EQ(printer.JobMessage(), c.message);
+  }
+}
+
+// The command's process group goes, whatever it started: a member that
+// ignores SIGTERM is killed.
+TEST_F(PrinterTargetTest, StoppingACommandEndsItsWholeProcessGroup) {
+  for (const char* start : {"", "trap '' TERM; "}) {
+    SCOPED_TRACE(start);
+    const fs::path pidFile = dir / "sleeper";
+    fs::remove(pidFile);
+    PrinterTarget printer(std::string("|") + start + "sleep 300 & echo $! > '" +
+                          pidFile.string() + "'; wait");
+    EXPECT_TRUE(printer.WriteDevice("report"));
+    EXPECT_EQ(printer.EndJob(), JobState::kRunning);
+    for (int i = 0; i < 500 && Contents(pidFile).empty(); ++i) usleep(10000);
+    const std::string sleeper = Contents(pidFile);
+    ASSERT_FALSE(sleeper.empty());
+    printer.StopJob();
+    EXPECT_EQ(printer.WaitForJob(0), JobState::kTaken) << "nothing runs any more";
+    // The sleeper is gone, or a zombie waiting for whoever adopted it.
+    const fs::path status = "/proc/" + sleeper.substr(0, sleeper.find('\n')) + "/stat";
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+      const std::string stat = Contents(status);
+      const std::size_t paren = stat.rfind(')');
+      ended = stat.empty() || (paren != std::string::npos && stat.substr(paren + 2, 1) == "Z");
+      if (!ended) usleep(10000);
+    }
+    EXPECT_TRUE(ended);
+  }
 }
 
 TEST_F(PrinterTargetTest, AFileIsAppendedToInUtf8) {
@@ -153,7 +224,7 @@ TEST_F(PrinterTargetTest, AFileIsAppendedToInUtf8) {
   printer.PutData(U'y');  // never strobed: not sent
   EXPECT_TRUE(printer.WriteDevice("\r\n"));
   printer.PrintCharacter(12);
-  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(printer.EndJob(), JobState::kTaken);
   EXPECT_EQ(Contents(file), "earlier\n\u00c4RGER x\r\n\f");
 }
 
@@ -163,7 +234,7 @@ TEST_F(PrinterTargetTest, AFileIsMadeByTheFirstWriteNotByTheReadyTest) {
   EXPECT_EQ(printer.Status(), kNotBusy | kSelected);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(printer.WriteDevice("a"));
-  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(printer.EndJob(), JobState::kTaken);
   EXPECT_EQ(Contents(file), "a");
 }
 
@@ -183,7 +254,7 @@ TEST_F(PrinterTargetTest, AFullDeviceGivesAnIoErrorStatus) {
   EXPECT_EQ(printer.Status() & kIoError, kIoError);
   EXPECT_EQ(printer.PrintCharacter(12) & (kIoError | kSelected | kOutOfPaper), kIoError | kSelected);
   EXPECT_EQ(printer.ReadStatusRegister() & printer_register::kNoError, 0);
-  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(printer.EndJob(), JobState::kTaken);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 namespace sidewise::testing {
 namespace {
 
-const std::uint32_t kOld = Stamp(1989, 12, 31, 23, 59, 58);
-const std::uint32_t kNew = Stamp(1990, 1, 15, 8, 30, 0);
+const std::int64_t kOld = Stamp(1989, 12, 31, 23, 59, 58);
+const std::int64_t kNew = Stamp(1990, 1, 15, 8, 30, 0);
 
 void SmallSides(ProgramState& state) {
   FillList(state.left,
@@ -56,6 +56,17 @@ TEST(ComparisonReport, PrintsPairsMarkedWhenTheyDifferAndOneSidedRows) {
   EXPECT_EQ(Count(paper, "\u00e4rger.txt    12/31/89 23:59:58 1234567890   "), 1);
   EXPECT_EQ(program.printer.jobs, 1);
   EXPECT_EQ(program.state.printTimeout, 10);
+}
+
+TEST(ComparisonReport, APairOneSecondApartDiffersAndPrintsItsSeconds) {
+  ReportProgram program;
+  const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);
+  FillList(program.state.left, {{"TICK", odd, 1}}, "/a/*.*");
+  FillList(program.state.right, {{"TICK", odd + 1, 1}}, "/b/*.*");
+  ComparisonReport(program.state, program.platform);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  EXPECT_EQ(lines[6], "tick         05/17/24 14:20:25        1   "
+                      "tick         05/17/24 14:20:26        1");
 }
 
 TEST(ComparisonReport, BothSidesEmptyIsOneFormFeed) {

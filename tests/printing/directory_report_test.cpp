@@ -11,9 +11,9 @@
 namespace sidewise::testing {
 namespace {
 
-const std::uint32_t kMonday = Stamp(1990, 2, 26, 9, 0, 0);
-const std::uint32_t kTuesday = Stamp(1990, 2, 27, 9, 0, 0);
-const std::uint32_t kLater = Stamp(2001, 7, 4, 18, 30, 12);
+const std::int64_t kMonday = Stamp(1990, 2, 26, 9, 0, 0);
+const std::int64_t kTuesday = Stamp(1990, 2, 27, 9, 0, 0);
+const std::int64_t kLater = Stamp(2001, 7, 4, 18, 30, 12);
 
 void OneSide(ProgramState& state) {
   FillList(state.left, {}, "/empty/*.*");
@@ -56,6 +56,19 @@ TEST(DirectoryReport, EntryLinesStartInColumnTwentyUnderTheHeading) {
   EXPECT_EQ(lines[4], std::string(20, ' ') + "FILE NAME      DATE     TIME     SIZE\n");
   EXPECT_EQ(lines[5], std::string(19, ' ') + "A.B          02/26/90 09:00:00       17");
   EXPECT_EQ(lines[8].substr(19), "HUGE.ISO     02/27/90 09:00:00 4700000000");
+}
+
+TEST(DirectoryReport, TheDateOrderSortsAndPrintsTheRealSecond) {
+  ReportProgram program;
+  const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);
+  FillList(program.state.left,
+           {{"LATER", odd + 1, 1}, {"EARLIER", odd, 2}, {"OLD", Stamp(1975, 1, 1), 3}}, "/a/*.*");
+  DirectoryReport(program.state, program.platform, Side::kLeft, 2);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  // Before 1980 prints as 01/01/80 but sorts as itself.
+  EXPECT_EQ(lines[5].substr(19), "OLD          01/01/80 00:00:00        3");
+  EXPECT_EQ(lines[6].substr(19), "EARLIER      05/17/24 14:20:25        2");
+  EXPECT_EQ(lines[7].substr(19), "LATER        05/17/24 14:20:26        1");
 }
 
 TEST(DirectoryReport, AnEmptySideIsOneFormFeed) {

@@ -38,6 +38,7 @@ struct Case {
   std::string text;            // the text afterwards
   int position;                // the cursor's position p afterwards
   int status;
+  std::size_t maxBytes = 0;    // a scrolling field's limit
 };
 
 std::vector<Key> Join(std::vector<Key> a, const std::vector<Key>& b) {
@@ -74,7 +75,22 @@ TEST(EditField, KeyTable) {
       {"Ctrl+Right in a full field ends on the last character", "abcd", 1, 4, ' ',
        {X(scan::kCtrlRight)}, "abcd", 4, 0},
       {"a code page 437 letter", "", 1, 12, 'U', {Key{129}}, "\xC3\xBC", 2, 0},
-      {"a character code page 437 lacks", "", 1, 12, ' ', {Key{kWideCharBase + 0x4E2D}, Key{kWideCharBase + 0x20AC}}, "\xE2\x82\xAC", 2, 0},
+      {"characters code page 437 lacks, shown or not, are kept as typed", "", 1, 12, ' ',
+       {Key{kWideCharBase + 0x4E2D}, Key{kWideCharBase + 0x20AC}, Key{'e'}, Key{kWideCharBase + 0x301}},
+       "\xE4\xB8\xAD\xE2\x82\xAC" "e\xCC\x81", 5, 0},
+      {"a control character beyond code page 437 is refused", "", 1, 12, ' ',
+       {Key{kWideCharBase + 0x85}, Key{'a'}}, "a", 2, 0},
+      {"a scrolling field takes more characters than cells", "", 1, 4, ' ', Typed("abcdefgh"),
+       "abcdefgh", 4, 0, 255},
+      {"a scrolling field stops at its byte limit", "", 1, 4, ' ',
+       Join(Typed("abcd"), {Key{129}, Key{'e'}, Key{'f'}}), "abcde", 4, 0, 5},
+      {"the cells follow the cursor back", "", 1, 4, ' ',
+       Join(Typed("abcdefgh"), {X(scan::kLeft), X(scan::kLeft), X(scan::kLeft), X(scan::kLeft),
+                                X(scan::kLeft), X(scan::kLeft)}),
+       "abcdefgh", 1, 0, 255},
+      {"Right and Ctrl+Right pass the last cell of a scrolling field", "ab cdefg", 1, 4, ' ',
+       {X(scan::kCtrlRight), X(scan::kCtrlRight), X(scan::kLeft), X(scan::kRight), X(scan::kRight)},
+       "ab cdefg", 4, 0, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,7 +104,7 @@ TEST(EditField, KeyTable) {
     if (c.status != 2) keyboard.Raw(13);
     std::string text = c.start;
     const int status = EditField(screen, keyboard, text, kColumn, kRow, 0x10, c.width, c.from,
-                                 FieldOptions{kEsc, true, c.caseMode});
+                                 FieldOptions{kEsc, true, c.caseMode, c.maxBytes});
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(screen.lastStatus, c.status);
     EXPECT_EQ(text, c.text);
@@ -111,6 +127,32 @@ TEST(EditField, WritesTheCellsItChangesInItsAttribute) {
   EXPECT_EQ(display.RowText(kRow).substr(kColumn - 1, 4), "ac  ");
   EXPECT_EQ(display.Get(kColumn + 2, kRow), (Cell{U' ', 0x10})) << "the freed cell is blanked";
   EXPECT_EQ(display.Get(kColumn + 3, kRow), Cell{}) << "cells it did not write keep theirs";
+}
+
+TEST(EditField, AScrollingFieldShowsThePartOfTheTextAroundTheCursor) {
+  MemoryDisplay display;
+  Screen screen(display);
+  FakeKeyboard keyboard;
+  keyboard.Type("abcdef");
+  keyboard.Raw(kWideCharBase + 0x301);  // a combining mark: no column of its own
+  for (int left = 0; left < 6; ++left) keyboard.Extended(scan::kLeft);
+  keyboard.Raw(13);
+  std::string text;
+  const FieldOptions options{kEsc, true, ' ', 255};
+  ASSERT_EQ(EditField(screen, keyboard, text, kColumn, kRow, 0x10, 4, 1, options), 0);
+  EXPECT_EQ(text, "abcdef\xCC\x81");
+  EXPECT_EQ(display.RowText(kRow).substr(kColumn - 1, 4), "bcde") << "the cells after Left";
+  EXPECT_EQ(display.Get(kColumn + 4, kRow), Cell{}) << "a cell beyond the field";
+  EXPECT_EQ(display.Get(kColumn, kRow).attr, 0x10);
+
+  keyboard.Type("xyz");
+  keyboard.Raw(kWideCharBase + 0x301);
+  keyboard.Raw(kWideCharBase + 0x301);
+  keyboard.Raw(13);
+  ASSERT_EQ(EditField(screen, keyboard, text, kColumn, kRow, 0x10, 4, 3, options), 0);
+  EXPECT_EQ(text, "abxyz\xCC\x81\xCC\x81" "cdef\xCC\x81");
+  EXPECT_EQ(display.RowText(kRow).substr(kColumn - 1, 4), "z??c") << "the cursor on the c";
+  EXPECT_EQ(screen.CursorColumn(), kColumn + 3);
 }
 
 TEST(EditField, ReturnsAtOnceForBadArguments) {

@@ -41,7 +41,7 @@ void RandomSides(std::mt19937& random, std::vector<EntrySpec>& left,
                  std::vector<EntrySpec>& right) {
   const int pool = std::uniform_int_distribution<int>(0, 60)(random);
   std::uniform_int_distribution<int> choice(0, 9);
-  const std::uint32_t stamps[] = {Stamp(1990, 1, 1), Stamp(1995, 6, 1), Stamp(2050, 1, 1)};
+  const std::int64_t stamps[] = {Stamp(1990, 1, 1), Stamp(1995, 6, 1), Stamp(2050, 1, 1)};
   left.clear();
   right.clear();
   for (int i = 0; i < pool; ++i) {

@@ -18,10 +18,10 @@ constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
 constexpr std::uint8_t kList = kColourScheme.listAttr;
 constexpr std::uint8_t kBar = kColourScheme.barAttr;
 
-const std::uint32_t kOld = Stamp(1990, 3, 5, 14, 7, 22);
-const std::uint32_t kNew = Stamp(1991, 1, 1, 9, 0, 0);
+const std::int64_t kOld = Stamp(1990, 3, 5, 14, 7, 22);
+const std::int64_t kNew = Stamp(1991, 1, 1, 9, 0, 0);
 
-std::vector<EntrySpec> Names(std::initializer_list<const char*> names, std::uint32_t stamp = 0) {
+std::vector<EntrySpec> Names(std::initializer_list<const char*> names, std::int64_t stamp = 0) {
   std::vector<EntrySpec> entries;
   for (const char* name : names) entries.push_back({name, stamp, 10});
   return entries;
@@ -112,8 +112,8 @@ TEST(BuildPage, ALongNameOrSizeStaysInsideItsColumn) {
 TEST(MarkPair, PaintsTheNewerHalfNewerAndTheOtherOlder) {
   struct Case {
     const char* what;
-    std::uint32_t leftStamp;
-    std::uint32_t rightStamp;
+    std::int64_t leftStamp;
+    std::int64_t rightStamp;
     std::uint8_t leftAttr;
     std::uint8_t rightAttr;
   };
@@ -121,9 +121,13 @@ TEST(MarkPair, PaintsTheNewerHalfNewerAndTheOtherOlder) {
       {"left newer", kNew, kOld, kNewer, kOlder},
       {"right newer", kOld, kNew, kOlder, kNewer},
       {"equal stamps, different sizes", kOld, kOld, kNormal, kNormal},
-      // Stamps of 2044 and later have the top bit set: they still sort as newer.
       {"left in 2050", Stamp(2050, 1, 1), Stamp(2000, 1, 1), kNewer, kOlder},
       {"right in 2107", Stamp(2043, 12, 31), Stamp(2107, 12, 31, 23, 59, 58), kOlder, kNewer},
+      // Whole seconds: one second apart is a differing pair.
+      {"right a second newer", kOld, kOld + 1, kOlder, kNewer},
+      // Outside the years shown, each time still compares as itself.
+      {"both after 2107", Stamp(2200, 1, 1), Stamp(2150, 1, 1), kNewer, kOlder},
+      {"both before 1980", Stamp(1975, 1, 1), Stamp(1976, 1, 1), kOlder, kNewer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

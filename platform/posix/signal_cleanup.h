@@ -1,0 +1,50 @@
+#pragma once
+// What a signal that ends the program cleans up first: the temporary file of
+// the copy in progress, so that an interrupted copy leaves nothing beside its
+// target, and the process group of a printer command still at work, which
+// would outlive the program otherwise. Both are kept where a signal handler
+// can reach them: a fixed buffer and a number.
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <array>
+#include <string>
+
+namespace sidewise {
+
+// The signals that end the program (after giving the terminal back).
+inline constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// Keeps the path for removal on a signal, in place of any kept before; false
+// (nothing kept) when it is longer than the host's longest path.
+bool KeepForRemovalOnSignal(const std::string& path);
+
+// Nothing is removed on a signal any more.
+void ForgetRemovalOnSignal();
+
+// True when `path` is the one kept.
+[[nodiscard]] bool KeptForRemovalOnSignal(const std::string& path);
+
+// Keeps a process group to hang up (SIGHUP) on a signal, in place of any kept
+// before; 0 or less keeps none.
+void KeepGroupToHangUp(pid_t group);
+
+// For the signal handlers: removes the file kept and hangs up the group kept,
+// if any. Async-signal-safe.
+void CleanUpOnSignal();
+
+// Holds back the ending signals while it lives, so that a file and the note
+// to remove it come into being together.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+}  // namespace sidewise

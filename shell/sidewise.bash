@@ -1,0 +1,28 @@
+# Bash completion for sidewise: its options, a file or device after
+# --printer=, and directories for the two paths.
+
+_sidewise() {
+  local cur prev words cword split
+  _init_completion -s || return
+
+  if [[ $prev == --printer ]] && $split; then
+    _filedir
+    return
+  fi
+
+  local i
+  for ((i = 1; i < cword; i++)); do
+    if [[ ${words[i]} == -- ]]; then
+      _filedir -d
+      return
+    fi
+  done
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W '--help --version --no-mouse --printer= --' -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    return
+  fi
+  _filedir -d
+}
+complete -F _sidewise sidewise

@@ -1,0 +1,400 @@
+// The help pages, the README's key tables and the manual page hold every key
+// that the program acts on, and no key that it does not: the main screen's keys
+// as the main loop's dispatch table binds them, the editor's keys as the editor
+// answers them. The README and the manual page name the options of --help.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/input.h"
+#include "app/main_loop.h"
+#include "help/help_pages.h"
+#include "platform/editor/text_editor.h"
+#include "platform/memory_display.h"
+#include "tests/fakes/temp_tree.h"
+
+namespace sidewise {
+namespace {
+
+const std::string kSource = SIDEWISE_SOURCE_DIR;
+
+std::string ReadSourceFile(const std::string& name) {
+  std::ifstream in(kSource + "/" + name);
+  EXPECT_TRUE(in) << "cannot read " << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The key names in a piece of text: its words of letters, digits, "^" and "+".
+std::set<std::string> KeyWords(std::string_view text) {
+  std::set<std::string> words;
+  std::string word;
+  for (const char ch : text) {
+    const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+';
+    if (part) {
+      word += ch;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.insert(word);
+  return words;
+}
+
+// One document's list of keys: where it stands, and the key names it gives.
+struct KeyList {
+  std::string where;
+  std::set<std::string> names;
+};
+
+// The first cells of the Markdown table that follows the README line that
+// begins with `intro`.
+KeyList ReadmeTable(const std::string& intro, const std::string& what) {
+  KeyList list{"the README's table of " + what + " (after \"" + intro + "\")", {}};
+  bool found = false;
+  bool inTable = false;
+  for (const std::string& line : Lines(ReadSourceFile("README.md"))) {
+    if (!found) {
+      found = line.starts_with(intro);
+      continue;
+    }
+    if (!line.starts_with("|")) {
+      if (inTable) break;
+      continue;
+    }
+    inTable = true;
+    const std::string cell = line.substr(1, line.find('|', 1) - 1);
+    if (cell.find("---") != std::string::npos || cell.find("Key") != std::string::npos) continue;
+    const std::set<std::string> words = KeyWords(cell);
+    list.names.insert(words.begin(), words.end());
+  }
+  EXPECT_TRUE(found && inTable) << "README.md has no key table after a line \"" << intro << "\"";
+  return list;
+}
+
+// The term lines (those that begin with "*") of a subsection of the manual
+// page's source.
+KeyList ManualSubsection(const std::string& heading) {
+  KeyList list{"the manual page's KEYS, " + heading + " (doc/sidewise.1.scd)", {}};
+  bool inside = false;
+  bool found = false;
+  for (const std::string& line : Lines(ReadSourceFile("doc/sidewise.1.scd"))) {
+    if (line.starts_with("#")) {
+      inside = line == "## " + heading;
+      found = found || inside;
+      continue;
+    }
+    if (inside && line.starts_with("*")) {
+      const std::set<std::string> words = KeyWords(line);
+      list.names.insert(words.begin(), words.end());
+    }
+  }
+  EXPECT_TRUE(found) << "doc/sidewise.1.scd has no subsection \"## " << heading << "\"";
+  return list;
+}
+
+// The keys of the help pages: what each line that names keys gives before its
+// " - ", split at the commas.
+KeyList HelpPageKeys() {
+  KeyList list{"the help pages (help/help_pages.h)", {}};
+  for (const HelpPage& page : kHelpPages) {
+    for (const HelpLine& line : page.lines) {
+      if (line.text.starts_with(" ")) continue;  // a line that goes on with the one above
+      std::string keys(line.text.substr(0, line.text.find(" - ")));
+      std::istringstream parts(keys);
+      for (std::string part; std::getline(parts, part, ',');) {
+        const std::size_t first = part.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        list.names.insert(part.substr(first, part.find_last_not_of(' ') - first + 1));
+      }
+    }
+  }
+  return list;
+}
+
+// A key as the documents name it: the README and the manual page, and the help pages.
+struct KeyName {
+  std::string name;
+  std::string helpName;
+};
+
+// The names of the main loop's key codes.
+const std::map<int, KeyName>& MainKeyNames() {
+  static const std::map<int, KeyName> names = [] {
+    std::map<int, KeyName> map = {
+        {key::kEnter, {"Enter", "ENTER KEY"}},
+        {key::kEsc, {"Esc", "ESC"}},
+        {key::kF1, {"F1", "F1"}},
+        {key::kF5, {"F5", "F5"}},
+        {key::kDel, {"Del", "DEL"}},
+        {key::kIns, {"Ins", "INS"}},
+        {key::kLeft, {"Left", "LEFT ARROW"}},
+        {key::kRight, {"Right", "RIGHT ARROW"}},
+        {key::kUp, {"Up", "UP ARROW"}},
+        {key::kDown, {"Down", "DOWN ARROW"}},
+        {key::kPgUp, {"PgUp", "PAGE UP"}},
+        {key::kPgDn, {"PgDn", "PAGE DOWN"}},
+    };
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      const std::string name(1, letter);
+      map[letter] = {name, name};
+      map[letter - 'A' + 'a'] = {name, name};
+    }
+    return map;
+  }();
+  return names;
+}
+
+// Each name of `keys` stands in the list, and each name of the list that names
+// a key of `known` is one of `keys` (else the failure ends with `unbound`).
+void ExpectListFollowsKeys(const KeyList& list, const std::set<std::string>& keys,
+                           const std::set<std::string>& known, const std::string& what,
+                           const std::string& unbound) {
+  for (const std::string& name : keys) {
+    EXPECT_TRUE(list.names.contains(name))
+        << "the key " << name << " of " << what << " is missing from " << list.where;
+  }
+  for (const std::string& name : list.names) {
+    EXPECT_TRUE(!known.contains(name) || keys.contains(name))
+        << list.where << " names the key " << name << ", " << unbound;
+  }
+}
+
+TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
+  std::set<std::string> names;
+  std::set<std::string> helpNames;
+  for (const int code : BoundKeyCodes()) {
+    const auto found = MainKeyNames().find(code);
+    if (found == MainKeyNames().end()) {
+      ADD_FAILURE() << "the main loop binds the key code " << code
+                    << ", which this test cannot name: add it to MainKeyNames()";
+      continue;
+    }
+    names.insert(found->second.name);
+    helpNames.insert(found->second.helpName);
+  }
+  std::set<std::string> known;
+  std::set<std::string> knownHelp;
+  for (const auto& [code, name] : MainKeyNames()) {
+    known.insert(name.name);
+    knownHelp.insert(name.helpName);
+  }
+  const std::string what = "the main screen";
+  const std::string unbound = "which the main loop does not bind";
+  ExpectListFollowsKeys(ReadmeTable("On the main screen", "main-screen keys"), names, known, what,
+                        unbound);
+  ExpectListFollowsKeys(ManualSubsection("Main screen"), names, known, what, unbound);
+  ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what, unbound);
+}
+
+// --- The editor's keys, as the editor answers them --------------------------
+
+// Thrown by the keyboard when its script is used up, to end the editor's run.
+struct ScriptEnd {};
+
+// Scripted raw keys; the screen is noted at every read, and a read past the
+// script ends the run.
+class ProbeKeyboard : public Keyboard {
+ public:
+  ProbeKeyboard(const MemoryDisplay& display, std::vector<int> keys)
+      : display_(display), keys_(std::move(keys)) {}
+  std::vector<std::string> screens;  // cells and cursor, at each read
+
+  [[nodiscard]] bool KeyWaiting() override { return true; }
+  [[nodiscard]] int ReadRawKey() override {
+    screens.push_back(Snapshot());
+    if (next_ == keys_.size()) throw ScriptEnd{};
+    return keys_[next_++];
+  }
+
+ private:
+  [[nodiscard]] std::string Snapshot() const {
+    std::string cells;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      cells += display_.RowText(row);
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        cells += static_cast<char>(display_.Get(column, row).attr);
+      }
+    }
+    return cells + std::to_string(display_.CursorColumn()) + "," +
+           std::to_string(display_.CursorRow());
+  }
+
+  const MemoryDisplay& display_;
+  std::vector<int> keys_;
+  std::size_t next_ = 0;
+};
+
+constexpr int Ctrl(char letter) {
+  return letter - 'A' + 1;
+}
+
+// A text of many lines of words, and keys that leave the editor with something
+// for every command to act on: a search made, a block from the first page to
+// the second, the cursor inside a word a few lines below the block, a change typed.
+std::string ProbeText() {
+  std::string text;
+  for (int line = 1; line <= 80; ++line) {
+    text += "line " + std::to_string(line) + " alpha beta gamma delta\n";
+  }
+  return text;
+}
+std::vector<int> ProbeSetUp() {
+  return {Ctrl('Q'), Ctrl('F'),       'b',       'e',       't',
+          'a',       keychar::kEnter,                                   // find "beta"
+          Ctrl('K'), Ctrl('B'),       Ctrl('C'), Ctrl('K'), Ctrl('K'),  // a block, its end shown
+          Ctrl('X'), Ctrl('X'),       Ctrl('X'), Ctrl('S'), 'x'};       // below it, a change
+}
+
+// True when the keys, given after the set-up, change the screen or end the editor.
+bool EditorActsOn(const std::string& path, const std::vector<int>& probe) {
+  MemoryDisplay display;
+  std::vector<int> keys = ProbeSetUp();
+  const std::size_t before = keys.size();
+  keys.insert(keys.end(), probe.begin(), probe.end());
+  ProbeKeyboard keyboard(display, keys);
+  TextEditor editor(display, keyboard);
+  try {
+    (void)editor.RunEditor(path);
+    return true;  // the keys ended the editor
+  } catch (const ScriptEnd&) {
+  }
+  // One screen is noted at each byte read: the one at the probe's first byte
+  // shows the set-up's result, the last one what the probe made of it.
+  EXPECT_GT(keyboard.screens.size(), before) << "the set-up keys ended the editor";
+  return keyboard.screens.size() > before && keyboard.screens[before] != keyboard.screens.back();
+}
+
+// Every key that the editor could take as a command, with its name.
+std::vector<std::pair<std::vector<int>, std::string>> EditorCandidates() {
+  std::vector<std::pair<std::vector<int>, std::string>> candidates;
+  const std::map<int, std::string> plain = {{keychar::kBackspace, "Backspace"},
+                                            {9, "Tab"},
+                                            {keychar::kEnter, "Enter"},
+                                            {keychar::kEsc, "Esc"},
+                                            {127, "Backspace"}};
+  for (const auto& [code, name] : plain) candidates.push_back({{code}, name});
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("^") + letter;
+    if (!plain.contains(Ctrl(letter)) && letter != 'K' && letter != 'Q') {
+      candidates.push_back({{Ctrl(letter)}, name});
+    }
+    candidates.push_back({{Ctrl('K'), Ctrl(letter)}, "^K" + name});
+    candidates.push_back({{Ctrl('Q'), Ctrl(letter)}, "^Q" + name});
+  }
+  const std::map<int, std::string> extended = {
+      {scan::kUp, "Up"},       {scan::kDown, "Down"},          {scan::kLeft, "Left"},
+      {scan::kRight, "Right"}, {scan::kHome, "Home"},          {scan::kEnd, "End"},
+      {scan::kPgUp, "PgUp"},   {scan::kPgDn, "PgDn"},          {scan::kIns, "Ins"},
+      {scan::kDel, "Del"},     {scan::kCtrlLeft, "Ctrl+Left"}, {scan::kCtrlRight, "Ctrl+Right"}};
+  for (const auto& [code, name] : extended) candidates.push_back({{0, code}, name});
+  for (int f = 1; f <= 10; ++f) {
+    candidates.push_back({{0, scan::kF1 + f - 1}, "F" + std::to_string(f)});
+  }
+  return candidates;
+}
+
+TEST(KeyDocuments, NameEveryKeyOfTheEditorAndNoOther) {
+  const testing::TempTree tree;
+  const std::string text = ProbeText();
+  std::set<std::string> acting;
+  std::set<std::string> known;
+  for (const auto& [keys, name] : EditorCandidates()) {
+    known.insert(name);
+    const std::string path = tree.File("probe.txt", text);
+    if (EditorActsOn(path, keys)) acting.insert(name);
+  }
+  // The probe itself: keys that surely act, and keys that surely do not.
+  for (const std::string name : {"^E", "^K^D", "^Q^R", "Home", "Backspace"}) {
+    EXPECT_TRUE(acting.contains(name)) << "the probe missed " << name;
+  }
+  for (const std::string name : {"Esc", "F1", "^K^Z", "^Q^Z"}) {
+    EXPECT_FALSE(acting.contains(name)) << "the probe found " << name;
+  }
+  const std::string what = "the editor";
+  const std::string unbound =
+      "but the editor did nothing on it in this test (a key that acts only in some state needs "
+      "that state in ProbeSetUp())";
+  ExpectListFollowsKeys(ReadmeTable("In the editor", "editor keys"), acting, known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Editor"), acting, known, what, unbound);
+}
+
+// --- The options, as --help lists them -------------------------------------
+
+// The long options in a text: "--" and a word, without a value ("--printer").
+std::set<std::string> OptionWords(const std::string& text) {
+  static const std::regex kOption("--[a-z][a-z-]*");
+  std::set<std::string> words;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), kOption);
+       match != std::sregex_iterator(); ++match) {
+    words.insert(match->str());
+  }
+  return words;
+}
+
+// The options of the program's --help: the lines that begin with "  --".
+std::set<std::string> HelpOptions() {
+  std::string help;
+  FILE* pipe = ::popen(SIDEWISE_BINARY " --help", "r");
+  EXPECT_NE(pipe, nullptr) << "cannot run " << SIDEWISE_BINARY;
+  if (pipe == nullptr) return {};
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    if (std::string_view(buffer).starts_with("  --")) help += buffer;
+  }
+  EXPECT_EQ(::pclose(pipe), 0) << "sidewise --help failed";
+  return OptionWords(help);
+}
+
+TEST(OptionDocuments, NameEveryOptionOfHelpAndNoOther) {
+  const std::set<std::string> options = HelpOptions();
+  ASSERT_TRUE(options.contains("--help")) << "--help does not list itself";
+  std::string readmeOptions;
+  bool inOptions = false;
+  for (const std::string& line : Lines(ReadSourceFile("README.md"))) {
+    if (line.starts_with("## ")) inOptions = line == "## Options";
+    if (inOptions && line.starts_with("|"))
+      readmeOptions += line.substr(0, line.find('|', 1)) + "\n";
+  }
+  std::string manualOptions;
+  bool inManual = false;
+  for (const std::string& line : Lines(ReadSourceFile("doc/sidewise.1.scd"))) {
+    if (line.starts_with("#")) inManual = line == "# OPTIONS";
+    if (inManual && line.starts_with("*")) manualOptions += line + "\n";
+  }
+  const std::vector<std::pair<std::string, std::string>> documents = {
+      {"the README's table of options", readmeOptions},
+      {"the manual page's OPTIONS (doc/sidewise.1.scd)", manualOptions}};
+  for (const auto& [where, text] : documents) {
+    const std::set<std::string> named = OptionWords(text);
+    for (const std::string& option : options) {
+      EXPECT_TRUE(named.contains(option))
+          << "the option " << option << " of --help is missing from " << where;
+    }
+    for (const std::string& option : named) {
+      EXPECT_TRUE(options.contains(option))
+          << where << " names the option " << option << ", which --help does not list";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sidewise

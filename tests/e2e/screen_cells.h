@@ -1,0 +1,30 @@
+#pragma once
+// Reading runs of cells back from the terminal of a PtyTerm.
+
+#include <cstdint>
+#include <string>
+
+#include "tests/e2e/pty_term.h"
+
+namespace sidewise::e2e {
+
+// The characters of `count` cells from (column, row); a character outside
+// ASCII (a box line) reads as "#".
+inline std::string Cells(const PtyTerm& term, int column, int row, int count) {
+  std::string out;
+  for (int c = column; c < column + count; ++c) {
+    const char32_t ch = term.CellChar(c, row);
+    out += ch < 0x80 ? static_cast<char>(ch) : '#';
+  }
+  return out;
+}
+
+// True when all `count` cells from (column, row) have the attribute.
+inline bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
+  for (int c = column; c < column + count; ++c) {
+    if (term.CellAttr(c, row) != attr) return false;
+  }
+  return true;
+}
+
+}  // namespace sidewise::e2e
