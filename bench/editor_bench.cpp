@@ -6,7 +6,9 @@
 // ^F, G) in the
 // smallest and the largest file. Prints times, ratios and goals; exits 1 when
 // a goal is missed: open and save within 1.0 x vim, peak memory under 1.5 x
-// the file plus 16 MiB, and under 1 ms a key at every size.
+// the file plus 16 MiB, and under 1 ms a key at every size. The editor's save
+// is its ^K^D less its ^K^Q: both leave for the main screen, which vim's :w
+// does not.
 //
 //   editor_bench [MEBIBYTES...]
 
@@ -90,6 +92,7 @@ struct Run {
   double open = 0;
   double edit = 0;
   double save = 0;
+  double leave = 0;  // leaving without a save: the redraw that a save and quit takes as well
   double peakMib = 0;
   std::vector<double> keyMs;  // CPU per key, one for each kind
 };
@@ -146,6 +149,13 @@ Run Ours(const std::string& directory, const std::string& empty, bool keys) {
   term.WaitShown([&] { return Contains(term, 1, "SIDEWISE"); }, kLong);
   run.save = Since(start);
   run.peakMib = PeakMib(pid);
+  // Once more, left at once: the main screen comes back without a save.
+  term.Char('E');
+  term.WaitShown([&] { return Contains(term, 25, "^K^D quit"); }, kLong);
+  start = Clock::now();
+  term.SendBytes("\x0b\x11");  // ^K^Q
+  term.WaitShown([&] { return Contains(term, 1, "SIDEWISE"); }, kLong);
+  run.leave = Since(start);
   term.Key(VTERM_KEY_ESCAPE);
   term.WaitExit(kLong);
   return run;
@@ -228,14 +238,18 @@ int main(int argc, char** argv) {
     std::printf("  open   sidewise %.3f s  vim %.3f s  ratio %.2f (goal <= 1.00)\n", ours.open,
                 vim.open, ours.open / vim.open);
     std::printf("  edit   sidewise %.3f s  vim %.3f s\n", ours.edit, vim.edit);
-    std::printf("  save   sidewise %.3f s  vim %.3f s  ratio %.2f (goal <= 1.00)\n", ours.save,
-                vim.save, ours.save / vim.save);
+    // ^K^D saves and leaves, and the main screen is drawn again; vim's :w
+    // stays. The save alone is ^K^D less ^K^Q on the unchanged text.
+    const double saveAlone = ours.save - ours.leave;
+    std::printf("  save   sidewise %.3f s (^K^D %.3f s less ^K^Q %.3f s)  vim %.3f s  ratio %.2f"
+                " (goal <= 1.00)\n",
+                saveAlone, ours.save, ours.leave, vim.save, saveAlone / vim.save);
     const double goalMib = 1.5 * fileMib + 16;
     std::printf("  peak   sidewise %.1f MiB  vim %.1f MiB  ratio %.2f; %.2f x the file"
                 " (goal < %.1f MiB)\n",
                 ours.peakMib, vim.peakMib, ours.peakMib / vim.peakMib, ours.peakMib / fileMib,
                 goalMib);
-    met = met && ours.open <= vim.open && ours.save <= vim.save && ours.peakMib < goalMib;
+    met = met && ours.open <= vim.open && saveAlone <= vim.save && ours.peakMib < goalMib;
     if (keys) {
       for (std::size_t k = 0; k < kKindNames.size(); ++k) {
         std::printf("  key %-6s sidewise %.3f ms  vim %.3f ms  ratio %.2f (goal < 1 ms)\n",
