@@ -34,7 +34,7 @@ MessageCode LoadFailure(MessageCode code) {
   return code == code::kUnmapped ? code::kCannotEdit : code;
 }
 
-// A number of kibibytes in /proc/meminfo, or nothing.
+// A number of kibibytes in /proc/meminfo; no limit when it cannot be read.
 std::size_t MemInfoKib(const char* field) {
   std::ifstream info("/proc/meminfo");
   std::string word;

@@ -40,6 +40,7 @@ std::string TypedBytes(int code) {
 }  // namespace
 
 void TextEditor::Reset() {
+  // Where the screen's size comes in; the display has no size of its own yet.
   layout_ = EditorLayoutOf(kScreenColumns, kScreenRows);
   path_.clear();
   savePath_.clear();

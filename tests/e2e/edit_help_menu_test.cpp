@@ -258,7 +258,8 @@ TEST(EditJourney, AFileTheEditorCannotLoadIsRefusedAndTheSessionGoesOn) {
   for (const Case c : {Case{"huge.txt", "FILE TOO LARGE TO EDIT", false},
                        Case{"secret.txt", "FILE ACCESS DENIED", true}}) {
     SCOPED_TRACE(c.name);
-    if (c.asNobody && geteuid() != 0) continue;  // needs root to give the file away
+    // Needs root to give the file away, and setpriv to run the program as nobody.
+    if (c.asNobody && (geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))) continue;
     TwoSides sides;
     const std::string file = sides.tree.File(std::string("left/") + c.name, "text\n");
     PtyOptions options{.args = {sides.left, sides.right}};
