@@ -51,7 +51,8 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
 
 }  // namespace
 
-void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
+void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths,
+                  const std::function<void()>& pathsKnown) {
   Screen& screen = state.screen;
   screen.SetTextColours(7, 0);
   screen.ClearScreen();
@@ -88,7 +89,6 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   screen.MoveCursor(36, 5);
   screen.WriteText("SIDEWISE");
   screen.MoveCursor(40, 13);
-  Pause(platform, kBannerPause);
 
   state.left.path = patterns[0];
   state.right.path = patterns[1];
@@ -96,8 +96,11 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   // Two names of one directory (a link, a bind mount) are refused as well.
   const std::string leftDirectory = DirectoryPart(state.left.path);
   const std::string rightDirectory = DirectoryPart(state.right.path);
-  if (leftDirectory == rightDirectory ||
-      platform.files.SameDirectory(leftDirectory, rightDirectory)) {
+  const bool same = leftDirectory == rightDirectory ||
+                    platform.files.SameDirectory(leftDirectory, rightDirectory);
+  if (!same && pathsKnown) pathsKnown();
+  Pause(platform, kBannerPause);
+  if (same) {
     state.startError = code::kPathsMustDiffer;
     ShowError(state, platform, state.startError);
   }

@@ -2,6 +2,7 @@
 // Getting the two paths: from the command line or from prompts, normalised and
 // compared. Leaves its outcome in startError.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 
 namespace sidewise {
 
-void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths);
+// `pathsKnown` runs once both paths are normalised and differ, before the
+// title's pause, so that what it starts (reading the sides) runs during it.
+void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths,
+                  const std::function<void()>& pathsKnown = {});
 
 }  // namespace sidewise

@@ -38,6 +38,8 @@ const MouseLabel* LabelNumbered(int number) {
 
 int LabelWidth(const MouseLabel& label) { return label.lastColumn - label.firstColumn + 1; }
 
+constexpr int kLastCommandCharacter = 127;
+
 }  // namespace
 
 int MapExtendedKey(int secondCode) {
@@ -56,13 +58,17 @@ int MapExtendedKey(int secondCode) {
   for (const auto& [second, code] : kMapped) {
     if (second == secondCode) return code;
   }
-  return secondCode;
+  // Its second code could be a letter's (F10 is 68, "D"): no key of its own.
+  return key::kNothing;
 }
 
 int ReadKeyCode(Platform& platform) {
   const int raw = platform.keyboard.ReadRawKey();
-  if (raw != 0) return raw;
-  return MapExtendedKey(platform.keyboard.ReadRawKey());
+  if (raw == 0) return MapExtendedKey(platform.keyboard.ReadRawKey());
+  // A typed character above 127 shares its code with a mapped key ("ü" is 129,
+  // F1's code): it is no command.
+  if (raw > kLastCommandCharacter) return key::kNothing;
+  return raw;
 }
 
 const MouseLabel* LabelAt(int column, int row) {

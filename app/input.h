@@ -21,7 +21,9 @@ inline constexpr int kUp = 143;
 inline constexpr int kDown = 144;
 inline constexpr int kPgUp = 145;
 inline constexpr int kPgDn = 146;
-// What a click on neither the list area nor a lit label gives: no action uses it.
+// What a click on neither the list area nor a lit label gives, and what an
+// extended key without a row or a typed character above 127 reads as: no
+// action uses it.
 inline constexpr int kNothing = 0;
 }  // namespace key
 
@@ -50,10 +52,11 @@ inline constexpr std::array<MouseLabel, 7> kMouseLabels{{
 // The pause after a click in the list area, which gives Enter.
 inline constexpr int kListClickPauseMs = 100;
 
-// The key code of an extended key's second code; other codes come back unchanged.
+// The key code of an extended key's second code; a code that the table lacks
+// gives kNothing.
 [[nodiscard]] int MapExtendedKey(int secondCode);
 
-// One key code from the keyboard alone.
+// One key code from the keyboard alone; a typed character above 127 gives kNothing.
 [[nodiscard]] int ReadKeyCode(Platform& platform);
 
 // Sets mousePresent (never with the no-mouse setting) and prepares the pointer; once, at start.

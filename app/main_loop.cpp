@@ -243,8 +243,11 @@ void MainLoop(ProgramState& state, Platform& platform) {
   state.rightView.top = 0;
   Selection selection;
   for (;;) {
+    // Esc ends the program even while the terminal is too small to show it.
+    platform.keyboard.LetEscThroughWhileHidden(true);
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
                                            : ReadKeyCode(platform);
+    platform.keyboard.LetEscThroughWhileHidden(false);
     if (keyCode == key::kEsc) return;
     HandleKey(state, platform, selection, keyCode);
   }

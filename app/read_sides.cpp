@@ -1,45 +1,89 @@
 #include "app/read_sides.h"
 
 #include "dirmodel/orders.h"
-#include "dirmodel/read_directory.h"
 #include "fileops/messages.h"
 
 namespace sidewise {
 
+void SideReads::Run(Read& read, Files& files, const std::stop_token& stop) {
+  try {
+    read.counted = files.CountNames(read.list.path);
+  } catch (...) {
+    read.counted = 0;  // the read that follows reports what went wrong
+  }
+  counted_.arrive_and_wait();
+  try {
+    // A side that needs more (renames free names for further copies) grows
+    // its table when an entry is added.
+    ReserveRoom(read.list, left_.counted + right_.counted + 2);
+    read.result = ReadDirectory(files, read.list, stop);
+    read.list.count = read.result.count;
+    if (stop.stop_requested()) return;
+    SortEntries(read.list, 1, read.list.count, SortKey::kName);
+    LinkInOrder(read.list, read.list.count);
+  } catch (...) {
+    read.failure = std::current_exception();
+  }
+}
+
+void SideReads::Start(Files& files, const std::string& leftPath, const std::string& rightPath) {
+  for (Read* read : {&left_, &right_}) {
+    ClearList(read->list);
+    read->list.path = read == &left_ ? leftPath : rightPath;
+    read->thread = std::jthread(
+        [this, read, &files](const std::stop_token& stop) { Run(*read, files, stop); });
+  }
+  started_ = true;
+}
+
+ReadResult SideReads::Take(Side side, DirList& list) {
+  Read& read = Of(side);
+  if (read.thread.joinable()) read.thread.join();
+  if (read.failure) std::rethrow_exception(read.failure);
+  std::string path = std::move(list.path);
+  list = std::move(read.list);
+  list.path = std::move(path);
+  return read.result;
+}
+
+void SideReads::Abandon(Side side) {
+  Read& read = Of(side);
+  read.thread.request_stop();
+  if (read.thread.joinable()) read.thread.join();
+  ClearList(read.list);
+}
+
 namespace {
 
-// Reads one side; a failure of its first search is shown and left in
+// Takes one side's table; a failure of its first search is shown and left in
 // startError, but for "no matching entry", which leaves the side empty.
-void ReadSide(ProgramState& state, Platform& platform, DirList& list) {
-  const ReadResult result = ReadDirectory(platform.files, list);
-  list.count = result.count;
-  if (result.code == code::kOk) return;
+// False when the start-up ends here.
+bool TakeSide(ProgramState& state, Platform& platform, SideReads& reads, Side side) {
+  const ReadResult result = reads.Take(side, state.List(side));
+  if (result.code == code::kOk) return true;
   state.startError =
       result.code == code::kPathNotFound ? code::kDirectoryNotFound : result.code;
+  const bool ends = result.code != code::kNoMoreFiles;
+  // The right side's read is of no use now: it stops while the message waits
+  // for its key.
+  if (ends && side == Side::kLeft) reads.Stop(Side::kRight);
   ShowError(state, platform, state.startError);
-  if (result.code == code::kNoMoreFiles) state.startError = code::kOk;
+  if (!ends) state.startError = code::kOk;
+  if (ends && side == Side::kLeft) reads.Abandon(Side::kRight);
+  return !ends;
 }
 
 }  // namespace
 
-void ReadSides(ProgramState& state, Platform& platform) {
-  state.left.bytesUsed = 0;
-  state.right.bytesUsed = 0;
-  ReadSide(state, platform, state.left);
-  if (state.startError == code::kOk) ReadSide(state, platform, state.right);
-  if (state.startError != code::kOk) return;
+void ReadSides(ProgramState& state, Platform& platform, SideReads& reads) {
+  if (!reads.Started()) reads.Start(platform.files, state.left.path, state.right.path);
+  if (!TakeSide(state, platform, reads, Side::kLeft)) return;
+  (void)TakeSide(state, platform, reads, Side::kRight);
+}
 
-  // Room for every entry read, every entry that copies from the other side
-  // can add, and the two sentinels; a side that needs more (renames free
-  // names for further copies) grows its table when an entry is added.
-  const auto slots = static_cast<std::size_t>(state.left.count) +
-                     static_cast<std::size_t>(state.right.count) + 2;
-  ReserveSlots(state.left, slots);
-  ReserveSlots(state.right, slots);
-  SortEntries(state.left, 1, state.left.count, SortKey::kName);
-  SortEntries(state.right, 1, state.right.count, SortKey::kName);
-  LinkInOrder(state.left, state.left.count);
-  LinkInOrder(state.right, state.right.count);
+void ReadSides(ProgramState& state, Platform& platform) {
+  SideReads reads;
+  ReadSides(state, platform, reads);
 }
 
 }  // namespace sidewise

@@ -31,8 +31,11 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   ClearList(state.left);
   ClearList(state.right);
 
-  AcquirePaths(state, platform, paths);
-  if (state.startError == 0) ReadSides(state, platform);
+  // Both sides are read while the title shows.
+  SideReads reads;
+  AcquirePaths(state, platform, paths,
+               [&] { reads.Start(platform.files, state.left.path, state.right.path); });
+  if (state.startError == 0) ReadSides(state, platform, reads);
   if (state.startError == 0) {
     DrawFrame(state);
     BuildPage(state, state.leftView.top, state.rightView.top, state.left[state.leftView.top].next,

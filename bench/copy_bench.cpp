@@ -1,13 +1,17 @@
 // Copying and moving one large file through CopyEntry and MoveEntry, side by
-// side with cp and mv in the same run (page cache warm): a copy within one
-// file system, a move within it (a rename), and a move to another file system
-// (/dev/shm). Prints the times, their ratios and the peak memory; exits 1
-// when a goal is missed (copy within 1.25 x cp, a move within one file
-// system no slower than mv, peak memory under 16 MiB).
+// side with cp and mv in the same run (page cache warm, nothing dirty): a copy
+// within one file system, a move within it (a rename), a move to another file
+// system (/dev/shm), and copies of a sparse file of 4 GiB within one file
+// system and to another, against cp --sparse=auto. Prints the times, their
+// ratios and the peak memory; exits 1 when a goal is missed (copy and move to
+// another file system within 1.05 x cp and mv, a move within one file system
+// and the sparse copies no slower than mv and cp, peak memory under 16 MiB).
 //
 //   copy_bench [MEBIBYTES] [ROUNDS]
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -89,12 +93,32 @@ void MakeFile(const std::string& path, std::size_t mebibytes) {
   }
 }
 
-// Reads the file once so that every run finds it in the page cache.
+// Reads the file once so that every run finds it in the page cache, and
+// writes out what is dirty, so that no run pays for an earlier one's writes.
 void Warm(const std::string& path) {
   std::vector<char> block(1 << 20);
   std::ifstream in(path, std::ios::binary);
   while (in.read(block.data(), static_cast<std::streamsize>(block.size()))) {
   }
+  ::sync();
+}
+
+// A sparse file of `gibibytes`: four runs of 4 MiB of data, holes between.
+void MakeSparseFile(const std::string& path, std::size_t gibibytes) {
+  std::vector<char> block(4 << 20);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 % 251 + 1);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const auto size = static_cast<off_t>(gibibytes) << 30;
+  for (off_t at = 0; at < size; at += size / 4) {
+    if (::pwrite(fd, block.data(), block.size(), at) < 0) std::perror("pwrite");
+  }
+  if (::ftruncate(fd, size) != 0) std::perror("ftruncate");
+  ::close(fd);
+}
+
+off_t AllocatedBytes(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<off_t>(info.st_blocks) * 512 : -1;
 }
 
 bool SameContents(const std::string& a, const std::string& b) {
@@ -102,6 +126,7 @@ bool SameContents(const std::string& a, const std::string& b) {
 }
 
 double RunShell(const std::string& command) {
+  ::sync();
   const Clock::time_point start = Clock::now();
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
   return Seconds(start);
@@ -142,6 +167,7 @@ struct Program {
 
 double Ours(const std::string& left, const std::string& right, bool move) {
   Program program(left, right);
+  ::sync();
   const Clock::time_point start = Clock::now();
   const std::uint16_t result = program.Run("big", move);
   const double seconds = Seconds(start);
@@ -158,7 +184,7 @@ struct Pair {
 void Print(const char* what, const Pair& pair, double goal, bool& missed) {
   const bool met = pair.Ratio() <= goal;
   if (!met) missed = true;
-  std::printf("%-34s ours %8.3f s   reference %8.3f s   ratio %5.2f (goal <= %.2f) %s\n", what,
+  std::printf("%-36s ours %8.3f s   reference %8.3f s   ratio %5.2f (goal <= %.2f) %s\n", what,
               pair.ours, pair.reference, pair.Ratio(), goal, met ? "ok" : "MISSED");
 }
 
@@ -172,7 +198,7 @@ std::uint64_t FreeBytes(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::size_t mebibytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1024;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   const std::string root = fs::temp_directory_path() / ("sidewise-copy-bench-" + std::to_string(getpid()));
   const std::string left = root + "/left";
   const std::string right = root + "/right";
@@ -196,7 +222,7 @@ int main(int argc, char** argv) {
     copy.reference = std::min(copy.reference, RunShell("cp '" + source + "' '" + target + "'"));
     fs::remove(target);
   }
-  Print("copy within one file system", copy, 1.25, missed);
+  Print("copy within one file system", copy, 1.05, missed);
 
   Pair move;
   for (int round = 0; round < rounds; ++round) {
@@ -221,11 +247,35 @@ int main(int argc, char** argv) {
       RunShell("mv '" + across + "' '" + source + "'");
       Warm(source);
     }
-    Print("move to another file system", far, 1.25, missed);
+    Print("move to another file system", far, 1.05, missed);
     fs::remove_all(shm);
   } else {
     std::printf("move to another file system: skipped, /dev/shm has too little room\n");
   }
+
+  // The sparse file takes the big file's place on the left side.
+  fs::remove(source);
+  MakeSparseFile(source, 4);
+  Warm(source);
+  for (const bool elsewhere : {false, true}) {
+    const std::string to = elsewhere ? shm : right;
+    fs::create_directories(to);
+    Pair sparse;
+    for (int round = 0; round < rounds; ++round) {
+      sparse.ours = std::min(sparse.ours, Ours(left, to, false));
+      if (AllocatedBytes(to + "/big") > (64 << 20)) {
+        std::fprintf(stderr, "the sparse copy is not sparse\n");
+        missed = true;
+      }
+      fs::remove(to + "/big");
+      sparse.reference = std::min(
+          sparse.reference, RunShell("cp --sparse=auto '" + source + "' '" + to + "/big'"));
+      fs::remove(to + "/big");
+    }
+    Print(elsewhere ? "sparse 4 GiB to another file system" : "sparse 4 GiB within one file system",
+          sparse, 1.0, missed);
+  }
+  fs::remove_all(shm);
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -1,9 +1,18 @@
-// Start-up of two directories of 100,000 entries each, read, sorted by name
-// and linked, against a reference pipeline run side by side in the same run:
-// GNU find printing each entry's name, size and time, piped into sort, for
-// both directories. Prints both times, their ratio and the peak memory.
+// Start-up of two directories of N entries each (names of 12 to 20 bytes):
+// both sides read at once, sorted by name and linked, as the program does
+// during its title's pause, against a reference run side by side in the same
+// run: GNU find printing each entry's name, size and time, piped into sort,
+// for both directories. Each start-up of ours is a process of its own, so
+// that its peak memory is the figure of one start-up. Prints the medians,
+// their ratio and the peak memory per entry; exits 1 when a goal is missed
+// (0.5 x the reference or less; under 100 bytes per entry at 1,000,000 a
+// side and more, where the process's own few MiB no longer count).
 //
-//   startup_bench [ENTRIES] [ROUNDS]
+//   startup_bench [ENTRIES...]        (default: 100000 1000000)
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "dirmodel/dir_list.h"
-#include "dirmodel/orders.h"
-#include "dirmodel/read_directory.h"
+#include "app/read_sides.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
@@ -25,48 +32,33 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// Fills a directory with empty files under varied names.
-void MakeEntries(const fs::path& directory, int entries, unsigned seed) {
+constexpr double kTimeGoal = 0.5;
+constexpr double kBytesPerEntryGoal = 100.0;
+constexpr int kMemoryGoalEntries = 1000000;
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Fills a directory with empty files whose names are 12 to 20 bytes long, in
+// no order, a seventh of them hidden.
+void MakeEntries(const std::string& directory, int entries, unsigned seed) {
   fs::create_directories(directory);
   std::mt19937 random(seed);
-  const char* extensions[] = {".txt", ".c", ".h", "", ".tar.gz", ".jpeg"};
+  const char* extensions[] = {"", ".c", ".txt", ".h", ".jpeg"};
   for (int i = 0; i < entries; ++i) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%08x-%d%s", i % 7 == 0 ? "." : "",
-                  static_cast<unsigned>(random()), i, extensions[i % 6]);
-    std::ofstream(directory / name);
+    char number[16];
+    std::snprintf(number, sizeof number, "%07d", i);
+    const std::string extension = extensions[i % 5];
+    const std::size_t length = 12 + random() % 9;
+    std::string name = i % 7 == 0 ? "." : "";
+    while (name.size() + 7 + extension.size() < length) {
+      name += static_cast<char>('a' + random() % 26);
+    }
+    name += number + extension;
+    const int fd = ::open((directory + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) ::close(fd);
   }
-}
-
-// Reads, sorts and links both sides as the program's start-up does.
-double OurStartUp(const std::string& left, const std::string& right, std::size_t& entries) {
-  const Clock::time_point start = Clock::now();
-  sidewise::PosixFiles files;
-  sidewise::DirList sides[2];
-  sides[0].path = left + "/*.*";
-  sides[1].path = right + "/*.*";
-  for (sidewise::DirList& side : sides) {
-    sidewise::ClearList(side);
-    const sidewise::ReadResult result = sidewise::ReadDirectory(files, side);
-    if (result.code != 0) std::fprintf(stderr, "read failed: %d\n", result.code);
-    side.count = result.count;
-  }
-  const auto slots = static_cast<std::size_t>(sides[0].count + sides[1].count) + 2;
-  for (sidewise::DirList& side : sides) sidewise::ReserveSlots(side, slots);
-  for (sidewise::DirList& side : sides) {
-    sidewise::SortEntries(side, 1, side.count, sidewise::SortKey::kName);
-  }
-  for (sidewise::DirList& side : sides) sidewise::LinkInOrder(side, side.count);
-  entries = static_cast<std::size_t>(sides[0].count + sides[1].count);
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double ReferenceStartUp(const std::string& left, const std::string& right) {
-  const std::string pipeline = "find '" + left + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null && find '" +
-                               right + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null";
-  const Clock::time_point start = Clock::now();
-  if (std::system(pipeline.c_str()) != 0) std::fprintf(stderr, "reference pipeline failed\n");
-  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // The peak resident memory of this process, in KiB (VmHWM).
@@ -83,49 +75,113 @@ long PeakKib() {
   return -1;
 }
 
+// One start-up, in this process: prints the entries read and the peak memory.
+int OneStartUp(const std::string& left, const std::string& right) {
+  sidewise::PosixFiles files;
+  sidewise::DirList sides[2];
+  {
+    sidewise::SideReads reads;
+    reads.Start(files, left + "/*.*", right + "/*.*");
+    for (const sidewise::Side side : {sidewise::Side::kLeft, sidewise::Side::kRight}) {
+      const sidewise::ReadResult result =
+          reads.Take(side, sides[side == sidewise::Side::kLeft ? 0 : 1]);
+      if (result.code != 0) std::fprintf(stderr, "read failed: %d\n", result.code);
+    }
+  }
+  std::printf("%d %ld\n", sides[0].count + sides[1].count, PeakKib());
+  return 0;
+}
+
+struct Run {
+  double seconds = 0;
+  long entries = 0;
+  long peakKib = 0;
+};
+
+// Our start-up as a process of its own, timed from its start to its end.
+Run Ours(const std::string& self, const std::string& left, const std::string& right) {
+  Run run;
+  const std::string command = "'" + self + "' --one '" + left + "' '" + right + "'";
+  const Clock::time_point start = Clock::now();
+  FILE* child = ::popen(command.c_str(), "r");
+  if (child == nullptr || std::fscanf(child, "%ld %ld", &run.entries, &run.peakKib) != 2) {
+    std::fprintf(stderr, "our start-up failed\n");
+  }
+  if (child != nullptr) ::pclose(child);
+  run.seconds = Seconds(start);
+  return run;
+}
+
+double Reference(const std::string& left, const std::string& right) {
+  const std::string pipeline =
+      "find '" + left + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null && find '" +
+      right + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null";
+  const Clock::time_point start = Clock::now();
+  if (std::system(pipeline.c_str()) != 0) std::fprintf(stderr, "reference pipeline failed\n");
+  return Seconds(start);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+// Measures one size; false when a goal was missed.
+bool Measure(const std::string& self, int entries) {
   std::random_device seed;
   const fs::path root = fs::temp_directory_path() / ("sidewise-bench-" + std::to_string(seed()));
   const std::string left = (root / "left").string();
   const std::string right = (root / "right").string();
-  std::printf("making 2 x %d entries in %s\n", entries, root.c_str());
+  std::printf("2 x %d entries in %s\n", entries, root.c_str());
+  std::fflush(stdout);
   MakeEntries(left, entries, 1);
   MakeEntries(right, entries, 2);
-  const long peakBefore = PeakKib();
 
-  std::size_t read = 0;
-  // The first start-up of the process is the program's own case: its peak
-  // memory is the figure that counts. It also warms the caches for both.
-  (void)OurStartUp(left, right, read);
-  const long peakOfOne = PeakKib();
-  (void)ReferenceStartUp(left, right);
+  // Once each to warm the caches, then in turns.
+  (void)Ours(self, left, right);
+  (void)Reference(left, right);
+  const int rounds = entries >= 500000 ? 3 : 5;
   std::vector<double> ours;
   std::vector<double> reference;
+  long peakKib = 0;
+  long read = 0;
   for (int round = 0; round < rounds; ++round) {
-    ours.push_back(OurStartUp(left, right, read));
-    reference.push_back(ReferenceStartUp(left, right));
+    const Run run = Ours(self, left, right);
+    ours.push_back(run.seconds);
+    peakKib = std::max(peakKib, run.peakKib);
+    read = run.entries;
+    reference.push_back(Reference(left, right));
   }
-  const double oursMedian = Median(ours);
-  const double referenceMedian = Median(reference);
-  const long peak = PeakKib();
-  std::printf("entries read (with . and ..): %zu\n", read);
-  std::printf("start-up, median of %d: sidewise %.3f s, find | sort %.3f s\n", rounds, oursMedian,
-              referenceMedian);
-  std::printf("ratio sidewise / reference: %.2f (goal <= 1.00)\n", oursMedian / referenceMedian);
-  std::printf("peak memory of one start-up: %.1f MiB (goal < 64 MiB; %.1f MiB before reading,"
-              " %.1f MiB after all %d rounds)\n",
-              static_cast<double>(peakOfOne) / 1024.0, static_cast<double>(peakBefore) / 1024.0,
-              static_cast<double>(peak) / 1024.0, rounds + 1);
+  const double ratio = Median(ours) / Median(reference);
+  const double perEntry = static_cast<double>(peakKib) * 1024.0 / static_cast<double>(read);
+  const bool timeMet = ratio <= kTimeGoal;
+  const bool memoryCounts = entries >= kMemoryGoalEntries;
+  const bool memoryMet = !memoryCounts || perEntry < kBytesPerEntryGoal;
+  std::printf("  entries read (with . and ..): %ld\n", read);
+  std::printf("  start-up, median of %d: sidewise %.3f s, find | sort %.3f s, ratio %.2f"
+              " (goal <= %.2f) %s\n",
+              rounds, Median(ours), Median(reference), ratio, kTimeGoal, timeMet ? "ok" : "MISSED");
+  std::printf("  peak memory of one start-up: %.1f MiB, %.0f bytes per entry",
+              static_cast<double>(peakKib) / 1024.0, perEntry);
+  if (memoryCounts) {
+    std::printf(" (goal < %.0f) %s", kBytesPerEntryGoal, memoryMet ? "ok" : "MISSED");
+  }
+  std::printf("\n");
+  std::fflush(stdout);
   std::error_code ignored;
   fs::remove_all(root, ignored);
-  return oursMedian <= referenceMedian && peakOfOne < 64 * 1024 ? 0 : 1;
+  return timeMet && memoryMet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--one") return OneStartUp(argv[2], argv[3]);
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {100000, 1000000};
+  const std::string self = fs::canonical("/proc/self/exe").string();
+  bool met = true;
+  for (const int entries : sizes) met = Measure(self, entries) && met;
+  return met ? 0 : 1;
 }

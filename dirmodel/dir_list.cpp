@@ -43,6 +43,7 @@ std::string RowStart(const DirEntry& entry) {
 
 void ClearList(DirList& list) {
   list.slots.assign(2, DirEntry{});
+  list.names = std::make_shared<NameArena>();
   list.count = 0;
   list.bytesUsed = 0;
 }
@@ -51,16 +52,21 @@ void ReserveSlots(DirList& list, std::size_t slots) {
   if (slots > list.slots.size()) list.slots.resize(slots);
 }
 
-void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
+void ReserveRoom(DirList& list, std::size_t slots) { list.slots.reserve(slots); }
+
+void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size,
               std::int64_t stamp, std::uint8_t attr) {
   DirEntry& entry = list[slot];
-  entry.name = name;
+  SetName(list, slot, name);
   entry.size = size;
   entry.stamp = stamp;
   entry.attr = attr;
 }
 
-void SetName(DirList& list, Slot slot, const std::string& name) { list[slot].name = name; }
+void SetName(DirList& list, Slot slot, std::string_view name) {
+  // The same name again (an entry refreshed from the disk) takes no new room.
+  if (list[slot].name != name) list[slot].name = list.names->Add(name);
+}
 
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot) {

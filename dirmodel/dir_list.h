@@ -3,8 +3,12 @@
 // between a head and a tail sentinel. Entries are named by slot number.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dirmodel/name_arena.h"
 
 namespace sidewise {
 
@@ -14,7 +18,7 @@ using Slot = std::int32_t;
 inline constexpr Slot kListEnd = -5;
 
 struct DirEntry {
-  std::string name;         // whole, as the host gives it; empty in sentinels
+  EntryName name;           // whole, as the host gives it; empty in sentinels
   std::int64_t size = 0;    // bytes; 0 for directories and sentinels
   std::int64_t stamp = 0;   // last write, in seconds since the epoch
   std::uint64_t inode = 0;  // the file's inode as read; 0 where unknown
@@ -28,10 +32,12 @@ struct DirEntry {
 enum class Side { kLeft, kRight };
 
 // One side: its path (a directory part and a name pattern), its slots, the
-// number of live entries and the sum of their sizes.
+// names of its entries, the number of live entries and the sum of their sizes.
 struct DirList {
   std::string path;
   std::vector<DirEntry> slots = std::vector<DirEntry>(2);
+  // Shared by copies of the list, so that their entries' names stay valid.
+  std::shared_ptr<NameArena> names = std::make_shared<NameArena>();
   std::int32_t count = 0;
   std::int64_t bytesUsed = 0;
 
@@ -44,11 +50,14 @@ void ClearList(DirList& list);
 
 // Makes room for `slots` slots in all (never fewer than it has), all cleared.
 void ReserveSlots(DirList& list, std::size_t slots);
+// Sets memory aside for `slots` slots in all, so that the table grows that far
+// without moving; the slots it has stay all it has.
+void ReserveRoom(DirList& list, std::size_t slots);
 
 // Stores the data fields of a slot; links and `deleted` stay.
-void SetEntry(DirList& list, Slot slot, const std::string& name, std::int64_t size,
+void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size,
               std::int64_t stamp, std::uint8_t attr);
-void SetName(DirList& list, Slot slot, const std::string& name);
+void SetName(DirList& list, Slot slot, std::string_view name);
 
 // Copies name, size, stamp and attr from one slot into another (inode and
 // device stay: they name the file of the slot's own side).

@@ -57,7 +57,7 @@ void SortByKey(std::int64_t lo, std::int64_t hi, SortKey key, const EntryAt& ent
                const Exchange& exchange) {
   switch (key) {
     case SortKey::kName:
-      HoareSort(lo, hi, [&](std::int64_t p) -> const std::string& { return entryAt(p).name; },
+      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).name.View(); },
                 exchange);
       break;
     case SortKey::kStamp:

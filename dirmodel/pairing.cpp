@@ -2,8 +2,8 @@
 
 namespace sidewise {
 
-RowKind CompareNames(const std::string& left, const std::string& right) {
-  // std::string compares char_traits<char>, which compares as unsigned char.
+RowKind CompareNames(std::string_view left, std::string_view right) {
+  // char_traits<char> compares as unsigned char.
   const int order = left.compare(right);
   if (order == 0) return RowKind::kBoth;
   return order > 0 ? RowKind::kRightOnly : RowKind::kLeftOnly;

@@ -1,7 +1,7 @@
 #pragma once
 // Pairing the two name-ordered sides row by row: equal names share a row.
 
-#include <string>
+#include <string_view>
 
 #include "dirmodel/dir_list.h"
 
@@ -11,7 +11,7 @@ enum class RowKind { kLeftOnly = 0, kRightOnly = 1, kBoth = 2, kNone = 3 };
 
 // Both for equal names, RightOnly when the left name is greater, LeftOnly when
 // it is smaller: byte by byte, unsigned, a prefix first.
-[[nodiscard]] RowKind CompareNames(const std::string& left, const std::string& right);
+[[nodiscard]] RowKind CompareNames(std::string_view left, std::string_view right);
 
 // One row of the merge: which entries stand on it.
 struct MergedRow {

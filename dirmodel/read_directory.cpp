@@ -10,7 +10,7 @@ void StoreFound(DirList& list, Slot slot, const FoundEntry& found) {
   list[slot].device = found.device;
 }
 
-ReadResult ReadDirectory(Files& files, DirList& list) {
+ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop) {
   ReadResult result;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
@@ -21,7 +21,7 @@ ReadResult ReadDirectory(Files& files, DirList& list) {
     ReserveSlots(list, static_cast<std::size_t>(result.count) + 1);
     StoreFound(list, result.count, entry);
     list.bytesUsed += entry.size;
-  } while (search->Next(entry) == code::kOk);
+  } while (!stop.stop_requested() && search->Next(entry) == code::kOk);
   return result;
 }
 

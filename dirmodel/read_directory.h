@@ -1,6 +1,8 @@
 #pragma once
 // Reading the entries of one side's search pattern into its table.
 
+#include <stop_token>
+
 #include "dirmodel/dir_list.h"
 #include "platform/files.h"
 
@@ -20,7 +22,8 @@ void StoreFound(DirList& list, Slot slot, const FoundEntry& found);
 // Stores every entry that the side's path matches, "." and ".." included, in
 // slots 1 to count in the order the search gives them, adds their sizes to
 // bytesUsed and gives the table room for what was read. An error after the
-// first entry ends the read quietly with the entries found so far.
-[[nodiscard]] ReadResult ReadDirectory(Files& files, DirList& list);
+// first entry ends the read quietly with the entries found so far; so does a
+// request to stop, after which the table is of no use.
+[[nodiscard]] ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop = {});
 
 }  // namespace sidewise

@@ -14,7 +14,7 @@ void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
     return;
   }
   DirList& list = state.List(side);
-  const std::string path = DirectoryPart(list.path) + list[slot].name;
+  const std::string path = DirectoryPart(list.path) + std::string(list[slot].name);
   // Only the file that the row shows is deleted: one put in its place since
   // the side was read is shown instead, and one that has gone leaves the list.
   FoundEntry onDisk;

@@ -43,7 +43,7 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
     ShowError(state, platform, code::kCannotEdit);
     return;
   }
-  const std::string fullName = DirectoryOf(list.path) + list[slot].name;
+  const std::string fullName = DirectoryOf(list.path) + std::string(list[slot].name);
   const MessageCode refusal = RefusalOnDisk(platform, fullName);
   if (refusal == code::kFileNotFound) {
     Slot shown = slot;  // the callers take the slot of the bar's row afresh

@@ -15,7 +15,7 @@ std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int
   DirList& list = state.List(side);
   if (!outcome.renamed) {
     // The source goes only while it is still the file that was copied.
-    const std::string path = DirectoryPart(list.path) + list[slot].name;
+    const std::string path = DirectoryPart(list.path) + std::string(list[slot].name);
     FileIdentity now;
     const MessageCode looked = platform.files.Identify(path, now);
     if (looked != code::kOk) {

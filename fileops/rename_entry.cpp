@@ -123,7 +123,7 @@ void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, S
     return;
   }
 
-  const std::string& oldName = list[slot].name;
+  const std::string oldName(list[slot].name);
   // A rename never replaces another entry nor leaves the directory.
   if (!PlainName(oldName) || ListHolds(list, newName, slot)) {
     ShowError(state, platform, code::kAccessDenied);

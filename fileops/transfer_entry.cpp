@@ -1,6 +1,5 @@
 #include "fileops/transfer_entry.h"
 
-#include <array>
 #include <string>
 
 #include "dirmodel/paths.h"
@@ -14,9 +13,6 @@
 namespace sidewise {
 
 namespace {
-
-// The copy passes through one block of this size.
-constexpr std::size_t kBlockBytes = 2048;
 
 // The two ends of a transfer.
 struct Ends {
@@ -52,17 +48,9 @@ bool BlockCopy(ProgramState& state, Platform& platform, const Ends& ends, FileId
     return false;
   }
 
-  MessageCode result = code::kOk;
-  std::array<char, kBlockBytes> block{};
-  for (;;) {
-    std::size_t got = 0;
-    result = source->Read(block.data(), block.size(), got);
-    if (result != code::kOk || got == 0) break;
-    std::size_t written = 0;
-    result = target->Write(block.data(), got, written);
-    if (result == code::kOk && written < got) result = code::kDiskFull;
-    if (result != code::kOk) break;
-  }
+  // Nothing shows a copy's progress yet; a hook set here hears it every few MiB.
+  const CopyProgress progress;
+  MessageCode result = source->CopyInto(*target, progress);
   if (result == code::kOk) result = target->SetPermissionsOfCopy(copied.permissions);
   if (result == code::kOk) result = target->SetTime(copied.lastWrite);
   const MessageCode targetClosed = target->Close();
@@ -156,9 +144,9 @@ TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot& slo
   }
 
   Ends ends{side, OtherSide(side), {}, {}, {}, false, false};
-  ends.sourcePath = DirectoryPart(state.List(side).path) + entry.name;
+  ends.sourcePath = DirectoryPart(state.List(side).path) + std::string(entry.name);
   ends.targetDirectory = DirectoryPart(state.List(ends.target).path);
-  ends.targetPath = ends.targetDirectory + entry.name;
+  ends.targetPath = ends.targetDirectory + std::string(entry.name);
   ends.targetShown = RowShown(row, state.View(ends.target).rowMap);
 
   // Compared as files before anything is asked: a copy onto itself would

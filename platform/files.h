@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,10 @@ struct FileIdentity {
   return SameFile(before, now) && before.size == now.size && before.lastWrite == now.lastWrite;
 }
 
+// Told the offset a copy has reached (of the source's size) after each step
+// of a few MiB; false stops the copy with code::kCopyStopped.
+using CopyProgress = std::function<bool(std::int64_t reached, std::int64_t total)>;
+
 // An open file. Writes are buffered; every step returns 0 or a message code.
 class OpenFile {
  public:
@@ -87,6 +92,9 @@ class OpenFile {
   // Writes `size` bytes; `written` below `size` with code 0 is a short write.
   [[nodiscard]] virtual MessageCode Write(const char* buffer, std::size_t size,
                                           std::size_t& written) = 0;
+  // Copies the whole file, from its start, into `target`, a new file that
+  // nothing was written to yet; holes stay holes where the target has them.
+  [[nodiscard]] virtual MessageCode CopyInto(OpenFile& target, const CopyProgress& progress) = 0;
   // The identity of the open file (its data as it stands now).
   [[nodiscard]] virtual MessageCode Identify(FileIdentity& identity) = 0;
   // The last-write time.
@@ -113,6 +121,10 @@ class Files {
   [[nodiscard]] virtual MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
                                               FoundEntry& first,
                                               std::unique_ptr<DirectorySearch>& search) = 0;
+
+  // How many names a search of the pattern would look at, read without their
+  // status: the most entries it can give; 0 when the directory cannot be read.
+  [[nodiscard]] virtual std::size_t CountNames(const std::string& pattern) = 0;
 
   // The entry of exactly one full path (no pattern), with the data a directory
   // search gives; returns 0, or the code of the failure (code::kFileNotFound...).

@@ -45,6 +45,11 @@ class Keyboard {
   // Waits for a key and returns one byte of it: the character (its code page 437
   // code), or 0 for an extended key, whose second code the next call returns.
   [[nodiscard]] virtual int ReadRawKey() = 0;
+
+  // While the screen cannot be shown (the terminal is too small), every key
+  // and click is dropped; `through` true lets Esc still arrive, so that the
+  // main loop can end the program. A keyboard that is always shown ignores it.
+  virtual void LetEscThroughWhileHidden(bool through) { static_cast<void>(through); }
 };
 
 }  // namespace sidewise

@@ -18,7 +18,9 @@ struct ColourScheme {
   std::uint8_t safetyOnAttr;  // "Safety ON"
 };
 
-inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x70, 0x79, 0x79, 0x70};
+// Monochrome shows both halves of a differing pair in reverse video, and the
+// newer one bold as well (its bright foreground), so that the pair's news shows.
+inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x70, 0x70, 0x79, 0x70};
 inline constexpr ColourScheme kColourScheme{0x07, 0x79, 0x10, 0x40, 0x60, 0x74, 0x60, 0x61, 0x20};
 
 [[nodiscard]] inline ColourScheme SchemeFor(bool monochrome) {

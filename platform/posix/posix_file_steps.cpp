@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix/copy_bytes.h"
 #include "platform/posix/host_errors.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/signal_cleanup.h"
@@ -53,7 +54,8 @@ std::string LastName(const std::string& path) {
 // it until it is full, is flushed, or the file is closed.
 class PosixOpenFile : public OpenFile {
  public:
-  explicit PosixOpenFile(int fd) : fd_(fd), buffer_(kBufferBytes) {}
+  explicit PosixOpenFile(int fd, KernelCopy kernelCopy = KernelCopyRange)
+      : fd_(fd), kernelCopy_(kernelCopy), buffer_(kBufferBytes) {}
   ~PosixOpenFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -89,6 +91,13 @@ class PosixOpenFile : public OpenFile {
       written += part;
     }
     return code::kOk;
+  }
+
+  MessageCode CopyInto(OpenFile& target, const CopyProgress& progress) override {
+    auto* into = dynamic_cast<PosixOpenFile*>(&target);
+    if (fd_ < 0 || into == nullptr || into->fd_ < 0) return code::kNotAssigned;
+    if (const MessageCode result = into->Flush(); result != code::kOk) return result;
+    return CopyBytes(fd_, into->fd_, progress, kernelCopy_);
   }
 
   MessageCode Identify(FileIdentity& identity) override {
@@ -167,6 +176,7 @@ class PosixOpenFile : public OpenFile {
   }
 
   int fd_;
+  KernelCopy kernelCopy_;  // how CopyInto lets the kernel copy
   std::vector<char> buffer_;
   std::size_t readAt_ = 0;
   std::size_t readEnd_ = 0;
@@ -198,7 +208,8 @@ MessageCode PosixFiles::OpenForReading(const std::string& path, std::unique_ptr<
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return Opened(fd, file);
+  file = std::make_unique<PosixOpenFile>(fd, kernelCopy_);
+  return code::kOk;
 }
 
 MessageCode PosixFiles::CreateNew(const std::string& path, std::unique_ptr<OpenFile>& file) {

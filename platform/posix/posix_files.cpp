@@ -5,12 +5,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/entry_of_status.h"
@@ -72,6 +76,26 @@ bool MaskAllows(std::uint8_t mask, std::uint8_t bits) {
   return (bits & kSpecial & static_cast<std::uint8_t>(~mask)) == 0;
 }
 
+// Names are described (their status asked) a batch at a time, by a few
+// threads at once where the machine has the cores: the status of each name
+// is what a search of a large directory waits for. The first batch is one
+// name, so that the first entry comes as soon as it is found; each batch
+// doubles up to the largest.
+constexpr std::size_t kBatchNames = 4096;
+constexpr std::size_t kLeastNamesPerThread = 256;
+
+// The threads that describe one search's names: half the cores this process
+// may run on (the other side is read at the same time), at most four, at
+// least this one.
+unsigned DescribingThreads() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                         ? CPU_COUNT(&cores)
+                         : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(static_cast<unsigned>(std::max(usable, 0)) / 2, 1u, 4u);
+}
+
 class PosixSearch : public DirectorySearch {
  public:
   PosixSearch(DIR* directory, std::string namePattern, std::uint8_t mask)
@@ -82,19 +106,65 @@ class PosixSearch : public DirectorySearch {
 
   [[nodiscard]] MessageCode Next(FoundEntry& entry) override {
     for (;;) {
-      errno = 0;
-      const dirent* item = readdir(directory_);
-      if (item == nullptr) return errno == 0 ? code::kNoMoreFiles : CodeOfErrno(errno);
-      const std::string name = item->d_name;
-      if (!NameMatches(namePattern_, name)) continue;
-      FoundEntry found = Describe(name, item->d_type);
-      if (!MaskAllows(mask_, found.attr)) continue;
-      entry = std::move(found);
-      return code::kOk;
+      while (at_ < described_.size()) {
+        FoundEntry& found = described_[at_++];
+        if (!MaskAllows(mask_, found.attr)) continue;
+        entry = std::move(found);
+        return code::kOk;
+      }
+      if (ended_ != code::kOk) return ended_;
+      ReadBatch();
     }
   }
 
  private:
+  struct Name {
+    std::string name;
+    unsigned char type;
+  };
+
+  // Reads the next batch of matching names, in the directory's order, and
+  // describes them all.
+  void ReadBatch() {
+    names_.clear();
+    while (names_.size() < batchNames_) {
+      errno = 0;
+      const dirent* item = readdir(directory_);
+      if (item == nullptr) {
+        ended_ = errno == 0 ? code::kNoMoreFiles : CodeOfErrno(errno);
+        break;
+      }
+      if (NameMatches(namePattern_, item->d_name)) names_.push_back({item->d_name, item->d_type});
+    }
+    batchNames_ = std::min(batchNames_ * 2, kBatchNames);
+    described_.assign(names_.size(), FoundEntry{});
+    at_ = 0;
+    const std::size_t count = names_.size();
+    const auto threads = static_cast<std::size_t>(
+        std::clamp<std::size_t>(count / kLeastNamesPerThread, 1, DescribingThreads()));
+    std::vector<std::exception_ptr> failures(threads);
+    {
+      std::vector<std::jthread> helpers;
+      for (std::size_t part = 1; part < threads; ++part) {
+        helpers.emplace_back([this, part, threads, count, &failures] {
+          DescribePart(count * part / threads, count * (part + 1) / threads, failures[part]);
+        });
+      }
+      DescribePart(0, count / threads, failures[0]);
+    }
+    for (const std::exception_ptr& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
+    }
+  }
+
+  void DescribePart(std::size_t from, std::size_t to, std::exception_ptr& failure) {
+    try {
+      for (std::size_t i = from; i < to; ++i) described_[i] = Describe(names_[i].name, names_[i].type);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+
   FoundEntry Describe(const std::string& name, unsigned char type) {
     struct stat info{};
     // A link is described as what it points to; a dangling one as the link itself.
@@ -115,6 +185,11 @@ class PosixSearch : public DirectorySearch {
   DIR* directory_;
   std::string namePattern_;
   std::uint8_t mask_;
+  std::vector<Name> names_;           // the batch's names
+  std::vector<FoundEntry> described_;  // the batch's entries, in the same order
+  std::size_t at_ = 0;                // the next entry Next gives
+  std::size_t batchNames_ = 1;        // the most names of the next batch
+  MessageCode ended_ = code::kOk;     // how the directory's reading ended
 };
 
 }  // namespace
@@ -127,14 +202,40 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+namespace {
+
+// A search pattern's directory ("." when it names none) and its name pattern.
+struct PatternParts {
+  std::string directory;
+  std::string names;
+};
+
+PatternParts SplitPattern(const std::string& pattern) {
+  const std::string::size_type slash = pattern.find_last_of('/');
+  if (slash == std::string::npos) return {".", pattern};
+  return {pattern.substr(0, slash + 1), pattern.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::size_t PosixFiles::CountNames(const std::string& pattern) {
+  const PatternParts parts = SplitPattern(pattern);
+  DIR* opened = opendir(parts.directory.c_str());
+  if (opened == nullptr) return 0;
+  std::size_t count = 0;
+  while (const dirent* item = readdir(opened)) {
+    if (NameMatches(parts.names, item->d_name)) ++count;
+  }
+  closedir(opened);
+  return count;
+}
+
 MessageCode PosixFiles::FindFirst(const std::string& pattern, std::uint8_t mask,
                                   FoundEntry& first, std::unique_ptr<DirectorySearch>& search) {
   search.reset();
-  const std::string::size_type slash = pattern.find_last_of('/');
-  const std::string directory =
-      slash == std::string::npos ? std::string(".") : pattern.substr(0, slash + 1);
-  const std::string namePattern =
-      slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const PatternParts parts = SplitPattern(pattern);
+  const std::string& directory = parts.directory;
+  const std::string& namePattern = parts.names;
   DIR* opened = opendir(directory.c_str());
   if (opened == nullptr) {
     const int error = errno;

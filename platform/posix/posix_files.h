@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/posix/copy_bytes.h"
 
 namespace sidewise {
 
@@ -14,10 +15,15 @@ void IgnoreFileSizeSignal();
 
 class PosixFiles : public Files {
  public:
+  // `kernelCopy` is how a copy lets the kernel move the bytes (tests put a
+  // refusing stand-in here to take the read and write path).
+  explicit PosixFiles(KernelCopy kernelCopy = KernelCopyRange) : kernelCopy_(kernelCopy) {}
+
   // Directory search, current and home directory, free space, same directory.
   [[nodiscard]] MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
                                       FoundEntry& first,
                                       std::unique_ptr<DirectorySearch>& search) override;
+  [[nodiscard]] std::size_t CountNames(const std::string& pattern) override;
   [[nodiscard]] std::string CurrentDirectory() override;
   [[nodiscard]] std::string HomeDirectory() override;
   [[nodiscard]] std::int64_t FreeBytes(const std::string& directory) override;
@@ -44,6 +50,9 @@ class PosixFiles : public Files {
   [[nodiscard]] MessageCode Identify(const std::string& path, FileIdentity& identity) override;
   [[nodiscard]] MessageCode CheckWritable(const std::string& path) override;
   // ---- end of the file steps ----
+
+ private:
+  KernelCopy kernelCopy_;
 };
 
 // True when a name matches a search pattern: "*" any run of characters, "?"

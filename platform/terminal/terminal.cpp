@@ -51,6 +51,12 @@ bool IsString(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(std::intptr_t{-1});
 }
 
+// A full screen needs cursor addressing and clearing: without them (a "dumb"
+// terminal) every row would run onto one line and keys would act unseen.
+bool CanAddressTheScreen() {
+  return IsString(tigetstr("cup")) && IsString(tigetstr("clear"));
+}
+
 // Binds the terminal's own capability and the usual spellings to `code`,
 // replacing what ncurses bound (its code for these keys varies from run to run).
 void BindAlways(const char* capability, std::initializer_list<const char*> sequences, int code) {
@@ -137,6 +143,15 @@ Terminal::Terminal(bool wantMouse) {
                              (type != nullptr ? type : "") + "\"");
   }
   set_term(screen_);
+  if (!CanAddressTheScreen()) {
+    const std::string type = termname();
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    MarkTerminalGivenBack();
+    throw std::runtime_error("cannot use the terminal type \"" + type +
+                             "\": it cannot place the cursor and clear the screen");
+  }
   active_ = true;
   raw();
   noecho();
@@ -213,6 +228,8 @@ void Terminal::ShowSizeMessage() {
   const std::string message = "Terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
                               "; need at least " + std::to_string(kScreenColumns) + "x" +
                               std::to_string(kScreenRows) + ".";
+  // A button held when the screen went away must not go on repeating.
+  pointer_.buttons = 0;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   mvwaddnstr(stdscr, 0, 0, message.c_str(), COLS);
@@ -317,9 +334,23 @@ void Terminal::ReadInput(int milliseconds) {
     return;
   }
   if (!isKeyCode && value == kEsc && SwallowEscapeSequence()) return;
+  TakeKey(isKeyCode, value);
+}
+
+// Queues the key's bytes, unless the screen cannot be shown: a key typed then
+// would act on a screen nobody sees, so it is dropped, not kept for later.
+void Terminal::TakeKey(bool isKeyCode, wint_t value) {
+  if (TooSmall()) {
+    const bool esc = !isKeyCode && value == kEsc;
+    if (!esc || !escThroughWhileHidden_) return;
+  }
   for (const int byte : DecodeKey(isKeyCode, static_cast<std::uint32_t>(value))) {
     pending_.push_back(byte);
   }
+}
+
+void Terminal::LetEscThroughWhileHidden(bool through) {
+  escThroughWhileHidden_ = through;
 }
 
 // Esc with more input already behind it is no Esc key: it is Alt with a key,
@@ -361,6 +392,8 @@ void Terminal::ReadMouseEvents() {
   MEVENT event;
   while (getmouse(&event) == OK) events.push_back(event);
   std::reverse(events.begin(), events.end());
+  // Clicks on a screen nobody sees are dropped as keys are.
+  if (TooSmall()) return;
   for (const MEVENT& each : events) {
     PlacePointer(each.x * kCellUnits, each.y * kCellUnits);
     if ((each.bstate & BUTTON1_PRESSED) != 0) pointer_.buttons |= 1;

@@ -36,6 +36,7 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
 
   [[nodiscard]] bool KeyWaiting() override;
   [[nodiscard]] int ReadRawKey() override;
+  void LetEscThroughWhileHidden(bool through) override;
 
   [[nodiscard]] bool DriverPresent() override;
   [[nodiscard]] int Reset() override;
@@ -62,6 +63,7 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void ShowCursor(bool visible);
   void ReadInput(int milliseconds);
   [[nodiscard]] bool SwallowEscapeSequence();
+  void TakeKey(bool isKeyCode, wint_t value);
   void ReadMouseEvents();
   void OnResize();
   void FollowSizeChange();
@@ -73,6 +75,7 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   ColourMode colourMode_ = ColourMode::kMonochrome;
   bool mouse_ = false;       // mouse reporting is on
   std::deque<int> pending_;  // raw key bytes read but not yet returned
+  bool escThroughWhileHidden_ = false;
   PointerState pointer_;
   Range xRange_{0, 639};
   Range yRange_{0, 199};

@@ -120,7 +120,7 @@ TEST(AcquirePaths, TakesTwoArgumentsWithoutAskingAndKeepsWhatAFieldHoldsAtEsc) {
   }
 }
 
-TEST(AcquirePaths, RefusesTwoNamesOfOneDirectory) {
+TEST(AcquirePaths, RefusesTwoNamesOfOneDirectoryAndElseStartsTheReadsBeforeThePause) {
   TempTree tree;
   tree.Dir("a/deep");
   tree.Dir("b");
@@ -148,8 +148,19 @@ TEST(AcquirePaths, RefusesTwoNamesOfOneDirectory) {
     StartHarness h(tree.Path());
     h.keyboard.Type(c.keys);
     if (c.startError != 0) h.keyboard.Type("k");
-    AcquirePaths(h.state, h.platform, c.arguments);
+    std::vector<std::string> started;  // the paths the reads started on
+    std::size_t pausesBefore = 1;
+    AcquirePaths(h.state, h.platform, c.arguments, [&] {
+      started = {h.state.left.path, h.state.right.path};
+      pausesBefore = h.program.clock.pauses.size();
+    });
     EXPECT_EQ(h.state.startError, c.startError);
+    if (c.startError == 0) {
+      EXPECT_EQ(started, (std::vector<std::string>{h.state.left.path, h.state.right.path}));
+      EXPECT_EQ(pausesBefore, 0u);  // the title's pause hides the reads
+    } else {
+      EXPECT_TRUE(started.empty());
+    }
     const bool shown = !h.keyboard.screens.empty() &&
                        StartHarness::RowHas(h.keyboard.screens.back(), 22, "PATHS MUST BE DIFFERENT");
     EXPECT_EQ(shown, c.startError != 0);

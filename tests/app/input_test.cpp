@@ -45,16 +45,36 @@ struct ScriptFixture {
   }
 };
 
-TEST(MapExtendedKey, MapsTheTableAndPassesOtherCodes) {
+// An extended key without a row of its own is no key of the main loop, not the
+// letter of its second code (F10 is 68, "D"; Ctrl+Left 115, "s").
+TEST(MapExtendedKey, MapsTheTableAndGivesNothingForOtherCodes) {
   const std::pair<int, int> cases[] = {
-      {scan::kF1, 129},   {scan::kF5, 133},  {scan::kDel, 139},   {scan::kIns, 140},
-      {scan::kLeft, 141}, {scan::kRight, 142}, {scan::kUp, 143},  {scan::kDown, 144},
-      {scan::kPgUp, 145}, {scan::kPgDn, 146}, {scan::kF10, 'D'},  {scan::kCtrlLeft, 's'},
-      {scan::kHome, 71},
+      {scan::kF1, 129},   {scan::kF5, 133},      {scan::kDel, 139},
+      {scan::kIns, 140},  {scan::kLeft, 141},    {scan::kRight, 142},
+      {scan::kUp, 143},   {scan::kDown, 144},    {scan::kPgUp, 145},
+      {scan::kPgDn, 146}, {scan::kF10, key::kNothing}, {scan::kF5 + 4, key::kNothing},
+      {scan::kCtrlLeft, key::kNothing}, {scan::kCtrlRight, key::kNothing},
+      {scan::kHome, key::kNothing},
   };
   for (const auto& [second, code] : cases) {
     SCOPED_TRACE(second);
     EXPECT_EQ(MapExtendedKey(second), code);
+  }
+}
+
+// A typed character above 127 shares its code with a key of the table ("ü" is
+// 129, F1; "Ä" 142, Right): it is no key of the main loop.
+TEST(ReadKeyCode, GivesNothingForTypedCharactersAbove127) {
+  const std::pair<int, int> cases[] = {
+      {'D', 'D'},           {'s', 's'},           {127, 127},
+      {129, key::kNothing}, {139, key::kNothing}, {140, key::kNothing},
+      {142, key::kNothing}, {255, key::kNothing}, {kWideCharBase + 0x4E2D, key::kNothing},
+  };
+  for (const auto& [typed, code] : cases) {
+    SCOPED_TRACE(typed);
+    TestProgram program;
+    program.keyboard.Raw(typed);
+    EXPECT_EQ(ReadKeyCode(program.platform), code);
   }
 }
 

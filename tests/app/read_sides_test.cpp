@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/acquire_paths.h"
+#include "app/start_up.h"
 #include "tests/app/start_harness.h"
 
 namespace sidewise {
@@ -64,8 +69,11 @@ TEST(ReadSides, ReadsSortsAndLinksBothSidesWithRoomForEveryCopy) {
   EXPECT_EQ(h.state.right.bytesUsed, 700);
   const std::vector<std::string> right = LinkedNames(h.state.right);
   EXPECT_TRUE(std::is_sorted(right.begin(), right.end()));
-  EXPECT_EQ(h.state.left.slots.size(), 5u + 702u + 2u);
-  EXPECT_EQ(h.state.right.slots.size(), 5u + 702u + 2u);
+  // Room set aside, not filled: the slots beyond the tail are not made yet.
+  EXPECT_EQ(h.state.left.slots.capacity(), 5u + 702u + 2u);
+  EXPECT_EQ(h.state.right.slots.capacity(), 5u + 702u + 2u);
+  EXPECT_EQ(h.state.left.slots.size(), 5u + 2u);
+  EXPECT_EQ(h.state.right.slots.size(), 702u + 2u);
   EXPECT_EQ(h.state.left[6].next, kListEnd);
   EXPECT_TRUE(h.keyboard.screens.empty());
 }
@@ -117,7 +125,7 @@ TEST(ReadSides, LeavesASideEmptyQuietlyWhenNothingMatches) {
   EXPECT_TRUE(h.keyboard.screens.empty());
 }
 
-TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorWithoutReadingTheRightSide) {
+TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorAndDropsTheRightSide) {
   TempTree tree;
   tree.File("l/a");
   tree.File("r/b");
@@ -148,6 +156,88 @@ TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorWithoutReadingTheRightSide) {
       EXPECT_TRUE(h.keyboard.screens.empty());
     }
   }
+}
+
+// The real file services with a right side whose search never ends by
+// itself: it gives each entry only once the dialog of the left side's failure
+// has asked for its key. A start-up that waited for the right side before it
+// showed the left side's failure would wait here in vain.
+class EndlessRightFiles : public testing::PlacedFiles {
+ public:
+  EndlessRightFiles(std::string current, std::string rightPattern)
+      : PlacedFiles(current, current), rightPattern_(std::move(rightPattern)) {}
+
+  std::atomic<bool> keyAsked{false};
+  std::atomic<bool> waitedInVain{false};
+  std::atomic<int> entriesAfterKey{0};
+
+  MessageCode FindFirst(const std::string& pattern, std::uint8_t mask, FoundEntry& first,
+                        std::unique_ptr<DirectorySearch>& search) override {
+    if (pattern != rightPattern_) return PlacedFiles::FindFirst(pattern, mask, first, search);
+    first.name = "first";
+    search = std::make_unique<Endless>(*this);
+    return code::kOk;
+  }
+
+ private:
+  class Endless : public DirectorySearch {
+   public:
+    explicit Endless(EndlessRightFiles& files) : files_(files) {}
+    MessageCode Next(FoundEntry& entry) override {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!files_.keyAsked) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+          files_.waitedInVain = true;
+          return code::kNoMoreFiles;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      entry.name = "n" + std::to_string(++files_.entriesAfterKey);
+      return files_.entriesAfterKey < 1000000 ? code::kOk : code::kNoMoreFiles;
+    }
+
+   private:
+    EndlessRightFiles& files_;
+  };
+
+  std::string rightPattern_;
+};
+
+// Keys that tell the files when the first one is asked for.
+class TellingKeyboard : public testing::RecordingKeyboard {
+ public:
+  TellingKeyboard(const MemoryDisplay& display, std::atomic<bool>& asked)
+      : RecordingKeyboard(display), asked_(asked) {}
+  int ReadRawKey() override {
+    asked_ = true;
+    return RecordingKeyboard::ReadRawKey();
+  }
+
+ private:
+  std::atomic<bool>& asked_;
+};
+
+TEST(ReadSides, ShowsTheLeftSidesFailureWhileTheRightSideIsStillBeingRead) {
+  TempTree tree;
+  tree.File("there/f", "1");
+  StartHarness h(tree.Path());
+  EndlessRightFiles files(tree.Path(), tree.Path("there") + "/*.*");
+  TellingKeyboard keyboard(h.program.display, files.keyAsked);
+  keyboard.Type("k");
+  Platform platform{h.program.display, keyboard,          h.mouse,        h.program.clock,
+                    files,             h.program.printer, h.program.editor};
+  ProgramState state{platform};
+
+  EXPECT_EQ(RunProgram(state, platform, {"missing/", "there"}), 0);
+
+  EXPECT_EQ(keyboard.Shown(), std::vector<std::string>{"DIRECTORY NOT FOUND"});
+  EXPECT_FALSE(files.waitedInVain);
+  // The right side's read was stopped before the key came: at most the entry
+  // it was waiting for arrived after it.
+  EXPECT_LE(files.entriesAfterKey, 1);
+  EXPECT_EQ(state.startError, code::kDirectoryNotFound);
+  EXPECT_EQ(state.right.count, 0);
+  EXPECT_EQ(h.program.display.RowText(22).find_first_not_of(' '), std::string::npos);
 }
 
 }  // namespace

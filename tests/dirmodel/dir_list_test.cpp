@@ -38,8 +38,9 @@ std::vector<std::string> WalkForward(const DirList& list) {
 }
 
 TEST(TextForms, RowOfTheWorkedExample) {
+  NameArena names;
   DirEntry entry;
-  entry.name = "README.TXT";
+  entry.name = names.Add("README.TXT");
   entry.size = 512;
   entry.stamp = Stamp(1990, 3, 5, 14, 7, 22);
   EXPECT_EQ(NameText(entry), "README.TXT  ");
@@ -65,8 +66,9 @@ TEST(TextForms, CornerCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    NameArena names;
     DirEntry entry;
-    entry.name = c.name;
+    entry.name = names.Add(c.name);
     entry.size = c.size;
     EXPECT_EQ(NameText(entry), c.nameText);
     const std::string row = RowText(entry);
@@ -191,7 +193,7 @@ TEST(DirList, RandomAddsAndRemovesKeepTheOrder) {
         while (list[list[predecessor].next].next > 0 && list[list[predecessor].next].name < name) {
           predecessor = list[predecessor].next;
         }
-        list[slot].name = name;
+        SetName(list, slot, name);
         InsertAfter(list, slot, predecessor);
         list[slot].deleted = false;
         ++list.count;

@@ -30,8 +30,8 @@ std::vector<Row> RowsDown(const DirList& left, const DirList& right) {
   for (;;) {
     const MergedRow row = MergeDown(left, right, l, r);
     if (row.kind == RowKind::kNone) break;
-    rows.emplace_back(row.kind == RowKind::kRightOnly ? "" : left[row.left].name,
-                      row.kind == RowKind::kLeftOnly ? "" : right[row.right].name);
+    rows.emplace_back(row.kind == RowKind::kRightOnly ? "" : std::string(left[row.left].name),
+                      row.kind == RowKind::kLeftOnly ? "" : std::string(right[row.right].name));
   }
   return rows;
 }
@@ -45,8 +45,8 @@ std::vector<Row> RowsUp(const DirList& left, const DirList& right) {
   for (;;) {
     const MergedRow row = MergeUp(left, right, l, r);
     if (row.kind == RowKind::kNone) break;
-    rows.emplace(rows.begin(), row.kind == RowKind::kRightOnly ? "" : left[row.left].name,
-                 row.kind == RowKind::kLeftOnly ? "" : right[row.right].name);
+    rows.emplace(rows.begin(), row.kind == RowKind::kRightOnly ? "" : std::string(left[row.left].name),
+                 row.kind == RowKind::kLeftOnly ? "" : std::string(right[row.right].name));
   }
   return rows;
 }

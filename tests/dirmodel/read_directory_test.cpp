@@ -126,20 +126,31 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
   EXPECT_GE(list.slots.size(), static_cast<std::size_t>(result.count) + 1);
 }
 
-TEST(ReadDirectory, KeepsEveryEntryOfALargeDirectory) {
+TEST(ReadDirectory, KeepsEveryEntryOfALargeDirectoryWithItsOwnData) {
+  // Enough names for many batches, each described by several threads: every
+  // entry comes once, with the size of its own file.
   TempTree tree;
   const std::string dir = tree.Dir("many");
-  for (int i = 0; i < 1200; ++i) tree.File("many/f" + std::to_string(i));
+  constexpr int kFiles = 5000;
+  for (int i = 0; i < kFiles; ++i) {
+    tree.File("many/f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 13), 'x'));
+  }
   PosixFiles files;
   DirList list;
   ClearList(list);
   list.path = dir + "/*.*";
   const ReadResult result = ReadDirectory(files, list);
   EXPECT_EQ(result.code, code::kOk);
-  EXPECT_EQ(result.count, 1202);
+  EXPECT_EQ(result.count, kFiles + 2);
   std::set<std::string> names;
-  for (Slot s = 1; s <= result.count; ++s) names.insert(list[s].name);
-  EXPECT_EQ(names.size(), 1202u);
+  for (Slot s = 1; s <= result.count; ++s) {
+    const std::string name = list[s].name;
+    names.insert(name);
+    if (name[0] == 'f') {
+      EXPECT_EQ(list[s].size, std::stoi(name.substr(1)) % 13) << name;
+    }
+  }
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kFiles) + 2);
 }
 
 TEST(ReadDirectory, GivesTheCodeOfAFailedFirstSearchAndNoEntry) {

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/pty_term.h"
 #include "tests/fakes/temp_tree.h"
@@ -140,6 +142,32 @@ TEST(ComparisonScreen, ShowsRowsPairsAndCounts) {
   EXPECT_EQ(Cells(term, 20, 25, 10), "BYTES FREE");
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// Without colours the two halves of a differing pair still differ: both in
+// reverse video, the newer half bold as well.
+TEST(ComparisonScreen, MonochromeShowsTheNewerHalfBold) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> env;
+  };
+  const Case cases[] = {
+      {"NO_COLOR", {{"NO_COLOR", "1"}}},
+      {"a terminal without colours", {{"TERM", "vt100"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sides sides;
+    PtyTerm term({.args = {"--no-mouse", sides.left, sides.right}, .env = c.env});
+    WaitForComparison(term);
+    for (int column = 1; column <= 39; ++column) {
+      ASSERT_EQ(term.CellLook(column, 8), "bold reverse") << column;       // F01, newer
+      ASSERT_EQ(term.CellLook(column + 41, 8), "reverse") << column + 41;  // F01, older
+      ASSERT_EQ(term.CellLook(column, 9), "normal") << column;             // F02, equal
+    }
+    term.Key(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(term.WaitExit(), 0);
+  }
 }
 
 TEST(ComparisonScreen, KeysMoveTheBarAndScrollWithOneRow) {

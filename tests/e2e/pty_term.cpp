@@ -285,6 +285,21 @@ bool PtyTerm::OutputPending() const {
   return poll(&output, 1, 0) > 0 && (output.revents & POLLIN) != 0;
 }
 
+// Bytes written to the program that it has not read yet. The terminal's own
+// side is opened only for the question: held open, it would keep the terminal
+// from hanging up when the program ends.
+bool PtyTerm::InputPending() const {
+  if (pid_ <= 0 || exitCode_) return false;
+  const char* name = ptsname(master_);
+  if (name == nullptr) return false;
+  const int own = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (own < 0) return false;
+  int count = 0;
+  const bool known = ioctl(own, FIONREAD, &count) == 0;
+  close(own);
+  return known && count > 0;
+}
+
 bool PtyTerm::WaitIdle(milliseconds deadline) {
   // Where the kernel does not tell the system call (a restricted /proc), a
   // quiet spell of output stands in for it.
@@ -299,7 +314,7 @@ bool PtyTerm::WaitIdle(milliseconds deadline) {
   while (idleChecks < 2) {
     if (Clock::now() >= end) return false;
     Pump(kPollMilliseconds);
-    idleChecks = WaitingForInput() && !OutputPending() ? idleChecks + 1 : 0;
+    idleChecks = WaitingForInput() && !OutputPending() && !InputPending() ? idleChecks + 1 : 0;
   }
   return true;
 }

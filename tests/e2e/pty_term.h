@@ -81,7 +81,8 @@ class PtyTerm {
   // then the rest of that update. The usual wait after a key.
   bool WaitShown(const std::function<bool()>& predicate, milliseconds deadline = kDefaultDeadline);
   // Reads output until the program waits for input (blocked reading or polling
-  // the terminal) and all it sent has been read; returns whether that came
+  // the terminal), has read every byte sent to it, and all it sent has been
+  // read; returns whether that came
   // before the deadline. The surest way to wait for a screen to be complete.
   bool WaitIdle(milliseconds deadline = kDefaultDeadline);
   // Reads output until none came for `quiet` (or the deadline passed).
@@ -129,6 +130,7 @@ class PtyTerm {
   void WaitUntilRaw();
   [[nodiscard]] bool WaitingForInput() const;
   [[nodiscard]] bool OutputPending() const;
+  [[nodiscard]] bool InputPending() const;
   void Reap(bool block);
   [[nodiscard]] VTermScreenCell CellAt(int column, int row) const;
   static int OnTermProp(VTermProp prop, VTermValue* value, void* user);

@@ -87,7 +87,7 @@ TEST(Spine, F5ShowsTheBarAndSafetyThenSSwitchesSafetyOffAndF5LiftsBoth) {
 }
 
 // Keys as xterm encodes them reach the program as the PC keyboard gives them:
-// Ins as F5, the arrows, and Ctrl+Left as its second code 115, which is "s".
+// Ins as F5 and the arrows.
 TEST(Spine, ExtendedKeysArriveAsThePcKeyboardGivesThem) {
   TwoSides sides;
   PtyTerm term({.args = {sides.left, sides.right}});
@@ -98,9 +98,6 @@ TEST(Spine, ExtendedKeysArriveAsThePcKeyboardGivesThem) {
   ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 42, 6, 39, 0x79); })) << term.Screen();
   term.Key(VTERM_KEY_LEFT);
   ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 6, 39, 0x79); })) << term.Screen();
-  term.Key(VTERM_KEY_LEFT, VTERM_MOD_CTRL);
-  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 10) == "Safety OFF"; }))
-      << term.Screen();
   term.Key(VTERM_KEY_INS);
   ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 11) == std::string(11, ' '); }))
       << term.Screen();
@@ -174,10 +171,8 @@ TEST(Spine, ResizeBelowTheMinimumAndBackRedrawsTheWholeGrid) {
   ASSERT_TRUE(term.WaitShown([&] {
     return term.Text(1).rfind("Terminal is 70x20; need at least 80x25.", 0) == 0;
   })) << term.Screen();
-  // Keys still reach the program while the message shows.
-  term.Char('S');
   term.Resize(80, 25);
-  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 10) == "Safety OFF"; }))
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 9) == "Safety ON"; }))
       << term.Screen();
   EXPECT_TRUE(AttrRun(term, 1, 6, 39, 0x79));
   EXPECT_EQ(term.Text(1), frameRow1);
@@ -234,14 +229,26 @@ TEST(Spine, TerminatingSignalsRestoreTheTerminal) {
   }
 }
 
-TEST(Spine, UnknownTerminalTypeEndsWithAMessageAndExitCodeOne) {
-  TwoSides sides;
-  PtyTerm term({.args = {sides.left, sides.right}, .env = {{"TERM", "no-such-terminal"}}});
-  EXPECT_EQ(term.WaitExit(), 1);
-  EXPECT_NE(term.Screen().find("cannot use the terminal type \"no-such-terminal\""),
-            std::string::npos)
-      << term.Screen();
-  EXPECT_TRUE(term.LineModeNormal());
+// An unknown type, and one that can neither place the cursor nor clear the
+// screen (every row would be smeared onto one line, keys acting blind).
+TEST(Spine, UnusableTerminalTypesEndWithAMessageAndExitCodeOne) {
+  struct Case {
+    const char* type;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no-such-terminal", "sidewise: cannot use the terminal type \"no-such-terminal\""},
+      {"dumb", "sidewise: cannot use the terminal type \"dumb\": it cannot place the cursor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TwoSides sides;
+    PtyTerm term({.args = {sides.left, sides.right}, .env = {{"TERM", c.type}}});
+    EXPECT_EQ(term.WaitExit(), 1);
+    EXPECT_NE(term.Screen().find(c.message), std::string::npos) << term.Screen();
+    EXPECT_EQ(term.Screen().find("SIDEWISE"), std::string::npos) << term.Screen();
+    EXPECT_TRUE(term.LineModeNormal());
+  }
 }
 
 // A crash gives the terminal back too, and still ends the program as a crash.

@@ -21,7 +21,8 @@ namespace sidewise::testing {
 namespace {
 
 enum class Fault {
-  kDiskFull,
+  kDiskFull,               // the target on another file system: the copy reads and writes
+  kDiskFullOneFileSystem,  // both sides on one: the kernel copies
   kFileSizeLimit,
   kUnreadableSource,
   kReadOnlyTarget,
@@ -44,9 +45,9 @@ constexpr const char* kSkip = "SKIP ";
 
 // Mounts a small tmpfs on the directory in a mount namespace of this process
 // alone; an empty result when that worked, else the reason.
-std::string MountTmpfs(const std::string& directory) {
+std::string MountTmpfs(const std::string& directory, const char* options = "size=64k,mode=1777") {
   if (std::string why = EnterPrivateMounts(); !why.empty()) return kSkip + why;
-  if (mount("tmpfs", directory.c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
+  if (mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0) {
     return std::string(kSkip) + "mount tmpfs: " + std::strerror(errno);
   }
   return {};
@@ -63,6 +64,14 @@ std::string Scenario(const Sides& sides, const FaultCase& c, Action action) {
   const bool isolated = c.fault == Fault::kDiskFull || c.fault == Fault::kReadOnlyFileSystem;
   if (isolated) {
     if (std::string why = MountTmpfs(sides.Dir(Side::kRight)); !why.empty()) return why;
+  }
+  if (c.fault == Fault::kDiskFullOneFileSystem) {
+    // Room for the source, not for its copy beside it.
+    if (std::string why = MountTmpfs(sides.Root(), "size=320k,mode=755"); !why.empty()) return why;
+    for (const Side side : {Side::kLeft, Side::kRight}) {
+      mkdir(sides.Dir(side).c_str(), 0777);
+      chmod(sides.Dir(side).c_str(), 01777);
+    }
   }
   switch (c.fault) {
     case Fault::kDanglingLink: symlink(sides.Path(Side::kLeft, "gone").c_str(), source.c_str()); break;
@@ -139,6 +148,8 @@ TEST_P(FileFaults, LeaveEverythingAsItWasAndSaySo) {
     GTEST_SKIP() << "needs root to make this fault";
   }
   for (const Action action : {Action::kCopy, Action::kCopyOver, Action::kMove}) {
+    // A move within one file system is a rename: it needs no room.
+    if (c.fault == Fault::kDiskFullOneFileSystem && action == Action::kMove) continue;
     const char* name = action == Action::kCopy       ? "copy"
                        : action == Action::kCopyOver ? "copy over"
                                                      : "move";
@@ -164,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachFault, FileFaults,
     ::testing::Values(
         FaultCase{"DiskFull", Fault::kDiskFull, "DISK FULL", true},
+        FaultCase{"DiskFullOneFileSystem", Fault::kDiskFullOneFileSystem, "DISK FULL", true},
         FaultCase{"FileSizeLimit", Fault::kFileSizeLimit, "FILE TOO LARGE FOR TARGET", true},
         FaultCase{"UnreadableSource", Fault::kUnreadableSource, "FILE ACCESS DENIED", true},
         FaultCase{"ReadOnlyTarget", Fault::kReadOnlyTarget, "FILE ACCESS DENIED", true},

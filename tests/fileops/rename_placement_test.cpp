@@ -172,7 +172,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
       }
       if (free.empty()) continue;
       const std::string newName = free[pick(free.size())];
-      SCOPED_TRACE(list[slot].name + " -> " + newName);
+      SCOPED_TRACE(std::string(list[slot].name) + " -> " + newName);
 
       l.program.keyboard.Type(newName + "\r");
       RenameEntry(l.state(), l.platform, slot, row, side);

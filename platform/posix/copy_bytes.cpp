@@ -1,0 +1,163 @@
+#include "platform/posix/copy_bytes.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/posix/host_errors.h"
+
+namespace sidewise {
+
+namespace {
+
+// The buffer of the read and write loop.
+constexpr std::size_t kBufferBytes = 128 * 1024;
+
+// True when copy_file_range refuses the pair of files, rather than failing on
+// them: the read and write loop can still copy.
+bool KernelRefuses(int error) {
+  switch (error) {
+    case EXDEV:
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case EINVAL:
+    case EBADF:
+    case EPERM:
+    case ETXTBSY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A write or copy that failed: its code, with a failure the host gives no
+// meaning reported as a write error.
+MessageCode WriteFailure(int error) {
+  const MessageCode result = CodeOfErrno(error);
+  return result == code::kOk || result == code::kUnmapped ? code::kWriteError : result;
+}
+
+class Copier {
+ public:
+  Copier(int from, int to, const CopyProgress& progress, KernelCopy kernelCopy)
+      : from_(from), to_(to), progress_(progress), kernelCopy_(kernelCopy) {}
+
+  // Copies the data between `at` and `end`; `at` ends where the source's data
+  // ended (before `end` when the source shrank).
+  MessageCode CopyRange(off_t& at, off_t end) {
+    while (at < end) {
+      const auto step = static_cast<std::size_t>(std::min<off_t>(end - at, kCopyStepBytes));
+      bool ended = false;
+      const MessageCode result = kernelCopy_ != nullptr ? ByKernel(at, step, ended)
+                                                        : ByReadAndWrite(at, step, ended);
+      if (result != code::kOk) return result;
+      if (ended) return code::kOk;
+      if (progress_ && !progress_(static_cast<std::int64_t>(at), total_)) {
+        return code::kCopyStopped;
+      }
+    }
+    return code::kOk;
+  }
+
+  void SetTotal(off_t total) { total_ = static_cast<std::int64_t>(total); }
+
+ private:
+  // Moves up to `step` bytes by the kernel; falls back on reads and writes
+  // for good when the kernel refuses or gives nothing short of the end.
+  MessageCode ByKernel(off_t& at, std::size_t step, bool& ended) {
+    off_t fromOffset = at;
+    off_t toOffset = at;
+    const ssize_t n = kernelCopy_(from_, &fromOffset, to_, &toOffset, step, 0);
+    if (n > 0) {
+      at += n;
+      return code::kOk;
+    }
+    if (n < 0 && errno == EINTR) return code::kOk;
+    if (n < 0 && !KernelRefuses(errno)) return WriteFailure(errno);
+    kernelCopy_ = nullptr;
+    return ByReadAndWrite(at, step, ended);
+  }
+
+  MessageCode ByReadAndWrite(off_t& at, std::size_t step, bool& ended) {
+    if (buffer_.empty()) buffer_.resize(kBufferBytes);
+    const off_t stop = at + static_cast<off_t>(step);
+    while (at < stop) {
+      const auto want = static_cast<std::size_t>(std::min<off_t>(stop - at, kBufferBytes));
+      const ssize_t got = ::pread(from_, buffer_.data(), want, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return CodeOfErrno(errno);
+      if (got == 0) {
+        ended = true;
+        return code::kOk;
+      }
+      std::size_t done = 0;
+      while (done < static_cast<std::size_t>(got)) {
+        const ssize_t n = ::pwrite(to_, buffer_.data() + done,
+                                   static_cast<std::size_t>(got) - done,
+                                   at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return WriteFailure(errno);
+        if (n == 0) return code::kDiskFull;  // the file system took nothing more
+        done += static_cast<std::size_t>(n);
+      }
+      at += got;
+    }
+    return code::kOk;
+  }
+
+  int from_;
+  int to_;
+  const CopyProgress& progress_;
+  KernelCopy kernelCopy_;  // nullptr once the kernel refused
+  std::vector<char> buffer_;
+  std::int64_t total_ = 0;
+};
+
+}  // namespace
+
+ssize_t KernelCopyRange(int from, off_t* fromOffset, int to, off_t* toOffset, std::size_t length,
+                        unsigned flags) {
+  return ::copy_file_range(from, fromOffset, to, toOffset, length, flags);
+}
+
+MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy kernelCopy) {
+  struct stat info{};
+  if (::fstat(from, &info) != 0) return CodeOfErrno(errno);
+  const off_t size = info.st_size;
+  Copier copier(from, to, progress, kernelCopy);
+  copier.SetTotal(size);
+
+  // The data runs of the source, hole by hole, up to the size it had.
+  off_t at = 0;
+  bool shrank = false;
+  while (at < size && !shrank) {
+    off_t data = ::lseek(from, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    if (data < 0) data = at;                // no holes known here: all data
+    if (data >= size) break;
+    off_t hole = ::lseek(from, data, SEEK_HOLE);
+    if (hole < 0 || hole > size) hole = size;
+    at = data;
+    if (const MessageCode result = copier.CopyRange(at, hole); result != code::kOk) return result;
+    shrank = at < hole;
+  }
+  off_t end = shrank ? at : size;
+  if (!shrank) {
+    // Whatever lies past the size the source had: it grew, or tells no size.
+    const MessageCode result = copier.CopyRange(end, std::numeric_limits<off_t>::max());
+    if (result != code::kOk) return result;
+  }
+  // A hole at the end is written by no write: the length makes it.
+  if (::ftruncate(to, end) != 0) return WriteFailure(errno);
+  return code::kOk;
+}
+
+}  // namespace sidewise

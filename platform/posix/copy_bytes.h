@@ -1,0 +1,33 @@
+#pragma once
+// Moving the bytes of one open file into another: by the kernel where it can
+// (copy_file_range, which also keeps a reflinked file cheap), else by reads and
+// writes; either way only the source's data is copied, so holes stay holes
+// where the target's file system has them.
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "platform/files.h"
+
+namespace sidewise {
+
+// The shape of copy_file_range: the call that copies a range inside the kernel.
+using KernelCopy = ssize_t (*)(int from, off_t* fromOffset, int to, off_t* toOffset,
+                               std::size_t length, unsigned flags);
+
+// copy_file_range itself.
+ssize_t KernelCopyRange(int from, off_t* fromOffset, int to, off_t* toOffset, std::size_t length,
+                        unsigned flags);
+
+// The most bytes moved between two calls of the progress hook.
+inline constexpr std::size_t kCopyStepBytes = 4 * 1024 * 1024;
+
+// Copies all of `from` into `to`, an empty file, by offsets (neither file's
+// position matters). `kernelCopy` is tried first; when it is refused (EXDEV,
+// ENOSYS, EOPNOTSUPP...) or gives nothing before the end, reads and writes move
+// the rest. `progress` (when set) hears the offset reached after every step.
+[[nodiscard]] MessageCode CopyBytes(int from, int to, const CopyProgress& progress,
+                                    KernelCopy kernelCopy = KernelCopyRange);
+
+}  // namespace sidewise

@@ -1,0 +1,254 @@
+// Keys through a real terminal that must not act: keys and clicks while the
+// terminal is too small to show the screen, and keys that no table names.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_term.h"
+#include "tests/fakes/temp_tree.h"
+
+namespace sidewise::e2e {
+namespace {
+
+constexpr std::uint8_t kBar = 0x79;
+constexpr int kFileRow = 8;  // d.txt, after "." and ".."
+
+struct Files {
+  testing::TempTree tree;
+  std::string left = tree.Dir("left");
+  std::string right = tree.Dir("right");
+  std::string doomed = tree.File("left/d.txt", "keep me");
+  Files() { tree.File("left/e.txt", "second"); }
+};
+
+bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
+  for (int c = column; c < column + count; ++c) {
+    if (term.CellAttr(c, row) != attr) return false;
+  }
+  return true;
+}
+
+bool Shows(const PtyTerm& term, int row, const std::string& text) {
+  return term.Text(row).find(text) != std::string::npos;
+}
+
+std::vector<std::string> Rows(const PtyTerm& term) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(term.Text(row));
+  return rows;
+}
+
+std::vector<std::uint8_t> Attrs(const PtyTerm& term) {
+  std::vector<std::uint8_t> attrs;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) attrs.push_back(term.CellAttr(column, row));
+  }
+  return attrs;
+}
+
+// Starts on the files and puts the bar on d.txt.
+void BarOnTheFile(PtyTerm& term) {
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  term.FunctionKey(5);
+  term.Key(VTERM_KEY_DOWN);
+  term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow, 39, kBar); }))
+      << term.Screen();
+}
+
+void Shrink(PtyTerm& term) {
+  term.Resize(70, 20);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 1, "need at least 80x25"); }))
+      << term.Screen();
+}
+
+void Click(PtyTerm& term, int column, int row) {
+  term.MouseMove(column, row);
+  term.MouseButton(1, true);
+  term.MouseButton(1, false);
+}
+
+void Grow(PtyTerm& term) {
+  term.Resize(80, 25);
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 1, "need at least"); })) << term.Screen();
+}
+
+// Enter deleted the file under a "DELETE FILE?" nobody could see, and with
+// Safety off "D" deleted at once: while the size message shows, keys and clicks
+// are read and dropped, and nothing of them acts once the screen is back.
+TEST(Keys, WhileTheTerminalIsTooSmallKeysAndClicksAreDropped) {
+  Files files;
+  PtyTerm term({.args = {files.left, files.right}});
+  BarOnTheFile(term);
+  term.Char('D');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DELETE FILE"); })) << term.Screen();
+  const std::vector<std::string> question = Rows(term);
+
+  Shrink(term);
+  term.Key(VTERM_KEY_ENTER);
+  term.Char('Y');
+  Click(term, 34, 3);  // where YES stands on the full screen
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), question);
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  term.Char('N');
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, "DELETE FILE"); })) << term.Screen();
+
+  term.Char('S');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 25, "Safety OFF"); })) << term.Screen();
+  const std::vector<std::string> main = Rows(term);
+  Shrink(term);
+  term.Char('D');
+  term.Key(VTERM_KEY_DOWN);
+  term.FunctionKey(1);
+  Click(term, 40, 20);  // the SAFETY label on the full screen
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), main);
+  EXPECT_TRUE(AttrRun(term, 1, kFileRow, 39, kBar));
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+
+  // Esc in the main loop still ends the program while the message shows.
+  Shrink(term);
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+}
+
+// Esc closes the help pages, the menus and the dialogs, but while the screen is
+// hidden it is dropped there like any other key.
+TEST(Keys, WhileTheTerminalIsTooSmallEscIsDroppedOutsideTheMainLoop) {
+  Files files;
+  PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
+  BarOnTheFile(term);
+  term.FunctionKey(1);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 3, "HELP SCREEN"); })) << term.Screen();
+  const std::vector<std::string> help = Rows(term);
+  Shrink(term);
+  term.Key(VTERM_KEY_ESCAPE);
+  // Read apart: an Esc with more input behind it is the start of a sequence.
+  ASSERT_TRUE(term.WaitIdle());
+  term.Key(VTERM_KEY_PAGEDOWN);
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), help);
+  EXPECT_FALSE(term.WaitExit(std::chrono::milliseconds{200}).has_value());
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 3, "HELP SCREEN"); })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// An edit field takes no text typed while the screen is hidden.
+TEST(Keys, WhileTheTerminalIsTooSmallAPromptTakesNoText) {
+  PtyTerm term(PtyOptions{});
+  ASSERT_TRUE(term.WaitShown([&] { return term.CursorVisible(); })) << term.Screen();
+  const std::vector<std::string> prompt = Rows(term);
+  const std::pair<int, int> cursor = term.CursorPosition();
+  Shrink(term);
+  term.Type("/tmp");
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitIdle());
+  Grow(term);
+  EXPECT_EQ(Rows(term), prompt);
+  EXPECT_EQ(term.CursorPosition(), cursor);
+}
+
+// A typed character above 127 shares its code with a function key ("ü" is F1's
+// 129, "ï" Del's 139, "î" Ins's 140, "Ä" Right's 142), and an extended key
+// without a row of its own arrived as the letter of its second code (F10 "D",
+// F9 "C", Ctrl+Left "s", Ctrl+Right "t"). None of them acts in the main loop.
+TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
+  Files files;
+  PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
+  BarOnTheFile(term);
+  const std::vector<std::string> before = Rows(term);
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+  };
+  const Case cases[] = {
+      {"F10", [&] { term.FunctionKey(10); }},
+      {"F9", [&] { term.FunctionKey(9); }},
+      {"Ctrl+Left", [&] { term.Key(VTERM_KEY_LEFT, VTERM_MOD_CTRL); }},
+      {"Ctrl+Right", [&] { term.Key(VTERM_KEY_RIGHT, VTERM_MOD_CTRL); }},
+      {"Home", [&] { term.Key(VTERM_KEY_HOME); }},
+      {"u with diaeresis", [&] { term.Char(U'ü'); }},
+      {"i with diaeresis", [&] { term.Char(U'ï'); }},
+      {"i with circumflex", [&] { term.Char(U'î'); }},
+      {"A with diaeresis", [&] { term.Char(U'Ä'); }},
+      {"a CJK character", [&] { term.Char(U'中'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.press();
+    // Down shows that the key before it was read, and where the bar is.
+    term.Key(VTERM_KEY_DOWN);
+    ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow + 1, 39, kBar); }))
+        << term.Screen();
+    EXPECT_EQ(Rows(term), before);
+    term.Key(VTERM_KEY_UP);
+    ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow, 39, kBar); }))
+        << term.Screen();
+  }
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// The same keys in the boxes that the main loop opens: each box stays as it
+// was, its highlight where it was, until a key of its own closes it.
+TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheBoxes) {
+  Files files;
+  const std::string listing = files.tree.Path("listing.txt");
+  PtyTerm term({.args = {"--no-mouse", "--printer=" + listing, files.left, files.right}});
+  BarOnTheFile(term);
+  struct Box {
+    const char* what;
+    std::function<void()> open;
+    int row;  // a row that shows the box
+    std::string text;
+    std::function<void()> close;
+  };
+  const Box boxes[] = {
+      {"the help pages", [&] { term.FunctionKey(1); }, 3, "HELP SCREEN",
+       [&] { term.Key(VTERM_KEY_ESCAPE); }},
+      {"the options menu", [&] { term.Key(VTERM_KEY_ENTER); }, 21, "MENU OFF",
+       [&] { term.Key(VTERM_KEY_ESCAPE); }},
+      {"the YES/NO choice", [&] { term.Char('D'); }, 22, "DELETE FILE",
+       [&] { term.Char('N'); }},
+      {"the print menu", [&] { term.Char('P'); }, 6, "PRINT OPTIONS",
+       [&] { term.Key(VTERM_KEY_ESCAPE); }},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.what);
+    box.open();
+    ASSERT_TRUE(term.WaitShown([&] { return Shows(term, box.row, box.text); })) << term.Screen();
+    const std::vector<std::string> open = Rows(term);
+    const std::vector<std::uint8_t> attrs = Attrs(term);
+    term.FunctionKey(10);
+    term.FunctionKey(9);
+    term.Key(VTERM_KEY_LEFT, VTERM_MOD_CTRL);
+    term.Char(U'ü');
+    term.Char(U'Ä');
+    term.Char(U'中');
+    ASSERT_TRUE(term.WaitIdle());
+    EXPECT_EQ(Rows(term), open);
+    EXPECT_EQ(Attrs(term), attrs);
+    box.close();
+    ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, box.row, box.text); })) << term.Screen();
+  }
+  EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  EXPECT_FALSE(std::filesystem::exists(listing));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace sidewise::e2e
