@@ -57,12 +57,12 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   CellBuffer screenCopy;
   state.screen.ReadCells(screenCopy, 1, 1, kScreenColumns, kScreenRows);
   const EditOutcome outcome = platform.editor.RunEditor(fullName);
-  if (outcome == EditOutcome::kFailed) {
-    std::string why = platform.editor.FailureMessage();
-    if (why.empty()) why = "The editor could not load the file.";
-    throw ProgramHalt{1, why + "\n"};
-  }
   state.screen.RestoreCells(screenCopy, 1, 1, kScreenColumns, kScreenRows);
+  // A file the editor cannot load is only refused: the program goes on.
+  if (outcome == EditOutcome::kFailed) {
+    ShowError(state, platform, platform.editor.FailureCode());
+    return;
+  }
   if (outcome != EditOutcome::kSaved) return;
 
   FoundEntry found;
