@@ -57,7 +57,6 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   CellBuffer screenCopy;
   const int columns = state.screen.Columns();
   const int rows = state.screen.Rows();
-  // The editor draws its own 80 x 25 cells; on a larger screen the rest stays blank.
   state.screen.SaveAndClear(screenCopy, 1, 1, columns, rows, state.colours.normalAttr);
   const EditOutcome outcome = platform.editor.RunEditor(fullName);
   state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);

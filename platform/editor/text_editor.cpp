@@ -40,8 +40,9 @@ std::string TypedBytes(int code) {
 }  // namespace
 
 void TextEditor::Reset() {
-  // Where the screen's size comes in; the display has no size of its own yet.
-  layout_ = EditorLayoutOf(kScreenColumns, kScreenRows);
+  // The editor fills the screen as the program has laid it out.
+  const ScreenSize size = display_.GridSize();
+  layout_ = EditorLayoutOf(size.columns, size.rows);
   path_.clear();
   savePath_.clear();
   failure_ = code::kOk;
