@@ -57,15 +57,14 @@ void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, i
   CellBuffer screenCopy;
   const int columns = state.screen.Columns();
   const int rows = state.screen.Rows();
-  // The editor draws its own 80 x 25 cells; on a larger screen the rest stays blank.
   state.screen.SaveAndClear(screenCopy, 1, 1, columns, rows, state.colours.normalAttr);
   const EditOutcome outcome = platform.editor.RunEditor(fullName);
-  if (outcome == EditOutcome::kFailed) {
-    std::string why = platform.editor.FailureMessage();
-    if (why.empty()) why = "The editor could not load the file.";
-    throw ProgramHalt{1, why + "\n"};
-  }
   state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);
+  // A file the editor cannot load is only refused: the program goes on.
+  if (outcome == EditOutcome::kFailed) {
+    ShowError(state, platform, platform.editor.FailureCode());
+    return;
+  }
   if (outcome != EditOutcome::kSaved) return;
 
   FoundEntry found;

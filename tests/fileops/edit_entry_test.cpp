@@ -188,19 +188,29 @@ TEST(EditEntry, FileGoneAfterSavingKeepsTheEntryAndRedrawsItsRow) {
   EXPECT_TRUE(sides.keyboard.messages.empty());
 }
 
-TEST(EditEntry, EditorThatCannotLoadEndsTheProgramWithExitCodeOne) {
-  TwoSides sides;
-  sides.tree.File("L/a.txt", "abc");
-  sides.Fill(Side::kLeft, {"a.txt"});
-  sides.Fill(Side::kRight, {});
-  sides.Show();
-  sides.base.editor.outcome = EditOutcome::kFailed;
-  try {
+TEST(EditEntry, AFileTheEditorCannotLoadShowsWhyAndTheScreenComesBack) {
+  struct Case {
+    MessageCode failure;
+    const char* message;
+  };
+  for (const Case c : {Case{code::kAccessDenied, "FILE ACCESS DENIED"},
+                       Case{code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
+                       Case{code::kCannotEdit, "CAN NOT EDIT"}}) {
+    SCOPED_TRACE(c.message);
+    TwoSides sides;
+    sides.tree.File("L/a.txt", "abc");
+    sides.Fill(Side::kLeft, {"a.txt"});
+    sides.Fill(Side::kRight, {});
+    sides.Show();
+    const DirEntry entryBefore = sides.state.left[1];
+    const Picture before = Capture(sides.base.display);
+    sides.base.editor.outcome = EditOutcome::kFailed;
+    sides.base.editor.failure = c.failure;
+    sides.keyboard.Type(" ");
     EditEntry(sides.state, sides.platform, kLeftColumn, 1, kFirstListRow);
-    ADD_FAILURE() << "the edit returned";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.exitCode, 1);
-    EXPECT_EQ(halt.message, "The editor could not load the file.\n");
+    EXPECT_EQ(sides.keyboard.Shown(), std::vector<std::string>{c.message});
+    EXPECT_EQ(FirstDifference(Capture(sides.base.display), before), "");
+    EXPECT_TRUE(SameEntry(sides.state.left[1], entryBefore));
   }
 }
 
