@@ -110,6 +110,31 @@ void DeleteCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
   if (outcome.removed) slot = SlotAtRowOf(state, side, row);
 }
 
+void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  DirList& list = state.List(side);
+  std::string path;
+  const Outcome checked =
+      PrepareEdit(platform.files, list, side, ShowsEntry(state, side, row) ? slot : 0, path);
+  if (!checked.done) {
+    ShowOutcome(state, platform, checked, row);
+    if (checked.removed) slot = SlotAtRowOf(state, side, row);
+    return;
+  }
+  CellBuffer screenCopy;
+  const int columns = state.screen.Columns();
+  const int rows = state.screen.Rows();
+  state.screen.SaveAndClear(screenCopy, 1, 1, columns, rows, state.colours.normalAttr);
+  const EditOutcome edited = platform.editor.RunEditor(path);
+  state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);
+  // A file the editor cannot load is only refused: the program goes on.
+  if (edited == EditOutcome::kFailed) {
+    ShowError(state, platform, platform.editor.FailureCode());
+    return;
+  }
+  if (edited != EditOutcome::kSaved) return;
+  ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path), row);
+}
+
 void RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
   DirList& list = state.List(side);
   const std::optional<std::string> typed = AskNewName(state, platform, list[slot]);

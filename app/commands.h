@@ -17,6 +17,9 @@ std::uint16_t CopyCommand(ProgramState& state, Platform& platform, Slot& slot, i
 // Moves the entry to the other side; the same results as CopyCommand.
 std::uint16_t MoveCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
 void DeleteCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
+// Opens the entry in the editor (the screen kept and given back) and shows
+// what the editor saved.
+void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
 // Asks for a new name in the rename box, then renames.
 void RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/start_up.h"
 #include "platform/editor/text_editor.h"
 #include "platform/posix/posix_files.h"
@@ -16,55 +17,9 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: sidewise [OPTION]... [PATH1 [PATH2]]\n"
-    "Compare two directories side by side and copy, move, delete, rename or edit\n"
-    "their files.\n"
-    "\n"
-    "  --no-mouse        keyboard only, even when the terminal has a mouse\n"
-    "  --printer=TARGET  where listings go: a file or printer device, or \"|\" and\n"
-    "                    a command that receives each listing on its input\n"
-    "                    (default: $SIDEWISE_PRINTER, else \"|lp\" when lp exists)\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n"
-    "\n"
-    "Without paths, both are asked for; with one, the second is asked for.\n";
-
-struct CommandLine {
-  sidewise::Settings settings;
-  std::vector<std::string> paths;
-  bool help = false;
-  bool version = false;
-  std::string error;
-};
-
-CommandLine ParseCommandLine(int argc, char** argv) {
-  CommandLine line;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (optionsEnded || word.size() < 2 || word.compare(0, 2, "--") != 0) {
-      line.paths.push_back(word);
-    } else if (word == "--") {
-      optionsEnded = true;
-    } else if (word == "--help") {
-      line.help = true;
-    } else if (word == "--version") {
-      line.version = true;
-    } else if (word == "--no-mouse") {
-      line.settings.noMouse = true;
-    } else if (word.rfind("--printer=", 0) == 0) {
-      line.settings.printerTarget = word.substr(10);
-    } else {
-      line.error = "sidewise: unknown option '" + word + "'";
-    }
-  }
-  return line;
-}
-
 // Runs the program on the real platform. The terminal is given back before
 // anything is printed, however the program ends.
-int RunOnTerminal(const CommandLine& line) {
+int RunOnTerminal(const sidewise::CommandLine& line) {
   sidewise::Terminal terminal(!line.settings.noMouse);
   sidewise::SystemClock clock;
   sidewise::PosixFiles files;
@@ -88,13 +43,14 @@ int RunOnTerminal(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CommandLine line = ParseCommandLine(argc, argv);
+  sidewise::CommandLine line =
+      sidewise::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::fprintf(stderr, "%s\nTry 'sidewise --help'.\n", line.error.c_str());
     return 2;
   }
   if (line.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(sidewise::UsageText(), stdout);
     return 0;
   }
   if (line.version) {

@@ -98,11 +98,7 @@ void OnRename(Loop& loop) {
 }
 
 void OnEdit(Loop& loop) {
-  DirList& list = loop.state.List(loop.BarSide());
-  const Slot slot = loop.selection.slot;
-  const std::int64_t sizeBefore = list[slot].size;
-  EditEntry(loop.state, loop.platform, loop.selection.column, slot, loop.selection.row);
-  list.bytesUsed += list[slot].size - sizeBefore;
+  EditCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
 }

@@ -24,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "app/read_sides.h"
 #include "app/commands.h"
+#include "app/read_sides.h"
+#include "bench/side_by_side.h"
 #include "fileops/entry_operations.h"
 #include "platform/memory_display.h"
 #include "platform/posix/posix_files.h"
@@ -128,18 +129,8 @@ double Ours(const std::string& left, const std::string& right, bool move) {
   return seconds;
 }
 
-struct Pair {
-  double ours = 1e9;
-  double reference = 1e9;
-  [[nodiscard]] double Ratio() const { return ours / reference; }
-};
-
-void Print(const char* what, const Pair& pair, double goal, bool& missed) {
-  const bool met = pair.Ratio() <= goal;
-  if (!met) missed = true;
-  std::printf("%-36s ours %8.3f s   reference %8.3f s   ratio %5.2f (goal <= %.2f) %s\n", what,
-              pair.ours, pair.reference, pair.Ratio(), goal, met ? "ok" : "MISSED");
-}
+using sidewise::bench::Pair;
+using sidewise::bench::Print;
 
 std::uint64_t FreeBytes(const std::string& path) {
   struct statvfs info{};

@@ -1,8 +1,6 @@
 #include "fileops/entry_on_disk.h"
 
 #include "dirmodel/read_directory.h"
-#include "screen/status_area.h"
-#include "screen/view.h"
 
 namespace sidewise {
 
@@ -27,13 +25,6 @@ void RemoveListed(DirList& list, Slot slot) {
   Unlink(list, slot);
   list.count -= 1;
   list.bytesUsed -= list[slot].size;
-}
-
-void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, int row) {
-  RemoveListed(state.List(side), slot);
-  RemoveFromRow(state, side, row);
-  ShowCounts(state, platform);
-  slot = SlotAtRowOf(state, side, row);
 }
 
 }  // namespace sidewise

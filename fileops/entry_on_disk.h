@@ -3,7 +3,7 @@
 // disk holds, or taken out of its list when its file has gone.
 
 #include "platform/files.h"
-#include "screen/program_state.h"
+#include "dirmodel/dir_list.h"
 
 namespace sidewise {
 
@@ -19,10 +19,5 @@ void RefreshListed(DirList& list, Slot slot, const FoundEntry& found);
 // Takes the entry out of its list: unlinked, its slot free, the count and the
 // bytes used lowered.
 void RemoveListed(DirList& list, Slot slot);
-
-// RemoveListed, and the entry's half of the row blank, the row closed when the
-// other half is empty too, the counts shown. The slot becomes the entry that
-// the bar's row shows afterwards.
-void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, int row);
 
 }  // namespace sidewise

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fileops/outcome.h"
+#include "dirmodel/dir_list.h"
 #include "platform/files.h"
-#include "screen/program_state.h"
 
 namespace sidewise {
 
@@ -23,9 +23,13 @@ namespace sidewise {
 // Renames the entry in its own directory; never onto another entry.
 [[nodiscard]] Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
                                   const std::string& newName);
-// Opens the entry in the editor and refreshes its row afterwards. An entry
-// whose file has gone leaves the list: the caller then takes the slot of the
-// bar's row afresh.
-void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row);
+// Checks that the entry may go to the editor: a regular file, not only hidden
+// or system; `path` receives its full name. An entry whose file has gone
+// leaves its list. `slot` 0: the row shows none.
+[[nodiscard]] Outcome PrepareEdit(Files& files, DirList& list, Side side, Slot slot,
+                                  std::string& path);
+// Gives the entry what the disk holds after the editor saved its file.
+[[nodiscard]] Outcome RefreshEdited(Files& files, DirList& list, Side side, Slot slot,
+                                    const std::string& path);
 
 }  // namespace sidewise

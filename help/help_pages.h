@@ -49,6 +49,7 @@ inline constexpr std::array kHelpPage2Lines{
 inline constexpr std::array kHelpPage3Lines{
     HelpLine{5, "E              -  Edit Currently Selected File"},
     HelpLine{6, "                  Editor Uses Standard Wordstar Commands"},
+    HelpLine{7, "^U, ^K^U       -  Editor: Undo, Redo The Last Change"},
     HelpLine{8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
     HelpLine{9, "F1             -  Display These Help Screens"},
     HelpLine{10, "ESC            -  Stop A Printer Command That Does Not End"},

@@ -108,6 +108,22 @@ class OpenFile {
   // Writes out what is buffered and closes; an error of any earlier buffered
   // write, or of this one, is reported here. A second call returns 0.
   [[nodiscard]] virtual MessageCode Close() = 0;
+
+  // ---- Scanning the contents: positional reads and the holes of a sparse file ----
+
+  // Reads up to `size` bytes at `offset` straight into `buffer`, apart from the
+  // buffer of Read; `got` below `size` only at the end of the file (0 past it).
+  [[nodiscard]] virtual MessageCode ReadAt(std::int64_t offset, char* buffer, std::size_t size,
+                                           std::size_t& got) = 0;
+  // The first stretch at or after `offset` that may hold data, from `start` up
+  // to `end`; before `start` the file reads as zeros (a hole). Where the file
+  // system does not tell, the whole file is data; past the last data both are
+  // the larger of `offset` and the file's size.
+  [[nodiscard]] virtual MessageCode DataAfter(std::int64_t offset, std::int64_t& start,
+                                              std::int64_t& end) = 0;
+  // Tells the host that these bytes are read soon, so that it can start
+  // reading them from the disk now; a hint, that may do nothing.
+  virtual void WillRead(std::int64_t offset, std::int64_t size) = 0;
 };
 
 class Files {

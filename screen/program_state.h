@@ -9,6 +9,7 @@
 
 #include "dirmodel/dir_list.h"
 #include "dirmodel/merged_rows.h"
+#include "dirmodel/pair_comparisons.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
 #include "screen/colour_scheme.h"
@@ -16,10 +17,6 @@
 #include "screen/screen.h"
 
 namespace sidewise {
-
-[[nodiscard]] inline Side OtherSide(Side side) {
-  return side == Side::kLeft ? Side::kRight : Side::kLeft;
-}
 
 // The window of the list area on the paired rows: the index of the row shown
 // on the first list row.
@@ -41,6 +38,7 @@ struct Settings {
   bool noMouse = false;
   std::string printerTarget;  // empty: the default printer
   std::string country;        // COUNTRY, read once at start
+  DateTolerance dates;        // how far apart dates may be and still count as the same
 };
 
 // Thrown to end the program at once with an exit code, after the terminal has
@@ -79,6 +77,7 @@ struct ProgramState {
   int pointerRow = 0;
   MessageCode startError = 0;
   Settings settings;
+  PairComparisons comparisons;  // what comparing the contents of pairs found
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }

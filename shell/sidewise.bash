@@ -1,5 +1,5 @@
 # Bash completion for sidewise: its options, a file or device after
-# --printer=, and directories for the two paths.
+# --printer=, nothing after --time-tolerance=, and directories for the two paths.
 
 _sidewise() {
   local cur prev words cword split
@@ -9,6 +9,8 @@ _sidewise() {
     _filedir
     return
   fi
+  # A number of seconds: nothing to offer.
+  [[ $prev == --time-tolerance ]] && $split && return
 
   local i
   for ((i = 1; i < cword; i++)); do
@@ -19,7 +21,7 @@ _sidewise() {
   done
 
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--help --version --no-mouse --printer= --' -- "$cur"))
+    COMPREPLY=($(compgen -W '--help --version --no-mouse --printer= --time-tolerance= --ignore-hour-shift --' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -1,24 +1,51 @@
 #include "platform/editor/editor_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <memory>
-#include <vector>
+#include <new>
+
+#include "platform/posix/host_errors.h"
 
 namespace sidewise {
 
 namespace {
 
-constexpr std::size_t kMebibyte = std::size_t{1024} * 1024;
 constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 std::string Reason(int error) {
   return std::strerror(error);
+}
+
+// The code to show for a load that failed: an error without a message of its
+// own still says that the file cannot be edited.
+MessageCode LoadFailure(MessageCode code) {
+  return code == code::kUnmapped ? code::kCannotEdit : code;
+}
+
+// A number of kibibytes in /proc/meminfo; no limit when it cannot be read.
+std::size_t MemInfoKib(const char* field) {
+  std::ifstream info("/proc/meminfo");
+  std::string word;
+  while (info >> word) {
+    if (word == field) {
+      std::size_t kib = 0;
+      if (info >> kib) return kib;
+      break;
+    }
+  }
+  return std::numeric_limits<std::size_t>::max() / 1024;
 }
 
 // The directory part of a path, "." when it has none.
@@ -38,22 +65,34 @@ std::string ResolvedPath(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+// Writes the runs in order, as many at a time as one writev takes.
+bool WriteRuns(int fd, const std::vector<std::string_view>& runs) {
+  std::vector<iovec> batch;
+  std::size_t next = 0;
+  std::size_t doneInFirst = 0;  // bytes of runs[next] already written
+  while (next < runs.size()) {
+    batch.clear();
+    for (std::size_t i = next; i < runs.size() && batch.size() < IOV_MAX; ++i) {
+      const std::size_t skip = i == next ? doneInFirst : 0;
+      // writev takes the runs' bytes but does not change them.
+      batch.push_back(iovec{const_cast<char*>(runs[i].data() + skip), runs[i].size() - skip});
+    }
+    const ssize_t written = writev(fd, batch.data(), static_cast<int>(batch.size()));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;  // no progress: do not spin for ever
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = EIO;  // no progress: do not spin for ever
       return false;
     }
-    done += static_cast<std::size_t>(written);
+    auto left = static_cast<std::size_t>(written);
+    while (next < runs.size() && left >= runs[next].size() - doneInFirst) {
+      left -= runs[next].size() - doneInFirst;
+      doneInFirst = 0;
+      ++next;
+    }
+    doneInFirst += left;
   }
   return true;
-}
-
-std::string TooLarge(std::size_t maxBytes) {
-  return "too large to edit (more than " + std::to_string(maxBytes / kMebibyte) + " MiB)";
 }
 
 // What a failed open means: a file that does not exist yet in an existing
@@ -66,26 +105,48 @@ LoadedFile NotOpened(const std::string& path, int error) {
   struct stat link {};
   const bool danglingLink = lstat(path.c_str(), &link) == 0;
   if (error == ENOENT && directoryExists && !danglingLink) {
-    loaded.ok = true;
     loaded.savePath = path;
   } else {
-    loaded.reason = Reason(error);
+    loaded.failure = LoadFailure(CodeOfPathErrno(error, path));
   }
   return loaded;
 }
 
-// Reads the file to its end; returns an empty text on success, else the reason.
-std::string ReadWhole(int fd, std::size_t maxBytes, std::string& bytes) {
-  std::vector<char> block(kReadBlock);
+// A block of `size` bytes whose first `keep` are those of `old`.
+ByteBlock Grown(ByteBlock& old, std::size_t keep, std::size_t size) {
+  ByteBlock block{std::make_unique_for_overwrite<char[]>(size), size};
+  if (keep > 0) std::memcpy(block.data.get(), old.data.get(), keep);
+  return block;
+}
+
+// Reads the file to its end into the block, which was made for the size the
+// file had; gives 0 or the code of the failure.
+MessageCode ReadWhole(int fd, std::size_t maxBytes, ByteBlock& bytes) {
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = read(fd, block.data(), block.size());
+    if (filled == bytes.size) {
+      // The file may have grown since its size was looked at.
+      char probe[kReadBlock];
+      const ssize_t got = read(fd, probe, sizeof probe);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return LoadFailure(CodeOfErrno(errno));
+      if (got == 0) return code::kOk;
+      const auto more = static_cast<std::size_t>(got);
+      if (filled + more > maxBytes) return code::kFileTooLargeToEdit;
+      const std::size_t room = std::max(filled + more, std::min(maxBytes, filled * 2));
+      bytes = Grown(bytes, filled, room);
+      std::memcpy(bytes.data.get() + filled, probe, more);
+      filled += more;
+      continue;
+    }
+    const ssize_t got = read(fd, bytes.data.get() + filled, bytes.size - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Reason(errno);
-    if (got == 0) return {};
-    bytes.append(block.data(), static_cast<std::size_t>(got));
-    // The file may have grown since its size was looked at.
-    if (bytes.size() > maxBytes) return TooLarge(maxBytes);
+    if (got < 0) return LoadFailure(CodeOfErrno(errno));
+    if (got == 0) break;  // the file has shrunk
+    filled += static_cast<std::size_t>(got);
   }
+  bytes.size = filled;
+  return code::kOk;
 }
 
 // The permission bits a new file gets: read and write for all, less the umask.
@@ -97,6 +158,17 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+std::size_t MemoryForText() {
+  std::size_t bytes = MemInfoKib("MemAvailable:") * 1024;
+  for (const int limit : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit current{};
+    if (getrlimit(limit, &current) == 0 && current.rlim_cur != RLIM_INFINITY) {
+      bytes = std::min(bytes, static_cast<std::size_t>(current.rlim_cur));
+    }
+  }
+  return bytes;
+}
+
 LoadedFile LoadEditFile(const std::string& path, std::size_t maxBytes) {
   // Non-blocking, so that a FIFO given by name cannot hang the open.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -104,25 +176,30 @@ LoadedFile LoadEditFile(const std::string& path, std::size_t maxBytes) {
   LoadedFile loaded;
   struct stat info {};
   if (fstat(fd, &info) != 0) {
-    loaded.reason = Reason(errno);
+    loaded.failure = LoadFailure(CodeOfErrno(errno));
   } else if (!S_ISREG(info.st_mode)) {
-    loaded.reason = "not a regular file";
-  } else if (static_cast<std::size_t>(info.st_size) > maxBytes) {
-    loaded.reason = TooLarge(maxBytes);
+    loaded.failure = code::kAccessDenied;
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    loaded.failure = code::kFileTooLargeToEdit;
   } else {
-    loaded.reason = ReadWhole(fd, maxBytes, loaded.bytes);
+    try {
+      const auto size = static_cast<std::size_t>(info.st_size);
+      loaded.bytes = ByteBlock{std::make_unique_for_overwrite<char[]>(size), size};
+      loaded.failure = ReadWhole(fd, maxBytes, loaded.bytes);
+    } catch (const std::bad_alloc&) {
+      loaded.failure = code::kFileTooLargeToEdit;
+    }
   }
   close(fd);
-  loaded.ok = loaded.reason.empty();
-  if (loaded.ok) {
+  if (loaded.failure == code::kOk) {
     loaded.savePath = ResolvedPath(path);
   } else {
-    loaded.bytes.clear();
+    loaded.bytes = {};
   }
   return loaded;
 }
 
-std::string SaveEditFile(const std::string& path, std::string_view bytes) {
+std::string SaveEditFile(const std::string& path, const std::vector<std::string_view>& runs) {
   struct stat original {};
   const bool exists = stat(path.c_str(), &original) == 0;
   if (exists && (original.st_mode & S_IWUSR) == 0) return "the file is read-only";
@@ -142,7 +219,7 @@ std::string SaveEditFile(const std::string& path, std::string_view bytes) {
   name = nameBuffer.data();
 
   int error = 0;
-  if (!WriteAll(fd, bytes)) error = errno;
+  if (!WriteRuns(fd, runs)) error = errno;
   if (error == 0 && exists && fchown(fd, original.st_uid, original.st_gid) != 0) {
     // Only a privileged user may give the file away; anyone else saves it as their own.
     if (errno != EPERM) error = errno;

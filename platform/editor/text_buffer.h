@@ -1,13 +1,23 @@
 #pragma once
-// The text being edited, kept as the file's own bytes: a list of lines, each
-// with the line end that followed it in the file, so that text saved without
-// a change is the file byte for byte.
+// The text being edited, as a piece table: the file's bytes, read once into a
+// block that never changes, a second block to which typed text is only ever
+// appended, and the text as a sequence of pieces, each a run of bytes of one
+// of the two blocks. Text saved without a change is the file byte for byte.
+//
+// Each piece knows its line feeds, and every piece of the file's block holds
+// at most kMaxPieceBytes: a place is found by a binary search over the pieces
+// and a scan of one piece at most, so no command costs in proportion to the
+// size of the file. Lines are read back as views; a line that lies in one run
+// of one block is shown in place, and only a line made of several pieces is
+// put together in a copy.
 
 #include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/editor/byte_block.h"
 
 namespace sidewise {
 
@@ -18,28 +28,44 @@ struct TextPos {
   friend auto operator<=>(const TextPos&, const TextPos&) = default;
 };
 
-// One line's bytes without its line end; crlf says the line ended with CR LF
-// rather than LF. The last line of a text has no line end and crlf means nothing.
-struct TextLine {
-  std::string bytes;
-  bool crlf = false;
+// A run of bytes of one block.
+struct Piece {
+  bool added = false;  // of the block of typed text, else of the file's block
+  std::size_t start = 0;
+  std::size_t length = 0;
+  std::size_t lineFeeds = 0;
 };
 
-// A piece of text as lines: every line but the last ends with a line end.
-using TextPiece = std::vector<TextLine>;
+// A stretch of text as the pieces that hold it: what Extract and Erase give
+// and Insert takes. Cheap to keep: the bytes stay in their blocks.
+struct TextPiece {
+  std::vector<Piece> pieces;
+  std::size_t length = 0;
+};
+
+inline constexpr std::size_t kMaxPieceBytes = std::size_t{16} * 1024;
 
 class TextBuffer {
  public:
-  // The lines of the bytes, split at each LF (a CR before it belongs to the line end).
-  explicit TextBuffer(std::string_view bytes = {});
+  TextBuffer() = default;
+  // The text of a file's bytes; the buffer keeps the block.
+  explicit TextBuffer(ByteBlock file);
 
-  // The text as bytes, each line end as it was read or made.
-  [[nodiscard]] std::string Bytes() const;
+  [[nodiscard]] std::size_t Size() const { return size_; }
+  [[nodiscard]] std::size_t LineCount() const { return lineFeeds_ + 1; }
+  // The line's bytes without its line end (LF, or CR LF). The view holds
+  // until the text changes or Line is asked again.
+  [[nodiscard]] std::string_view Line(std::size_t line) const;
+  [[nodiscard]] bool EndsWithCrlf(std::size_t line) const;
+  [[nodiscard]] TextPos End() const { return PosOf(size_); }
 
-  [[nodiscard]] std::size_t LineCount() const { return lines_.size(); }
-  [[nodiscard]] const std::string& Line(std::size_t line) const { return lines_[line].bytes; }
-  [[nodiscard]] bool EndsWithCrlf(std::size_t line) const { return lines_[line].crlf; }
-  [[nodiscard]] TextPos End() const { return {lines_.size() - 1, lines_.back().bytes.size()}; }
+  // A place as a byte offset into the whole text, and back.
+  [[nodiscard]] std::size_t OffsetOf(TextPos at) const { return LineStart(at.line) + at.column; }
+  [[nodiscard]] TextPos PosOf(std::size_t offset) const;
+
+  // The bytes as a piece of their own, put at the end of the block of typed
+  // text; Insert puts it into the text.
+  [[nodiscard]] TextPiece Store(std::string_view bytes);
 
   // Puts the piece in at `at`; returns the place just after it.
   TextPos Insert(TextPos at, const TextPiece& piece);
@@ -47,11 +73,47 @@ class TextBuffer {
   // The text from `from` up to `to` (from <= to).
   [[nodiscard]] TextPiece Extract(TextPos from, TextPos to) const;
 
-  // Takes out the text from `from` up to `to` (from <= to).
-  void Erase(TextPos from, TextPos to);
+  // Takes out the text from `from` up to `to` (from <= to) and gives it.
+  TextPiece Erase(TextPos from, TextPos to);
+
+  // The whole text in order, as runs of bytes: for writing it out. The views
+  // hold until the text changes.
+  [[nodiscard]] std::vector<std::string_view> Runs() const;
+  [[nodiscard]] std::string Bytes() const;
 
  private:
-  std::vector<TextLine> lines_;
+  [[nodiscard]] const char* Data(const Piece& piece) const;
+  void BuildIndex() const;
+  [[nodiscard]] std::size_t PieceAt(std::size_t offset) const;
+  [[nodiscard]] std::size_t LineStart(std::size_t line) const;
+  // The start of the line after the one that starts at `start`: found in the
+  // piece of `start` when its line feed is there, else as LineStart.
+  [[nodiscard]] std::size_t NextStart(std::size_t line, std::size_t start) const;
+  // The same, only within the piece of `start`, else npos.
+  [[nodiscard]] std::size_t NextLineStart(std::size_t start) const;
+  [[nodiscard]] char ByteAt(std::size_t offset) const;
+  // Makes a piece boundary at the offset; gives the index of the piece that
+  // starts there (the count of pieces at the end).
+  std::size_t SplitAt(std::size_t offset);
+  [[nodiscard]] TextPiece Copy(std::size_t from, std::size_t to) const;
+  void Changed();
+
+  ByteBlock file_;
+  std::string added_;
+  std::vector<Piece> pieces_;
+  std::size_t size_ = 0;
+  std::size_t lineFeeds_ = 0;
+
+  // Where each piece starts, as a byte offset and as the line feeds before
+  // it, one more entry for the end; rebuilt when first needed after a change.
+  mutable std::vector<std::size_t> pieceOffsets_;
+  mutable std::vector<std::size_t> pieceLines_;
+  mutable bool indexBuilt_ = false;
+  // The last line start found, so that lines asked in order are found by a
+  // short scan.
+  mutable std::size_t hintLine_ = 0;
+  mutable std::size_t hintOffset_ = 0;
+  mutable std::string lineCopy_;
 };
 
 // Where a place in the text stands after an insertion from `at` to `end`. A

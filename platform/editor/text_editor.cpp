@@ -1,10 +1,10 @@
 #include "platform/editor/text_editor.h"
 
-#include "platform/event_reader.h"
+#include <new>
 
 #include "platform/cp437.h"
 #include "platform/editor/editor_file.h"
-#include "platform/editor/editor_layout.h"
+#include "platform/event_reader.h"
 #include "platform/editor/text_units.h"
 #include "platform/utf8.h"
 
@@ -41,10 +41,15 @@ std::string TypedBytes(int code) {
 }  // namespace
 
 void TextEditor::Reset() {
+  // The editor fills the screen as the program has laid it out.
+  const ScreenSize size = display_.GridSize();
+  layout_ = EditorLayoutOf(size.columns, size.rows);
   path_.clear();
   savePath_.clear();
-  failure_.clear();
+  failure_ = code::kOk;
   buffer_ = TextBuffer();
+  history_ = EditHistory();
+  savedState_ = history_.State();
   cursor_ = {};
   goalColumn_ = 0;
   top_ = 0;
@@ -53,39 +58,42 @@ void TextEditor::Reset() {
   blockBegin_.reset();
   blockEnd_.reset();
   insertMode_ = true;
-  modified_ = false;
   findText_.clear();
   message_.clear();
   prefix_.clear();
 }
 
+// Loads the file; on failure notes why and leaves the screen as it was.
+bool TextEditor::Load(const std::string& path) {
+  try {
+    LoadedFile loaded = LoadEditFile(path, MemoryForText());
+    failure_ = loaded.failure;
+    if (failure_ != code::kOk) return false;
+    buffer_ = TextBuffer(std::move(loaded.bytes));
+    savePath_ = loaded.savePath;
+    return true;
+  } catch (const std::bad_alloc&) {
+    buffer_ = TextBuffer();
+    failure_ = code::kFileTooLargeToEdit;
+    return false;
+  }
+}
+
 EditOutcome TextEditor::RunEditor(const std::string& path) {
   Reset();
   path_ = path;
+  if (!Load(path)) return EditOutcome::kFailed;
   ClearScreen();
-  const LoadedFile loaded = LoadEditFile(path, kMaxEditBytes);
-  if (!loaded.ok) {
-    const std::u32string name = DisplayChars(path);
-    failure_ = "Cannot edit " + EncodeUtf8(name) + ": " + loaded.reason;
-    // The program ends after this: the message stays on the status line, with
-    // as much of the name's end as the line has room for.
-    const std::size_t fixed = std::string_view(" Cannot edit : ").size() + loaded.reason.size();
-    const auto width = static_cast<std::size_t>(kScreenColumns);
-    const std::size_t room = fixed < width ? width - fixed : 0;
-    std::u32string shown = name;
-    if (shown.size() > room && room > 3) shown = U"..." + shown.substr(shown.size() - (room - 3));
-    DrawStatusText(" Cannot edit " + EncodeUtf8(shown) + ": " + loaded.reason);
-    display_.Flush();
-    return EditOutcome::kFailed;
-  }
-  buffer_ = TextBuffer(loaded.bytes);
-  savePath_ = loaded.savePath;
   for (;;) {
     KeepCursorShown();
     Draw();
     const Key key = ReadKey();
     message_.clear();
-    if (const std::optional<EditOutcome> outcome = Dispatch(key)) {
+    const bool typing = !key.extended && (key.code == kTab || !TypedBytes(key.code).empty());
+    history_.Begin(buffer_.OffsetOf(cursor_), typing);
+    const std::optional<EditOutcome> outcome = Dispatch(key);
+    history_.End(buffer_.OffsetOf(cursor_));
+    if (outcome) {
       ClearScreen();
       display_.Flush();
       return *outcome;
@@ -165,6 +173,7 @@ std::optional<EditOutcome> TextEditor::Dispatch(Key key) {
       case Ctrl('V'): insertMode_ = !insertMode_; break;
       case Ctrl('N'): SplitLine(false); break;
       case Ctrl('L'): Find(true); break;
+      case Ctrl('U'): Undo(); break;
       case Ctrl('K'): return BlockOrFileCommand();
       case Ctrl('Q'): vertical = QuickCommand(); break;
       case kEnter: SplitLine(true); break;
@@ -189,13 +198,14 @@ std::optional<EditOutcome> TextEditor::BlockOrFileCommand() {
       if (Save()) return EditOutcome::kSaved;
       break;
     case 'Q':
-      if (!modified_ || AskAbandon()) return EditOutcome::kAbandoned;
+      if (!Modified() || AskAbandon()) return EditOutcome::kAbandoned;
       break;
     case 'B': blockBegin_ = cursor_; break;
     case 'K': blockEnd_ = cursor_; break;
     case 'C': CopyBlock(); break;
     case 'V': MoveBlock(); break;
     case 'Y': DeleteBlock(); break;
+    case 'U': Redo(); break;
     default: break;
   }
   goalColumn_ = CursorColumn() - 1;
@@ -209,7 +219,7 @@ bool TextEditor::QuickCommand() {
     case 'R': cursor_ = {}; break;
     case 'C': cursor_ = buffer_.End(); break;
     case 'E': MoveVertically(top_); return true;
-    case 'X': MoveVertically(top_ + kWindowRows - 1); return true;
+    case 'X': MoveVertically(top_ + layout_.windowRows - 1); return true;
     case 'F': Find(false); break;
     case 'Y': DeleteToLineEnd(); break;
     case 'B':
@@ -239,7 +249,7 @@ bool TextEditor::AskAbandon() {
   for (;;) {
     DrawStatusText(kAbandonQuestion);
     display_.PlaceCursor(static_cast<int>(std::string_view(kAbandonQuestion).size()) + 1,
-                         kStatusRow, true);
+                         layout_.statusRow, true);
     const Key key = ReadKey();
     if (key.extended) continue;
     if (key.code == 'Y' || key.code == 'y') return true;
@@ -253,7 +263,7 @@ bool TextEditor::ReadFindText() {
   for (;;) {
     const std::string shown = kFindPrompt + text;
     DrawStatusText(shown);
-    display_.PlaceCursor(static_cast<int>(DisplayChars(shown).size()) + 1, kStatusRow, true);
+    display_.PlaceCursor(static_cast<int>(DisplayChars(shown).size()) + 1, layout_.statusRow, true);
     const Key key = ReadKey();
     if (key.extended) continue;
     if (key.code == kEnter) {
@@ -278,9 +288,9 @@ bool TextEditor::ReadFindText() {
 }
 
 bool TextEditor::Save() {
-  const std::string reason = SaveEditFile(savePath_, buffer_.Bytes());
+  const std::string reason = SaveEditFile(savePath_, buffer_.Runs());
   if (reason.empty()) {
-    modified_ = false;
+    savedState_ = history_.State();
     return true;
   }
   message_ = " Not saved, the file is unchanged: " + reason + " ";

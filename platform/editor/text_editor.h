@@ -2,9 +2,9 @@
 // The built-in full-screen text editor with WordStar-style commands. It draws
 // only through the Display and reads only its input events.
 //
-// Screen: row 2 and row 24 and columns 1 and 80 frame the one window (columns
-// 2 to 79 of rows 3 to 23), with the file's name in the top edge; row 25 is the
-// status line. Tabs stand at every 8th column and a long line scrolls the
+// Screen (editor_layout.h): on 80 x 25, row 2 and row 24 and columns 1 and 80
+// frame the one window (columns 2 to 79 of rows 3 to 23), with the file's name
+// in the top edge; row 25 is the status line. Tabs stand at every 8th column and a long line scrolls the
 // window sideways. A byte that is not valid UTF-8, a control character and a
 // character that does not take exactly one column each show as "?" in reverse
 // video (normal video inside a marked block); the bytes themselves stay as
@@ -15,6 +15,8 @@
 
 #include "platform/display.h"
 #include "platform/editor.h"
+#include "platform/editor/edit_history.h"
+#include "platform/editor/editor_layout.h"
 #include "platform/editor/text_buffer.h"
 #include "platform/input_event.h"
 
@@ -24,7 +26,7 @@ class TextEditor : public Editor {
  public:
   TextEditor(Display& display, EventSource& events) : display_(display), events_(events) {}
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override;
-  [[nodiscard]] std::string FailureMessage() const override { return failure_; }
+  [[nodiscard]] MessageCode FailureCode() const override { return failure_; }
 
   // Where the cursor stood when the editor ended: line and column from 1, as
   // the status line shows them.
@@ -39,6 +41,7 @@ class TextEditor : public Editor {
   };
 
   void Reset();
+  [[nodiscard]] bool Load(const std::string& path);
   [[nodiscard]] Key ReadKey();
   [[nodiscard]] std::optional<EditOutcome> Dispatch(Key key);
   [[nodiscard]] std::optional<EditOutcome> BlockOrFileCommand();
@@ -46,6 +49,7 @@ class TextEditor : public Editor {
   [[nodiscard]] int ReadCommandLetter(const char* prefix);
   [[nodiscard]] bool AskAbandon();
   [[nodiscard]] bool Save();
+  [[nodiscard]] bool Modified() const { return history_.State() != savedState_; }
 
   // Cursor movement (text_editor_moves.cpp).
   void MoveLeft();
@@ -59,9 +63,15 @@ class TextEditor : public Editor {
   void ScrollDown();
   [[nodiscard]] std::size_t MaxTop() const;
 
-  // Changes to the text (text_editor_edits.cpp).
+  // Changes to the text (text_editor_edits.cpp). InsertPiece and ErasePiece
+  // go into the history; the Apply forms only change the text and the marks.
   void InsertPiece(TextPos at, const TextPiece& piece);
   void ErasePiece(TextPos from, TextPos to);
+  TextPos ApplyInsert(TextPos at, const TextPiece& piece);
+  TextPiece ApplyErase(TextPos from, TextPos to);
+  void Replace(std::size_t offset, std::size_t length, const TextPiece& piece);
+  void Undo();
+  void Redo();
   void TypeText(const std::string& bytes);
   void SplitLine(bool cursorFollows);
   void Backspace();
@@ -88,10 +98,13 @@ class TextEditor : public Editor {
   Display& display_;
   EventSource& events_;
 
+  EditorLayout layout_;
   std::string path_;
   std::string savePath_;
-  std::string failure_;
+  MessageCode failure_ = code::kOk;
   TextBuffer buffer_;
+  EditHistory history_;
+  std::uint64_t savedState_ = 0;  // the history's state of the text on disk
   TextPos cursor_;
   std::size_t goalColumn_ = 0;  // the column that up and down moves aim for
   std::size_t top_ = 0;         // first line in the window
@@ -100,7 +113,6 @@ class TextEditor : public Editor {
   std::optional<TextPos> blockBegin_;
   std::optional<TextPos> blockEnd_;
   bool insertMode_ = true;
-  bool modified_ = false;
   std::string findText_;
   std::string message_;  // shown on the status line until the next key
   std::string prefix_;   // "^K" or "^Q" while the second key of a command is awaited

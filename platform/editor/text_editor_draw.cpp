@@ -33,8 +33,8 @@ std::size_t TextEditor::CursorColumn() const {
 }
 
 void TextEditor::ClearScreen() {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) display_.Put(column, row, Cell{});
+  for (int row = 1; row <= layout_.rows; ++row) {
+    for (int column = 1; column <= layout_.columns; ++column) display_.Put(column, row, Cell{});
   }
   display_.PlaceCursor(1, 1, false);
 }
@@ -42,33 +42,33 @@ void TextEditor::ClearScreen() {
 void TextEditor::KeepCursorShown() {
   top_ = std::min(top_, MaxTop());
   if (cursor_.line < top_) top_ = cursor_.line;
-  if (cursor_.line >= top_ + kWindowRows) top_ = cursor_.line - kWindowRows + 1;
+  if (cursor_.line >= top_ + layout_.windowRows) top_ = cursor_.line - layout_.windowRows + 1;
   cursorX_ = CursorColumn() - 1;
   if (cursorX_ < left_) left_ = cursorX_;
-  if (cursorX_ >= left_ + kWindowColumns) left_ = cursorX_ - kWindowColumns + 1;
+  if (cursorX_ >= left_ + layout_.windowColumns) left_ = cursorX_ - layout_.windowColumns + 1;
 }
 
 // Draws the whole screen for the state that KeepCursorShown last saw.
 void TextEditor::Draw() {
   DrawFrame();
-  for (std::size_t row = 0; row < kWindowRows; ++row) DrawTextRow(static_cast<int>(row));
+  for (std::size_t row = 0; row < layout_.windowRows; ++row) DrawTextRow(static_cast<int>(row));
   DrawStatusLine();
   const std::size_t x = cursorX_ - left_;
   const std::size_t y = cursor_.line - top_;
-  display_.PlaceCursor(kWindowLeft + static_cast<int>(x), kWindowTop + static_cast<int>(y), true);
+  display_.PlaceCursor(layout_.windowLeft + static_cast<int>(x), layout_.windowTop + static_cast<int>(y), true);
 }
 
 void TextEditor::DrawFrame() {
-  const int top = kWindowTop - 1;
-  const int bottom = kWindowBottom + 1;
-  const int left = kWindowLeft - 1;
-  const int right = kWindowRight + 1;
-  for (int column = 1; column <= kScreenColumns; ++column) {
+  const int top = layout_.windowTop - 1;
+  const int bottom = layout_.windowBottom + 1;
+  const int left = layout_.windowLeft - 1;
+  const int right = layout_.windowRight + 1;
+  for (int column = 1; column <= layout_.columns; ++column) {
     display_.Put(column, 1, Cell{U' ', kTextAttr});
     display_.Put(column, top, Cell{kHorizontal, kFrameAttr});
     display_.Put(column, bottom, Cell{kHorizontal, kFrameAttr});
   }
-  for (int row = kWindowTop; row <= kWindowBottom; ++row) {
+  for (int row = layout_.windowTop; row <= layout_.windowBottom; ++row) {
     display_.Put(left, row, Cell{kVertical, kFrameAttr});
     display_.Put(right, row, Cell{kVertical, kFrameAttr});
   }
@@ -78,24 +78,24 @@ void TextEditor::DrawFrame() {
   display_.Put(right, bottom, Cell{kBottomRight, kFrameAttr});
 
   // The file's name in the top edge; a long one shows its last characters.
-  constexpr std::size_t kNameRoom = kWindowColumns - 4;
+  const std::size_t nameRoom = layout_.windowColumns - 4;
   std::u32string name = DisplayChars(path_);
-  if (name.size() > kNameRoom) name = U"..." + name.substr(name.size() - (kNameRoom - 3));
+  if (name.size() > nameRoom) name = U"..." + name.substr(name.size() - (nameRoom - 3));
   name = U" " + name + U" ";
   for (std::size_t i = 0; i < name.size(); ++i) {
-    display_.Put(kWindowLeft + 1 + static_cast<int>(i), top, Cell{name[i], kFrameAttr});
+    display_.Put(layout_.windowLeft + 1 + static_cast<int>(i), top, Cell{name[i], kFrameAttr});
   }
 }
 
 void TextEditor::DrawTextRow(int row) {
-  const int screenRow = kWindowTop + row;
-  for (int column = kWindowLeft; column <= kWindowRight; ++column) {
+  const int screenRow = layout_.windowTop + row;
+  for (int column = layout_.windowLeft; column <= layout_.windowRight; ++column) {
     display_.Put(column, screenRow, Cell{U' ', kTextAttr});
   }
   const std::size_t lineNumber = top_ + static_cast<std::size_t>(row);
   if (lineNumber >= buffer_.LineCount()) return;
-  const std::string& line = buffer_.Line(lineNumber);
-  const std::size_t right = left_ + kWindowColumns;
+  const std::string_view line = buffer_.Line(lineNumber);
+  const std::size_t right = left_ + layout_.windowColumns;
   // The part of the line left of the window is only counted.
   std::size_t i = 0;
   std::size_t x = 0;
@@ -117,7 +117,7 @@ void TextEditor::DrawTextRow(int row) {
     for (std::size_t k = 0; k < width; ++k) {
       const std::size_t cellX = x + k;
       if (cellX >= left_ && cellX < right) {
-        display_.Put(kWindowLeft + static_cast<int>(cellX - left_), screenRow, cell);
+        display_.Put(layout_.windowLeft + static_cast<int>(cellX - left_), screenRow, cell);
       }
     }
     x += width;
@@ -139,10 +139,10 @@ void TextEditor::DrawStatusLine() {
 
 void TextEditor::DrawStatusText(const std::string& text) {
   const std::u32string chars = DisplayChars(text);
-  for (int column = 1; column <= kScreenColumns; ++column) {
+  for (int column = 1; column <= layout_.columns; ++column) {
     const auto i = static_cast<std::size_t>(column - 1);
     const char32_t ch = i < chars.size() ? chars[i] : U' ';
-    display_.Put(column, kStatusRow, Cell{ch, kStatusAttr});
+    display_.Put(column, layout_.statusRow, Cell{ch, kStatusAttr});
   }
 }
 

@@ -6,31 +6,73 @@
 
 namespace sidewise {
 
-void TextEditor::InsertPiece(TextPos at, const TextPiece& piece) {
+TextPos TextEditor::ApplyInsert(TextPos at, const TextPiece& piece) {
   const TextPos end = buffer_.Insert(at, piece);
   // The cursor moves on with text put in at its place; text put in just at
   // either end of the block stays outside it.
   cursor_ = AfterInsert(cursor_, at, end, true);
   if (blockBegin_) blockBegin_ = AfterInsert(*blockBegin_, at, end, true);
   if (blockEnd_) blockEnd_ = AfterInsert(*blockEnd_, at, end, false);
-  modified_ = true;
+  return end;
+}
+
+TextPiece TextEditor::ApplyErase(TextPos from, TextPos to) {
+  TextPiece removed = buffer_.Erase(from, to);
+  cursor_ = AfterErase(cursor_, from, to);
+  if (blockBegin_) blockBegin_ = AfterErase(*blockBegin_, from, to);
+  if (blockEnd_) blockEnd_ = AfterErase(*blockEnd_, from, to);
+  return removed;
+}
+
+void TextEditor::InsertPiece(TextPos at, const TextPiece& piece) {
+  if (piece.length == 0) return;
+  history_.Add(TextChange{buffer_.OffsetOf(at), {}, piece});
+  ApplyInsert(at, piece);
 }
 
 void TextEditor::ErasePiece(TextPos from, TextPos to) {
   if (from == to) return;
-  buffer_.Erase(from, to);
-  cursor_ = AfterErase(cursor_, from, to);
-  if (blockBegin_) blockBegin_ = AfterErase(*blockBegin_, from, to);
-  if (blockEnd_) blockEnd_ = AfterErase(*blockEnd_, from, to);
-  modified_ = true;
+  const std::size_t offset = buffer_.OffsetOf(from);
+  history_.Add(TextChange{offset, ApplyErase(from, to), {}});
+}
+
+// Puts the piece in place of the `length` bytes at the offset.
+void TextEditor::Replace(std::size_t offset, std::size_t length, const TextPiece& piece) {
+  const TextPos from = buffer_.PosOf(offset);
+  if (length > 0) (void)ApplyErase(from, buffer_.PosOf(offset + length));
+  if (piece.length > 0) ApplyInsert(from, piece);
+}
+
+void TextEditor::Undo() {
+  if (!history_.CanUndo()) {
+    message_ = editor_layout::kNothingToUndo;
+    return;
+  }
+  const ChangeGroup& group = history_.Undo();
+  for (auto change = group.changes.rbegin(); change != group.changes.rend(); ++change) {
+    Replace(change->offset, change->inserted.length, change->removed);
+  }
+  cursor_ = buffer_.PosOf(group.cursorBefore);
+}
+
+void TextEditor::Redo() {
+  if (!history_.CanRedo()) {
+    message_ = editor_layout::kNothingToRedo;
+    return;
+  }
+  const ChangeGroup& group = history_.Redo();
+  for (const TextChange& change : group.changes) {
+    Replace(change.offset, change.removed.length, change.inserted);
+  }
+  cursor_ = buffer_.PosOf(group.cursorAfter);
 }
 
 void TextEditor::TypeText(const std::string& bytes) {
-  const std::string& line = buffer_.Line(cursor_.line);
+  const std::string_view line = buffer_.Line(cursor_.line);
   if (!insertMode_ && cursor_.column < line.size()) {
     ErasePiece(cursor_, {cursor_.line, NextUnit(line, cursor_.column)});
   }
-  InsertPiece(cursor_, {TextLine{bytes, false}});
+  InsertPiece(cursor_, buffer_.Store(bytes));
 }
 
 void TextEditor::SplitLine(bool cursorFollows) {
@@ -43,7 +85,7 @@ void TextEditor::SplitLine(bool cursorFollows) {
     crlf = buffer_.EndsWithCrlf(cursor_.line - 1);
   }
   const TextPos at = cursor_;
-  InsertPiece(at, {TextLine{"", crlf}, TextLine{"", false}});
+  InsertPiece(at, buffer_.Store(crlf ? "\r\n" : "\n"));
   if (!cursorFollows) cursor_ = at;
 }
 
@@ -56,7 +98,7 @@ void TextEditor::Backspace() {
 }
 
 void TextEditor::DeleteCharacter() {
-  const std::string& line = buffer_.Line(cursor_.line);
+  const std::string_view line = buffer_.Line(cursor_.line);
   if (cursor_.column < line.size()) {
     ErasePiece(cursor_, {cursor_.line, NextUnit(line, cursor_.column)});
   } else if (cursor_.line + 1 < buffer_.LineCount()) {
@@ -65,7 +107,7 @@ void TextEditor::DeleteCharacter() {
 }
 
 void TextEditor::DeleteWord() {
-  const std::string& line = buffer_.Line(cursor_.line);
+  const std::string_view line = buffer_.Line(cursor_.line);
   if (cursor_.column >= line.size()) {
     DeleteCharacter();
     return;

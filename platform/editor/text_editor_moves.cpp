@@ -20,7 +20,7 @@ void TextEditor::MoveLeft() {
 }
 
 void TextEditor::MoveRight() {
-  const std::string& line = buffer_.Line(cursor_.line);
+  const std::string_view line = buffer_.Line(cursor_.line);
   if (cursor_.column < line.size()) {
     cursor_.column = NextUnit(line, cursor_.column);
   } else if (cursor_.line + 1 < buffer_.LineCount()) {
@@ -39,7 +39,7 @@ void TextEditor::WordLeft() {
     MoveLeft();
     return;
   }
-  const std::string& line = buffer_.Line(cursor_.line);
+  const std::string_view line = buffer_.Line(cursor_.line);
   std::size_t at = cursor_.column;
   while (at > 0 && ClassOf(line, PreviousUnit(line, at)) == UnitClass::kBlank) {
     at = PreviousUnit(line, at);
@@ -52,7 +52,7 @@ void TextEditor::WordLeft() {
 }
 
 void TextEditor::WordRight() {
-  const std::string& line = buffer_.Line(cursor_.line);
+  const std::string_view line = buffer_.Line(cursor_.line);
   if (cursor_.column >= line.size()) {
     if (cursor_.line + 1 == buffer_.LineCount()) return;
     ++cursor_.line;
@@ -63,22 +63,22 @@ void TextEditor::WordRight() {
 }
 
 std::size_t TextEditor::MaxTop() const {
-  return buffer_.LineCount() > kWindowRows ? buffer_.LineCount() - kWindowRows : 0;
+  return buffer_.LineCount() > layout_.windowRows ? buffer_.LineCount() - layout_.windowRows : 0;
 }
 
 void TextEditor::PageUp() {
-  top_ = top_ > kPageLines ? top_ - kPageLines : 0;
-  MoveVertically(cursor_.line > kPageLines ? cursor_.line - kPageLines : 0);
+  top_ = top_ > layout_.pageLines ? top_ - layout_.pageLines : 0;
+  MoveVertically(cursor_.line > layout_.pageLines ? cursor_.line - layout_.pageLines : 0);
 }
 
 void TextEditor::PageDown() {
-  top_ = std::min(top_ + kPageLines, MaxTop());
-  MoveVertically(cursor_.line + kPageLines);
+  top_ = std::min(top_ + layout_.pageLines, MaxTop());
+  MoveVertically(cursor_.line + layout_.pageLines);
 }
 
 void TextEditor::ScrollUp() {
   if (top_ > 0) --top_;
-  if (cursor_.line >= top_ + kWindowRows) MoveVertically(top_ + kWindowRows - 1);
+  if (cursor_.line >= top_ + layout_.windowRows) MoveVertically(top_ + layout_.windowRows - 1);
 }
 
 void TextEditor::ScrollDown() {

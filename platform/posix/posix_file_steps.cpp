@@ -144,6 +144,51 @@ class PosixOpenFile : public OpenFile {
     return result;
   }
 
+  MessageCode ReadAt(std::int64_t offset, char* buffer, std::size_t size,
+                     std::size_t& got) override {
+    got = 0;
+    if (fd_ < 0) return code::kNotAssigned;
+    while (got < size) {
+      const ssize_t n = ::pread(fd_, buffer + got, size - got,
+                                static_cast<off_t>(offset) + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return LastError();
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return code::kOk;
+  }
+
+  void WillRead(std::int64_t offset, std::int64_t size) override {
+    if (fd_ < 0) return;
+    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(size),
+                    POSIX_FADV_WILLNEED);
+  }
+
+  MessageCode DataAfter(std::int64_t offset, std::int64_t& start, std::int64_t& end) override {
+    start = end = offset;
+    if (fd_ < 0) return code::kNotAssigned;
+    struct stat info{};
+    if (::fstat(fd_, &info) != 0) return LastError();
+    const auto size = static_cast<std::int64_t>(info.st_size);
+    if (offset >= size) return code::kOk;
+    // The seeks move the position that Read goes on from: it is put back.
+    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t data = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+    const int dataError = errno;
+    const off_t hole = data < 0 ? -1 : ::lseek(fd_, data, SEEK_HOLE);
+    ::lseek(fd_, position, SEEK_SET);
+    if (data < 0) {
+      // ENXIO: only a hole follows; anything else: the file system does not tell.
+      start = dataError == ENXIO ? size : offset;
+      end = size;
+      return code::kOk;
+    }
+    start = data;
+    end = hole < 0 ? size : hole;
+    return code::kOk;
+  }
+
  private:
   ssize_t ReadSome(char* into, std::size_t size) {
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,15 @@ TEST(EntryAtOrAbove, FindsTheEntryOnTheRowOrTheNearestAboveElseTheHead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.side == Side::kLeft ? "left" : "right") + " row " +
                  std::to_string(c.row));
-    EXPECT_EQ(s.NameOn(c.side, EntryAtOrAbove(s.rows, c.side == Side::kLeft ? s.left : s.right,
-                                              c.side, c.row)),
-              c.want);
+    const DirList& list = c.side == Side::kLeft ? s.left : s.right;
+    EXPECT_EQ(s.NameOn(c.side, EntryAtOrAbove(s.rows, list, c.side, c.row)), c.want);
+    // The span that shares the answer holds the row, and every row of it has that answer.
+    const NearestEntry found = FindNearestEntry(s.rows, list, c.side, c.row);
+    EXPECT_LE(found.lowest, std::min(c.row, s.rows.size() - 1));
+    EXPECT_GE(found.highest, std::min(c.row, s.rows.size() - 1));
+    for (std::size_t r = found.lowest; r <= found.highest; ++r) {
+      EXPECT_EQ(EntryAtOrAbove(s.rows, list, c.side, r), found.slot) << r;
+    }
   }
 }
 
@@ -71,32 +78,6 @@ TEST(EntryAtOrAbove, LooksAsFarAsTheNearestEntryEitherWay) {
   EXPECT_EQ(EntryAtOrAbove(s.rows, s.right, Side::kRight, 250), 0);
   EXPECT_EQ(s.NameOn(Side::kRight, EntryAtOrAbove(s.rows, s.right, Side::kRight, 500)), "B");
   EXPECT_EQ(EntryAtOrAbove(s.rows, DirList{}, Side::kRight, 3), 0);
-}
-
-TEST(FindNearestEntry, TellsTheRowsThatShareTheAnswer) {
-  // A- -B CC D- FF -G
-  const Sides s(Names({"A", "C", "D", "F"}), Names({"B", "C", "F", "G"}));
-  struct Case {
-    Side side;
-    std::size_t row;
-    const char* want;
-  };
-  const Case cases[] = {
-      {Side::kLeft, 1, "A"}, {Side::kRight, 0, "head"}, {Side::kRight, 3, "C"},
-      {Side::kLeft, 5, "F"}, {Side::kLeft, 0, "A"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.row));
-    const DirList& list = c.side == Side::kLeft ? s.left : s.right;
-    const NearestEntry found = FindNearestEntry(s.rows, list, c.side, c.row);
-    EXPECT_EQ(s.NameOn(c.side, found.slot), c.want);
-    EXPECT_LE(found.lowest, c.row);
-    EXPECT_GE(found.highest, c.row);
-    // Every row of the span has that answer.
-    for (std::size_t r = found.lowest; r <= found.highest; ++r) {
-      EXPECT_EQ(EntryAtOrAbove(s.rows, list, c.side, r), found.slot) << r;
-    }
-  }
 }
 
 TEST(SideHasEntry, TellsWhetherTheSideHasEntriesBeforeOrFromARow) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -184,6 +185,113 @@ TEST(EditJourney, QuitWithoutSavingLeavesFileAndScreenExactlyAsBefore) {
   EXPECT_EQ(Contents(file), "hello\n");
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// The main screen with the bar on the first file of the left side (below "."
+// and ".."), as it stands before the editor opens.
+Shot BarOnFirstFile(PtyTerm& term) {
+  WaitForFrame(term);
+  SetBar(term);
+  BarDown(term, 8);
+  return Take(term);
+}
+
+// The window row of the editor: its edges and 78 columns of text.
+std::string EditorRow(const std::string& text) {
+  return "│" + text + std::string(78 - text.size(), ' ') + "│";
+}
+
+TEST(EditJourney, LinesSplitAndDeletedRedrawTheWindowAndUndoPutsThemBack) {
+  TwoSides sides;
+  std::string text;
+  for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\n";
+  const std::string file = sides.tree.File("left/a.txt", text);
+  PtyTerm term({.args = {sides.left, sides.right}});
+  const Shot before = BarOnFirstFile(term);
+  term.Char('E');
+  WaitForEditor(term);
+  ASSERT_EQ(term.Text(3), EditorRow("line 1"));
+
+  auto expectWindow = [&](const std::string& first, const std::string& second,
+                          const std::string& last) {
+    ASSERT_TRUE(term.WaitShown([&] {
+      return term.Text(3) == EditorRow(first) && term.Text(4) == EditorRow(second) &&
+             term.Text(23) == EditorRow(last);
+    })) << term.Screen();
+  };
+  term.SendBytes("\x19");  // ^Y: every row below moves up
+  expectWindow("line 2", "line 3", "line 22");
+  term.SendBytes("\x0e");  // ^N: every row below moves down
+  expectWindow("", "line 2", "line 21");
+  term.SendBytes("\x15");  // ^U
+  expectWindow("line 2", "line 3", "line 22");
+  term.SendBytes("\x15");
+  expectWindow("line 1", "line 2", "line 21");
+  term.SendBytes("\x15");
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(25).find(" Nothing to undo ") == 0; }))
+      << term.Screen();
+  // Every change taken back: ^K^Q leaves without a question.
+  term.SendBytes("\x0b\x11");
+  WaitForScreen(term, before);
+  EXPECT_EQ(Contents(file), text);
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// The kibibytes of memory of this host.
+std::uintmax_t MemTotalKib() {
+  std::ifstream info("/proc/meminfo");
+  std::string word;
+  std::uintmax_t kib = 0;
+  while (info >> word && word != "MemTotal:") {
+  }
+  info >> kib;
+  return kib;
+}
+
+TEST(EditJourney, AFileTheEditorCannotLoadIsRefusedAndTheSessionGoesOn) {
+  struct Case {
+    const char* name;
+    const char* message;
+    bool asNobody;
+  };
+  for (const Case c : {Case{"huge.txt", "FILE TOO LARGE TO EDIT", false},
+                       Case{"secret.txt", "FILE ACCESS DENIED", true}}) {
+    SCOPED_TRACE(c.name);
+    // Needs root to give the file away, and setpriv to run the program as nobody.
+    if (c.asNobody && (geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))) continue;
+    TwoSides sides;
+    const std::string file = sides.tree.File(std::string("left/") + c.name, "text\n");
+    PtyOptions options{.args = {sides.left, sides.right}};
+    if (c.asNobody) {
+      // The program runs as nobody; the file stays root's alone.
+      ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+      for (const std::string& directory : {sides.tree.Path(), sides.left, sides.right}) {
+        ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+      }
+      options.binary = "/usr/bin/setpriv";
+      options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", SIDEWISE_BINARY,
+                      sides.left, sides.right};
+    } else {
+      // Twice the memory of the host, sparse: no room taken on the disk.
+      std::error_code error;
+      fs::resize_file(file, MemTotalKib() * 2048, error);
+      if (error) {
+        ADD_FAILURE() << "no sparse file that large: " << error.message();
+        continue;
+      }
+    }
+    PtyTerm term(options);
+    const Shot before = BarOnFirstFile(term);
+    term.Char('E');
+    ASSERT_TRUE(term.WaitShown([&] { return term.Text(22).find(c.message) != std::string::npos; }))
+        << term.Screen();
+    EXPECT_NE(term.Text(21).find("ERROR"), std::string::npos);
+    term.Char(' ');
+    WaitForScreen(term, before);
+    term.Key(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(term.WaitExit(), 0);
+  }
 }
 
 void OpenMenu(PtyTerm& term) {

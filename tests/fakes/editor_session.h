@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/editor/text_editor.h"
 #include "tests/fakes/raw_key_events.h"
@@ -135,6 +136,27 @@ inline EditResult EditText(const std::string& text, std::string_view script) {
   EditorSession session;
   const EditOutcome outcome = session.Run(path, script);
   return {outcome, ReadFileBytes(path), session.editor.CursorLine(), session.editor.CursorColumn()};
+}
+
+// An edit of a text by a key script, then saved: the file's bytes and where
+// the cursor stood.
+struct EditCase {
+  std::string text;
+  std::string script;
+  std::string bytes;
+  std::size_t line;
+  std::size_t column;
+};
+
+inline void ExpectEdits(const std::vector<EditCase>& cases) {
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    const EditResult result = EditText(c.text, c.script + "^K^D");
+    EXPECT_EQ(result.outcome, EditOutcome::kSaved);
+    EXPECT_EQ(result.bytes, c.bytes);
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(result.column, c.column);
+  }
 }
 
 }  // namespace sidewise::testing

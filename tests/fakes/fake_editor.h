@@ -12,6 +12,7 @@ namespace sidewise::testing {
 class FakeEditor : public Editor {
  public:
   EditOutcome outcome = EditOutcome::kAbandoned;
+  MessageCode failure = code::kCannotEdit;  // given after kFailed
   std::function<void(const std::string&)> onRun;  // e.g. changes the file
   std::vector<std::string> paths;
 
@@ -20,6 +21,7 @@ class FakeEditor : public Editor {
     if (onRun) onRun(path);
     return outcome;
   }
+  [[nodiscard]] MessageCode FailureCode() const override { return failure; }
 };
 
 }  // namespace sidewise::testing

@@ -224,5 +224,38 @@ TEST(RenameEntry, RelinksTheEntryInNameOrderOrSaysWhyNot) {
   op.ExpectListsConsistent();
 }
 
+TEST(PrepareEdit, GivesThePathOfAFileOnlyAndDropsOneThatHasGone) {
+  Operations op;
+  std::filesystem::create_directory(op.sides.Path(Side::kLeft, "dir"));
+  op.Reload();
+  std::string path;
+  EXPECT_EQ(PrepareEdit(op.files(), op.left(), Side::kLeft, 0, path).message, code::kCannotEdit);
+  EXPECT_EQ(PrepareEdit(op.files(), op.left(), Side::kLeft, Named(op.left(), "dir"), path).message,
+            code::kCannotEdit);
+  const Slot slot = Named(op.left(), "a.txt");
+  Outcome outcome = PrepareEdit(op.files(), op.left(), Side::kLeft, slot, path);
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(path, op.sides.Path(Side::kLeft, "a.txt"));
+
+  std::filesystem::remove(path);
+  outcome = PrepareEdit(op.files(), op.left(), Side::kLeft, slot, path);
+  EXPECT_EQ(outcome.message, code::kFileNotFound);
+  ASSERT_TRUE(outcome.removed);
+  EXPECT_EQ(Named(op.left(), "a.txt"), 0);
+  op.ExpectListsConsistent();
+}
+
+TEST(RefreshEdited, GivesTheEntryTheSavedFile) {
+  Operations op;
+  const Slot slot = Named(op.left(), "a.txt");
+  const std::int64_t bytes = op.left().bytesUsed;
+  op.sides.Put(Side::kLeft, "a.txt", "a longer text");
+  const Outcome outcome =
+      RefreshEdited(op.files(), op.left(), Side::kLeft, slot, op.sides.Path(Side::kLeft, "a.txt"));
+  ASSERT_TRUE(outcome.refreshed);
+  EXPECT_EQ(op.left()[slot].size, 13);
+  EXPECT_EQ(op.left().bytesUsed, bytes + 5);
+}
+
 }  // namespace
 }  // namespace sidewise::testing

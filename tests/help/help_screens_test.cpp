@@ -56,6 +56,7 @@ const std::vector<PageText> kPages = {
      "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT"},
     {{{5, "E              -  Edit Currently Selected File"},
       {6, "                  Editor Uses Standard Wordstar Commands"},
+      {7, "^U, ^K^U       -  Editor: Undo, Redo The Last Change"},
       {8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
       {9, "F1             -  Display These Help Screens"},
       {10, "ESC            -  Stop A Printer Command That Does Not End"},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/editor/editor_file.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/editor_session.h"
 
@@ -56,40 +57,108 @@ TEST(TextEditorFile, SavedTextKeepsEveryByteThatWasNotEdited) {
   }
 }
 
-TEST(TextEditorFile, LoadFailureEndsTheEditWithAMessage) {
+TEST(TextEditorFile, LoadFailureGivesItsCodeAndLeavesTheScreenAlone) {
   const TempTree tree;
   const std::string fifo = tree.Dir("fifo") + "/file.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::string large = tree.File("file.txt");
-  std::filesystem::resize_file(large, std::uintmax_t{33} * 1024 * 1024);  // sparse
+  const std::string large = tree.File("large.txt");
+  std::error_code sparse;
+  // More than the host can give now; a sparse file takes no room on the disk.
+  std::filesystem::resize_file(large, MemoryForText() + (std::uintmax_t{1} << 30), sparse);
   struct Failure {
     std::string path;
-    std::string reason;
+    MessageCode code;
   };
-  const std::vector<Failure> cases = {
-      {tree.Path("missing/file.txt"), "No such file or directory"},
-      {tree.Dir("directory/file.txt"), "not a regular file"},
-      {fifo, "not a regular file"},  // and the open does not wait for a writer
-      {large, "too large to edit"},
+  std::vector<Failure> cases = {
+      {tree.Path("missing/file.txt"), code::kPathNotFound},
+      {tree.Path("bad\x1B[2Jname") + "/file.txt", code::kPathNotFound},
+      {tree.Dir("directory/file.txt"), code::kAccessDenied},
+      {fifo, code::kAccessDenied},  // and the open does not wait for a writer
   };
+  if (!sparse) cases.push_back({large, code::kFileTooLargeToEdit});
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.path);
     EditorSession session;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        session.display.Put(column, row, Cell{U'X', 0x1F});
+      }
+    }
     EXPECT_EQ(session.Run(c.path, ""), EditOutcome::kFailed);
-    const std::string message = session.editor.FailureMessage();
-    EXPECT_EQ(message.rfind("Cannot edit " + c.path + ": " + c.reason, 0), 0u) << message;
-    const std::string status = session.display.RowText(25);
-    EXPECT_EQ(status.rfind(" Cannot edit ", 0), 0u) << status;
-    EXPECT_NE(status.find("file.txt: " + c.reason), std::string::npos) << status;
+    EXPECT_EQ(session.editor.FailureCode(), c.code);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(session.display.RowText(row), std::string(80, 'X')) << row;
+    }
   }
+  if (sparse) GTEST_SKIP() << "no sparse file of that size here: " << sparse.message();
 }
 
-TEST(TextEditorFile, NameWithControlCharactersIsShownSafely) {
+TEST(TextEditorFile, AFileBeyondTheMemoryGivenIsRefusedWithoutReadingIt) {
   const TempTree tree;
-  const std::string path = tree.Path("bad\x1B[2Jname") + "/file.txt";
-  EditorSession session;
-  EXPECT_EQ(session.Run(path, ""), EditOutcome::kFailed);
-  EXPECT_EQ(session.editor.FailureMessage().find('\x1B'), std::string::npos);
+  const std::string path = tree.File("file.txt", std::string(4096, 'a'));
+  EXPECT_EQ(LoadEditFile(path, 4095).failure, code::kFileTooLargeToEdit);
+  const LoadedFile loaded = LoadEditFile(path, 4096);
+  EXPECT_EQ(loaded.failure, code::kOk);
+  EXPECT_EQ(loaded.bytes.View(), std::string(4096, 'a'));
+}
+
+TEST(TextEditorFile, AnUnreadableFileIsRefusedAsAccessDenied) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+  const TempTree tree;
+  ASSERT_EQ(chmod(tree.Path().c_str(), 0755), 0);
+  const std::string path = tree.File("secret.txt", "text");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  const ChildReport report = RunInChild([&] {
+    if (!BecomeNobody()) return std::string("cannot become nobody");
+    EditorSession session;
+    const EditOutcome outcome = session.editor.RunEditor(path);
+    return std::to_string(outcome == EditOutcome::kFailed) + "|" +
+           std::to_string(session.editor.FailureCode());
+  });
+  EXPECT_TRUE(report.finished);
+  EXPECT_EQ(report.text, "1|" + std::to_string(code::kAccessDenied));
+}
+
+// The bytes of the file at the offset.
+std::string BytesAt(const std::string& path, off_t offset, std::size_t count) {
+  std::string bytes(count, '\0');
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t got = pread(fd, bytes.data(), count, offset);
+  close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+TEST(TextEditorFile, ATwoGibibyteFileTakesAnEditAndKeepsEveryOtherByte) {
+  constexpr off_t kSize = off_t{2} << 30;
+  constexpr off_t kMiddle = off_t{1} << 30;
+  const TempTree tree;
+  if (MemoryForText() < (std::size_t{3} << 30)) {
+    GTEST_SKIP() << "less than 3 GiB of memory available for the text";
+  }
+  const std::filesystem::space_info room = std::filesystem::space(tree.Path());
+  if (room.available < (std::uintmax_t{5} << 30)) {
+    GTEST_SKIP() << "less than 5 GiB free on the disk of the temporary directory";
+  }
+  // Sparse: lines at the start, in the middle and at the end, NULs between.
+  const std::string path = tree.File("big.txt", "head\n");
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(pwrite(fd, "middle\r\n", 8, kMiddle), 8);
+  ASSERT_EQ(pwrite(fd, "tail", 4, kSize - 4), 4);
+  close(fd);
+
+  EditorSession edited;
+  edited.keyboard.Keys("X^X");
+  edited.keyboard.Then([&] {
+    EXPECT_EQ(edited.display.RowText(3), "│Xhead" + std::string(73, ' ') + "│");
+    EXPECT_EQ(edited.display.RowText(4), "│" + std::string(78, '?') + "│");  // NULs
+  });
+  EXPECT_EQ(edited.Run(path, "^X^K^D"), EditOutcome::kSaved);
+  EXPECT_EQ(edited.editor.CursorLine(), 3u);
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(kSize + 1));
+  EXPECT_EQ(BytesAt(path, 0, 6), "Xhead\n");
+  EXPECT_EQ(BytesAt(path, kMiddle, 9), std::string("\0middle\r\n", 9));
+  EXPECT_EQ(BytesAt(path, kSize - 4, 5), std::string("\0tail", 5));
 }
 
 TEST(TextEditorFile, NewFileIsCreatedOnlyBySaving) {

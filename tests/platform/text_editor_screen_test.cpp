@@ -64,6 +64,23 @@ TEST(TextEditorScreen, LayoutCellForCellAndClearedAtTheEnd) {
   }
 }
 
+TEST(TextEditorScreen, FillsAScreenLargerThan80x25) {
+  const TempTree tree;
+  const std::string path = tree.File("file.txt", "Hello");
+  EditorSession session;
+  session.display.ResizeGrid({132, 43});
+  session.keyboard.Then([&] {
+    const MemoryDisplay& d = session.display;
+    EXPECT_EQ(d.Get(1, 2).ch, U'┌');
+    EXPECT_EQ(d.Get(132, 2).ch, U'┐');
+    EXPECT_EQ(d.Get(1, 42).ch, U'└');
+    EXPECT_EQ(d.Get(132, 42).ch, U'┘');
+    EXPECT_EQ(d.Get(132, 20).ch, U'│');
+    for (int column = 1; column <= 132; ++column) EXPECT_EQ(d.Get(column, 43).attr, 0x70) << column;
+  });
+  EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned);
+}
+
 TEST(TextEditorScreen, LongLineScrollsTheWindowSideways) {
   const TempTree tree;
   const std::string line = Repeat("0123456789", 10);

@@ -79,25 +79,6 @@ TEST(TextEditor, CursorCommandsMoveWithoutChangingTheText) {
   }
 }
 
-struct EditCase {
-  std::string text;
-  std::string script;
-  std::string bytes;
-  std::size_t line;
-  std::size_t column;
-};
-
-void ExpectEdits(const std::vector<EditCase>& cases) {
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(c.script);
-    const EditResult result = EditText(c.text, c.script + "^K^D");
-    EXPECT_EQ(result.outcome, EditOutcome::kSaved);
-    EXPECT_EQ(result.bytes, c.bytes);
-    EXPECT_EQ(result.line, c.line);
-    EXPECT_EQ(result.column, c.column);
-  }
-}
-
 // A CR LF line, an LF line and a last line without a line end.
 const std::string kEditText = "one two\r\nthree\nfour";
 

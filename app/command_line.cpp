@@ -1,0 +1,80 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace sidewise {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: sidewise [OPTION]... [PATH1 [PATH2]]\n"
+    "Compare two directories side by side and copy, move, delete, rename or edit\n"
+    "their files.\n"
+    "\n"
+    "  --no-mouse        keyboard only, even when the terminal has a mouse\n"
+    "  --printer=TARGET  where listings go: a file or printer device, or \"|\" and\n"
+    "                    a command that receives each listing on its input\n"
+    "                    (default: $SIDEWISE_PRINTER, else \"|lp\" when lp exists)\n"
+    "  --time-tolerance=SECONDS\n"
+    "                    last-write times at most SECONDS apart count as the same\n"
+    "                    date (FAT keeps 2-second steps); default 0\n"
+    "  --ignore-hour-shift\n"
+    "                    last-write times one hour apart (give or take the\n"
+    "                    tolerance) count as the same date: the shift of summer\n"
+    "                    time or of a time zone on FAT and exFAT\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Without paths, both are asked for; with one, the second is asked for.\n";
+
+constexpr std::string_view kTolerance = "--time-tolerance";
+
+// A whole number of seconds, 0 or more, in decimal digits only.
+bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& words) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (const std::string& word : words) {
+    if (optionsEnded || word.size() < 2 || word.compare(0, 2, "--") != 0) {
+      line.paths.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--help") {
+      line.help = true;
+    } else if (word == "--version") {
+      line.version = true;
+    } else if (word == "--no-mouse") {
+      line.settings.noMouse = true;
+    } else if (word.rfind("--printer=", 0) == 0) {
+      line.settings.printerTarget = word.substr(10);
+    } else if (word == "--ignore-hour-shift") {
+      line.settings.dates.ignoreHourShift = true;
+    } else if (word == kTolerance) {
+      line.error = "sidewise: option '--time-tolerance' needs a number: --time-tolerance=SECONDS";
+    } else if (word.rfind(std::string(kTolerance) + "=", 0) == 0) {
+      const std::string value = word.substr(kTolerance.size() + 1);
+      if (!ParseSeconds(value, line.settings.dates.seconds)) {
+        line.error = "sidewise: invalid time tolerance '" + value +
+                     "': give a whole number of seconds, 0 or more";
+      }
+    } else {
+      line.error = "sidewise: unknown option '" + word + "'";
+    }
+  }
+  return line;
+}
+
+const char* UsageText() {
+  return kUsage;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,25 @@
+#pragma once
+// The command line: its options, checked, and the paths it names.
+
+#include <string>
+#include <vector>
+
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+struct CommandLine {
+  Settings settings;
+  std::vector<std::string> paths;
+  bool help = false;
+  bool version = false;
+  std::string error;  // not empty: the message of a word that is refused
+};
+
+// Reads the words after the program's name; "--" ends the options.
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& words);
+
+// The text of --help.
+[[nodiscard]] const char* UsageText();
+
+}  // namespace sidewise

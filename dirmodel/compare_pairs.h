@@ -1,0 +1,55 @@
+#pragma once
+// Comparing the contents of the pairs of both sides: one pair, or every pair
+// of two files of equal size in row order, with the results kept per pair.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "dirmodel/contents_comparison.h"
+#include "dirmodel/pair_comparisons.h"
+
+namespace sidewise {
+
+// Compares the files of a pair of entries and keeps the result (unless stopped).
+ContentsResult ComparePair(ContentsComparer& comparer, const DirList& left, const DirList& right,
+                           Slot leftSlot, Slot rightSlot, PairComparisons& results,
+                           const ContentsWatch& watch = {});
+
+// The pairs that comparing all pairs takes, in row order: two regular files
+// of one name and of equal size (files of different sizes differ already)
+// whose contents are not known yet; a pair that could not be read is taken again.
+[[nodiscard]] std::vector<std::pair<Slot, Slot>> PairsToCompare(const DirList& left,
+                                                                const DirList& right,
+                                                                const PairComparisons& results);
+
+// How far comparing all pairs has come; bytes count one file of each pair.
+struct PairsProgress {
+  std::int64_t pairsDone = 0;
+  std::int64_t pairsTotal = 0;
+  std::int64_t bytesDone = 0;
+  std::int64_t bytesTotal = 0;
+  std::int64_t differ = 0;      // pairs found to differ
+  std::int64_t unreadable = 0;  // pairs with a file that could not be read
+  friend bool operator==(const PairsProgress&, const PairsProgress&) = default;
+};
+
+// Hears the progress (after every block and every pair) and may stop the run
+// (asked before every block); either may be empty.
+struct PairsWatch {
+  std::function<void(const PairsProgress&)> progress;
+  std::function<bool()> stopRequested;
+};
+
+struct PairsOutcome {
+  PairsProgress counts;
+  bool stopped = false;  // the results of the pairs done before the stop are kept
+};
+
+// Compares every pair that PairsToCompare gives, one after another; a file
+// that cannot be read is counted and the run goes on.
+[[nodiscard]] PairsOutcome CompareAllPairs(Files& files, const DirList& left, const DirList& right,
+                                           PairComparisons& results, const PairsWatch& watch = {});
+
+}  // namespace sidewise

@@ -1,0 +1,125 @@
+#include "dirmodel/contents_comparison.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace sidewise {
+
+namespace {
+
+ContentsResult Unreadable(MessageCode failure, Side side) {
+  return {ContentsVerdict::kUnreadable, 0, failure, side};
+}
+
+ContentsResult DifferAt(std::int64_t offset) {
+  return {ContentsVerdict::kDiffer, offset + 1};
+}
+
+// One of the two files being read, with the stretch of data it holds at or
+// after the offset last asked about.
+struct Scanned {
+  std::unique_ptr<OpenFile> file;
+  Side side;
+  std::int64_t dataStart = 0;
+  std::int64_t dataEnd = 0;
+
+  // Makes the stretch the one at or after `at`, asking again only once `at`
+  // has passed the stretch known.
+  [[nodiscard]] MessageCode Follow(std::int64_t at) {
+    if (at < dataEnd || at < dataStart) return code::kOk;
+    return file->DataAfter(at, dataStart, dataEnd);
+  }
+};
+
+}  // namespace
+
+ContentsComparer::ContentsComparer(Files& files, std::size_t blockBytes)
+    : files_(files), leftBlock_(blockBytes), rightBlock_(blockBytes) {}
+
+// The first blocks of both files (and of the next pair) are asked for at
+// once, so that the disk reads them together instead of one after the other;
+// further on, the host reads ahead of each file by itself.
+void ContentsComparer::AskForStart(OpenFile& file) const {
+  constexpr std::int64_t kBlocksAsked = 4;
+  file.WillRead(0, kBlocksAsked * static_cast<std::int64_t>(leftBlock_.size()));
+}
+
+void ContentsComparer::Prepare(const std::string& leftPath, const std::string& rightPath) {
+  for (auto [path, prepared] : {std::pair{&leftPath, &nextLeft_}, {&rightPath, &nextRight_}}) {
+    prepared->path = *path;
+    // A file that cannot be opened now is opened again, and its failure told, by Compare.
+    if (files_.OpenForReading(*path, prepared->file) == code::kOk) AskForStart(*prepared->file);
+  }
+}
+
+MessageCode ContentsComparer::Open(const std::string& path, Prepared& prepared,
+                                   std::unique_ptr<OpenFile>& file) {
+  if (prepared.file != nullptr && prepared.path == path) {
+    file = std::move(prepared.file);
+    return code::kOk;
+  }
+  prepared.file.reset();
+  const MessageCode result = files_.OpenForReading(path, file);
+  if (result == code::kOk) AskForStart(*file);
+  return result;
+}
+
+ContentsResult ContentsComparer::Compare(const std::string& leftPath, const std::string& rightPath,
+                                         const ContentsWatch& watch) {
+  Scanned left{nullptr, Side::kLeft};
+  Scanned right{nullptr, Side::kRight};
+  if (const MessageCode result = Open(leftPath, nextLeft_, left.file); result != 0) {
+    return Unreadable(result, Side::kLeft);
+  }
+  if (const MessageCode result = Open(rightPath, nextRight_, right.file); result != 0) {
+    return Unreadable(result, Side::kRight);
+  }
+  FileIdentity leftIdentity;
+  FileIdentity rightIdentity;
+  if (left.file->Identify(leftIdentity) == code::kOk &&
+      right.file->Identify(rightIdentity) == code::kOk && SameFile(leftIdentity, rightIdentity)) {
+    return {ContentsVerdict::kSame};
+  }
+
+  const std::size_t block = leftBlock_.size();
+  std::int64_t at = 0;
+  for (;;) {
+    if (watch.stopRequested && watch.stopRequested()) return {ContentsVerdict::kStopped};
+    for (Scanned* scanned : {&left, &right}) {
+      if (const MessageCode result = scanned->Follow(at); result != code::kOk) {
+        return Unreadable(result, scanned->side);
+      }
+    }
+    // Up to the first data of either file, both read as zeros.
+    const std::int64_t dataFrom = std::min(left.dataStart, right.dataStart);
+    if (dataFrom > at) {
+      at = dataFrom;
+      if (watch.progress) watch.progress(at);
+      continue;
+    }
+    std::size_t leftGot = 0;
+    std::size_t rightGot = 0;
+    if (const MessageCode result = left.file->ReadAt(at, leftBlock_.data(), block, leftGot);
+        result != code::kOk) {
+      return Unreadable(result, Side::kLeft);
+    }
+    if (const MessageCode result = right.file->ReadAt(at, rightBlock_.data(), block, rightGot);
+        result != code::kOk) {
+      return Unreadable(result, Side::kRight);
+    }
+    const std::size_t common = std::min(leftGot, rightGot);
+    if (std::memcmp(leftBlock_.data(), rightBlock_.data(), common) != 0) {
+      const auto leftEnd = leftBlock_.begin() + static_cast<std::ptrdiff_t>(common);
+      const auto differing = std::mismatch(leftBlock_.begin(), leftEnd, rightBlock_.begin());
+      return DifferAt(at + (differing.first - leftBlock_.begin()));
+    }
+    // A read gives less than a block only at the end of its file.
+    if (leftGot != rightGot) return DifferAt(at + static_cast<std::int64_t>(common));
+    at += static_cast<std::int64_t>(leftGot);
+    if (watch.progress) watch.progress(at);
+    if (leftGot < block) return {ContentsVerdict::kSame};
+  }
+}
+
+}  // namespace sidewise

@@ -1,0 +1,76 @@
+#pragma once
+// Comparing the contents of two files byte for byte: both read in step in
+// large blocks, each byte once, up to the first byte that differs; stretches
+// that both files hold as holes are passed over, as they read as zeros.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dirmodel/dir_list.h"
+#include "platform/files.h"
+
+namespace sidewise {
+
+enum class ContentsVerdict {
+  kSame,
+  kDiffer,
+  kUnreadable,  // a file could not be opened or read (or has gone)
+  kStopped,     // the watch asked to stop before the end
+};
+
+struct ContentsResult {
+  ContentsVerdict verdict = ContentsVerdict::kStopped;
+  std::int64_t differAt = 0;        // kDiffer: the first byte that differs, counting from 1
+  MessageCode failure = code::kOk;  // kUnreadable: the code of the failure
+  Side unreadable = Side::kLeft;    // kUnreadable: the file that failed
+  friend bool operator==(const ContentsResult&, const ContentsResult&) = default;
+};
+
+// Hears how far a comparison has come and may stop it; either may be empty.
+struct ContentsWatch {
+  std::function<void(std::int64_t bytesDone)> progress;  // the offset reached, after each block
+  std::function<bool()> stopRequested;                   // asked before each block
+};
+
+// The bytes read from each file at a time.
+inline constexpr std::size_t kContentsBlockBytes = 256 * 1024;
+
+// Compares files through the file services, with two buffers kept from one
+// comparison to the next.
+class ContentsComparer {
+ public:
+  explicit ContentsComparer(Files& files, std::size_t blockBytes = kContentsBlockBytes);
+
+  // The verdict on the files of two full paths. Files of different sizes
+  // differ at the first byte past the shorter one, unless an earlier one
+  // differs; two names of one file are the same without a read.
+  [[nodiscard]] ContentsResult Compare(const std::string& leftPath, const std::string& rightPath,
+                                       const ContentsWatch& watch = {});
+
+  // Opens the files of the pair that is compared next and asks the host to
+  // start reading their first blocks, so that the disk reads them while the
+  // pair before is compared.
+  void Prepare(const std::string& leftPath, const std::string& rightPath);
+
+ private:
+  // A file that Prepare opened, with its path.
+  struct Prepared {
+    std::string path;
+    std::unique_ptr<OpenFile> file;
+  };
+  [[nodiscard]] MessageCode Open(const std::string& path, Prepared& prepared,
+                                 std::unique_ptr<OpenFile>& file);
+  void AskForStart(OpenFile& file) const;
+
+  Files& files_;
+  Prepared nextLeft_;
+  Prepared nextRight_;
+  std::vector<char> leftBlock_;
+  std::vector<char> rightBlock_;
+};
+
+}  // namespace sidewise

@@ -1,0 +1,66 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace sidewise {
+namespace {
+
+TEST(CommandLine, TakesTheDateToleranceAndRefusesABadOneWithItsReason) {
+  struct Case {
+    std::vector<std::string> words;
+    DateTolerance dates;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, {0, false}, ""},
+      {{"--time-tolerance=2"}, {2, false}, ""},
+      {{"--time-tolerance=0", "--ignore-hour-shift"}, {0, true}, ""},
+      {{"--ignore-hour-shift", "--time-tolerance=3600"}, {3600, true}, ""},
+      {{"--time-tolerance=5", "--time-tolerance=7"}, {7, false}, ""},
+      {{"--time-tolerance=9223372036854775807"}, {9223372036854775807, false}, ""},
+      {{"--time-tolerance="},
+       {},
+       "sidewise: invalid time tolerance '': give a whole number of seconds, 0 or more"},
+      {{"--time-tolerance=-1"},
+       {},
+       "sidewise: invalid time tolerance '-1': give a whole number of seconds, 0 or more"},
+      {{"--time-tolerance=1.5"},
+       {},
+       "sidewise: invalid time tolerance '1.5': give a whole number of seconds, 0 or more"},
+      {{"--time-tolerance=2s"},
+       {},
+       "sidewise: invalid time tolerance '2s': give a whole number of seconds, 0 or more"},
+      {{"--time-tolerance=+2"},
+       {},
+       "sidewise: invalid time tolerance '+2': give a whole number of seconds, 0 or more"},
+      {{"--time-tolerance=9223372036854775808"},
+       {},
+       "sidewise: invalid time tolerance '9223372036854775808': give a whole number of seconds, "
+       "0 or more"},
+      {{"--time-tolerance", "2"},
+       {},
+       "sidewise: option '--time-tolerance' needs a number: --time-tolerance=SECONDS"},
+      {{"--ignore-hour-shift=yes"},
+       {},
+       "sidewise: unknown option '--ignore-hour-shift=yes'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.empty() ? "(none)" : c.words.front());
+    const CommandLine line = ParseCommandLine(c.words);
+    EXPECT_EQ(line.error, c.error);
+    EXPECT_EQ(line.settings.dates, c.dates);
+  }
+}
+
+TEST(CommandLine, OptionsEndAtTwoDashesAndTheOtherWordsArePaths) {
+  const CommandLine line = ParseCommandLine(
+      {"left", "--no-mouse", "--printer=|lp -d raw", "--", "--time-tolerance=2", "-x"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_TRUE(line.settings.noMouse);
+  EXPECT_EQ(line.settings.printerTarget, "|lp -d raw");
+  EXPECT_EQ(line.settings.dates, DateTolerance{});
+  EXPECT_EQ(line.paths, (std::vector<std::string>{"left", "--time-tolerance=2", "-x"}));
+}
+
+}  // namespace
+}  // namespace sidewise
