@@ -16,11 +16,9 @@ struct PointerCell {
   bool leftHeld;
 };
 
-constexpr int kCellUnits = 8;  // driver units to a cell
-
 PointerCell CellOfPointer(Platform& platform) {
   const PointerState pointer = platform.mouse.State();
-  return {pointer.x / kCellUnits + 1, pointer.y / kCellUnits + 1, (pointer.buttons & 1) != 0};
+  return {pointer.column, pointer.row, (pointer.buttons & 1) != 0};
 }
 
 // True over the list rows of either column; the divider is neither.
@@ -88,8 +86,8 @@ void SetUpMouse(ProgramState& state, Platform& platform) {
 }
 
 void SetPointerRanges(ProgramState& state, Platform& platform) {
-  platform.mouse.SetXRange(1, kCellUnits * state.layout.columns - 1);
-  platform.mouse.SetYRange(1, kCellUnits * state.layout.rows - 1);
+  platform.mouse.SetXRange(1, state.layout.columns);
+  platform.mouse.SetYRange(1, state.layout.rows);
 }
 
 void UpdateHover(ProgramState& state, Platform& platform) {
@@ -145,11 +143,14 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
   EventReader reader(platform.events);
   for (;;) {
     // Holding the button on a SCROLL label repeats, once the events that came
-    // meanwhile (a release among them) have been read.
+    // meanwhile have been read and no release comes within a short wait.
     const bool onScroll = state.hoverState == 1 || state.hoverState == 2;
-    if (reader.CaughtUp() && onScroll && CellOfPointer(platform).leftHeld) break;
-    const InputEvent event = reader.Next();
-    if (event.kind == EventKind::kTimeout) continue;
+    const bool holding = reader.CaughtUp() && onScroll && CellOfPointer(platform).leftHeld;
+    const InputEvent event = reader.Next(holding ? kScrollRepeatWaitMs : kWaitForever);
+    if (event.kind == EventKind::kTimeout) {
+      if (holding) break;
+      continue;
+    }
     if (event.kind != EventKind::kMouse) {
       platform.mouse.HidePointer();
       const auto read = PcKeyOf(event);

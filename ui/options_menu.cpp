@@ -11,9 +11,8 @@ namespace {
 constexpr int kMenuTop = 20;
 constexpr int kMenuRows = 3;
 constexpr int kItemRow = 21;
-constexpr int kItemPointerY = 8 * (kItemRow - 1);
 // Where the pointer waits while the menu opens: the left frame of "MENU OFF".
-constexpr int kStartPointerX = 20;
+constexpr int kStartPointerColumn = 3;
 constexpr int kPointerPause = 250;
 
 using keychar::kEnter;
@@ -31,9 +30,8 @@ struct ItemPlace {
   [[nodiscard]] int HighlightColumn() const { return frameLeft + 1; }
   [[nodiscard]] int HighlightWidth() const { return frameRight - frameLeft - 1; }
   [[nodiscard]] bool UnderPointer(const PointerState& pointer) const {
-    const int lowest = 8 * (HighlightColumn() - 1);
-    const int highest = 8 * (frameRight - 2);
-    return pointer.y == kItemPointerY && pointer.x >= lowest && pointer.x <= highest;
+    return pointer.row == kItemRow && pointer.column >= HighlightColumn() &&
+           pointer.column < frameRight;
   }
 };
 
@@ -65,7 +63,7 @@ OptionsMenu::OptionsMenu(ProgramState& state, Platform& platform)
   Paint(selected_, state_.colours.barAttr);
   if (HasMouse()) {
     pointerAtOpening_ = platform_.mouse.State();
-    platform_.mouse.SetPosition(kStartPointerX, kItemPointerY);
+    platform_.mouse.SetPosition(kStartPointerColumn, kItemRow);
     Pause(platform_, kPointerPause);
     platform_.mouse.ShowPointer();
   }
@@ -78,7 +76,7 @@ OptionsMenu::~OptionsMenu() {
                              kMenuTop + kMenuRows - 2, state_.colours.normalAttr);
   state_.screen.RestoreCells(saved_, 1, kMenuTop, kScreenColumns, kMenuRows);
   if (HasMouse()) {
-    platform_.mouse.SetPosition(pointerAtOpening_.x, pointerAtOpening_.y);
+    platform_.mouse.SetPosition(pointerAtOpening_.column, pointerAtOpening_.row);
     Pause(platform_, kPointerPause);
     platform_.mouse.HidePointer();
   }

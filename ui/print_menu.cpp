@@ -67,8 +67,8 @@ struct Menu {
 
   // The item under the pointer, or -1.
   [[nodiscard]] int ItemAt(const PointerState& pointer) const {
-    const int column = pointer.x / 8 + 1;
-    const int row = pointer.y / 8 + 1;
+    const int column = pointer.column;
+    const int row = pointer.row;
     for (int i = 0; i < kItems; ++i) {
       const Item& item = items[static_cast<std::size_t>(i)];
       if (row == item.row && column >= item.column && column < item.column + item.width) return i;
@@ -111,7 +111,7 @@ int PrintMenu(ProgramState& state, Platform& outer) {
   PointerState remembered;
   if (state.mousePresent) {
     remembered = mouse.State();
-    mouse.SetPosition(8 * (menu.x - 1), 8 * (kPointerRow - 1));
+    mouse.SetPosition(menu.x, kPointerRow);
   }
 
   int chosen = kReportNone;
@@ -146,7 +146,7 @@ int PrintMenu(ProgramState& state, Platform& outer) {
     }
   }
 
-  if (state.mousePresent) mouse.SetPosition(remembered.x, remembered.y);
+  if (state.mousePresent) mouse.SetPosition(remembered.column, remembered.row);
   screen.RestoreCells(saved, menu.x, kTopRow, menu.width, kHeight);
   // The box is gone from the terminal before a report keeps the program busy.
   platform.display.Flush();

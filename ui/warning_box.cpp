@@ -25,11 +25,6 @@ constexpr int kNoLabelColumn = 44;
 constexpr int kNoLabelCells = 2;
 
 // The labels in mouse driver units.
-constexpr int kLabelY = 8 * (kLabelRow - 1);
-constexpr int kYesLeftX = 256;
-constexpr int kYesRightX = 272;
-constexpr int kNoLeftX = 344;
-constexpr int kNoRightX = 352;
 constexpr int kPointerSettle = 250;
 
 using keychar::kEnter;
@@ -46,10 +41,12 @@ std::string_view QuestionOf(WarningKind kind) {
 }
 
 bool OverYes(const PointerState& p) {
-  return p.y == kLabelY && p.x >= kYesLeftX && p.x <= kYesRightX;
+  return p.row == kLabelRow && p.column >= kYesLabelColumn &&
+         p.column < kYesLabelColumn + kYesLabelCells;
 }
 bool OverNo(const PointerState& p) {
-  return p.y == kLabelY && p.x >= kNoLeftX && p.x <= kNoRightX;
+  return p.row == kLabelRow && p.column >= kNoLabelColumn &&
+         p.column < kNoLabelColumn + kNoLabelCells;
 }
 
 // The choice under way: which button is selected, shown on the labels.
@@ -134,7 +131,7 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
   PointerState remembered;
   if (state.mousePresent) {
     remembered = mouse.State();
-    mouse.SetPosition(kYesLeftX, kLabelY);
+    mouse.SetPosition(kYesLabelColumn, kLabelRow);
     Pause(platform, kPointerSettle);
     mouse.ShowPointer();
   }
@@ -161,7 +158,7 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
       done = true;
     }
     if (state.mousePresent) {
-      mouse.SetPosition(remembered.x, remembered.y);
+      mouse.SetPosition(remembered.column, remembered.row);
       mouse.ShowPointer();
     }
     if (done) break;

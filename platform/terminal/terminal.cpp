@@ -30,7 +30,6 @@ namespace {
 
 constexpr wint_t kEsc = 27;
 constexpr int kEscapeDelayMilliseconds = 25;
-constexpr int kCellUnits = 8;  // mouse driver units to a cell
 constexpr int kLongestSequence = 32;
 
 // ncursesw writes UTF-8 only in a UTF-8 locale. A process started without one
@@ -120,12 +119,6 @@ attr_t VideoAttributes(const TerminalLook& look) {
   return attrs;
 }
 
-// The driver keeps the pointer inside its range and reports text-mode
-// positions as whole cells.
-int Snap(int units, int lowest, int highest) {
-  const int kept = std::clamp(units, lowest, std::max(lowest, highest));
-  return kept / kCellUnits * kCellUnits;
-}
 
 }  // namespace
 
@@ -348,7 +341,7 @@ InputEvent Terminal::Deliver() {
   const InputEvent event = events_.front();
   events_.pop_front();
   if (event.kind == EventKind::kMouse) {
-    PlacePointer((event.column - 1) * kCellUnits, (event.row - 1) * kCellUnits);
+    PlacePointer(event.column, event.row);
     if (event.action == MouseAction::kPress) pointer_.buttons |= 1;
     if (event.action == MouseAction::kRelease) pointer_.buttons &= ~1;
   }
@@ -493,9 +486,10 @@ void Terminal::HangUpIfInputGone() {
   _exit(128 + SIGHUP);
 }
 
-void Terminal::PlacePointer(int x, int y) {
-  pointer_.x = Snap(x, xRange_.lowest, xRange_.highest);
-  pointer_.y = Snap(y, yRange_.lowest, yRange_.highest);
+// The pointer keeps within its ranges.
+void Terminal::PlacePointer(int column, int row) {
+  pointer_.column = std::clamp(column, xRange_.lowest, std::max(xRange_.lowest, xRange_.highest));
+  pointer_.row = std::clamp(row, yRange_.lowest, std::max(yRange_.lowest, yRange_.highest));
 }
 
 bool Terminal::DriverPresent() {
@@ -505,8 +499,8 @@ bool Terminal::DriverPresent() {
 int Terminal::Reset() {
   if (!mouse_) return 0;
   const ScreenSize size = Size();
-  xRange_ = {0, size.columns * kCellUnits - 1};
-  yRange_ = {0, size.rows * kCellUnits - 1};
+  xRange_ = {1, size.columns};
+  yRange_ = {1, size.rows};
   pointer_.buttons = 0;
   return 2;
 }
@@ -519,18 +513,18 @@ PointerState Terminal::State() {
   return pointer_;
 }
 
-void Terminal::SetPosition(int x, int y) {
-  PlacePointer(x, y);
+void Terminal::SetPosition(int column, int row) {
+  PlacePointer(column, row);
 }
 
 void Terminal::SetXRange(int lowest, int highest) {
   xRange_ = {std::min(lowest, highest), std::max(lowest, highest)};
-  PlacePointer(pointer_.x, pointer_.y);
+  PlacePointer(pointer_.column, pointer_.row);
 }
 
 void Terminal::SetYRange(int lowest, int highest) {
   yRange_ = {std::min(lowest, highest), std::max(lowest, highest)};
-  PlacePointer(pointer_.x, pointer_.y);
+  PlacePointer(pointer_.column, pointer_.row);
 }
 
 void Terminal::SetTextPointer(int, int) {}

@@ -1,5 +1,5 @@
 #pragma once
-// The real screen, keyboard and mouse: a terminal through ncursesw. The grid
+// The real screen, input events and mouse: a terminal through ncursesw. The grid
 // is kept in memory and only the cells that changed are sent, when the program
 // waits for a key or pauses.
 
@@ -47,7 +47,7 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   void ShowPointer() override;
   void HidePointer() override;
   [[nodiscard]] PointerState State() override;
-  void SetPosition(int x, int y) override;
+  void SetPosition(int column, int row) override;
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
   void SetTextPointer(int firstScanLine, int lastScanLine) override;
@@ -73,7 +73,7 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   void OnResize();
   void FollowSizeChange();
   void HangUpIfInputGone();
-  void PlacePointer(int x, int y);
+  void PlacePointer(int column, int row);
 
   ::screen* screen_ = nullptr;
   bool active_ = false;
@@ -82,8 +82,8 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   std::deque<InputEvent> events_;  // events read but not yet delivered
   bool escThroughWhileHidden_ = false;
   PointerState pointer_;
-  Range xRange_{0, 639};
-  Range yRange_{0, 199};
+  Range xRange_{1, 80};  // columns
+  Range yRange_{1, 25};  // rows
   // What the terminal shows now, so that an unchanged grid costs nothing.
   bool redrawAll_ = true;
   bool sizeMessageShown_ = false;

@@ -173,10 +173,10 @@ TEST(UpdateHover, StraightFromOneLabelOntoAnotherUnlightsTheFirst) {
 
 TEST(RowOfPointer, GivesTheListRowOrTheRowGiven) {
   TestProgram program;
-  const std::pair<int, int> cases[] = {{40, 6}, {48, 7}, {136, 18}, {32, 9}, {144, 9}, {0, 9}};
-  for (const auto& [y, row] : cases) {
-    SCOPED_TRACE(y);
-    program.mouse.pointer.y = y;
+  const std::pair<int, int> cases[] = {{6, 6}, {7, 7}, {18, 18}, {5, 9}, {19, 9}, {1, 9}};
+  for (const auto& [pointerRow, row] : cases) {
+    SCOPED_TRACE(pointerRow);
+    program.mouse.pointer.row = pointerRow;
     EXPECT_EQ(RowOfPointer(program.state.layout, program.platform, 9), row);
   }
 }
@@ -245,9 +245,7 @@ TEST(WaitForInput, AClickGivesTheKeyOfItsLabelAfterItsPause) {
     EXPECT_EQ(WaitForInput(f.state, f.platform, selection), c.key);
     EXPECT_EQ(f.program.clock.pauses, c.pauses);
     EXPECT_FALSE(f.mouse.shown);
-    // A SCROLL acts on the press; its release is left for the next wait.
-    const bool scroll = c.key == key::kUp || c.key == key::kDown;
-    EXPECT_EQ(f.program.keyboard.Empty(), !scroll);
+    EXPECT_TRUE(f.program.keyboard.Empty());
   }
 }
 

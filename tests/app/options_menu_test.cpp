@@ -286,24 +286,24 @@ TEST(OptionsMenu, EachItemRunsItsActionWithItsOwnQuestions) {
   }
 }
 
-// A mouse driven by a script of steps, each a place in driver units and
-// whether the button is clicked there; the first step is where the pointer
+// A mouse driven by a script of steps, each a cell and whether the button is
+// clicked there; the first step is where the pointer
 // stands at opening (a click there was made before the menu opened). It notes
 // the item lit as each later step is read.
 class ScriptedMouse : public testing::FakeMouse {
  public:
   struct Step {
-    int x;
-    int y;
+    int column;
+    int row;
     int releases;
   };
 
   std::vector<int> lit;
   std::vector<PointerState> positionsSet;
 
-  void SetPosition(int x, int y) override {
-    positionsSet.push_back(PointerState{0, x, y});
-    FakeMouse::SetPosition(x, y);
+  void SetPosition(int column, int row) override {
+    positionsSet.push_back(PointerState{0, column, row});
+    FakeMouse::SetPosition(column, row);
   }
 };
 
@@ -315,10 +315,10 @@ class StepEvents : public EventSource {
       : events_(events), mouse_(mouse), display_(display), barAttr_(barAttr) {
     events.Drive(mouse);
     events.escWhenDone = true;
-    mouse.pointer = PointerState{0, steps.front().x, steps.front().y};
+    mouse.pointer = PointerState{0, steps.front().column, steps.front().row};
     for (std::size_t i = 0; i < steps.size(); ++i) {
-      const int column = steps[i].x / 8 + 1;
-      const int row = steps[i].y / 8 + 1;
+      const int column = steps[i].column;
+      const int row = steps[i].row;
       events.Early(i == 0);
       if (steps[i].releases > 0) {
         events.Press(column, row);
@@ -363,36 +363,36 @@ struct MouseMenu : MenuFixture {
   Platform mousePlatform;
 };
 
-constexpr int kRow21 = 160;
+constexpr int kRow21 = 21;
 
 TEST(OptionsMenu, PointerAlongRow21MovesTheHighlightAndAClickRunsTheItem) {
   MouseMenu menu({
-      {100, 40, 1},          // at opening; a click made before must not count
-      {344, kRow21, 0},      // COPY
-      {472, kRow21, 0},      // MOVE, its last cell
-      {440, kRow21 + 8, 0},  // below the items: the highlight stays
-      {440, kRow21, 1},      // a click on MOVE
+      {13, 6, 1},          // at opening; a click made before must not count
+      {44, kRow21, 0},      // COPY
+      {60, kRow21, 0},      // MOVE, its last cell
+      {56, kRow21 + 1, 0},  // below the items: the highlight stays
+      {56, kRow21, 1},      // a click on MOVE
   });
   menu.OpenWithMouse();
   EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 0, 3, 4, 4}));
   EXPECT_FALSE(menu.OnDisk("L/a.txt"));
   EXPECT_TRUE(menu.OnDisk("R/a.txt"));
   ASSERT_FALSE(menu.mouse.positionsSet.empty());
-  EXPECT_EQ(menu.mouse.positionsSet.front().x, 20);
-  EXPECT_EQ(menu.mouse.positionsSet.front().y, kRow21);
-  EXPECT_EQ(menu.mouse.positionsSet.back().x, 100) << "the pointer goes back where it was";
-  EXPECT_EQ(menu.mouse.positionsSet.back().y, 40);
+  EXPECT_EQ(menu.mouse.positionsSet.front().column, 3);
+  EXPECT_EQ(menu.mouse.positionsSet.front().row, kRow21);
+  EXPECT_EQ(menu.mouse.positionsSet.back().column, 13) << "the pointer goes back where it was";
+  EXPECT_EQ(menu.mouse.positionsSet.back().row, 6);
   EXPECT_FALSE(menu.mouse.shown);
 }
 
 TEST(OptionsMenu, ClicksOffTheItemsAreIgnoredAndTheMenuStaysOpen) {
   MouseMenu menu({
-      {0, 0, 0},
-      {344, kRow21, 0},      // COPY is lit
-      {336, kRow21, 1},      // on the frame line left of COPY
-      {344, kRow21 - 8, 1},  // on the frame above COPY
-      {8, 80, 1},            // in the list area
-      {24, kRow21, 1},       // on MENU OFF: closes
+      {1, 1, 0},
+      {44, kRow21, 0},      // COPY is lit
+      {43, kRow21, 1},      // on the frame line left of COPY
+      {44, kRow21 - 1, 1},  // on the frame above COPY
+      {2, 11, 1},            // in the list area
+      {4, kRow21, 1},       // on MENU OFF: closes
   });
   menu.OpenWithMouse();
   EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 3, 3, 3}));
@@ -401,7 +401,7 @@ TEST(OptionsMenu, ClicksOffTheItemsAreIgnoredAndTheMenuStaysOpen) {
 }
 
 TEST(OptionsMenu, ClickOnAnItemRunsItAtOnce) {
-  MouseMenu menu({{0, 0, 0}, {296, kRow21, 1}});  // the last cell of EDIT
+  MouseMenu menu({{1, 1, 0}, {38, kRow21, 1}});  // the last cell of EDIT
   menu.OpenWithMouse();
   EXPECT_EQ(menu.base.editor.paths, std::vector<std::string>{menu.Dir(Side::kLeft) + "a.txt"});
 }

@@ -14,8 +14,8 @@ class FakeMouse : public Mouse {
 
   // Puts the pointer on a cell (1-based column and row).
   void MoveToCell(int column, int row) {
-    pointer.x = 8 * (column - 1);
-    pointer.y = 8 * (row - 1);
+    pointer.column = column;
+    pointer.row = row;
   }
 
   [[nodiscard]] bool DriverPresent() override { return present; }
@@ -23,10 +23,7 @@ class FakeMouse : public Mouse {
   void ShowPointer() override { shown = true; }
   void HidePointer() override { shown = false; }
   [[nodiscard]] PointerState State() override { return pointer; }
-  void SetPosition(int x, int y) override {
-    pointer.x = x;
-    pointer.y = y;
-  }
+  void SetPosition(int column, int row) override { MoveToCell(column, row); }
   void SetXRange(int, int) override {}
   void SetYRange(int, int) override {}
   void SetTextPointer(int, int) override {}

@@ -190,8 +190,8 @@ TEST(PrintMenu, PointerHighlightsAndAClickChooses) {
   program.keyboard.MoveTo(36, 12);  // on "IN SIZE ORDER" under the first path
   program.keyboard.ClickAt(36, 12);
   EXPECT_EQ(PrintMenu(program.state, program.platform), 3);
-  EXPECT_EQ(program.mouse.pointer.x, 8 * 69);  // put back where it was
-  EXPECT_EQ(program.mouse.pointer.y, 8 * 21);
+  EXPECT_EQ(program.mouse.pointer.column, 70);  // put back where it was
+  EXPECT_EQ(program.mouse.pointer.row, 22);
 }
 
 TEST(PrintMenu, OldAndStrayClicksChooseNothing) {

@@ -41,29 +41,27 @@ class ProbeKeyboard : public EventSource {
 class PlacedMouse : public FakeMouse {
  public:
   std::vector<PointerState> positionsSet;
-  void SetPosition(int x, int y) override {
-    positionsSet.push_back(PointerState{0, x, y});
-    FakeMouse::SetPosition(x, y);
+  void SetPosition(int column, int row) override {
+    positionsSet.push_back(PointerState{0, column, row});
+    FakeMouse::SetPosition(column, row);
   }
 };
 
-// A step of the mouse: a place in driver units, clicked there or not.
+// A step of the mouse: a cell, clicked there or not.
 struct Step {
-  int x;
-  int y;
+  int column;
+  int row;
   int releases;
 };
 
 // Scripts the steps as mouse events.
 void ScriptSteps(ScriptedEvents& events, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
-    const int column = step.x / 8 + 1;
-    const int row = step.y / 8 + 1;
     if (step.releases > 0) {
-      events.Press(column, row);
-      events.Release(column, row);
+      events.Press(step.column, step.row);
+      events.Release(step.column, step.row);
     } else {
-      events.MoveTo(column, row);
+      events.MoveTo(step.column, step.row);
     }
   }
 }
@@ -215,11 +213,11 @@ TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
   };
   const std::vector<MouseCase> cases = {
       {"a click on NO answers NO though YES was selected", 0,
-       {{344, 16, 0}, {344, 16, 1}}, "", false},
-      {"a click on the right end of NO", 0, {{352, 16, 1}}, "", false},
-      {"a click on YES answers YES", 0, {{344, 16, 0}, {272, 16, 1}}, "", true},
-      {"a click beside the buttons is ignored", 0, {{344, 24, 1}, {300, 16, 1}}, "\r", true},
-      {"hovering selects, Enter answers it", 0, {{344, 16, 0}}, "\r", false},
+       {{44, 3, 0}, {44, 3, 1}}, "", false},
+      {"a click on the right end of NO", 0, {{45, 3, 1}}, "", false},
+      {"a click on YES answers YES", 0, {{44, 3, 0}, {35, 3, 1}}, "", true},
+      {"a click beside the buttons is ignored", 0, {{44, 4, 1}, {38, 3, 1}}, "\r", true},
+      {"hovering selects, Enter answers it", 0, {{44, 3, 0}}, "\r", false},
       {"a release before the box opened does not answer", 1, {}, "n", false},
   };
   for (const MouseCase& c : cases) {
@@ -227,7 +225,7 @@ TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
     Box box;
     box.state().mousePresent = true;
     box.mouse.present = true;
-    box.mouse.pointer = PointerState{0, 80, 120};
+    box.mouse.pointer = PointerState{0, 11, 16};
     box.program.keyboard.Early();
     for (int i = 0; i < c.releasesBefore; ++i) box.program.keyboard.ClickAt(11, 16);
     box.program.keyboard.Early(false);
@@ -238,10 +236,10 @@ TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
     EXPECT_TRUE(box.program.keyboard.Empty());
     EXPECT_TRUE(AllCells(box.program) == before);
     ASSERT_GE(box.mouse.positionsSet.size(), 2u);
-    EXPECT_EQ(box.mouse.positionsSet.front().x, 256) << "the pointer starts on the Y of YES";
-    EXPECT_EQ(box.mouse.positionsSet.front().y, 16);
-    EXPECT_EQ(box.mouse.positionsSet.back().x, 80) << "and goes back where it was";
-    EXPECT_EQ(box.mouse.positionsSet.back().y, 120);
+    EXPECT_EQ(box.mouse.positionsSet.front().column, 33) << "the pointer starts on the Y of YES";
+    EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
+    EXPECT_EQ(box.mouse.positionsSet.back().column, 11) << "and goes back where it was";
+    EXPECT_EQ(box.mouse.positionsSet.back().row, 16);
     EXPECT_TRUE(box.mouse.shown);
     EXPECT_EQ(box.program.clock.pauses, std::vector<int>{250});
   }
@@ -253,15 +251,15 @@ TEST(WarningBox, OnALargerScreenTheMouseWorksWhereTheButtonsStand) {
   box.state().layout = LayoutFor(160, 50);
   box.state().mousePresent = true;
   box.mouse.present = true;
-  box.mouse.pointer = PointerState{0, 80, 120};
-  // The buttons stand forty columns (320 units) right of their classic place.
-  ScriptSteps(box.program.keyboard, {{344, 16, 1}, {664, 16, 0}, {664, 16, 1}});
+  box.mouse.pointer = PointerState{0, 11, 16};
+  // The buttons stand forty columns right of their classic place.
+  ScriptSteps(box.program.keyboard, {{44, 3, 1}, {84, 3, 0}, {84, 3, 1}});
   EXPECT_FALSE(ChooseYesNo(box.state(), box.platform));
   ASSERT_GE(box.mouse.positionsSet.size(), 2u);
-  EXPECT_EQ(box.mouse.positionsSet.front().x, 256 + 320) << "the pointer starts on the Y of YES";
-  EXPECT_EQ(box.mouse.positionsSet.front().y, 16);
-  EXPECT_EQ(box.mouse.positionsSet.back().x, 80) << "and goes back where it was";
-  EXPECT_EQ(box.mouse.positionsSet.back().y, 120);
+  EXPECT_EQ(box.mouse.positionsSet.front().column, 33 + 40) << "the pointer starts on the Y of YES";
+  EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
+  EXPECT_EQ(box.mouse.positionsSet.back().column, 11) << "and goes back where it was";
+  EXPECT_EQ(box.mouse.positionsSet.back().row, 16);
 }
 
 }  // namespace
