@@ -82,7 +82,6 @@ void SetUpMouse(ProgramState& state, Platform& platform) {
   if (buttons <= 0) return;
   state.mousePresent = true;
   SetPointerRanges(state, platform);
-  platform.mouse.SetTextPointer(7, 8);
 }
 
 void SetPointerRanges(ProgramState& state, Platform& platform) {

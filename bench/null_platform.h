@@ -29,7 +29,6 @@ class NoMouse : public sidewise::Mouse {
   void SetPosition(int, int) override {}
   void SetXRange(int, int) override {}
   void SetYRange(int, int) override {}
-  void SetTextPointer(int, int) override {}
 };
 class NoClock : public sidewise::Clock {
  public:

@@ -26,7 +26,6 @@ class Mouse {
   // The columns and rows the pointer keeps within.
   virtual void SetXRange(int lowest, int highest) = 0;
   virtual void SetYRange(int lowest, int highest) = 0;
-  virtual void SetTextPointer(int firstScanLine, int lastScanLine) = 0;
 };
 
 }  // namespace sidewise

@@ -27,7 +27,6 @@ class ShiftedMouse : public Mouse {
   }
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
-  void SetTextPointer(int first, int last) override { mouse_.SetTextPointer(first, last); }
 
  private:
   Mouse& mouse_;

@@ -527,6 +527,4 @@ void Terminal::SetYRange(int lowest, int highest) {
   PlacePointer(pointer_.column, pointer_.row);
 }
 
-void Terminal::SetTextPointer(int, int) {}
-
 }  // namespace sidewise

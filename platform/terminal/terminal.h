@@ -50,7 +50,6 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   void SetPosition(int column, int row) override;
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
-  void SetTextPointer(int firstScanLine, int lastScanLine) override;
 
  private:
   struct Range {

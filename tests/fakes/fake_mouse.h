@@ -26,7 +26,6 @@ class FakeMouse : public Mouse {
   void SetPosition(int column, int row) override { MoveToCell(column, row); }
   void SetXRange(int, int) override {}
   void SetYRange(int, int) override {}
-  void SetTextPointer(int, int) override {}
 };
 
 }  // namespace sidewise::testing
