@@ -44,8 +44,15 @@ void TextEditor::KeepCursorShown() {
   if (cursor_.line < top_) top_ = cursor_.line;
   if (cursor_.line >= top_ + layout_.windowRows) top_ = cursor_.line - layout_.windowRows + 1;
   cursorX_ = CursorColumn() - 1;
+  // The whole unit under the cursor is shown, both cells of a wide one.
+  std::size_t cursorWidth = 1;
+  if (cursor_.line < buffer_.LineCount()) {
+    const std::string_view line = buffer_.Line(cursor_.line);
+    if (cursor_.column < line.size()) cursorWidth = UnitWidth(UnitAt(line, cursor_.column), cursorX_);
+  }
+  const std::size_t cursorEnd = cursorX_ + std::min(cursorWidth, layout_.windowColumns) - 1;
   if (cursorX_ < left_) left_ = cursorX_;
-  if (cursorX_ >= left_ + layout_.windowColumns) left_ = cursorX_ - layout_.windowColumns + 1;
+  if (cursorEnd >= left_ + layout_.windowColumns) left_ = cursorEnd - layout_.windowColumns + 1;
 }
 
 // Draws the whole screen for the state that KeepCursorShown last saw.
@@ -109,15 +116,21 @@ void TextEditor::DrawTextRow(int row) {
     const TextPos at{lineNumber, i};
     const bool inBlock = BlockMarked() && *blockBegin_ <= at && at < *blockEnd_;
     const std::uint8_t attr = inBlock ? kBlockAttr : kTextAttr;
+    const bool tab = unit.valid && unit.ch == U'\t';
+    const bool wide = unit.valid && ShowsAsTwoColumns(unit.ch);
+    // A wide character cut by an edge of the window shows its one cell as the
+    // placeholder, so that the columns after it stay where they are.
+    const bool cut = wide && (x < left_ || x + width > right);
     Cell cell{U' ', attr};
-    if (!(unit.valid && unit.ch == U'\t')) {
-      const bool shown = unit.valid && ShowsAsOneColumn(unit.ch);
+    if (!tab) {
+      const bool shown = unit.valid && (ShowsAsOneColumn(unit.ch) || (wide && !cut));
       cell = shown ? Cell{unit.ch, attr} : Cell{kPlaceholder, Reversed(attr)};
     }
     for (std::size_t k = 0; k < width; ++k) {
       const std::size_t cellX = x + k;
       if (cellX >= left_ && cellX < right) {
-        display_.Put(layout_.windowLeft + static_cast<int>(cellX - left_), screenRow, cell);
+        const Cell put = wide && !cut && k == 1 ? Cell{kWideTail, attr} : cell;
+        display_.Put(layout_.windowLeft + static_cast<int>(cellX - left_), screenRow, put);
       }
     }
     x += width;
