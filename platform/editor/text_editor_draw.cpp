@@ -84,10 +84,15 @@ void TextEditor::DrawFrame() {
   display_.Put(left, bottom, Cell{kBottomLeft, kFrameAttr});
   display_.Put(right, bottom, Cell{kBottomRight, kFrameAttr});
 
-  // The file's name in the top edge; a long one shows its last characters.
+  // The file's name in the top edge, in cells; a long one shows its last
+  // characters, never the second half of one alone.
   const std::size_t nameRoom = layout_.windowColumns - 4;
-  std::u32string name = DisplayChars(path_);
-  if (name.size() > nameRoom) name = U"..." + name.substr(name.size() - (nameRoom - 3));
+  std::u32string name = CellChars(path_);
+  if (name.size() > nameRoom) {
+    name = name.substr(name.size() - (nameRoom - 3));
+    if (name.front() == kWideTail) name.erase(0, 1);
+    name = U"..." + name;
+  }
   name = U" " + name + U" ";
   for (std::size_t i = 0; i < name.size(); ++i) {
     display_.Put(layout_.windowLeft + 1 + static_cast<int>(i), top, Cell{name[i], kFrameAttr});

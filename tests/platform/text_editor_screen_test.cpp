@@ -116,6 +116,23 @@ TEST(TextEditorScreen, OverwriteModeAndCommandPrefixShowOnTheStatusLine) {
   EXPECT_EQ(session.Run(path, ""), EditOutcome::kAbandoned);
 }
 
+// A long name in the top edge keeps its last characters, in two cells each,
+// and never shows half of one.
+TEST(TextEditorScreen, ALongNameOfWideCharactersIsCutBetweenCharacters) {
+  const TempTree tree;
+  const std::string path = tree.File(Repeat("\xE4\xB8\x80", 40) + ".txt", "text");
+  EditorSession session;
+  session.keyboard.Then([&] {
+    // 74 cells for the name: "..." and 71 cells of its end, less the half of
+    // the character that would be cut.
+    const std::string title = " ..." + Repeat("\xE4\xB8\x80", 33) + ".txt ";
+    EXPECT_EQ(session.display.RowText(2), "┌─" + title + "──┐");
+    EXPECT_EQ(session.display.Get(7, 2).ch, U'\u4E00');
+    EXPECT_EQ(session.display.Get(8, 2).ch, kWideTail);
+  });
+  EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned);
+}
+
 // Characters of two columns take two cells; the cursor's column, the status
 // line's "Col" and sideways scrolling count cells; a wide character that an
 // edge of the window cuts shows its one visible cell as a reversed "?".
