@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 
@@ -61,11 +62,9 @@ bool SendRun(Platform& platform, char32_t ch, std::size_t count, std::uint16_t t
 // Waits for A, R or I in either case; any other key is passed over.
 char ReadFaultAnswer(Platform& platform) {
   for (;;) {
-    const int key = platform.keyboard.ReadRawKey();
-    if (key == 0) {
-      (void)platform.keyboard.ReadRawKey();
-      continue;
-    }
+    const PcKey read = WaitPcKey(platform.events);
+    if (read.extended) continue;
+    const int key = read.code;
     if (key == 'A' || key == 'a') return 'A';
     if (key == 'R' || key == 'r') return 'R';
     if (key == 'I' || key == 'i') return 'I';
