@@ -156,10 +156,13 @@ void TextEditor::DrawStatusLine() {
 }
 
 void TextEditor::DrawStatusText(const std::string& text) {
-  const std::u32string chars = DisplayChars(text);
+  const std::u32string chars = CellChars(text);
+  const auto last = static_cast<std::size_t>(layout_.columns - 1);
   for (int column = 1; column <= layout_.columns; ++column) {
     const auto i = static_cast<std::size_t>(column - 1);
-    const char32_t ch = i < chars.size() ? chars[i] : U' ';
+    char32_t ch = i < chars.size() ? chars[i] : U' ';
+    // A wide character cut by the screen's edge shows its one cell as "?".
+    if (i == last && i + 1 < chars.size() && chars[i + 1] == kWideTail) ch = kPlaceholder;
     display_.Put(column, layout_.statusRow, Cell{ch, kStatusAttr});
   }
 }

@@ -133,6 +133,32 @@ TEST(TextEditorScreen, ALongNameOfWideCharactersIsCutBetweenCharacters) {
   EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned);
 }
 
+// The status line shows what is typed to find, and what was not found, in
+// cells; a wide character cut by the screen's edge shows as "?".
+TEST(TextEditorScreen, TheStatusLineShowsWideCharactersInTwoCells) {
+  const TempTree tree;
+  const std::string path = tree.File("file.txt", "cat\n");
+  const std::string zhong = "\xE4\xB8\xAD";
+  EditorSession session;
+  session.keyboard.Keys("^Q^F<U+4E2D>");
+  session.keyboard.Then([&] {
+    EXPECT_EQ(session.display.RowText(25).substr(0, 10), " Find: " + zhong);
+    EXPECT_EQ(session.display.Get(9, 25).ch, kWideTail);
+    EXPECT_EQ(session.display.CursorColumn(), 10);
+  });
+  session.keyboard.Keys("<Enter>");
+  session.keyboard.Then(
+      [&] { EXPECT_EQ(session.display.RowText(25).substr(0, 16), " Not found: " + zhong + " "); });
+  session.keyboard.Keys("^Q^Fxy" + Repeat("<U+4E2D>", 36));  // 7 + 2 + 72 cells: the last is cut
+  session.keyboard.Then([&] {
+    EXPECT_EQ(session.display.Get(79, 25).ch, kWideTail);
+    EXPECT_EQ(session.display.Get(80, 25).ch, U'?');
+    EXPECT_EQ(session.display.CursorColumn(), 80);
+  });
+  session.keyboard.Keys("<Esc>^K^Q");
+  EXPECT_EQ(session.Run(path, ""), EditOutcome::kAbandoned);
+}
+
 // Characters of two columns take two cells; the cursor's column, the status
 // line's "Col" and sideways scrolling count cells; a wide character that an
 // edge of the window cuts shows its one visible cell as a reversed "?".
