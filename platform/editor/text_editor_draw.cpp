@@ -44,13 +44,15 @@ void TextEditor::KeepCursorShown() {
   if (cursor_.line < top_) top_ = cursor_.line;
   if (cursor_.line >= top_ + layout_.windowRows) top_ = cursor_.line - layout_.windowRows + 1;
   cursorX_ = CursorColumn() - 1;
-  // The whole unit under the cursor is shown, both cells of a wide one.
-  std::size_t cursorWidth = 1;
+  // A wide character under the cursor is shown whole (a tab only from its first cell).
+  std::size_t cursorEnd = cursorX_;
   if (cursor_.line < buffer_.LineCount()) {
     const std::string_view line = buffer_.Line(cursor_.line);
-    if (cursor_.column < line.size()) cursorWidth = UnitWidth(UnitAt(line, cursor_.column), cursorX_);
+    if (cursor_.column < line.size()) {
+      const TextUnit unit = UnitAt(line, cursor_.column);
+      if (unit.valid && ShowsAsTwoColumns(unit.ch)) ++cursorEnd;
+    }
   }
-  const std::size_t cursorEnd = cursorX_ + std::min(cursorWidth, layout_.windowColumns) - 1;
   if (cursorX_ < left_) left_ = cursorX_;
   if (cursorEnd >= left_ + layout_.windowColumns) left_ = cursorEnd - layout_.windowColumns + 1;
 }

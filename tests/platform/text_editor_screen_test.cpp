@@ -189,6 +189,7 @@ TEST(TextEditorScreen, CharactersOfTwoColumnsTakeTwoCells) {
       {"up from a wide one", "abcd\n" + wide + wide2, "^X^D^E", "abcd", 4, 3},
       {"cut by the right edge", "x" + x76 + wide + "z", "", "x" + x76 + "?", 2, 1, 79},
       {"scrolled in whole", "x" + x76 + wide + "z", Repeat("^D", 77), x76 + wide, 78, 78},
+      {"a tab at the edge scrolls as before", "x" + x76 + "\tz", Repeat("^D", 77), "x" + x76 + " ", 79, 78},
       {"scrolled to the end", "x" + x76 + wide + "z", "<End>", Repeat("x", 74) + wide + "z ", 79, 81},
       {"cut by the left edge", wide + Repeat("x", 75) + "y", "<End>", "?" + Repeat("x", 75) + "y ", 79, 79, 2},
       {"zero-width and combining stay ?", "a\xE2\x80\x8B" "be\xCC\x81", "", "a?be?", 2, 1, 3},
