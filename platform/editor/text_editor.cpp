@@ -1,5 +1,6 @@
 #include "platform/editor/text_editor.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/cp437.h"
@@ -263,7 +264,8 @@ bool TextEditor::ReadFindText() {
   for (;;) {
     const std::string shown = kFindPrompt + text;
     DrawStatusText(shown);
-    display_.PlaceCursor(static_cast<int>(DisplayChars(shown).size()) + 1, layout_.statusRow, true);
+    const auto cells = static_cast<int>(CellWidth(shown));
+    display_.PlaceCursor(std::min(cells + 1, layout_.columns), layout_.statusRow, true);
     const Key key = ReadKey();
     if (key.extended) continue;
     if (key.code == kEnter) {

@@ -44,8 +44,17 @@ void TextEditor::KeepCursorShown() {
   if (cursor_.line < top_) top_ = cursor_.line;
   if (cursor_.line >= top_ + layout_.windowRows) top_ = cursor_.line - layout_.windowRows + 1;
   cursorX_ = CursorColumn() - 1;
+  // A wide character under the cursor is shown whole (a tab only from its first cell).
+  std::size_t cursorEnd = cursorX_;
+  if (cursor_.line < buffer_.LineCount()) {
+    const std::string_view line = buffer_.Line(cursor_.line);
+    if (cursor_.column < line.size()) {
+      const TextUnit unit = UnitAt(line, cursor_.column);
+      if (unit.valid && ShowsAsTwoColumns(unit.ch)) ++cursorEnd;
+    }
+  }
   if (cursorX_ < left_) left_ = cursorX_;
-  if (cursorX_ >= left_ + layout_.windowColumns) left_ = cursorX_ - layout_.windowColumns + 1;
+  if (cursorEnd >= left_ + layout_.windowColumns) left_ = cursorEnd - layout_.windowColumns + 1;
 }
 
 // Draws the whole screen for the state that KeepCursorShown last saw.
@@ -77,10 +86,15 @@ void TextEditor::DrawFrame() {
   display_.Put(left, bottom, Cell{kBottomLeft, kFrameAttr});
   display_.Put(right, bottom, Cell{kBottomRight, kFrameAttr});
 
-  // The file's name in the top edge; a long one shows its last characters.
+  // The file's name in the top edge, in cells; a long one shows its last
+  // characters, never the second half of one alone.
   const std::size_t nameRoom = layout_.windowColumns - 4;
-  std::u32string name = DisplayChars(path_);
-  if (name.size() > nameRoom) name = U"..." + name.substr(name.size() - (nameRoom - 3));
+  std::u32string name = CellChars(path_);
+  if (name.size() > nameRoom) {
+    name = name.substr(name.size() - (nameRoom - 3));
+    if (name.front() == kWideTail) name.erase(0, 1);
+    name = U"..." + name;
+  }
   name = U" " + name + U" ";
   for (std::size_t i = 0; i < name.size(); ++i) {
     display_.Put(layout_.windowLeft + 1 + static_cast<int>(i), top, Cell{name[i], kFrameAttr});
@@ -109,15 +123,21 @@ void TextEditor::DrawTextRow(int row) {
     const TextPos at{lineNumber, i};
     const bool inBlock = BlockMarked() && *blockBegin_ <= at && at < *blockEnd_;
     const std::uint8_t attr = inBlock ? kBlockAttr : kTextAttr;
+    const bool tab = unit.valid && unit.ch == U'\t';
+    const bool wide = unit.valid && ShowsAsTwoColumns(unit.ch);
+    // A wide character cut by an edge of the window shows its one cell as the
+    // placeholder, so that the columns after it stay where they are.
+    const bool cut = wide && (x < left_ || x + width > right);
     Cell cell{U' ', attr};
-    if (!(unit.valid && unit.ch == U'\t')) {
-      const bool shown = unit.valid && ShowsAsOneColumn(unit.ch);
+    if (!tab) {
+      const bool shown = unit.valid && (ShowsAsOneColumn(unit.ch) || (wide && !cut));
       cell = shown ? Cell{unit.ch, attr} : Cell{kPlaceholder, Reversed(attr)};
     }
     for (std::size_t k = 0; k < width; ++k) {
       const std::size_t cellX = x + k;
       if (cellX >= left_ && cellX < right) {
-        display_.Put(layout_.windowLeft + static_cast<int>(cellX - left_), screenRow, cell);
+        const Cell put = wide && !cut && k == 1 ? Cell{kWideTail, attr} : cell;
+        display_.Put(layout_.windowLeft + static_cast<int>(cellX - left_), screenRow, put);
       }
     }
     x += width;
@@ -138,10 +158,13 @@ void TextEditor::DrawStatusLine() {
 }
 
 void TextEditor::DrawStatusText(const std::string& text) {
-  const std::u32string chars = DisplayChars(text);
+  const std::u32string chars = CellChars(text);
+  const auto last = static_cast<std::size_t>(layout_.columns - 1);
   for (int column = 1; column <= layout_.columns; ++column) {
     const auto i = static_cast<std::size_t>(column - 1);
-    const char32_t ch = i < chars.size() ? chars[i] : U' ';
+    char32_t ch = i < chars.size() ? chars[i] : U' ';
+    // A wide character cut by the screen's edge shows its one cell as "?".
+    if (i == last && i + 1 < chars.size() && chars[i + 1] == kWideTail) ch = kPlaceholder;
     display_.Put(column, layout_.statusRow, Cell{ch, kStatusAttr});
   }
 }

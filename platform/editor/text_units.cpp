@@ -1,5 +1,7 @@
 #include "platform/editor/text_units.h"
 
+#include "platform/utf8.h"
+
 namespace sidewise {
 
 namespace {
@@ -53,6 +55,7 @@ std::size_t PreviousUnit(std::string_view line, std::size_t at) {
 
 std::size_t UnitWidth(const TextUnit& unit, std::size_t column) {
   if (unit.valid && unit.ch == U'\t') return kTabWidth - column % kTabWidth;
+  if (unit.valid && ShowsAsTwoColumns(unit.ch)) return 2;
   return 1;
 }
 

@@ -2,6 +2,8 @@
 // The units of one line of text as the editor steps over them: a valid UTF-8
 // character, or a single byte that is not part of one. Positions are byte
 // offsets into the line; columns count from 0, with tab stops every 8 columns.
+// A column is one cell of the screen: a character of two columns (CJK, most
+// emoji) takes two, every other unit one (a tab up to its stop).
 
 #include <cstddef>
 #include <string_view>
@@ -34,7 +36,8 @@ struct TextUnit {
 // The column at which the unit at byte `at` starts (or the line's width for its end).
 [[nodiscard]] std::size_t ColumnOf(std::string_view line, std::size_t at);
 
-// The start of the unit that covers `column`, or the line's end when the line is shorter.
+// The start of the unit that covers `column` (so never the second cell of a
+// character of two columns), or the line's end when the line is shorter.
 [[nodiscard]] std::size_t ByteAtColumn(std::string_view line, std::size_t column);
 
 // The kinds of unit that words are made of, for the word commands.

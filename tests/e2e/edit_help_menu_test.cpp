@@ -238,6 +238,54 @@ TEST(EditJourney, LinesSplitAndDeletedRedrawTheWindowAndUndoPutsThemBack) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(EditJourney, CharactersOfTwoColumnsAreShownWholeMovedOverAndSavedByteForByte) {
+  TwoSides sides;
+  const std::string zhong = "\xE4\xB8\xAD";  // U+4E2D, two columns
+  const std::string wen = "\xE6\x96\x87";    // U+6587
+  const std::string file =
+      sides.tree.File("left/a.txt", zhong + wen + "ab\n\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\n");
+  PtyTerm term({.args = {sides.left, sides.right}});
+  BarOnFirstFile(term);
+  term.Char('E');
+  WaitForEditor(term);
+  EXPECT_EQ(term.CellChar(2, 3), U'\u4E2D');
+  EXPECT_EQ(term.CellChar(4, 3), U'\u6587');
+  EXPECT_EQ(Cells(term, 6, 3, 3), "ab ");
+  EXPECT_EQ(term.CellChar(2, 4), U'\u4E00');
+  EXPECT_EQ(term.CellChar(6, 4), U'\u4E09');
+  EXPECT_EQ(term.CursorPosition(), (std::pair{2, 3}));
+
+  // The cursor steps over whole characters, two cells each; "Col" counts cells.
+  auto expectCursor = [&](int column, int row, const std::string& status) {
+    ASSERT_TRUE(term.WaitShown([&] {
+      return term.CursorPosition() == std::pair{column, row} &&
+             term.Text(25).find(status) != std::string::npos;
+    })) << column << "," << row << " " << status << "\n" << term.Screen();
+  };
+  term.SendBytes("\x04\x04");  // ^D^D: past both characters
+  expectCursor(6, 3, "Line 1 Col 5 ");
+  term.Type("X");
+  expectCursor(7, 3, "Line 1 Col 6 ");
+  EXPECT_EQ(Cells(term, 6, 3, 3), "Xab");
+  term.SendBytes("\x18");  // ^X: column 5 is the second cell of the third character below
+  expectCursor(6, 4, "Line 2 Col 5 ");
+  term.Type("\xE4\xB8\xAD");  // a wide character typed
+  expectCursor(8, 4, "Line 2 Col 7 ");
+  EXPECT_EQ(term.CellChar(6, 4), U'\u4E2D');
+  EXPECT_EQ(term.CellChar(8, 4), U'\u4E09');
+  term.SendBytes("\x07\x13");  // ^G deletes the character under the cursor, ^S steps back
+  expectCursor(6, 4, "Line 2 Col 5 ");
+  EXPECT_EQ(Cells(term, 8, 4, 2), "  ");
+
+  term.SendBytes("\x0b\x04");  // ^K^D
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(25).find("^K^D") == std::string::npos; }))
+      << term.Screen();
+  term.Settle();
+  EXPECT_EQ(Contents(file), zhong + wen + "Xab\n\xE4\xB8\x80\xE4\xBA\x8C" + zhong + "\n");
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 // The kibibytes of memory of this host.
 std::uintmax_t MemTotalKib() {
   std::ifstream info("/proc/meminfo");

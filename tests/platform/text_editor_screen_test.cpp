@@ -116,5 +116,104 @@ TEST(TextEditorScreen, OverwriteModeAndCommandPrefixShowOnTheStatusLine) {
   EXPECT_EQ(session.Run(path, ""), EditOutcome::kAbandoned);
 }
 
+// A long name in the top edge keeps its last characters, in two cells each,
+// and never shows half of one.
+TEST(TextEditorScreen, ALongNameOfWideCharactersIsCutBetweenCharacters) {
+  const TempTree tree;
+  const std::string path = tree.File(Repeat("\xE4\xB8\x80", 40) + ".txt", "text");
+  EditorSession session;
+  session.keyboard.Then([&] {
+    // 74 cells for the name: "..." and 71 cells of its end, less the half of
+    // the character that would be cut.
+    const std::string title = " ..." + Repeat("\xE4\xB8\x80", 33) + ".txt ";
+    EXPECT_EQ(session.display.RowText(2), "┌─" + title + "──┐");
+    EXPECT_EQ(session.display.Get(7, 2).ch, U'\u4E00');
+    EXPECT_EQ(session.display.Get(8, 2).ch, kWideTail);
+  });
+  EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned);
+}
+
+// The status line shows what is typed to find, and what was not found, in
+// cells; a wide character cut by the screen's edge shows as "?".
+TEST(TextEditorScreen, TheStatusLineShowsWideCharactersInTwoCells) {
+  const TempTree tree;
+  const std::string path = tree.File("file.txt", "cat\n");
+  const std::string zhong = "\xE4\xB8\xAD";
+  EditorSession session;
+  session.keyboard.Keys("^Q^F<U+4E2D>");
+  session.keyboard.Then([&] {
+    EXPECT_EQ(session.display.RowText(25).substr(0, 10), " Find: " + zhong);
+    EXPECT_EQ(session.display.Get(9, 25).ch, kWideTail);
+    EXPECT_EQ(session.display.CursorColumn(), 10);
+  });
+  session.keyboard.Keys("<Enter>");
+  session.keyboard.Then(
+      [&] { EXPECT_EQ(session.display.RowText(25).substr(0, 16), " Not found: " + zhong + " "); });
+  session.keyboard.Keys("^Q^Fxy" + Repeat("<U+4E2D>", 36));  // 7 + 2 + 72 cells: the last is cut
+  session.keyboard.Then([&] {
+    EXPECT_EQ(session.display.Get(79, 25).ch, kWideTail);
+    EXPECT_EQ(session.display.Get(80, 25).ch, U'?');
+    EXPECT_EQ(session.display.CursorColumn(), 80);
+  });
+  session.keyboard.Keys("<Esc>^K^Q");
+  EXPECT_EQ(session.Run(path, ""), EditOutcome::kAbandoned);
+}
+
+// Characters of two columns take two cells; the cursor's column, the status
+// line's "Col" and sideways scrolling count cells; a wide character that an
+// edge of the window cuts shows its one visible cell as a reversed "?".
+TEST(TextEditorScreen, CharactersOfTwoColumnsTakeTwoCells) {
+  const std::string wide = "\xE4\xB8\x80";      // U+4E00, two columns
+  const std::string wide2 = "\xE4\xBA\x8C";     // U+4E8C
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, two columns
+  const std::string x76 = Repeat("x", 76);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string keys;
+    std::string row;             // the cursor's row of the window, as the cells read
+    int cursorColumn;            // on the screen
+    int status;                  // the status line's "Col"
+    int placeholderColumn = 0;   // a cell that must hold a reversed "?"
+  };
+  const Case cases[] = {
+      {"before", "a" + wide + "b", "", "a" + wide + "b", 2, 1},
+      {"on it", "a" + wide + "b", "^D", "a" + wide + "b", 3, 2},
+      {"past it", "a" + wide + "b", "^D^D", "a" + wide + "b", 5, 4},
+      {"back over it", "a" + wide + "b", "^D^D^D^S^S", "a" + wide + "b", 3, 2},
+      {"emoji", emoji + emoji + "c", "<End>", emoji + emoji + "c", 7, 6},
+      {"tab stop after it", wide + "\tb", "<End>", wide + "      b", 11, 10},
+      {"down onto its second cell", "abcd\n" + wide + wide2, "^D^X", wide + wide2, 2, 1},
+      {"down onto the next one", "abcd\n" + wide + wide2, "^D^D^X", wide + wide2, 4, 3},
+      {"down past the end", "abcdefg\n" + wide + wide2, "<End>^X", wide + wide2, 6, 5},
+      {"up from a wide one", "abcd\n" + wide + wide2, "^X^D^E", "abcd", 4, 3},
+      {"cut by the right edge", "x" + x76 + wide + "z", "", "x" + x76 + "?", 2, 1, 79},
+      {"scrolled in whole", "x" + x76 + wide + "z", Repeat("^D", 77), x76 + wide, 78, 78},
+      {"a tab at the edge scrolls as before", "x" + x76 + "\tz", Repeat("^D", 77), "x" + x76 + " ", 79, 78},
+      {"scrolled to the end", "x" + x76 + wide + "z", "<End>", Repeat("x", 74) + wide + "z ", 79, 81},
+      {"cut by the left edge", wide + Repeat("x", 75) + "y", "<End>", "?" + Repeat("x", 75) + "y ", 79, 79, 2},
+      {"zero-width and combining stay ?", "a\xE2\x80\x8B" "be\xCC\x81", "", "a?be?", 2, 1, 3},
+  };
+  for (const Case& c : cases) {
+    const TempTree tree;
+    const std::string path = tree.File("file.txt", c.text);
+    EditorSession session;
+    session.keyboard.Keys(c.keys);
+    session.keyboard.Then([&] {
+      const MemoryDisplay& d = session.display;
+      const int row = d.CursorRow();
+      EXPECT_EQ(d.RowText(row), "│" + c.row + std::string(78 - CellWidth(c.row), ' ') + "│") << c.what;
+      EXPECT_EQ(d.CursorColumn(), c.cursorColumn) << c.what;
+      EXPECT_NE(d.Get(d.CursorColumn(), row).ch, kWideTail) << c.what;
+      EXPECT_NE(d.RowText(25).find("Col " + std::to_string(c.status) + " "), std::string::npos)
+          << c.what << ": " << d.RowText(25);
+      if (c.placeholderColumn != 0) {
+        EXPECT_EQ(d.Get(c.placeholderColumn, row), (Cell{U'?', 0x70})) << c.what;
+      }
+    });
+    EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace sidewise::testing
