@@ -9,6 +9,7 @@
 #include "fileops/transfer_entry.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
+#include "ui/copy_over_box.h"
 #include "ui/messages.h"
 #include "ui/rename_box.h"
 
@@ -47,8 +48,9 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int 
       return line.Step(reached, total);
     };
     // The time taken to answer the question is not the copy's.
-    request.askReplace = [&state, &platform, &line] {
-      const bool yes = AskWarning(state, platform, WarningKind::kCopyOver);
+    request.askReplace = [&state, &platform, &line](const FileIdentity& source,
+                                                    const FileIdentity& target) {
+      const bool yes = AskCopyOver(state, platform, source, target);
       line.Restart();
       return yes;
     };

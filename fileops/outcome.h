@@ -44,7 +44,8 @@ struct TransferRequest {
   Slot shownTarget = 0;     // the other side's entry on the same row, or 0
   Slot linkAfter = 0;       // where a new target entry is linked in: after this one
   ExistingTarget policy = ExistingTarget::kReplace;
-  std::function<bool()> askReplace;  // for kAsk: true to replace
+  // For kAsk: told the source and the target as the disk holds them; true to replace.
+  std::function<bool(const FileIdentity& source, const FileIdentity& target)> askReplace;
   CopyProgress progress;             // hears the bytes copied; false stops the copy
 };
 

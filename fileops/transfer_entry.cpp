@@ -158,7 +158,8 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
   ends.targetOnDisk = target.exists || target.symbolicLink;
   if (request.shownTarget != 0 || ends.targetOnDisk) {
     if (request.policy == ExistingTarget::kSkip) return transfer;
-    if (request.policy == ExistingTarget::kAsk && request.askReplace && !request.askReplace()) {
+    if (request.policy == ExistingTarget::kAsk && request.askReplace &&
+        !request.askReplace(source, target)) {
       return transfer;
     }
   }

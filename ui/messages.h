@@ -21,4 +21,15 @@ void ShowError(ProgramState& state, Platform& platform, MessageCode code,
 // Asks the question of the kind; true for YES.
 [[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind);
 
+// What a question may add to the box: a note after the title ("WARNING:
+// note"), a line of detail below the question (shown when it fits), and NO
+// selected at first in place of YES.
+struct WarningExtras {
+  std::string_view note;
+  std::string_view detail;
+  bool yesFirst = true;
+};
+[[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind,
+                              const WarningExtras& extras);
+
 }  // namespace sidewise

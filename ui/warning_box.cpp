@@ -1,5 +1,6 @@
 #include "ui/warning_box.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/event_reader.h"
@@ -102,7 +103,7 @@ Key WaitWithMouse(Choice& choice, Platform& platform) {
 
 }  // namespace
 
-bool ChooseYesNo(ProgramState& state, Platform& outer) {
+bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
   // The buttons stand at the top of the classic screen.
   ClassicArea area(state, outer, Edge::kTop);
   Platform& platform = area.platform();
@@ -125,13 +126,14 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
   screen.SetCurrentAttr(textAttr);
 
   Choice choice{state};
-  choice.Select(true);
+  choice.Select(yesFirst);
 
   Mouse& mouse = platform.mouse;
   PointerState remembered;
   if (state.mousePresent) {
     remembered = mouse.State();
-    mouse.SetPosition(kYesLabelColumn, kLabelRow);
+    // The pointer starts on the answer selected.
+    mouse.SetPosition(yesFirst ? kYesLabelColumn : kNoLabelColumn, kLabelRow);
     Pause(platform, kPointerSettle);
     mouse.ShowPointer();
   }
@@ -170,11 +172,18 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
 }
 
 bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind) {
+  return AskWarning(state, platform, kind, WarningExtras{});
+}
+
+bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind,
+                const WarningExtras& extras) {
   ClassicArea area(state, platform, Edge::kBottom);
   CellBuffer saved;
+  const std::string title =
+      extras.note.empty() ? std::string("WARNING") : "WARNING: " + std::string(extras.note);
   OpenMessageBox(state, saved, state.colours.warningAttr,
-                 {"WARNING", QuestionOf(kind), "PRESS ENTER KEY TO CONTINUE"});
-  const bool yes = ChooseYesNo(state, platform);
+                 {title, QuestionOf(kind), "PRESS ENTER KEY TO CONTINUE", extras.detail});
+  const bool yes = ChooseYesNo(state, platform, extras.yesFirst);
   CloseMessageBox(state, saved);
   return yes;
 }

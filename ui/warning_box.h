@@ -6,7 +6,8 @@
 namespace sidewise {
 
 // Shows the YES and NO buttons and lets the user choose, with keys or the
-// mouse; true for YES. The cells under the buttons are given back.
-[[nodiscard]] bool ChooseYesNo(ProgramState& state, Platform& platform);
+// mouse; true for YES. YES is selected at first unless `yesFirst` is false.
+// The cells under the buttons are given back.
+[[nodiscard]] bool ChooseYesNo(ProgramState& state, Platform& platform, bool yesFirst = true);
 
 }  // namespace sidewise

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -283,6 +284,28 @@ TEST(OptionsMenu, EachItemRunsItsActionWithItsOwnQuestions) {
             << "column " << column << " row " << row;
       }
     }
+  }
+}
+
+TEST(OptionsMenu, CopyAndMoveOverANewerTargetKeepItOnEnter) {
+  for (const int item : {3, 4}) {  // COPY, MOVE
+    SCOPED_TRACE(item == 3 ? "COPY" : "MOVE");
+    MenuFixture menu;
+    const std::string target = menu.tree.File("R/a.txt", "newer");
+    const auto sourceTime = std::filesystem::last_write_time(menu.tree.Path("L/a.txt"));
+    std::filesystem::last_write_time(target, sourceTime + std::chrono::hours(1));
+    menu.Fill(Side::kRight, {"a.txt", "b.txt"});
+    menu.Show();
+    for (int i = 0; i < item; ++i) menu.keyboard.Extended(scan::kRight);
+    menu.keyboard.Raw(kEnter);
+    menu.keyboard.Raw(kEnter);  // on the copy-over question, where NO is selected
+    menu.Open();
+    EXPECT_TRUE(menu.keyboard.Empty());
+    EXPECT_EQ(menu.keyboard.Shown(), std::vector<std::string>{"COPY OVER FILE ?"});
+    EXPECT_TRUE(menu.OnDisk("L/a.txt"));
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "newer");
+    EXPECT_EQ(std::filesystem::last_write_time(target), sourceTime + std::chrono::hours(1));
   }
 }
 

@@ -2,6 +2,9 @@
 // question and its buttons as the terminal shows them, with Safety off none;
 // the screen and the files on disk afterwards.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +22,30 @@ namespace {
 constexpr int kPairRow = 8;      // a.txt on both sides
 constexpr int kLeftOnlyRow = 9;  // b.txt on the left alone
 
+// Sets a file's last write, to the nanosecond.
+void SetTime(const std::string& path, const timespec& time) {
+  const timespec times[2] = {time, time};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+timespec TimeOf(const std::string& path) {
+  struct stat info{};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mtim;
+}
+
+// 2021-06-01 10:00:00 and 2020-06-01 10:00:00 UTC, with odd nanoseconds.
+constexpr timespec kNewer{1622541600, 123456789};
+constexpr timespec kOlder{1591005600, 987654321};
+
+// Left a.txt is the newer of the pair, unless the test turns the dates round.
 struct Files {
   testing::TempTree tree;
   std::string left = tree.Dir("left");
   std::string right = tree.Dir("right");
   Files() {
-    tree.File("left/a.txt", "new contents of a");
-    tree.File("right/a.txt", "old a");
+    SetTime(tree.File("left/a.txt", "new contents of a"), kNewer);
+    SetTime(tree.File("right/a.txt", "old a"), kOlder);
     tree.File("left/b.txt", "b alone");
     tree.File("left/d.txt", "to delete");
   }
@@ -67,18 +87,20 @@ std::string Centred(const std::string& text) {
   return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
 }
 
-// The warning box with the question and YES selected, as the colour scheme
-// paints it.
-void ExpectQuestion(const PtyTerm& term, const std::string& question) {
+// The warning box with the question (and its title and detail) and YES (or
+// NO) selected, as the colour scheme paints it.
+void ExpectQuestion(const PtyTerm& term, const std::string& question,
+                    const std::string& title = "WARNING", const std::string& detail = "",
+                    bool yesSelected = true) {
   SCOPED_TRACE(question);
   EXPECT_EQ(Cells(term, 15, 20, 50), std::string(50, '#'));
-  EXPECT_EQ(Cells(term, 15, 21, 50), "#" + Centred("WARNING") + "#");
+  EXPECT_EQ(Cells(term, 15, 21, 50), "#" + Centred(title) + "#");
   EXPECT_EQ(Cells(term, 15, 22, 50), "#" + Centred(question) + "#");
-  EXPECT_EQ(Cells(term, 15, 23, 50), "#" + std::string(48, ' ') + "#");
+  EXPECT_EQ(Cells(term, 15, 23, 50), "#" + Centred(detail) + "#");
   EXPECT_EQ(Cells(term, 15, 24, 50), "#" + Centred("PRESS ENTER KEY TO CONTINUE") + "#");
   EXPECT_EQ(term.CellChar(15, 20), U'┌');
   EXPECT_EQ(term.CellChar(64, 25), U'┘');
-  EXPECT_TRUE(AttrRun(term, 16, 23, 48, 0x60)) << "the warning fill";
+  EXPECT_TRUE(AttrRun(term, 16, 21, 2, 0x60)) << "the warning fill";
   EXPECT_EQ(term.CellAttr(16, 21), 0x60);
   EXPECT_EQ(term.CellAttr(36, 21), 0x07) << "the title";
   EXPECT_EQ(Cells(term, 32, 2, 5), "#####");
@@ -86,15 +108,19 @@ void ExpectQuestion(const PtyTerm& term, const std::string& question) {
   EXPECT_EQ(Cells(term, 43, 3, 4), "#NO#");
   EXPECT_EQ(term.CellChar(32, 2), U'┌');
   EXPECT_EQ(term.CellChar(46, 4), U'┘');
-  EXPECT_TRUE(AttrRun(term, 33, 3, 3, 0x74)) << "YES selected";
-  EXPECT_TRUE(AttrRun(term, 44, 3, 2, 0x07));
+  EXPECT_TRUE(AttrRun(term, 33, 3, 3, yesSelected ? 0x74 : 0x07)) << "YES selected";
+  EXPECT_TRUE(AttrRun(term, 44, 3, 2, yesSelected ? 0x07 : 0x74)) << "NO selected";
+}
+
+void WaitForQuestion(PtyTerm& term, const std::string& question) {
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 15, 22, 50).find(question) != std::string::npos; }))
+      << term.Screen();
 }
 
 // Answers YES to a question that must be on screen now.
-void AnswerYes(PtyTerm& term, const std::string& question) {
-  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 15, 22, 50).find(question) != std::string::npos; }))
-      << term.Screen();
-  ExpectQuestion(term, question);
+void AnswerYes(PtyTerm& term, const std::string& question, const std::string& detail = "") {
+  WaitForQuestion(term, question);
+  ExpectQuestion(term, question, "WARNING", detail);
   term.Key(VTERM_KEY_ENTER);
 }
 
@@ -123,13 +149,13 @@ void ExpectAfterwards(PtyTerm& term, const Files& files) {
 
 TEST(FileOperations, WithSafetyOnEachCommandAsksFirst) {
   Files files;
-  PtyTerm term({.args = {files.left, files.right}});
+  PtyTerm term({.args = {files.left, files.right}, .env = {{"TZ", "UTC"}}});
   ASSERT_TRUE(term.WaitIdle()) << term.Screen();
   MoveBarTo(term, kPairRow);
 
   term.Char('C');
   AnswerYes(term, "COPY FILE?");
-  AnswerYes(term, "COPY OVER FILE ?");
+  AnswerYes(term, "COPY OVER FILE ?", "FROM 06/01/21 10:00 17  TO 06/01/20 10:00 5");
   ASSERT_TRUE(term.WaitShown([&] { return Read(files.right + "/a.txt") == "new contents of a"; }));
   ASSERT_TRUE(term.WaitIdle());
   EXPECT_EQ(Cells(term, 1, kPairRow, 39).substr(13), Cells(term, 42, kPairRow, 39).substr(13));
@@ -198,6 +224,50 @@ TEST(FileOperations, WithSafetyOffNothingIsAsked) {
   EXPECT_EQ(Cells(term, 1, kPairRow, 39), std::string(39, ' ')) << "a.txt left its row\n"
                                                                  << term.Screen();
   ExpectAfterwards(term, files);
+}
+
+// Over a target newer than its source, NO is selected at first: two quick
+// Enters (the command's question, then the copy-over one) leave the target as
+// it was, to the byte and to the nanosecond, for a copy and for a move.
+TEST(FileOperations, TwoEntersOverANewerTargetLeaveItAsItWas) {
+  Files files;
+  const std::string source = files.left + "/a.txt";
+  const std::string target = files.right + "/a.txt";
+  SetTime(source, kOlder);
+  SetTime(target, kNewer);
+  PtyTerm term({.args = {files.left, files.right}, .env = {{"TZ", "UTC"}}});
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  MoveBarTo(term, kPairRow);
+  const auto expectUntouched = [&] {
+    EXPECT_EQ(Read(target), "old a");
+    EXPECT_EQ(TimeOf(target).tv_sec, kNewer.tv_sec);
+    EXPECT_EQ(TimeOf(target).tv_nsec, kNewer.tv_nsec);
+    EXPECT_EQ(Read(source), "new contents of a") << "the source stays";
+    EXPECT_EQ(TimeOf(source).tv_nsec, kOlder.tv_nsec);
+    EXPECT_EQ(Cells(term, 1, 20, 80).find("WARNING"), std::string::npos) << term.Screen();
+  };
+
+  // C and both Enters at once, as a quick hand types them.
+  term.Char('C');
+  term.Key(VTERM_KEY_ENTER);
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+  expectUntouched();
+
+  // M, one step at a time: the box says what it asks.
+  term.Char('M');
+  WaitForQuestion(term, "MOVE FILE?");
+  term.Key(VTERM_KEY_ENTER);
+  WaitForQuestion(term, "COPY OVER FILE ?");
+  ExpectQuestion(term, "COPY OVER FILE ?", "WARNING: TARGET IS NEWER",
+                 "FROM 06/01/20 10:00 17  TO 06/01/21 10:00 5", false);
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown(
+      [&] { return Cells(term, 1, 21, 80).find("WARNING") == std::string::npos; }))
+      << term.Screen();
+  expectUntouched();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 }  // namespace

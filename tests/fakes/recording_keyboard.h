@@ -22,10 +22,12 @@ inline std::string BoxLine(const Display& display, int row) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The message or question of the error or warning box on screen, "" when none is open.
+// The message or question of the error or warning box on screen, "" when none
+// is open. A warning's title may carry a note ("WARNING: TARGET IS NEWER").
 inline std::string BoxMessage(const Display& display) {
   const std::string title = BoxLine(display, 21);
-  return title == "ERROR" || title == "WARNING" ? BoxLine(display, 22) : "";
+  const bool warning = title == "WARNING" || title.rfind("WARNING: ", 0) == 0;
+  return title == "ERROR" || warning ? BoxLine(display, 22) : "";
 }
 
 class RecordingKeyboard : public ScriptedEvents {

@@ -97,7 +97,7 @@ TEST(CopyEntry, ATakenTargetIsReplacedSkippedOrAskedAboutByThePolicy) {
     op.Reload();
     TransferRequest request = op.Request(c.policy);
     int asked = 0;
-    request.askReplace = [&] {
+    request.askReplace = [&](const FileIdentity&, const FileIdentity&) {
       ++asked;
       return c.answer;
     };

@@ -51,8 +51,11 @@ class WatchingKeyboard : public EventSource {
   [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
     const std::string title = Trimmed(program_.Text(16, 21, 48));
     const Cell mark = program_.display.Get(kMarkColumn, kMarkRow);
-    if ((title == "ERROR" || title == "WARNING") && mark.ch != kMark) {
-      dialogs.push_back(title + ": " + Trimmed(program_.Text(16, 22, 48)));
+    // A warning's title may carry a note ("WARNING: TARGET IS NEWER"): the
+    // box is noted by its kind and question.
+    const bool warning = title == "WARNING" || title.rfind("WARNING: ", 0) == 0;
+    if ((title == "ERROR" || warning) && mark.ch != kMark) {
+      dialogs.push_back((warning ? "WARNING" : title) + ": " + Trimmed(program_.Text(16, 22, 48)));
       program_.display.Put(kMarkColumn, kMarkRow, Cell{kMark, mark.attr});
     }
     return keys_.WaitEvent(timeoutMs);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/fakes/test_program.h"
+#include "tests/fakes/list_builder.h"
+#include "ui/copy_over_box.h"
 #include "ui/messages.h"
 
 namespace sidewise::testing {
@@ -104,14 +106,15 @@ std::string Centred(const std::string& text) {
   return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
 }
 
-void ExpectWarningBox(const TestProgram& program, const std::string& question) {
+void ExpectWarningBox(const TestProgram& program, const std::string& question,
+                      const std::string& title = "WARNING", const std::string& detail = "") {
   const ColourScheme& c = program.state.colours;
   std::string line;
   for (int i = 0; i < 48; ++i) line += "─";
   EXPECT_EQ(program.Text(15, 20, 50), "┌" + line + "┐");
   EXPECT_EQ(program.Text(15, 25, 50), "└" + line + "┘");
   const std::vector<std::pair<int, std::string>> rows = {
-      {21, Centred("WARNING")}, {22, Centred(question)}, {23, std::string(48, ' ')},
+      {21, Centred(title)}, {22, Centred(question)}, {23, Centred(detail)},
       {24, Centred("PRESS ENTER KEY TO CONTINUE")}};
   for (const auto& [row, text] : rows) {
     SCOPED_TRACE("row " + std::to_string(row));
@@ -260,6 +263,98 @@ TEST(WarningBox, OnALargerScreenTheMouseWorksWhereTheButtonsStand) {
   EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
   EXPECT_EQ(box.mouse.positionsSet.back().column, 11) << "and goes back where it was";
   EXPECT_EQ(box.mouse.positionsSet.back().row, 16);
+}
+
+// A file as the copy finds it on disk.
+FileIdentity FileAt(std::int64_t stamp, std::int64_t size, std::int64_t nanoseconds = 0) {
+  FileIdentity file;
+  file.exists = true;
+  file.regular = true;
+  file.size = size;
+  file.lastWrite = FileTime{stamp, nanoseconds};
+  return file;
+}
+
+TEST(CopyOverBox, TellsBothFilesAndPreselectsNoOverANewerTarget) {
+  const std::int64_t noon = Stamp(2026, 12, 23, 12, 0, 0);
+  struct Case {
+    const char* title;
+    FileIdentity target;
+    std::int64_t toleranceSeconds;
+    std::vector<int> keys;  // raw bytes
+    bool answer;
+    std::string boxTitle;
+    std::string detail;
+    bool yesFirst;
+  };
+  const std::vector<Case> cases = {
+      {"an older target: YES first, Enter replaces it", FileAt(noon - 86400, 512), 0, {13}, true,
+       "WARNING", "FROM 12/23/26 12:00 1.2M  TO 12/22/26 12:00 512", true},
+      {"a newer target: NO first, Enter keeps it", FileAt(noon + 61, 20000), 0, {13}, false,
+       "WARNING: TARGET IS NEWER", "FROM 12/23/26 12:00 1.2M  TO 12/23/26 12:01 20K", false},
+      {"a newer target can still be replaced by choosing YES", FileAt(noon + 61, 20000), 0,
+       {0, scan::kLeft, 13}, true, "WARNING: TARGET IS NEWER",
+       "FROM 12/23/26 12:00 1.2M  TO 12/23/26 12:01 20K", false},
+      {"equal dates: YES first", FileAt(noon, 1234567), 0, {13}, true, "WARNING",
+       "FROM 12/23/26 12:00 1.2M  TO 12/23/26 12:00 1.2M", true},
+      {"later by nanoseconds only counts as the same second", FileAt(noon, 9999, 999), 0, {13},
+       true, "WARNING", "FROM 12/23/26 12:00 1.2M  TO 12/23/26 12:00 9999", true},
+      {"later within the date tolerance counts as equal", FileAt(noon + 2, 10000), 2, {13}, true,
+       "WARNING", "FROM 12/23/26 12:00 1.2M  TO 12/23/26 12:00 9.8K", true},
+      {"a target whose file has gone: the source alone", FileIdentity{}, 0, {13}, true, "WARNING",
+       "FROM 12/23/26 12:00 1.2M", true},
+  };
+  for (const bool monochrome : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.title) + (monochrome ? " monochrome" : " colour"));
+      Box box;
+      box.state().colours = SchemeFor(monochrome);
+      box.state().settings.dates.seconds = c.toleranceSeconds;
+      const std::vector<Cell> before = AllCells(box.program);
+      for (const int key : c.keys) box.program.keyboard.Raw(key);
+      box.keys.probe = [&](int read) {
+        if (read > 0) return;
+        ExpectWarningBox(box.program, "COPY OVER FILE ?", c.boxTitle, c.detail);
+        ExpectButtons(box.program, c.yesFirst);
+      };
+      EXPECT_EQ(AskCopyOver(box.state(), box.platform, FileAt(noon, 1234567), c.target), c.answer);
+      EXPECT_GE(box.keys.reads, 1);
+      EXPECT_TRUE(box.program.keyboard.Empty());
+      EXPECT_TRUE(AllCells(box.program) == before) << "the cells under the box came back";
+    }
+  }
+}
+
+TEST(CopyOverBox, WithAMouseThePointerStartsOnTheAnswerSelected) {
+  const std::int64_t noon = Stamp(2026, 12, 23, 12, 0, 0);
+  for (const bool newer : {false, true}) {
+    SCOPED_TRACE(newer ? "newer target" : "older target");
+    Box box;
+    box.state().mousePresent = true;
+    box.mouse.present = true;
+    box.mouse.pointer = PointerState{0, 11, 16};
+    box.program.keyboard.Type("\r");
+    const FileIdentity target = FileAt(newer ? noon + 3600 : noon - 3600, 1);
+    EXPECT_EQ(AskCopyOver(box.state(), box.platform, FileAt(noon, 1), target), !newer);
+    ASSERT_FALSE(box.mouse.positionsSet.empty());
+    EXPECT_EQ(box.mouse.positionsSet.front().column, newer ? 44 : 33);
+    EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
+  }
+}
+
+TEST(CopyOverBox, SizesTakeAtMostFourCellsAndTheLineFitsTheBox) {
+  const std::int64_t noon = Stamp(2026, 12, 23, 12, 0, 0);
+  const std::vector<std::pair<std::int64_t, std::string>> sizes = {
+      {0, "0"},          {9999, "9999"},         {10000, "9.8K"},
+      {10188, "9.9K"},   {10189, "10K"},         {1023487, "999K"},
+      {1023488, "1.0M"}, {1234567, "1.2M"},      {104857600, "100M"},
+      {INT64_MAX, "8.0E"}};
+  for (const auto& [size, text] : sizes) {
+    SCOPED_TRACE(size);
+    const std::string detail = CopyOverDetail(FileAt(noon, size), FileAt(noon, size));
+    EXPECT_EQ(detail, "FROM 12/23/26 12:00 " + text + "  TO 12/23/26 12:00 " + text);
+    EXPECT_LE(detail.size(), 48u);
+  }
 }
 
 }  // namespace
