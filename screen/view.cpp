@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "dirmodel/pairing.h"
 #include "platform/utf8.h"
+#include "screen/row_look.h"
 
 namespace sidewise {
 
 namespace {
-
-// The attribute of a half of a paired row, without the bar.
-std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side) {
-  const ColourScheme& colours = state.colours;
-  const Slot own = row.Of(side);
-  if (own == kNoEntry) return colours.listAttr;
-  const Slot other = row.Of(OtherSide(side));
-  if (other == kNoEntry) return colours.normalAttr;
-  const std::int64_t ownStamp = state.List(side)[own].stamp;
-  const std::int64_t otherStamp = state.List(OtherSide(side))[other].stamp;
-  if (ownStamp == otherStamp) return colours.normalAttr;
-  return LeftIsNewer(ownStamp, otherStamp) ? colours.newerAttr : colours.olderAttr;
-}
 
 // Writes one half of a screen row: the entry's row text or blanks, in its colour.
 void DrawHalf(ProgramState& state, const PairedRow* row, Side side, int screenRow) {
@@ -59,6 +46,9 @@ void DrawRow(ProgramState& state, int row) {
   const PairedRow* shown = RowShownAt(state, row);
   DrawHalf(state, shown, Side::kLeft, row);
   DrawHalf(state, shown, Side::kRight, row);
+  if (state.layout.OnListRow(row)) {
+    state.screen.PutText(state.layout.dividerColumn, row, DividerCells(state, shown), kDividerAttr);
+  }
 }
 
 void PaintBar(ProgramState& state, int column, int row) {

@@ -43,8 +43,12 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
     SCOPED_TRACE("row " + std::to_string(row));
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
-    const bool differing = shown.left != kNoEntry && shown.right != kNoEntry &&
-                           state.left[shown.left].stamp != state.right[shown.right].stamp;
+    const bool pair = shown.left != kNoEntry && shown.right != kNoEntry;
+    const bool differing =
+        pair && !SameDate(state.left[shown.left], state.right[shown.right], state.settings.dates);
+    const RowState rowState = StateOfSlots(state.left, state.right, shown.left, shown.right,
+                                           state.comparisons, state.settings.dates);
+    const bool unlike = pair && !differing && RowDiffers(rowState);
     const bool leftNewer =
         differing && LeftIsNewer(state.left[shown.left].stamp, state.right[shown.right].stamp);
     for (const Side side : {Side::kLeft, Side::kRight}) {
@@ -66,6 +70,7 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
       if (slot != kNoEntry && differing) {
         attr = (side == Side::kLeft) == leftNewer ? colours.newerAttr : colours.olderAttr;
       }
+      if (slot != kNoEntry && unlike) attr = colours.unlikeAttr;
       if (bar != nullptr && bar->barOn && bar->row == row &&
           layout.SideAt(bar->column) == side) {
         attr = colours.barAttr;
