@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/detail_line.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -254,6 +255,7 @@ void ShowSafety(ProgramState& state) {
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
+  ShowDetail(state, selection);
 }
 
 std::vector<int> BoundKeyCodes() {
@@ -290,6 +292,7 @@ void FollowScreenSize(ProgramState& state, Platform& platform, Selection& select
     PaintBar(state, selection.column, selection.row);
     ShowSafety(state);
   }
+  ShowDetail(state, selection);
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {
