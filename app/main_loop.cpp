@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/compare_keys.h"
 #include "app/detail_line.h"
 #include "app/input.h"
 #include "app/link_dump.h"
@@ -31,6 +32,7 @@ struct Loop {
   ProgramState& state;
   Platform& platform;
   Selection& selection;
+  bool detailSaid = false;  // the key wrote its own text on the detail row
 
   [[nodiscard]] Side BarSide() const { return state.layout.SideAt(selection.column); }
   [[nodiscard]] bool BarRowShown() const {
@@ -71,27 +73,32 @@ bool Confirmed(Loop& loop, WarningKind kind) {
 }
 
 void OnEnter(Loop& loop) {
+  ForgetRowComparisons(loop.state, loop.selection.row);
   OptionsMenu(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide(),
               DumpLinks);
 }
 
 void OnCopy(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kCopy)) return;
+  ForgetRowComparisons(loop.state, loop.selection.row);
   CopyEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnDelete(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kDelete)) return;
+  ForgetRowComparisons(loop.state, loop.selection.row);
   DeleteEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnMove(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kMove)) return;
+  ForgetRowComparisons(loop.state, loop.selection.row);
   MoveEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
+  ForgetRowComparisons(loop.state, loop.selection.row);
   if (loop.BarRowShown()) {
     RenameEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
                 loop.BarSide());
@@ -101,6 +108,7 @@ void OnRename(Loop& loop) {
 }
 
 void OnEdit(Loop& loop) {
+  ForgetRowComparisons(loop.state, loop.selection.row);
   DirList& list = loop.state.List(loop.BarSide());
   const Slot slot = loop.selection.slot;
   const std::int64_t sizeBefore = list[slot].size;
@@ -108,6 +116,24 @@ void OnEdit(Loop& loop) {
   list.bytesUsed += list[slot].size - sizeBefore;
   loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
+}
+
+// Puts a text of its own on the detail row, kept until the next key.
+void Say(Loop& loop, const std::string& text) {
+  if (text.empty()) return;
+  WriteDetailRow(loop.state, text);
+  loop.detailSaid = true;
+}
+
+void OnCompare(Loop& loop) {
+  Say(loop, CompareRowPair(loop.state, loop.platform, loop.selection.row));
+  PaintTheBar(loop);
+}
+
+void OnCompareAll(Loop& loop) {
+  const std::string summary = CompareEveryPair(loop.state, loop.platform);
+  if (loop.selection.barOn) PaintTheBar(loop);
+  Say(loop, summary);
 }
 
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
@@ -207,7 +233,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 18> kBindings{{
+constexpr std::array<Binding, 20> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -226,6 +252,8 @@ constexpr std::array<Binding, 18> kBindings{{
     {{key::kPgDn, 0, 0}, false, OnPageDown},
     {{key::kHome, 0, 0}, false, OnHome},
     {{key::kEnd, 0, 0}, false, OnEnd},
+    {{'=', 0, 0}, true, OnCompare},
+    {{'A', 'a', 0}, false, OnCompareAll},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {
@@ -255,7 +283,7 @@ void ShowSafety(ProgramState& state) {
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
-  ShowDetail(state, selection);
+  if (!loop.detailSaid) ShowDetail(state, selection);
 }
 
 std::vector<int> BoundKeyCodes() {

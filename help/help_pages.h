@@ -55,6 +55,8 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{10, "ESC            -  Stop A Printer Command That Does Not End"},
     HelpLine{12, "HOME           -  Display First Window Of Information"},
     HelpLine{14, "END            -  Display Last Window Of Information"},
+    HelpLine{16, "=              -  Compare The Contents Of The Pair Under The Bar"},
+    HelpLine{17, "A              -  Compare The Contents Of Every Pair Of Equal Size"},
 };
 
 // The pages in order, page 1 first.

@@ -61,7 +61,9 @@ const std::vector<PageText> kPages = {
       {9, "F1             -  Display These Help Screens"},
       {10, "ESC            -  Stop A Printer Command That Does Not End"},
       {12, "HOME           -  Display First Window Of Information"},
-      {14, "END            -  Display Last Window Of Information"}},
+      {14, "END            -  Display Last Window Of Information"},
+      {16, "=              -  Compare The Contents Of The Pair Under The Bar"},
+      {17, "A              -  Compare The Contents Of Every Pair Of Equal Size"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
