@@ -7,6 +7,7 @@
 
 #include "app/compare_keys.h"
 #include "app/detail_line.h"
+#include "app/difference_keys.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -136,6 +137,11 @@ void OnCompareAll(Loop& loop) {
   Say(loop, summary);
 }
 
+void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, loop.selection, true)); }
+void OnPreviousDifference(Loop& loop) {
+  Say(loop, GoToDifference(loop.state, loop.selection, false));
+}
+
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
 void OnHelp(Loop& loop) { HelpScreens(loop.state, loop.platform); }
@@ -233,7 +239,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 20> kBindings{{
+constexpr std::array<Binding, 22> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -254,6 +260,8 @@ constexpr std::array<Binding, 20> kBindings{{
     {{key::kEnd, 0, 0}, false, OnEnd},
     {{'=', 0, 0}, true, OnCompare},
     {{'A', 'a', 0}, false, OnCompareAll},
+    {{'N', 'n', 0}, false, OnNextDifference},
+    {{'B', 'b', 0}, false, OnPreviousDifference},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

@@ -63,7 +63,8 @@ const std::vector<PageText> kPages = {
       {12, "HOME           -  Display First Window Of Information"},
       {14, "END            -  Display Last Window Of Information"},
       {16, "=              -  Compare The Contents Of The Pair Under The Bar"},
-      {17, "A              -  Compare The Contents Of Every Pair Of Equal Size"}},
+      {17, "A              -  Compare The Contents Of Every Pair Of Equal Size"},
+      {18, "N, B           -  Move To The Next, Previous Row That Differs"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
