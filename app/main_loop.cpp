@@ -8,6 +8,7 @@
 #include "app/compare_keys.h"
 #include "app/detail_line.h"
 #include "app/difference_keys.h"
+#include "app/difference_view.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -137,6 +138,8 @@ void OnCompareAll(Loop& loop) {
   Say(loop, summary);
 }
 
+void OnView(Loop& loop) { SwitchDifferenceView(loop.state, loop.selection); }
+
 void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, loop.selection, true)); }
 void OnPreviousDifference(Loop& loop) {
   Say(loop, GoToDifference(loop.state, loop.selection, false));
@@ -239,7 +242,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 22> kBindings{{
+constexpr std::array<Binding, 23> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -260,6 +263,7 @@ constexpr std::array<Binding, 22> kBindings{{
     {{key::kEnd, 0, 0}, false, OnEnd},
     {{'=', 0, 0}, true, OnCompare},
     {{'A', 'a', 0}, false, OnCompareAll},
+    {{'V', 'v', 0}, false, OnView},
     {{'N', 'n', 0}, false, OnNextDifference},
     {{'B', 'b', 0}, false, OnPreviousDifference},
 }};
@@ -291,6 +295,7 @@ void ShowSafety(ProgramState& state) {
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
+  FollowDifferences(state, selection);
   if (!loop.detailSaid) ShowDetail(state, selection);
 }
 

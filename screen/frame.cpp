@@ -72,7 +72,36 @@ void DrawLabel(ProgramState& state, const LabelPlace& label) {
   WriteAt(state, label.FirstText(), label.row, label.text);
 }
 
+constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
+
 }  // namespace
+
+std::string HelpLabelText(const ProgramState& state) {
+  if (!state.onlyDifferences) return "Press F1 For Help";
+  const auto grouped = [](std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+      digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+  };
+  return grouped(state.rows.size()) + " of " + grouped(state.allRows) + " differ";
+}
+
+void DrawHelpLabel(ProgramState& state) {
+  const Layout& layout = state.layout;
+  // Between the SCROLL and PAGE boxes of the top line.
+  const int from = 10;
+  const int to = layout.columns - 9;
+  const auto room = static_cast<std::size_t>(to - from + 1);
+  state.screen.PutText(from, layout.helpRow, std::u32string(room, U' '), kFrameAttr);
+  const std::string text = HelpLabelText(state).substr(0, room);
+  const int column = state.onlyDifferences
+                         ? (layout.columns - static_cast<int>(text.size())) / 2
+                         : layout.helpColumn;
+  state.screen.PutText(column, layout.helpRow, std::u32string(text.begin(), text.end()),
+                       kFrameAttr);
+}
 
 void DrawFrame(ProgramState& state) {
   const Layout& layout = state.layout;
@@ -82,7 +111,7 @@ void DrawFrame(ProgramState& state) {
   WriteAt(state, layout.titleColumn, layout.titleRow, "SIDEWISE");
   WritePath(state, state.left.path, 0);
   WritePath(state, state.right.path, layout.pathHalf);
-  WriteAt(state, layout.helpColumn, layout.helpRow, "Press F1 For Help");
+  DrawHelpLabel(state);
 
   WriteCp437(state, 1, layout.upperLine, kDoubleHorizontal, layout.columns);
   WriteCp437(state, divider, layout.upperLine, 0xB8);      // ╕

@@ -1,6 +1,6 @@
 // Finding the differences through a real terminal: the detail line, the
 // colour of a pair of one date that is not alike, "==" and "<>" after A, and
-// N and B walking the rows that differ.
+// N and B walking the rows that differ, and V showing only them.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,23 @@ TEST(Differences, TheDetailLineColoursDividersAndNextAndPreviousDifference) {
   ASSERT_TRUE(term.WaitShown([&] {
     return AttrRun(term, 1, 8, 39, kBar) && Detail(term).find("same contents") != std::string::npos;
   })) << term.Screen();
+  // Only the rows that differ: a.txt (the same) leaves, and the bar goes to
+  // the nearest row, b.txt.
+  term.Char('V');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 33, 4, 16) == "3 of 6 differ   "; }))
+      << term.Screen();
+  EXPECT_EQ(Cells(term, 1, 6, 5), "b.txt");
+  EXPECT_EQ(Cells(term, 1, 7, 5), "c.txt");
+  EXPECT_EQ(Cells(term, 1, 8, 5), "d.txt");
+  EXPECT_EQ(Cells(term, 1, 9, 5), "     ");
+  EXPECT_TRUE(AttrRun(term, 1, 6, 39, kBar));
+  term.Char('V');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 31, 4, 17) == "Press F1 For Help"; }))
+      << term.Screen();
+  // The bar stays on b.txt and on its screen row; the window moves.
+  EXPECT_TRUE(AttrRun(term, 1, 6, 39, kBar));
+  EXPECT_EQ(Cells(term, 1, 6, 5), "b.txt");
+  EXPECT_EQ(Cells(term, 1, 7, 5), "c.txt");
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }

@@ -28,7 +28,17 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
   const Layout& layout = state.layout;
   const int width = layout.columnWidth;
   // The rows are the merge of both lists, and the window lies on them.
-  const std::vector<MergedRow> merge = MergedRows(state);
+  std::vector<MergedRow> merge = MergedRows(state);
+  if (state.onlyDifferences) {
+    // Only the rows that differ, and the label counts them out of all.
+    EXPECT_EQ(state.allRows, merge.size());
+    std::erase_if(merge, [&](const MergedRow& row) {
+      const Slot left = row.kind == RowKind::kRightOnly ? kNoEntry : row.left;
+      const Slot right = row.kind == RowKind::kLeftOnly ? kNoEntry : row.right;
+      return !RowDiffers(
+          StateOfSlots(state.left, state.right, left, right, state.comparisons, state.settings.dates));
+    });
+  }
   ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
   for (std::size_t i = 0; i < merge.size(); ++i) {
     const MergedRow& merged = merge[i];
@@ -56,7 +66,8 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
       const Slot slot = shown.Of(side);
       EXPECT_EQ(ShowsEntry(state, side, row), slot != kNoEntry);
       // The remembered lookups give what a search from nothing gives.
-      if (!state.rows.empty()) {
+      // (With rows left out, a blank cell's entry is the one by name, not by row.)
+      if (!state.rows.empty() && !state.onlyDifferences) {
         EXPECT_EQ(SlotAtRowOf(state, side, row),
                   EntryAtOrAbove(state.rows, state.List(side), side,
                                  std::min(index, state.rows.size() - 1)))
