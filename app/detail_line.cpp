@@ -29,16 +29,6 @@ std::string KindText(const DirEntry& entry) {
 
 }  // namespace
 
-std::string WithThousands(std::int64_t value) {
-  const std::string digits = std::to_string(value < 0 ? -value : value);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return value < 0 ? "-" + text : text;
-}
-
 std::string SpanText(std::uint64_t seconds) {
   struct Unit {
     std::uint64_t seconds;

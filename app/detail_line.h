@@ -11,9 +11,6 @@
 
 namespace sidewise {
 
-// A count with a comma between each group of three digits: 1,234,567.
-[[nodiscard]] std::string WithThousands(std::int64_t value);
-
 // How far apart two dates are in words, in their two largest units:
 // "3 days 2 hours", "1 minute 5 seconds", "2 seconds".
 [[nodiscard]] std::string SpanText(std::uint64_t seconds);

@@ -78,14 +78,8 @@ constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
 
 std::string HelpLabelText(const ProgramState& state) {
   if (!state.onlyDifferences) return "Press F1 For Help";
-  const auto grouped = [](std::size_t value) {
-    std::string digits = std::to_string(value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-      digits.insert(static_cast<std::size_t>(at), ",");
-    }
-    return digits;
-  };
-  return grouped(state.rows.size()) + " of " + grouped(state.allRows) + " differ";
+  return WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
+         WithThousands(static_cast<std::int64_t>(state.allRows)) + " differ";
 }
 
 void DrawHelpLabel(ProgramState& state) {
