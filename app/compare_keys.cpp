@@ -2,6 +2,7 @@
 
 #include "app/detail_line.h"
 #include "app/input.h"
+#include "platform/input_event.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -24,15 +25,13 @@ class EscWatch {
     last_ = now;
     return true;
   }
+  // Looks at what came meanwhile, without waiting: any other key, click or
+  // resize is dropped (a new size is laid out afterwards).
   bool EscPressed() {
-    if (stopped_) return true;
-    while (platform_.keyboard.KeyWaiting()) {
-      const int key = platform_.keyboard.ReadRawKey();
-      if (key == key::kEsc) {
-        stopped_ = true;
-        break;
-      }
-      if (key == 0) static_cast<void>(platform_.keyboard.ReadRawKey());
+    while (!stopped_) {
+      const InputEvent event = platform_.events.WaitEvent(0);
+      if (event.kind == EventKind::kTimeout) break;
+      stopped_ = event.IsKey(KeyName::kEsc);
     }
     return stopped_;
   }
@@ -124,14 +123,6 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
   text += ": " + WithThousands(counts.differ) + " differ";
   if (counts.unreadable > 0) text += ", " + WithThousands(counts.unreadable) + " unreadable";
   return text;
-}
-
-void ForgetRowComparisons(ProgramState& state, int row) {
-  const std::size_t index = RowIndexAt(state, row);
-  if (!state.layout.OnListRow(row) || index >= state.rows.size()) return;
-  const PairedRow pair = state.rows[index];
-  if (pair.left != kNoEntry) state.comparisons.ForgetEntry(Side::kLeft, pair.left);
-  if (pair.right != kNoEntry) state.comparisons.ForgetEntry(Side::kRight, pair.right);
 }
 
 }  // namespace sidewise

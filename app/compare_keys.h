@@ -29,8 +29,4 @@ namespace sidewise {
 // "1.5 MiB", "3.2 GiB".
 [[nodiscard]] std::string BytesText(std::int64_t bytes);
 
-// Forgets the comparisons of both entries on the list row: called before an
-// operation (copy, move, delete, rename, edit) changes, replaces or removes them.
-void ForgetRowComparisons(ProgramState& state, int row);
-
 }  // namespace sidewise

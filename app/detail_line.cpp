@@ -1,7 +1,6 @@
 #include "app/detail_line.h"
 
-#include "fileops/mended_messages.h"
-#include "fileops/message_texts.h"
+#include "ui/message_texts.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
 #include "screen/view.h"
@@ -17,8 +16,7 @@ std::string Counted(std::uint64_t count, std::string_view unit) {
 }
 
 std::string FailureText(MessageCode failure) {
-  std::string_view text = TextOfCode(failure);
-  if (text.empty()) text = MendedMessageText(failure);
+  const std::string_view text = TextOfCode(failure);
   if (text.empty()) return "error " + std::to_string(failure);
   return std::string(text);
 }

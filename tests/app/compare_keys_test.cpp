@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/input.h"
+#include "platform/input_event.h"
 #include "app/main_loop.h"
 #include "tests/fileops/sides_fixture.h"
 
@@ -123,11 +124,13 @@ class TickingClock : public Clock {
   std::uint32_t ticks_ = 0;
 };
 
-class EscAtPoll : public Keyboard {
+class EscAtPoll : public EventSource {
  public:
   explicit EscAtPoll(int poll) : poll_(poll) {}
-  [[nodiscard]] bool KeyWaiting() override { return ++polls_ >= poll_; }
-  [[nodiscard]] int ReadRawKey() override { return key::kEsc; }
+  [[nodiscard]] InputEvent WaitEvent(int) override {
+    return ++polls_ == poll_ ? InputEvent::Key(KeyName::kEsc) : InputEvent::Timeout();
+  }
+  [[nodiscard]] int Arrived() override { return 0; }
 
  private:
   int poll_;
