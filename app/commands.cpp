@@ -66,6 +66,11 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int 
 }  // namespace
 
 void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome, int row) {
+  // What a comparison found of an entry that changed or left is no longer known.
+  for (const std::optional<EntryRef>* changed :
+       {&outcome.refreshed, &outcome.replaced, &outcome.added, &outcome.removed, &outcome.renamed}) {
+    if (*changed) state.comparisons.ForgetEntry((*changed)->side, (*changed)->slot);
+  }
   if (outcome.refreshed) {
     DrawRow(state, row);
     PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/compare_keys.h"
+#include "app/detail_line.h"
+#include "app/difference_keys.h"
+#include "app/difference_view.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -33,6 +37,7 @@ struct Loop {
   ProgramState& state;
   Platform& platform;
   Selection& selection;
+  bool detailSaid = false;  // the key wrote its own text on the detail row
 
   [[nodiscard]] Side BarSide() const { return state.layout.SideAt(selection.column); }
   [[nodiscard]] bool BarRowShown() const {
@@ -101,6 +106,31 @@ void OnEdit(Loop& loop) {
   EditCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
+}
+
+// Puts a text of its own on the detail row, kept until the next key.
+void Say(Loop& loop, const std::string& text) {
+  if (text.empty()) return;
+  WriteDetailRow(loop.state, text);
+  loop.detailSaid = true;
+}
+
+void OnCompare(Loop& loop) {
+  Say(loop, CompareRowPair(loop.state, loop.platform, loop.selection.row));
+  PaintTheBar(loop);
+}
+
+void OnCompareAll(Loop& loop) {
+  const std::string summary = CompareEveryPair(loop.state, loop.platform);
+  if (loop.selection.barOn) PaintTheBar(loop);
+  Say(loop, summary);
+}
+
+void OnView(Loop& loop) { SwitchDifferenceView(loop.state, loop.selection); }
+
+void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, loop.selection, true)); }
+void OnPreviousDifference(Loop& loop) {
+  Say(loop, GoToDifference(loop.state, loop.selection, false));
 }
 
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
@@ -247,7 +277,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 18> kBindings{{
+constexpr std::array<Binding, 23> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -266,6 +296,11 @@ constexpr std::array<Binding, 18> kBindings{{
     {{key::kPgDn, 0, 0}, false, OnPageDown},
     {{key::kHome, 0, 0}, false, OnHome},
     {{key::kEnd, 0, 0}, false, OnEnd},
+    {{'=', 0, 0}, true, OnCompare},
+    {{'A', 'a', 0}, false, OnCompareAll},
+    {{'V', 'v', 0}, false, OnView},
+    {{'N', 'n', 0}, false, OnNextDifference},
+    {{'B', 'b', 0}, false, OnPreviousDifference},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {
@@ -302,6 +337,8 @@ void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
+  FollowDifferences(state, selection);
+  if (!loop.detailSaid) ShowDetail(state, selection);
 }
 
 std::vector<int> BoundKeyCodes() {
@@ -338,6 +375,7 @@ void FollowScreenSize(ProgramState& state, Platform& platform, Selection& select
     PaintBar(state, selection.column, selection.row);
     ShowSafety(state);
   }
+  ShowDetail(state, selection);
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {

@@ -184,4 +184,15 @@ std::string ReportRowText(const DirEntry& entry) {
   return RowStart(NameText(entry), entry) + RightAligned(std::to_string(entry.size), kSizeCells);
 }
 
+std::string WithThousands(std::int64_t value) {
+  const auto magnitude = static_cast<std::uint64_t>(value);
+  const std::string digits = std::to_string(value < 0 ? 0 - magnitude : magnitude);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return value < 0 ? "-" + text : text;
+}
+
 }  // namespace sidewise

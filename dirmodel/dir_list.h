@@ -97,6 +97,8 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // character that does not fit whole, with "~" after it.
 [[nodiscard]] std::string NameText(const DirEntry& entry, std::size_t cells);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
+// A count with a comma between each group of three digits: 1,234,567.
+[[nodiscard]] std::string WithThousands(std::int64_t value);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);
 // The 39-cell row of the screen: a size of more than 8 digits gets a unit.
 [[nodiscard]] std::string RowText(const DirEntry& entry);

@@ -56,6 +56,10 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{11, "                  Or A Copy That Shows Its Progress"},
     HelpLine{12, "HOME           -  Display First Window Of Information"},
     HelpLine{14, "END            -  Display Last Window Of Information"},
+    HelpLine{16, "=              -  Compare The Contents Of The Pair Under The Bar"},
+    HelpLine{17, "A              -  Compare The Contents Of Every Pair Of Equal Size"},
+    HelpLine{18, "N, B           -  Move To The Next, Previous Row That Differs"},
+    HelpLine{19, "V              -  Show Only The Rows That Differ, Or All Rows"},
 };
 
 // The pages in order, page 1 first.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dirmodel/pair_comparisons.h"
 #include "dirmodel/pairing.h"
 #include "printing/printout.h"
 #include "printing/report_lines.h"
@@ -26,7 +27,10 @@ struct Report {
   int lines = 0;
 
   void Heading() {
-    PageTitleLines(state, out, "DIRECTORY COMPARISON", dateLine, ++page);
+    PageTitleLines(state, out,
+                   state.onlyDifferences ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
+                                         : "DIRECTORY COMPARISON",
+                   dateLine, ++page);
     out.Centred(PrintablePath(state.left.path), kPathWidth);
     out.Centred(PrintablePath(state.right.path), kPathWidth);
     out.LineEnd();
@@ -61,6 +65,16 @@ struct Report {
   }
 };
 
+// True for a row the report prints: every row, or only those that differ
+// while the screen shows only differences.
+bool Printed(const ProgramState& state, const MergedRow& row) {
+  if (!state.onlyDifferences) return true;
+  const Slot left = row.kind == RowKind::kRightOnly ? 0 : row.left;
+  const Slot right = row.kind == RowKind::kLeftOnly ? 0 : row.right;
+  return RowDiffers(
+      StateOfSlots(state.left, state.right, left, right, state.comparisons, state.settings.dates));
+}
+
 }  // namespace
 
 void ComparisonReport(ProgramState& state, Platform& platform) {
@@ -69,8 +83,10 @@ void ComparisonReport(ProgramState& state, Platform& platform) {
   Slot l = state.left[0].next;
   Slot r = state.right[0].next;
   while (!out.Failed() && (RealForward(state.left, l) || RealForward(state.right, r))) {
+    const MergedRow row = MergeDown(state.left, state.right, l, r);
+    if (!Printed(state, row)) continue;
     if (report.lines == 0) report.Heading();
-    report.Row(MergeDown(state.left, state.right, l, r));
+    report.Row(row);
     if (++report.lines > kLastLineOfPage) {
       out.Eject();
       report.lines = 0;

@@ -16,12 +16,16 @@ struct ColourScheme {
   std::uint8_t olderAttr;     // the older half of a pair whose stamps differ
   std::uint8_t newerAttr;     // the newer half of such a pair
   std::uint8_t safetyOnAttr;  // "Safety ON"
+  std::uint8_t unlikeAttr;    // both halves of a pair of one date whose size or contents differ
 };
 
 // Monochrome shows both halves of a differing pair in reverse video, and the
-// newer one bold as well (its bright foreground), so that the pair's news shows.
-inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x70, 0x70, 0x79, 0x70};
-inline constexpr ColourScheme kColourScheme{0x07, 0x79, 0x10, 0x40, 0x60, 0x74, 0x60, 0x61, 0x20};
+// newer one bold as well (its bright foreground), so that the pair's news shows;
+// a pair of one date that is not alike is bold and underlined (bright blue on black).
+inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x70,
+                                                0x70, 0x79, 0x70, 0x09};
+inline constexpr ColourScheme kColourScheme{0x07, 0x79, 0x10, 0x40, 0x60, 0x74,
+                                            0x60, 0x61, 0x20, 0x5F};
 
 [[nodiscard]] inline ColourScheme SchemeFor(bool monochrome) {
   return monochrome ? kMonochromeScheme : kColourScheme;

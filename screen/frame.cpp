@@ -72,7 +72,30 @@ void DrawLabel(ProgramState& state, const LabelPlace& label) {
   WriteAt(state, label.FirstText(), label.row, label.text);
 }
 
+constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
+
 }  // namespace
+
+std::string HelpLabelText(const ProgramState& state) {
+  if (!state.onlyDifferences) return "Press F1 For Help";
+  return WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
+         WithThousands(static_cast<std::int64_t>(state.allRows)) + " differ";
+}
+
+void DrawHelpLabel(ProgramState& state) {
+  const Layout& layout = state.layout;
+  // Between the SCROLL and PAGE boxes of the top line.
+  const int from = 10;
+  const int to = layout.columns - 9;
+  const auto room = static_cast<std::size_t>(to - from + 1);
+  state.screen.PutText(from, layout.helpRow, std::u32string(room, U' '), kFrameAttr);
+  const std::string text = HelpLabelText(state).substr(0, room);
+  const int column = state.onlyDifferences
+                         ? (layout.columns - static_cast<int>(text.size())) / 2
+                         : layout.helpColumn;
+  state.screen.PutText(column, layout.helpRow, std::u32string(text.begin(), text.end()),
+                       kFrameAttr);
+}
 
 void DrawFrame(ProgramState& state) {
   const Layout& layout = state.layout;
@@ -82,7 +105,7 @@ void DrawFrame(ProgramState& state) {
   WriteAt(state, layout.titleColumn, layout.titleRow, "SIDEWISE");
   WritePath(state, state.left.path, 0);
   WritePath(state, state.right.path, layout.pathHalf);
-  WriteAt(state, layout.helpColumn, layout.helpRow, "Press F1 For Help");
+  DrawHelpLabel(state);
 
   WriteCp437(state, 1, layout.upperLine, kDoubleHorizontal, layout.columns);
   WriteCp437(state, divider, layout.upperLine, 0xB8);      // ╕

@@ -67,6 +67,7 @@ Layout LayoutFor(int columns, int rows) {
   layout.pathHalf = width / 2;
 
   layout.statusRow = height - 2;
+  layout.detailRow = layout.statusRow - 1;
   layout.leftStatusLabel = kStatusLabelAt;
   layout.rightStatusLabel = layout.pathHalf + kStatusLabelAt;
   layout.leftNumbers = kNumbersAt;

@@ -61,6 +61,8 @@ struct Layout {
   int rightStatusLabel = 60;
   int leftNumbers = 7;
   int rightNumbers = 47;
+  // The detail line of the bar's entry: the row above the status numbers.
+  int detailRow = 22;
   // The Safety indicator.
   int safetyColumn = 36;
   int safetyRow = 25;

@@ -58,6 +58,8 @@ struct ProgramState {
   DirList right;
   PairedRows rows;   // both sides paired by name, first to last
   ListWindow view;   // which of the rows the list area shows
+  bool onlyDifferences = false;  // the rows are only those that differ ("V")
+  std::size_t allRows = 0;       // the rows of the whole merge, while only differences show
   // Counts the changes of `rows`, so that what a lookup remembers of them is
   // known to be stale; every change of `rows` goes through screen/view.cpp.
   std::uint64_t rowsVersion = 0;

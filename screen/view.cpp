@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "dirmodel/pairing.h"
 #include "platform/utf8.h"
+#include "screen/row_look.h"
 
 namespace sidewise {
 
 namespace {
-
-// The attribute of a half of a paired row, without the bar.
-std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side) {
-  const ColourScheme& colours = state.colours;
-  const Slot own = row.Of(side);
-  if (own == kNoEntry) return colours.listAttr;
-  const Slot other = row.Of(OtherSide(side));
-  if (other == kNoEntry) return colours.normalAttr;
-  const std::int64_t ownStamp = state.List(side)[own].stamp;
-  const std::int64_t otherStamp = state.List(OtherSide(side))[other].stamp;
-  if (ownStamp == otherStamp) return colours.normalAttr;
-  return LeftIsNewer(ownStamp, otherStamp) ? colours.newerAttr : colours.olderAttr;
-}
 
 // Writes one half of a screen row: the entry's row text or blanks, in its colour.
 void DrawHalf(ProgramState& state, const PairedRow* row, Side side, int screenRow) {
@@ -44,9 +31,25 @@ const PairedRow* RowShownAt(const ProgramState& state, int row) {
 
 }  // namespace
 
-void ShowFromFirstRow(ProgramState& state) {
+void PairRows(ProgramState& state) {
   state.rows = PairAll(state.left, state.right);
   ++state.rowsVersion;
+  if (!state.onlyDifferences) return;
+  state.allRows = state.rows.size();
+  std::erase_if(state.rows, [&](const PairedRow& row) { return !RowDiffers(StateOf(state, row)); });
+}
+
+bool DropRowsThatNoLongerDiffer(ProgramState& state) {
+  if (!state.onlyDifferences) return false;
+  const std::size_t before = state.rows.size();
+  std::erase_if(state.rows, [&](const PairedRow& row) { return !RowDiffers(StateOf(state, row)); });
+  if (state.rows.size() == before) return false;
+  ++state.rowsVersion;
+  return true;
+}
+
+void ShowFromFirstRow(ProgramState& state) {
+  PairRows(state);
   state.view.first = 0;
   DrawList(state);
 }
@@ -59,6 +62,9 @@ void DrawRow(ProgramState& state, int row) {
   const PairedRow* shown = RowShownAt(state, row);
   DrawHalf(state, shown, Side::kLeft, row);
   DrawHalf(state, shown, Side::kRight, row);
+  if (state.layout.OnListRow(row)) {
+    state.screen.PutText(state.layout.dividerColumn, row, DividerCells(state, shown), kDividerAttr);
+  }
 }
 
 void PaintBar(ProgramState& state, int column, int row) {
@@ -82,7 +88,34 @@ bool ShowsEntry(const ProgramState& state, Side side, int row) {
   return shown != nullptr && shown->Of(side) != kNoEntry;
 }
 
+namespace {
+
+Slot NearestOnRows(const ProgramState& state, Side side, int row);
+
+}  // namespace
+
 Slot SlotAtRowOf(const ProgramState& state, Side side, int row) {
+  const Slot found = NearestOnRows(state, side, row);
+  const PairedRows& rows = state.rows;
+  if (!state.onlyDifferences || rows.empty()) return found;
+  // Rows that do not differ are left out: entries of the side may stand
+  // between the one found and this row's name; an entry is linked in after
+  // the last entry whose name is before the row's.
+  const std::size_t index = std::min(RowIndexAt(state, row), rows.size() - 1);
+  if (rows[index].Of(side) != kNoEntry) return found;
+  const DirList& list = state.List(side);
+  const std::string_view name = NameOfRow(state.left, state.right, rows[index]);
+  Slot slot = found;
+  while (slot != 0 && !(list[slot].name < name)) slot = list[slot].prev;
+  while (RealForward(list, list[slot].next) && list[list[slot].next].name < name) {
+    slot = list[slot].next;
+  }
+  return slot;
+}
+
+namespace {
+
+Slot NearestOnRows(const ProgramState& state, Side side, int row) {
   const PairedRows& rows = state.rows;
   if (rows.empty()) return 0;
   const std::size_t index = std::min(RowIndexAt(state, row), rows.size() - 1);
@@ -105,6 +138,8 @@ Slot SlotAtRowOf(const ProgramState& state, Side side, int row) {
   remembered.version = state.rowsVersion + 1;
   return found.slot;
 }
+
+}  // namespace
 
 Slot SlotAtTop(const ProgramState& state, int column) {
   return SlotAtRowOf(state, state.layout.SideAt(column), kFirstListRow);

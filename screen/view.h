@@ -12,6 +12,13 @@ namespace sidewise {
 // Pairs both sides anew and draws the list area from the first row.
 void ShowFromFirstRow(ProgramState& state);
 
+// Every row of the merge, or only those that differ while the view shows only
+// differences (then `allRows` counts the whole merge).
+void PairRows(ProgramState& state);
+// Takes out of the rows those that no longer differ, while the view shows
+// only differences; true when any went.
+bool DropRowsThatNoLongerDiffer(ProgramState& state);
+
 // Draws every list row from the paired rows and the window (no bar).
 void DrawList(ProgramState& state);
 // Draws one list row (both halves, their colours; no bar).

@@ -48,7 +48,7 @@ std::set<std::string> KeyWords(std::string_view text) {
   std::set<std::string> words;
   std::string word;
   for (const char ch : text) {
-    const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+';
+    const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' || ch == '=';
     if (part) {
       word += ch;
     } else if (!word.empty()) {
@@ -155,6 +155,7 @@ const std::map<int, KeyName>& MainKeyNames() {
         {key::kPgDn, {"PgDn", "PAGE DOWN"}},
         {key::kHome, {"Home", "HOME"}},
         {key::kEnd, {"End", "END"}},
+        {'=', {"=", "="}},
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const std::string name(1, letter);

@@ -22,6 +22,7 @@ constexpr std::uint8_t kBar = 0x79;
 constexpr std::uint8_t kNormal = 0x07;
 constexpr std::uint8_t kNewer = 0x61;
 constexpr std::uint8_t kOlder = 0x60;
+constexpr std::uint8_t kUnlike = 0x5F;
 
 fs::file_time_type TimeOf(int year) {
   using namespace std::chrono;
@@ -130,8 +131,9 @@ TEST(ComparisonScreen, ShowsRowsPairsAndCounts) {
   EXPECT_EQ(Cells(term, 42, 8, 39), "F01" + gap + "01/01/00 12:00:00 " + size);
   EXPECT_TRUE(AttrRun(term, 1, 8, 39, kNewer));
   EXPECT_TRUE(AttrRun(term, 42, 8, 39, kOlder));
-  EXPECT_TRUE(AttrRun(term, 1, 9, 39, kNormal));  // F02: an equal pair
-  EXPECT_TRUE(AttrRun(term, 42, 9, 39, kNormal));
+  // F02: one date, 2 and 1 bytes: both halves in a colour of their own.
+  EXPECT_TRUE(AttrRun(term, 1, 9, 39, kUnlike));
+  EXPECT_TRUE(AttrRun(term, 42, 9, 39, kUnlike));
   EXPECT_EQ(Cells(term, 1, 18, 3), "F11");
   EXPECT_EQ(Cells(term, 42, 18, 39), std::string(39, ' '));
   // Files found counts "." and "..".
@@ -145,7 +147,8 @@ TEST(ComparisonScreen, ShowsRowsPairsAndCounts) {
 }
 
 // Without colours the two halves of a differing pair still differ: both in
-// reverse video, the newer half bold as well.
+// reverse video, the newer half bold as well; a pair of one date and two
+// sizes is bold and underlined.
 TEST(ComparisonScreen, MonochromeShowsTheNewerHalfBold) {
   struct Case {
     const char* what;
@@ -163,7 +166,9 @@ TEST(ComparisonScreen, MonochromeShowsTheNewerHalfBold) {
     for (int column = 1; column <= 39; ++column) {
       ASSERT_EQ(term.CellLook(column, 8), "bold reverse") << column;       // F01, newer
       ASSERT_EQ(term.CellLook(column + 41, 8), "reverse") << column + 41;  // F01, older
-      ASSERT_EQ(term.CellLook(column, 9), "normal") << column;             // F02, equal
+      // F02: one date, two sizes.
+      ASSERT_EQ(term.CellLook(column, 9), "bold underline") << column;
+      ASSERT_EQ(term.CellLook(column + 41, 9), "bold underline") << column + 41;
     }
     term.Key(VTERM_KEY_ESCAPE);
     EXPECT_EQ(term.WaitExit(), 0);

@@ -192,10 +192,10 @@ TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
     term.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow + 1, 39, kBar); }))
         << term.Screen();
-    EXPECT_EQ(Rows(term), before);
     term.Key(VTERM_KEY_UP);
     ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow, 39, kBar); }))
         << term.Screen();
+    EXPECT_EQ(Rows(term), before);
   }
   EXPECT_TRUE(std::filesystem::exists(files.doomed));
   term.Key(VTERM_KEY_ESCAPE);

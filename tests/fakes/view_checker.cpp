@@ -28,7 +28,17 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
   const Layout& layout = state.layout;
   const int width = layout.columnWidth;
   // The rows are the merge of both lists, and the window lies on them.
-  const std::vector<MergedRow> merge = MergedRows(state);
+  std::vector<MergedRow> merge = MergedRows(state);
+  if (state.onlyDifferences) {
+    // Only the rows that differ, and the label counts them out of all.
+    EXPECT_EQ(state.allRows, merge.size());
+    std::erase_if(merge, [&](const MergedRow& row) {
+      const Slot left = row.kind == RowKind::kRightOnly ? kNoEntry : row.left;
+      const Slot right = row.kind == RowKind::kLeftOnly ? kNoEntry : row.right;
+      return !RowDiffers(
+          StateOfSlots(state.left, state.right, left, right, state.comparisons, state.settings.dates));
+    });
+  }
   ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
   for (std::size_t i = 0; i < merge.size(); ++i) {
     const MergedRow& merged = merge[i];
@@ -43,8 +53,12 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
     SCOPED_TRACE("row " + std::to_string(row));
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
-    const bool differing = shown.left != kNoEntry && shown.right != kNoEntry &&
-                           state.left[shown.left].stamp != state.right[shown.right].stamp;
+    const bool pair = shown.left != kNoEntry && shown.right != kNoEntry;
+    const bool differing =
+        pair && !SameDate(state.left[shown.left], state.right[shown.right], state.settings.dates);
+    const RowState rowState = StateOfSlots(state.left, state.right, shown.left, shown.right,
+                                           state.comparisons, state.settings.dates);
+    const bool unlike = pair && !differing && RowDiffers(rowState);
     const bool leftNewer =
         differing && LeftIsNewer(state.left[shown.left].stamp, state.right[shown.right].stamp);
     for (const Side side : {Side::kLeft, Side::kRight}) {
@@ -52,7 +66,8 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
       const Slot slot = shown.Of(side);
       EXPECT_EQ(ShowsEntry(state, side, row), slot != kNoEntry);
       // The remembered lookups give what a search from nothing gives.
-      if (!state.rows.empty()) {
+      // (With rows left out, a blank cell's entry is the one by name, not by row.)
+      if (!state.rows.empty() && !state.onlyDifferences) {
         EXPECT_EQ(SlotAtRowOf(state, side, row),
                   EntryAtOrAbove(state.rows, state.List(side), side,
                                  std::min(index, state.rows.size() - 1)))
@@ -66,6 +81,7 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
       if (slot != kNoEntry && differing) {
         attr = (side == Side::kLeft) == leftNewer ? colours.newerAttr : colours.olderAttr;
       }
+      if (slot != kNoEntry && unlike) attr = colours.unlikeAttr;
       if (bar != nullptr && bar->barOn && bar->row == row &&
           layout.SideAt(bar->column) == side) {
         attr = colours.barAttr;

@@ -62,7 +62,11 @@ const std::vector<PageText> kPages = {
       {10, "ESC            -  Stop A Printer Command That Does Not End"},
       {11, "                  Or A Copy That Shows Its Progress"},
       {12, "HOME           -  Display First Window Of Information"},
-      {14, "END            -  Display Last Window Of Information"}},
+      {14, "END            -  Display Last Window Of Information"},
+      {16, "=              -  Compare The Contents Of The Pair Under The Bar"},
+      {17, "A              -  Compare The Contents Of Every Pair Of Equal Size"},
+      {18, "N, B           -  Move To The Next, Previous Row That Differs"},
+      {19, "V              -  Show Only The Rows That Differ, Or All Rows"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 

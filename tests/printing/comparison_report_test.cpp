@@ -58,6 +58,24 @@ TEST(ComparisonReport, PrintsPairsMarkedWhenTheyDifferAndOneSidedRows) {
   EXPECT_EQ(program.state.printTimeout, 10);
 }
 
+// While the screen shows only differences the report prints only them, and
+// its title says so; the page's geometry stays.
+TEST(ComparisonReport, OnlyTheRowsThatDifferWhileTheScreenShowsOnlyThem) {
+  ReportProgram program;
+  SmallSides(program.state);
+  program.state.onlyDifferences = true;
+  ComparisonReport(program.state, program.platform);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  ASSERT_GE(lines.size(), 11u);
+  const std::string title = "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER";
+  EXPECT_EQ(lines[0].find(title), 5 + (65 - title.size()) / 2) << lines[0];
+  EXPECT_EQ(lines[0].find("PAGE 1"), 70u);
+  EXPECT_EQ(lines[6].substr(0, 12), "diffsize.dat") << "ALIKE.TXT is not printed";
+  EXPECT_EQ(lines[7].substr(42, 12), "diffstmp.dat");
+  EXPECT_EQ(lines[9], std::string(42, ' ') + "RIGHTONL.Y   01/15/90 08:30:00        0");
+  EXPECT_EQ(Count(program.printer.paper, "ALIKE"), 0);
+}
+
 TEST(ComparisonReport, APairOneSecondApartDiffersAndPrintsItsSeconds) {
   ReportProgram program;
   const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);

@@ -17,6 +17,7 @@ constexpr std::uint8_t kOlder = kColourScheme.olderAttr;
 constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
 constexpr std::uint8_t kList = kColourScheme.listAttr;
 constexpr std::uint8_t kBar = kColourScheme.barAttr;
+constexpr std::uint8_t kUnlike = kColourScheme.unlikeAttr;
 
 const std::int64_t kOld = Stamp(1990, 3, 5, 14, 7, 22);
 const std::int64_t kNew = Stamp(1991, 1, 1, 9, 0, 0);
@@ -134,7 +135,7 @@ TEST(MarkPair, PaintsTheNewerHalfNewerAndTheOtherOlder) {
   const Case cases[] = {
       {"left newer", kNew, kOld, kNewer, kOlder},
       {"right newer", kOld, kNew, kOlder, kNewer},
-      {"equal stamps, different sizes", kOld, kOld, kNormal, kNormal},
+      {"equal stamps, different sizes", kOld, kOld, kUnlike, kUnlike},
       {"left in 2050", Stamp(2050, 1, 1), Stamp(2000, 1, 1), kNewer, kOlder},
       {"right in 2107", Stamp(2043, 12, 31), Stamp(2107, 12, 31, 23, 59, 58), kOlder, kNewer},
       // Whole seconds: one second apart is a differing pair.
@@ -157,7 +158,7 @@ TEST(MarkPair, PaintsTheNewerHalfNewerAndTheOtherOlder) {
 
 TEST(RestoreRowColour, GivesTheBarsCellsBackTheirOwnLook) {
   TestProgram program;
-  // Row 6: a pair, left newer; row 7: left only; row 8: an unmarked pair.
+  // Row 6: a pair, left newer; row 7: left only; row 8: a pair of one date, two sizes.
   ShowFirstPage(program, {{"A", kNew, 1}, {"B", kOld, 1}, {"C", kOld, 1}},
                 {{"A", kOld, 1}, {"C", kOld, 2}});
   ProgramState& state = program.state;
@@ -167,8 +168,8 @@ TEST(RestoreRowColour, GivesTheBarsCellsBackTheirOwnLook) {
     std::uint8_t attr;
   };
   const Case cases[] = {
-      {1, 6, kNewer}, {42, 6, kOlder}, {1, 7, kNormal}, {42, 7, kList}, {1, 8, kNormal},
-      {42, 8, kNormal}, {1, 9, kList},
+      {1, 6, kNewer}, {42, 6, kOlder}, {1, 7, kNormal}, {42, 7, kList}, {1, 8, kUnlike},
+      {42, 8, kUnlike}, {1, 9, kList},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("column " + std::to_string(c.column) + " row " + std::to_string(c.row));

@@ -1,0 +1,131 @@
+#include "app/detail_line.h"
+
+#include "ui/message_texts.h"
+#include "platform/utf8.h"
+#include "screen/row_look.h"
+#include "screen/view.h"
+
+namespace sidewise {
+
+namespace {
+
+std::string Counted(std::uint64_t count, std::string_view unit) {
+  std::string text = std::to_string(count) + " " + std::string(unit);
+  if (count != 1) text += "s";
+  return text;
+}
+
+std::string FailureText(MessageCode failure) {
+  const std::string_view text = TextOfCode(failure);
+  if (text.empty()) return "error " + std::to_string(failure);
+  return std::string(text);
+}
+
+std::string KindText(const DirEntry& entry) {
+  return attr::IsDirectory(entry.attr) ? "directory" : "file";
+}
+
+}  // namespace
+
+std::string SpanText(std::uint64_t seconds) {
+  struct Unit {
+    std::uint64_t seconds;
+    const char* name;
+  };
+  constexpr Unit kUnits[] = {{86400, "day"}, {3600, "hour"}, {60, "minute"}, {1, "second"}};
+  std::string text;
+  int named = 0;
+  for (const Unit& unit : kUnits) {
+    const std::uint64_t count = seconds / unit.seconds;
+    seconds %= unit.seconds;
+    if (named == 0 && count == 0) continue;
+    ++named;
+    if (count != 0) {
+      if (!text.empty()) text += ' ';
+      text += Counted(count, unit.name);
+    }
+    if (named == 2) break;
+  }
+  return text.empty() ? "0 seconds" : text;
+}
+
+std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
+  if (row.right == kNoEntry) return "left only";
+  if (row.left == kNoEntry) return "right only";
+  const DirEntry& left = state.left[row.left];
+  const DirEntry& right = state.right[row.right];
+  const ContentsResult* known = state.comparisons.Find(state.left, state.right, row.left, row.right);
+  if (known != nullptr && known->verdict == ContentsVerdict::kUnreadable) {
+    return std::string(known->unreadable == Side::kLeft ? "left" : "right") +
+           " file unreadable: " + FailureText(known->failure);
+  }
+  std::string dates;
+  if (!SameDate(left, right, state.settings.dates)) {
+    dates = std::string(EntrySeconds(left) > EntrySeconds(right) ? "left" : "right") +
+            " newer by " + SpanText(SecondsApart(left, right));
+  }
+  const auto withDates = [&](std::string text) {
+    return dates.empty() ? text : dates + ", " + text;
+  };
+  switch (StateOf(state, row)) {
+    case RowState::kFileAndDirectory:
+      return withDates(attr::IsDirectory(left.attr) ? "left a directory, right a file"
+                                                     : "left a file, right a directory");
+    case RowState::kSameContents: return withDates("same contents");
+    case RowState::kContentsDiffer:
+      return "same date, contents differ at byte " + WithThousands(known->differAt);
+    case RowState::kSizeDiffers:
+      return "same date, " + WithThousands(left.size) + " and " + WithThousands(right.size) +
+             " bytes";
+    case RowState::kEqual: return "same date and size";
+    default: break;
+  }
+  // Dates apart: what else is known of the pair.
+  if (known != nullptr && known->verdict == ContentsVerdict::kDiffer) {
+    return dates + ", contents differ at byte " + WithThousands(known->differAt);
+  }
+  if (left.size != right.size && !attr::IsDirectory(left.attr)) {
+    return dates + ", " + WithThousands(left.size) + " and " + WithThousands(right.size) +
+           " bytes";
+  }
+  return dates;
+}
+
+std::string DetailText(const ProgramState& state, const PairedRow& row, Side side, int cells) {
+  const Slot slot = row.Of(side);
+  if (slot == kNoEntry) return {};
+  const DirEntry& entry = state.List(side)[slot];
+  std::string rest;
+  if (!attr::IsDirectory(entry.attr)) rest += "  " + WithThousands(entry.size) + " bytes";
+  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) + "  - " +
+          ComparisonText(state, row);
+  const std::size_t restCells = CellWidth(rest);
+  const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
+  const std::size_t nameRoom = width > restCells ? width - restCells : 0;
+  const std::string name(entry.name);
+  if (CellWidth(name) <= nameRoom) return name + rest;
+  // The name gives way, down to a few cells, and "~" says it was cut.
+  const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
+  return FitCells(name, kept).first + "~" + rest;
+}
+
+void WriteDetailRow(ProgramState& state, std::string_view text) {
+  const Layout& layout = state.layout;
+  std::u32string cells = CellChars(FitCells(text, static_cast<std::size_t>(layout.columns)).first);
+  cells.resize(static_cast<std::size_t>(layout.columns), U' ');
+  state.screen.PutText(1, layout.detailRow, cells, state.colours.normalAttr);
+}
+
+void ShowDetail(ProgramState& state, const Selection& selection) {
+  std::string text;
+  if (selection.barOn) {
+    const std::size_t index = RowIndexAt(state, selection.row);
+    if (index < state.rows.size()) {
+      text = DetailText(state, state.rows[index], state.layout.SideAt(selection.column),
+                        state.layout.columns);
+    }
+  }
+  WriteDetailRow(state, text);
+}
+
+}  // namespace sidewise

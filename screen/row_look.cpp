@@ -1,0 +1,42 @@
+#include "screen/row_look.h"
+
+#include "dirmodel/pairing.h"
+
+namespace sidewise {
+
+RowState StateOf(const ProgramState& state, const PairedRow& row) {
+  return StateOfSlots(state.left, state.right, row.left, row.right, state.comparisons,
+                      state.settings.dates);
+}
+
+std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side) {
+  const ColourScheme& colours = state.colours;
+  const Slot own = row.Of(side);
+  if (own == kNoEntry) return colours.listAttr;
+  const Slot other = row.Of(OtherSide(side));
+  if (other == kNoEntry) return colours.normalAttr;
+  const DirEntry& ownEntry = state.List(side)[own];
+  const DirEntry& otherEntry = state.List(OtherSide(side))[other];
+  if (!SameDate(ownEntry, otherEntry, state.settings.dates)) {
+    return LeftIsNewer(ownEntry.stamp, otherEntry.stamp) ? colours.newerAttr : colours.olderAttr;
+  }
+  switch (StateOf(state, row)) {
+    case RowState::kSizeDiffers:
+    case RowState::kContentsDiffer:
+    case RowState::kFileAndDirectory: return colours.unlikeAttr;
+    default: return colours.normalAttr;
+  }
+}
+
+std::u32string DividerCells(const ProgramState& state, const PairedRow* row) {
+  if (row != nullptr && row->left != kNoEntry && row->right != kNoEntry) {
+    switch (state.comparisons.Known(state.left, state.right, row->left, row->right)) {
+      case KnownContents::kSame: return U"==";
+      case KnownContents::kDiffer: return U"<>";
+      case KnownContents::kUnknown: break;
+    }
+  }
+  return U"\u2502\u2502";
+}
+
+}  // namespace sidewise

@@ -1,0 +1,169 @@
+#include "app/compare_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "platform/input_event.h"
+#include "app/main_loop.h"
+#include "tests/fileops/sides_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+constexpr std::uint8_t kUnlike = kColourScheme.unlikeAttr;
+constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
+const char* const kLines = "\u2502\u2502";
+
+// Both sides with one pair of each kind; the program loaded on them.
+struct ComparedSides {
+  Sides sides;
+  Loaded loaded;
+  Selection selection;
+
+  ComparedSides() {
+    sides.Put(Side::kLeft, "SAME", "abcdef");
+    sides.Put(Side::kRight, "SAME", "abcdef");
+    sides.Put(Side::kLeft, "FIRST", "xbcdef");
+    sides.Put(Side::kRight, "FIRST", "abcdef");
+    sides.Put(Side::kLeft, "LAST", "abcdex");
+    sides.Put(Side::kRight, "LAST", "abcdef");
+    sides.Put(Side::kLeft, "LONGER", "abcdefg");
+    sides.Put(Side::kRight, "LONGER", "abcdef");
+    sides.Put(Side::kLeft, "GONE", "abcdef");
+    sides.Put(Side::kRight, "GONE", "abcdef");
+    sides.Put(Side::kLeft, "LONE", "abcdef");
+    sides.Load(loaded.program);
+    loaded.state().safety = false;
+  }
+  void Press(int code) { HandleKey(loaded.state(), loaded.platform, selection, code); }
+  void BarOn(const std::string& name) {
+    const int row = loaded.Row(Side::kLeft, name);
+    ASSERT_NE(row, 0) << name;
+    if (selection.barOn) LiftBar(loaded.state(), selection.column, selection.row);
+    selection = Selection{true, row, kLeftColumn, loaded.SlotAt(Side::kLeft, row)};
+    PaintBar(loaded.state(), kLeftColumn, row);
+  }
+  [[nodiscard]] std::string Divider(const std::string& name) const {
+    return loaded.program.Text(40, loaded.Row(Side::kLeft, name), 2);
+  }
+  [[nodiscard]] std::string Detail() const { return loaded.program.Row(22); }
+};
+
+TEST(CompareKeys, EqualsComparesThePairUnderTheBarAndSaysTheResult) {
+  ComparedSides s;
+  ASSERT_EQ(std::remove(s.sides.Path(Side::kRight, "GONE").c_str()), 0);
+  struct Case {
+    const char* name;
+    const char* divider;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"SAME", "==", "- same contents"},
+      {"FIRST", "<>", "- same date, contents differ at byte 1"},
+      {"LAST", "<>", "- same date, contents differ at byte 6"},
+      {"LONGER", "<>", "- same date, 7 and 6 bytes"},
+      {"GONE", kLines, "- right file unreadable: "},
+      {"LONE", kLines, "= compares the two files of a pair"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.BarOn(c.name);
+    s.Press('=');
+    EXPECT_EQ(s.Divider(c.name), c.divider);
+    EXPECT_NE(s.Detail().find(c.detail), std::string::npos) << s.Detail();
+    EXPECT_TRUE(s.loaded.program.AttrRun(1, s.selection.row, 39, kColourScheme.barAttr));
+  }
+  // Same date and size but other contents: the unlike colour on both halves.
+  const int first = s.loaded.Row(Side::kLeft, "FIRST");
+  EXPECT_TRUE(s.loaded.program.AttrRun(42, first, 39, kUnlike));
+  const int same = s.loaded.Row(Side::kLeft, "SAME");
+  EXPECT_TRUE(s.loaded.program.AttrRun(1, same, 39, kNormal)) << int{s.loaded.program.AttrAt(1, same)};
+  ExpectViewConsistent(s.loaded.program, &s.selection);
+}
+
+TEST(CompareKeys, AComparesEveryPairOfEqualSizeAndACopyForgetsTheResult) {
+  ComparedSides s;
+  s.Press('A');
+  EXPECT_NE(s.Detail().find("Compared 4 pairs: 2 differ"), std::string::npos) << s.Detail();
+  EXPECT_EQ(s.Divider("SAME"), "==");
+  EXPECT_EQ(s.Divider("GONE"), "==");
+  EXPECT_EQ(s.Divider("FIRST"), "<>");
+  EXPECT_EQ(s.Divider("LAST"), "<>");
+  EXPECT_EQ(s.Divider("LONGER"), kLines) << "of two sizes: not read";
+  // The detail line gives way to the entry's at the next key.
+  s.BarOn("LAST");
+  s.Press(key::kRight);
+  EXPECT_NE(s.Detail().find("contents differ at byte 6"), std::string::npos) << s.Detail();
+  // A copy makes the pair alike: what was found of it goes.
+  s.Press(key::kLeft);
+  s.Press('C');
+  EXPECT_EQ(s.Divider("LAST"), kLines);
+  EXPECT_NE(s.Detail().find("- same date and size"), std::string::npos) << s.Detail();
+  EXPECT_EQ(s.Divider("FIRST"), "<>") << "the other rows keep theirs";
+  ExpectViewConsistent(s.loaded.program);
+  // Deleting and renaming forget the entry's results too.
+  s.BarOn("SAME");
+  s.Press(key::kRight);
+  s.Press('D');
+  EXPECT_EQ(s.loaded.state().comparisons.Size(), 2u);
+}
+
+// A clock that moves a tick at every look, and a keyboard that gives Esc at
+// its n-th poll: the run stops in the middle and keeps what it found.
+class TickingClock : public Clock {
+ public:
+  void Pause(int) override {}
+  [[nodiscard]] std::uint32_t Ticks() override { return ++ticks_; }
+  [[nodiscard]] DateTime Now() override { return {}; }
+
+ private:
+  std::uint32_t ticks_ = 0;
+};
+
+class EscAtPoll : public EventSource {
+ public:
+  explicit EscAtPoll(int poll) : poll_(poll) {}
+  [[nodiscard]] InputEvent WaitEvent(int) override {
+    return ++polls_ == poll_ ? InputEvent::Key(KeyName::kEsc) : InputEvent::Timeout();
+  }
+  [[nodiscard]] int Arrived() override { return 0; }
+
+ private:
+  int poll_;
+  int polls_ = 0;
+};
+
+TEST(CompareKeys, EscStopsAAndKeepsTheResultsFoundSoFar) {
+  ComparedSides s;
+  TickingClock clock;
+  EscAtPoll keys(4);
+  TestProgram& program = s.loaded.program;
+  Platform platform{program.display, keys, program.mouse, clock, program.files, program.printer,
+                    program.editor};
+  const std::string said = CompareEveryPair(s.loaded.state(), platform);
+  const std::size_t kept = s.loaded.state().comparisons.Size();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 4u);
+  EXPECT_EQ(said.rfind("Stopped after " + std::to_string(kept) + " of 4 pairs", 0), 0u) << said;
+  // A again goes on with the rest.
+  EXPECT_EQ(CompareEveryPair(s.loaded.state(), s.loaded.platform).rfind("Compared " + std::to_string(4 - kept), 0), 0u);
+  EXPECT_EQ(s.loaded.state().comparisons.Size(), 4u);
+}
+
+TEST(CompareKeys, TheProgressLineTellsPairsBytesRateAndTimeLeft) {
+  PairsProgress progress{3, 10, 300 * 1024 * 1024, 1000 * 1024 * 1024, 0, 0};
+  EXPECT_EQ(ProgressText(progress, 30),
+            "Comparing: 3 of 10 pairs, 300.0 MiB of 1000.0 MiB, 100.0 MiB/s, 7 seconds left"
+            "  (Esc stops)");
+  EXPECT_EQ(ProgressText(PairsProgress{0, 2, 0, 512, 0, 0}, 0),
+            "Comparing: 0 of 2 pairs, 0 B of 512 B  (Esc stops)");
+  EXPECT_EQ(BytesText(1536), "1.5 KiB");
+  EXPECT_EQ(BytesText(4294967296), "4.0 GiB");
+}
+
+}  // namespace
+}  // namespace sidewise::testing

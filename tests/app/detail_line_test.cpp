@@ -1,0 +1,145 @@
+#include "app/detail_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/input.h"
+#include "screen/view.h"
+#include "tests/fakes/list_builder.h"
+#include "tests/fakes/test_program.h"
+#include "tests/fakes/view_checker.h"
+
+namespace sidewise::testing {
+namespace {
+
+const std::int64_t kDay = Stamp(2024, 6, 1, 12, 0, 0);
+
+TEST(DetailLine, NumbersAndSpansInWords) {
+  EXPECT_EQ(WithThousands(0), "0");
+  EXPECT_EQ(WithThousands(999), "999");
+  EXPECT_EQ(WithThousands(1234), "1,234");
+  EXPECT_EQ(WithThousands(4294967296), "4,294,967,296");
+  EXPECT_EQ(SpanText(1), "1 second");
+  EXPECT_EQ(SpanText(2), "2 seconds");
+  EXPECT_EQ(SpanText(3600), "1 hour");
+  EXPECT_EQ(SpanText(3 * 86400 + 2 * 3600 + 59), "3 days 2 hours");
+  EXPECT_EQ(SpanText(86400 + 59), "1 day") << "the second unit is hours, and there are none";
+  EXPECT_EQ(SpanText(65), "1 minute 5 seconds");
+}
+
+struct PairCase {
+  const char* what;
+  std::optional<EntrySpec> left;
+  std::optional<EntrySpec> right;
+  std::optional<ContentsResult> compared;
+  DateTolerance tolerance;
+  const char* text;
+};
+
+TEST(DetailLine, SaysHowThePairCompares) {
+  const std::int64_t later = kDay + 3 * 86400 + 2 * 3600;
+  ContentsResult same;
+  same.verdict = ContentsVerdict::kSame;
+  ContentsResult differ;
+  differ.verdict = ContentsVerdict::kDiffer;
+  differ.differAt = 1234;
+  ContentsResult unreadable;
+  unreadable.verdict = ContentsVerdict::kUnreadable;
+  unreadable.failure = code::kFileNotFound;
+  unreadable.unreadable = Side::kRight;
+  const std::vector<PairCase> cases = {
+      {"left only", EntrySpec{"A", kDay, 5}, std::nullopt, std::nullopt, {}, "left only"},
+      {"right only", std::nullopt, EntrySpec{"A", kDay, 5}, std::nullopt, {}, "right only"},
+      {"equal", EntrySpec{"A", kDay, 5}, EntrySpec{"A", kDay, 5}, std::nullopt, {},
+       "same date and size"},
+      {"left newer", EntrySpec{"A", later, 5}, EntrySpec{"A", kDay, 5}, std::nullopt, {},
+       "left newer by 3 days 2 hours"},
+      {"right newer, two sizes", EntrySpec{"A", kDay, 5}, EntrySpec{"A", kDay + 90, 7},
+       std::nullopt, {}, "right newer by 1 minute 30 seconds, 5 and 7 bytes"},
+      {"same date, two sizes", EntrySpec{"A", kDay, 7}, EntrySpec{"A", kDay, 24}, std::nullopt,
+       {}, "same date, 7 and 24 bytes"},
+      {"within the tolerance", EntrySpec{"A", kDay + 2, 5}, EntrySpec{"A", kDay, 5},
+       std::nullopt, DateTolerance{2, false}, "same date and size"},
+      {"same contents", EntrySpec{"A", kDay, 5}, EntrySpec{"A", kDay, 5}, same, {},
+       "same contents"},
+      {"same contents, dates apart", EntrySpec{"A", kDay + 1, 5}, EntrySpec{"A", kDay, 5}, same,
+       {}, "left newer by 1 second, same contents"},
+      {"contents differ", EntrySpec{"A", kDay, 5000}, EntrySpec{"A", kDay, 5000}, differ, {},
+       "same date, contents differ at byte 1,234"},
+      {"contents differ, dates apart", EntrySpec{"A", later, 5000},
+       EntrySpec{"A", kDay, 5000}, differ, {},
+       "left newer by 3 days 2 hours, contents differ at byte 1,234"},
+      {"unreadable", EntrySpec{"A", kDay, 5}, EntrySpec{"A", kDay, 5}, unreadable, {},
+       "right file unreadable: "},
+      {"file and directory", EntrySpec{"A", kDay, 5},
+       EntrySpec{"A", kDay, 0, attr::kDirectory}, std::nullopt, {},
+       "left a file, right a directory"},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program;
+    ProgramState& state = program.state;
+    state.settings.dates = c.tolerance;
+    std::vector<EntrySpec> left;
+    std::vector<EntrySpec> right;
+    if (c.left) left.push_back(*c.left);
+    if (c.right) right.push_back(*c.right);
+    ShowFirstPage(program, left, right);
+    if (c.compared) state.comparisons.Keep(state.left, state.right, 1, 1, *c.compared);
+    const std::string text = ComparisonText(state, state.rows[0]);
+    EXPECT_EQ(text.substr(0, std::string(c.text).size()), c.text) << text;
+    if (c.compared && c.compared->verdict == ContentsVerdict::kUnreadable) {
+      EXPECT_GT(text.size(), std::string(c.text).size()) << "the message follows";
+    }
+  }
+}
+
+TEST(DetailLine, TheNameGivesWayToTheRest) {
+  TestProgram program;
+  const std::string name(100, 'n');
+  ShowFirstPage(program, {{name, kDay, 1234567}}, {});
+  const std::string rest = "  1,234,567 bytes  " + DateText(program.state.left[1]) + " " +
+                           TimeText(program.state.left[1]) + "  file  - left only";
+  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 200), name + rest);
+  const std::string cut = DetailText(program.state, program.state.rows[0], Side::kLeft, 80);
+  EXPECT_EQ(cut.size(), 80u);
+  EXPECT_EQ(cut.substr(cut.size() - rest.size()), rest);
+  EXPECT_EQ(cut[80 - rest.size() - 1], '~');
+  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kRight, 80), "");
+}
+
+// Row 22 at 80 x 25: the detail line follows the bar, leaves with it, and a
+// box that covers it gives it back.
+TEST(DetailLine, FollowsTheBarAndComesBackFromUnderABox) {
+  TestProgram program;
+  ProgramState& state = program.state;
+  ShowFirstPage(program, {{"A.TXT", kDay, 7}, {"B.TXT", kDay, 1}},
+                {{"A.TXT", kDay, 24}});
+  Selection selection;
+  const auto press = [&](int code) { HandleKey(state, program.platform, selection, code); };
+  EXPECT_EQ(program.Row(22), std::string(80, ' '));
+  press(key::kF5);
+  EXPECT_EQ(program.Row(22).substr(0, 19), "A.TXT  7 bytes  " + DateText(state.left[1]).substr(0, 3));
+  EXPECT_NE(program.Row(22).find("file  - same date, 7 and 24 bytes"), std::string::npos)
+      << program.Row(22);
+  press(key::kRight);
+  EXPECT_EQ(program.Row(22).substr(0, 16), "A.TXT  24 bytes ");
+  press(key::kLeft);
+  press(key::kDown);
+  EXPECT_NE(program.Row(22).find("B.TXT  1 byte"), std::string::npos) << program.Row(22);
+  EXPECT_NE(program.Row(22).find("- left only"), std::string::npos);
+  const std::string shown = program.Row(22);
+  // Delete asks first (Safety is on), and N keeps the file.
+  program.keyboard.Raw('N');
+  press('D');
+  EXPECT_EQ(program.Row(22), shown);
+  press(key::kF5);
+  EXPECT_EQ(program.Row(22), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace sidewise::testing

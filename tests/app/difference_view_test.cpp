@@ -1,0 +1,136 @@
+#include "app/difference_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "app/main_loop.h"
+#include "tests/fileops/sides_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+// 30 equal pairs E01-E30 and, between them, the rows that differ: B (left
+// newer), H (left only), P (right only, the name a rename can pair with),
+// S (same date, two sizes). With "." and "..", 36 rows, 4 differ.
+struct FilteredSides {
+  Sides sides;
+  Loaded loaded;
+  Selection selection;
+
+  FilteredSides() {
+    for (int i = 1; i <= 30; ++i) {
+      const std::string name = (i < 10 ? "E0" : "E") + std::to_string(i);
+      sides.Put(Side::kLeft, name, "same");
+      sides.Put(Side::kRight, name, "same");
+    }
+    sides.Put(Side::kLeft, "E05B", "newer", kNewTime);
+    sides.Put(Side::kRight, "E05B", "older");
+    sides.Put(Side::kLeft, "E12H", "alone");
+    sides.Put(Side::kRight, "E20P", "paired");
+    sides.Put(Side::kLeft, "E25S", "longer");
+    sides.Put(Side::kRight, "E25S", "short");
+    sides.Load(loaded.program);
+    // "." and ".." of both sides of one time, so that they are equal.
+    for (const Side side : {Side::kLeft, Side::kRight}) {
+      DirList& list = loaded.state().List(side);
+      list[list[0].next].stamp = 1000;
+      list[list[list[0].next].next].stamp = 1000;
+    }
+    loaded.state().safety = false;
+  }
+  ProgramState& State() { return loaded.state(); }
+  void Press(int code) { HandleKey(State(), loaded.platform, selection, code); }
+  [[nodiscard]] std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    const ProgramState& state = loaded.program.state;
+    for (const PairedRow& row : state.rows) {
+      names.emplace_back(NameOfRow(state.left, state.right, row));
+    }
+    return names;
+  }
+  [[nodiscard]] std::string BarName() const {
+    const ProgramState& state = loaded.program.state;
+    return std::string(NameOfRow(state.left, state.right, state.rows[RowIndexAt(state, selection.row)]));
+  }
+  void BarTo(const std::string& name, Side side) {
+    Press(key::kHome);
+    for (int i = 0; i < 40 && BarName() != name; ++i) Press(key::kDown);
+    ASSERT_EQ(BarName(), name);
+    if (State().layout.SideAt(selection.column) != side) Press(key::kRight);
+  }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(DifferenceView, VShowsOnlyTheRowsThatDifferAndSaysHowMany) {
+  FilteredSides f;
+  f.Press(key::kF5);
+  f.BarTo("E12H", Side::kLeft);
+  f.Press('V');
+  EXPECT_EQ(f.Names(), (Names{"E05B", "E12H", "E20P", "E25S"}));
+  EXPECT_EQ(Trimmed(f.loaded.program.Text(10, 4, 62)), "4 of 36 differ");
+  EXPECT_EQ(f.BarName(), "E12H") << "the bar stays on its entry";
+  EXPECT_EQ(f.selection.row, kFirstListRow + 1) << "the rows above it are fewer than before";
+  ExpectViewConsistent(f.loaded.program, &f.selection);
+  f.Press('v');
+  EXPECT_EQ(f.Names().size(), 36u);
+  EXPECT_EQ(f.loaded.program.Text(31, 4, 17), "Press F1 For Help");
+  EXPECT_EQ(f.BarName(), "E12H");
+  ExpectViewConsistent(f.loaded.program, &f.selection);
+}
+
+TEST(DifferenceView, ARowThatBecomesEqualLeavesAndTheBarGoesToTheNearestRow) {
+  FilteredSides f;
+  f.Press(key::kF5);
+  f.Press('V');
+  f.BarTo("E05B", Side::kLeft);
+  f.Press('C');  // a copy makes the pair equal
+  EXPECT_EQ(f.Names(), (Names{"E12H", "E20P", "E25S"}));
+  EXPECT_EQ(f.BarName(), "E12H");
+  EXPECT_EQ(Trimmed(f.loaded.program.Text(10, 4, 62)), "3 of 36 differ");
+  ExpectViewConsistent(f.loaded.program, &f.selection);
+  // A copy into the blank half: the entry is linked in by name, past the
+  // equal pairs that are not shown, and the row leaves.
+  f.Press('C');
+  EXPECT_TRUE(std::filesystem::exists(f.sides.Path(Side::kRight, "E12H")));
+  EXPECT_EQ(f.Names(), (Names{"E20P", "E25S"}));
+  ExpectListConsistent(f.State().right);
+  // Delete: the right-only row goes with its entry.
+  f.BarTo("E20P", Side::kRight);
+  f.Press('D');
+  EXPECT_EQ(f.Names(), (Names{"E25S"}));
+  EXPECT_EQ(f.BarName(), "E25S");
+  f.Press('V');
+  EXPECT_EQ(f.Names().size(), 35u);
+  ExpectViewConsistent(f.loaded.program, &f.selection);
+  ExpectListConsistent(f.State().left);
+  ExpectListConsistent(f.State().right);
+}
+
+TEST(DifferenceView, RenameIntoAPairLeavesTheViewAndOutOfOneJoinsIt) {
+  FilteredSides f;
+  f.Press(key::kF5);
+  f.Press('V');
+  // E12H renamed E20P pairs with the right's E20P ("alone" and "paired" are
+  // of other sizes, so the pair still differs and stays, on the new name).
+  f.BarTo("E12H", Side::kLeft);
+  f.loaded.program.keyboard.Type("E20P\r");
+  f.Press('R');
+  EXPECT_EQ(f.Names(), (Names{"E05B", "E20P", "E25S"}));
+  ExpectViewConsistent(f.loaded.program, &f.selection);
+  // Back in all rows, rename one half of an equal pair: both new rows differ
+  // and both show when only differences show.
+  f.Press('V');
+  f.BarTo("E07", Side::kRight);
+  f.loaded.program.keyboard.Type("E07X\r");
+  f.Press('R');
+  f.Press('V');
+  EXPECT_EQ(f.Names(), (Names{"E05B", "E07", "E07X", "E20P", "E25S"}));
+  ExpectViewConsistent(f.loaded.program, &f.selection);
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,123 @@
+#include "screen/row_look.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/colour_map.h"
+#include "screen/view.h"
+#include "tests/fakes/list_builder.h"
+#include "tests/fakes/test_program.h"
+#include "tests/fakes/view_checker.h"
+
+namespace sidewise::testing {
+namespace {
+
+constexpr std::uint8_t kNewer = kColourScheme.newerAttr;
+constexpr std::uint8_t kOlder = kColourScheme.olderAttr;
+constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
+constexpr std::uint8_t kUnlike = kColourScheme.unlikeAttr;
+
+const std::int64_t kDay = Stamp(2024, 6, 1, 12, 0, 0);
+
+struct LookCase {
+  const char* what;
+  std::int64_t leftApart;  // the left stamp's seconds after the right one
+  std::int64_t leftSize;
+  std::int64_t rightSize;
+  DateTolerance tolerance;
+  std::optional<ContentsVerdict> compared;  // a kept comparison of the contents
+  std::uint8_t leftAttr;
+  std::uint8_t rightAttr;
+  const char* divider;
+};
+
+TEST(RowLook, ColoursAndDividerFollowTheStateOfThePair) {
+  const DateTolerance off;
+  const DateTolerance twoSeconds{2, false};
+  const DateTolerance hourShift{0, true};
+  const char* lines = "\u2502\u2502";
+  const std::vector<LookCase> cases = {
+      {"same date and size", 0, 10, 10, off, std::nullopt, kNormal, kNormal, lines},
+      {"same date, other size", 0, 7, 24, off, std::nullopt, kUnlike, kUnlike, lines},
+      {"left newer", 60, 10, 10, off, std::nullopt, kNewer, kOlder, lines},
+      {"right newer, other size: the pair colours stay", -60, 7, 24, off, std::nullopt, kOlder,
+       kNewer, lines},
+      {"two seconds apart", 2, 10, 10, off, std::nullopt, kNewer, kOlder, lines},
+      {"two seconds apart within the tolerance", 2, 10, 10, twoSeconds, std::nullopt, kNormal,
+       kNormal, lines},
+      {"within the tolerance, other size", -2, 7, 24, twoSeconds, std::nullopt, kUnlike, kUnlike,
+       lines},
+      {"three seconds apart past the tolerance", 3, 10, 10, twoSeconds, std::nullopt, kNewer,
+       kOlder, lines},
+      {"an hour apart", 3600, 10, 10, off, std::nullopt, kNewer, kOlder, lines},
+      {"an hour apart, the shift ignored", 3600, 10, 10, hourShift, std::nullopt, kNormal, kNormal,
+       lines},
+      {"compared the same", 0, 10, 10, off, ContentsVerdict::kSame, kNormal, kNormal, "=="},
+      {"compared the same, dates apart: the date is noise", 60, 10, 10, off,
+       ContentsVerdict::kSame, kNewer, kOlder, "=="},
+      {"compared and different", 0, 10, 10, off, ContentsVerdict::kDiffer, kUnlike, kUnlike,
+       "<>"},
+      {"compared and different, dates apart", -60, 10, 10, off, ContentsVerdict::kDiffer, kOlder,
+       kNewer, "<>"},
+      {"unreadable: never compared", 0, 10, 10, off, ContentsVerdict::kUnreadable, kNormal,
+       kNormal, lines},
+  };
+  for (const LookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program;
+    ProgramState& state = program.state;
+    state.settings.dates = c.tolerance;
+    ShowFirstPage(program, {{"A.TXT", kDay + c.leftApart, c.leftSize}},
+                  {{"A.TXT", kDay, c.rightSize}});
+    if (c.compared) {
+      ContentsResult result;
+      result.verdict = *c.compared;
+      state.comparisons.Keep(state.left, state.right, 1, 1, result);
+      DrawList(state);
+    }
+    EXPECT_TRUE(program.AttrRun(1, 6, 39, c.leftAttr)) << int{program.AttrAt(1, 6)};
+    EXPECT_TRUE(program.AttrRun(42, 6, 39, c.rightAttr)) << int{program.AttrAt(42, 6)};
+    EXPECT_EQ(program.Text(40, 6, 2), c.divider);
+    ExpectViewConsistent(program);
+  }
+}
+
+TEST(RowLook, AForgottenComparisonGivesTheDividerBack) {
+  TestProgram program;
+  ProgramState& state = program.state;
+  ShowFirstPage(program, {{"A.TXT", kDay, 10}, {"B.TXT", kDay, 10}},
+                {{"A.TXT", kDay, 10}, {"B.TXT", kDay, 10}});
+  ContentsResult same;
+  same.verdict = ContentsVerdict::kSame;
+  state.comparisons.Keep(state.left, state.right, 2, 2, same);
+  DrawList(state);
+  EXPECT_EQ(program.Text(40, 6, 2), "\u2502\u2502");
+  EXPECT_EQ(program.Text(40, 7, 2), "==");
+  state.comparisons.ForgetEntry(Side::kRight, 2);
+  DrawList(state);
+  EXPECT_EQ(program.Text(40, 7, 2), "\u2502\u2502");
+}
+
+TEST(RowLook, MonochromeShowsAnUnlikePairBoldAndUnderlined) {
+  const TerminalLook look = LookOf(kMonochromeScheme.unlikeAttr, ColourMode::kMonochrome);
+  EXPECT_TRUE(look.bold);
+  EXPECT_TRUE(look.underline);
+  EXPECT_FALSE(look.reverse);
+  // Unlike every other role of a pair or an entry.
+  for (const std::uint8_t other :
+       {kMonochromeScheme.normalAttr, kMonochromeScheme.newerAttr, kMonochromeScheme.olderAttr,
+        kMonochromeScheme.barAttr, kMonochromeScheme.listAttr}) {
+    EXPECT_NE(other, kMonochromeScheme.unlikeAttr);
+  }
+  for (const std::uint8_t other : {kColourScheme.normalAttr, kColourScheme.newerAttr,
+                                   kColourScheme.olderAttr, kColourScheme.barAttr,
+                                   kColourScheme.listAttr}) {
+    EXPECT_NE(other, kColourScheme.unlikeAttr);
+  }
+}
+
+}  // namespace
+}  // namespace sidewise::testing
