@@ -106,6 +106,7 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   if (CellWidth(name) <= nameRoom) return name + rest;
   // The name gives way, down to a few cells, and "~" says it was cut.
   const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
+  if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
   return FitCells(name, kept).first + "~" + rest;
 }
 

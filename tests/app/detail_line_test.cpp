@@ -110,6 +110,11 @@ TEST(DetailLine, TheNameGivesWayToTheRest) {
   EXPECT_EQ(cut.substr(cut.size() - rest.size()), rest);
   EXPECT_EQ(cut[80 - rest.size() - 1], '~');
   EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kRight, 80), "");
+  // A short name stays whole even when the rest leaves it no room: the line
+  // is cut at its end instead, never with a "~" after a whole name.
+  ShowFirstPage(program, {{"x.txt", kDay, 1234567}}, {});
+  const std::string tight = DetailText(program.state, program.state.rows[0], Side::kLeft, 20);
+  EXPECT_EQ(tight.substr(0, 7), "x.txt  ");
 }
 
 // Row 22 at 80 x 25: the detail line follows the bar, leaves with it, and a
