@@ -11,18 +11,13 @@
 #include <vector>
 
 #include "tests/e2e/pty_term.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::uint8_t kBar = 0x79;
-constexpr std::uint8_t kNormal = 0x07;
-constexpr std::uint8_t kNewer = 0x61;
-constexpr std::uint8_t kOlder = 0x60;
-constexpr std::uint8_t kUnlike = 0x5F;
 
 fs::file_time_type TimeOf(int year) {
   using namespace std::chrono;
@@ -48,23 +43,6 @@ struct Sides {
     }
   }
 };
-
-bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
-  for (int c = column; c < column + count; ++c) {
-    if (term.CellAttr(c, row) != attr) return false;
-  }
-  return true;
-}
-
-std::string Cells(const PtyTerm& term, int column, int row, int count) {
-  // Plain characters only; anything else (a box character) shows as "#".
-  std::string out;
-  for (int c = column; c < column + count; ++c) {
-    const char32_t ch = term.CellChar(c, row);
-    out += ch < 0x80 ? static_cast<char>(ch) : '#';
-  }
-  return out;
-}
 
 void WaitForComparison(PtyTerm& term) {
   ASSERT_TRUE(term.WaitFor([&] { return Cells(term, 31, 4, 17) == "Press F1 For Help"; }))

@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kBar = 0x79;
-constexpr std::uint8_t kNormal = 0x07;
-constexpr std::uint8_t kUnlike = 0x5F;
-
 // Rows: "." 6, ".." 7, a.txt 8 (the same), b.txt 9 (one byte differs), c.txt
 // 10 (two sizes), d.txt 11 (left only); every entry of one time.
 struct Differences {

@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kBar = 0x79;
-constexpr std::uint8_t kNormal = 0x07;
-constexpr std::uint8_t kNewer = 0x61;
-constexpr std::uint8_t kOlder = 0x60;
-
 struct TwoSides {
   testing::TempTree tree;
   std::string left = tree.Dir("left");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/e2e/pty_term.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise::e2e {
@@ -59,28 +60,6 @@ std::string Read(const std::string& path) {
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-std::string Cells(const PtyTerm& term, int column, int row, int count) {
-  // The cells checked here hold ASCII; any other character reads as "#".
-  std::u32string cells;
-  for (int c = column; c < column + count; ++c) cells += term.CellChar(c, row);
-  std::string out;
-  for (const char32_t ch : cells) {
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else {
-      out += "#";
-    }
-  }
-  return out;
-}
-
-bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
-  for (int c = column; c < column + count; ++c) {
-    if (term.CellAttr(c, row) != attr) return false;
-  }
-  return true;
-}
 
 std::string Centred(const std::string& text) {
   const std::size_t gap = 48 - text.size();

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "tests/e2e/pty_term.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise::e2e {
 namespace {
 
-constexpr std::uint8_t kBar = 0x79;
 constexpr int kFileRow = 8;  // d.txt, after "." and ".."
 
 struct Files {
@@ -25,13 +25,6 @@ struct Files {
   std::string doomed = tree.File("left/d.txt", "keep me");
   Files() { tree.File("left/e.txt", "second"); }
 };
-
-bool AttrRun(const PtyTerm& term, int column, int row, int count, std::uint8_t attr) {
-  for (int c = column; c < column + count; ++c) {
-    if (term.CellAttr(c, row) != attr) return false;
-  }
-  return true;
-}
 
 bool Shows(const PtyTerm& term, int row, const std::string& text) {
   return term.Text(row).find(text) != std::string::npos;

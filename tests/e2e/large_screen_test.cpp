@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kBar = 0x79;
-
 // Left F01-F60 and "quarterly report Q1.txt"; right F01-F10 and
 // "quarterly report Q2.txt". With "." and ".." the merged list has 64 rows.
 struct Sides {

@@ -8,6 +8,13 @@
 
 namespace sidewise::e2e {
 
+// The colour scheme's attributes that the journeys read back.
+inline constexpr std::uint8_t kBar = 0x79;     // the selection bar
+inline constexpr std::uint8_t kNormal = 0x07;  // a list half of one entry
+inline constexpr std::uint8_t kNewer = 0x61;   // the newer half of a pair
+inline constexpr std::uint8_t kOlder = 0x60;   // the older half of a pair
+inline constexpr std::uint8_t kUnlike = 0x5F;  // a pair of one date that differs
+
 // The characters of `count` cells from (column, row); a character outside
 // ASCII (a box line) reads as "#".
 inline std::string Cells(const PtyTerm& term, int column, int row, int count) {
