@@ -22,7 +22,9 @@ std::string FailureText(MessageCode failure) {
 }
 
 std::string KindText(const DirEntry& entry) {
-  return attr::IsDirectory(entry.attr) ? "directory" : "file";
+  if (entry.link) return "link";
+  if (attr::IsDirectory(entry.attr)) return "directory";
+  return (entry.attr & attr::kSystem) != 0 ? "other" : "file";
 }
 
 }  // namespace

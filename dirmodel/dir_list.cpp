@@ -61,6 +61,7 @@ void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size
   entry.size = size;
   entry.stamp = stamp;
   entry.attr = attr;
+  entry.link = false;
 }
 
 void SetName(DirList& list, Slot slot, std::string_view name) {

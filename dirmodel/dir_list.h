@@ -24,6 +24,7 @@ struct DirEntry {
   std::uint64_t inode = 0;  // the file's inode as read; 0 where unknown
   std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
+  bool link = false;        // the name is a symbolic link
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
   bool deleted = false;     // out of the order; the slot may be reused

@@ -47,6 +47,7 @@ void ExchangeData(DirEntry& a, DirEntry& b) {
   std::swap(a.inode, b.inode);
   std::swap(a.device, b.device);
   std::swap(a.attr, b.attr);
+  std::swap(a.link, b.link);
   std::swap(a.deleted, b.deleted);
 }
 

@@ -35,6 +35,7 @@ struct FoundEntry {
   std::uint64_t inode = 0;  // 0 where the file could not be asked
   std::uint64_t device = 0;
   std::uint8_t attr = 0;
+  bool link = false;        // the name is a symbolic link (the data are its target's)
 };
 
 // A directory search in progress; the next entry each call.

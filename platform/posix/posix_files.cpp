@@ -177,9 +177,20 @@ class PosixSearch : public DirectorySearch {
       found.attr = type == DT_DIR ? attr::kDirectory
                    : type == DT_REG ? attr::kArchive
                                     : attr::kSystem;
+      found.link = type == DT_LNK;
       return found;
     }
-    return EntryOfStatus(name, info);
+    FoundEntry found = EntryOfStatus(name, info);
+    found.link = type == DT_LNK || (type == DT_UNKNOWN && IsLinkAt(name));
+    return found;
+  }
+
+  // Whether the name is a symbolic link, for a file system whose directory
+  // does not record the kind.
+  bool IsLinkAt(const std::string& name) const {
+    struct stat own{};
+    return fstatat(dirfd(directory_), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(own.st_mode);
   }
 
   DIR* directory_;

@@ -25,6 +25,8 @@ MessageCode PosixFiles::Lookup(const std::string& fullPath, FoundEntry& entry) {
     if (lstat(fullPath.c_str(), &info) != 0) return CodeOfErrno(error);
   }
   entry = EntryOfStatus(LastComponent(fullPath), info);
+  struct stat own {};
+  entry.link = lstat(fullPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
   return code::kOk;
 }
 

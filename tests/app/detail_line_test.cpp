@@ -98,6 +98,27 @@ TEST(DetailLine, SaysHowThePairCompares) {
   }
 }
 
+TEST(DetailLine, SaysTheKindOfTheEntry) {
+  struct KindCase {
+    std::uint8_t attr;
+    bool link;
+    const char* kind;
+  };
+  const KindCase cases[] = {{attr::kArchive, false, "  file  "},
+                            {attr::kDirectory, false, "  directory  "},
+                            {attr::kSystem, false, "  other  "},
+                            {attr::kArchive, true, "  link  "},
+                            {attr::kDirectory, true, "  link  "}};
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TestProgram program;
+    ShowFirstPage(program, {{"entry", kDay, 1, c.attr}}, {});
+    program.state.left[1].link = c.link;
+    const std::string text = DetailText(program.state, program.state.rows[0], Side::kLeft, 200);
+    EXPECT_NE(text.find(c.kind), std::string::npos) << text;
+  }
+}
+
 TEST(DetailLine, TheNameGivesWayToTheRest) {
   TestProgram program;
   const std::string name(100, 'n');

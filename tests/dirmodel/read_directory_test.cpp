@@ -111,6 +111,7 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
     ASSERT_EQ(slotOf.count(e.name), 1u);
     const DirEntry& entry = list[slotOf[e.name]];
     EXPECT_EQ(entry.attr, e.attr);
+    EXPECT_EQ(entry.link, e.name == "to-sub" || e.name == "dangling") << "a link is known as one";
     if (e.size >= 0) {
       EXPECT_EQ(entry.size, e.size);
     }
