@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/enter_pair.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -198,6 +199,10 @@ void ToEnd(Loop& loop, bool last) {
 void OnHome(Loop& loop) { ToEnd(loop, false); }
 void OnEnd(Loop& loop) { ToEnd(loop, true); }
 
+void OnEnterPair(Loop& loop) { EnterPair(loop.state, loop.platform, loop.selection); }
+void OnLeavePair(Loop& loop) { LeavePair(loop.state, loop.platform, loop.selection); }
+void OnReadAgain(Loop& loop) { ReadPairAgain(loop.state, loop.platform, loop.selection); }
+
 // One row of the dispatch table: the key codes, whether the bar must be shown
 // for the key to act, and the action.
 struct Binding {
@@ -206,7 +211,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 18> kBindings{{
+constexpr std::array<Binding, 21> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -225,6 +230,9 @@ constexpr std::array<Binding, 18> kBindings{{
     {{key::kPgDn, 0, 0}, false, OnPageDown},
     {{key::kHome, 0, 0}, false, OnHome},
     {{key::kEnd, 0, 0}, false, OnEnd},
+    {{key::kCtrlPgDn, 'O', 'o'}, true, OnEnterPair},
+    {{key::kCtrlPgUp, key::kBackspace, 0}, false, OnLeavePair},
+    {{key::kCtrlR, 0, 0}, false, OnReadAgain},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

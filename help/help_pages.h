@@ -55,6 +55,10 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{10, "ESC            -  Stop A Printer Command That Does Not End"},
     HelpLine{12, "HOME           -  Display First Window Of Information"},
     HelpLine{14, "END            -  Display Last Window Of Information"},
+    HelpLine{16, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},
+    HelpLine{18, "^PGUP,"},
+    HelpLine{19, "BACKSPACE      -  Go Back To The Parent Directories"},
+    HelpLine{21, "^R             -  Read Both Directories Again From Disk"},
 };
 
 // The pages in order, page 1 first.

@@ -44,9 +44,13 @@ const PairedRow* RowShownAt(const ProgramState& state, int row) {
 
 }  // namespace
 
-void ShowFromFirstRow(ProgramState& state) {
+void PairAnew(ProgramState& state) {
   state.rows = PairAll(state.left, state.right);
   ++state.rowsVersion;
+}
+
+void ShowFromFirstRow(ProgramState& state) {
+  PairAnew(state);
   state.view.first = 0;
   DrawList(state);
 }

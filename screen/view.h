@@ -9,6 +9,8 @@
 
 namespace sidewise {
 
+// Pairs both sides anew (the window and the screen stay).
+void PairAnew(ProgramState& state);
 // Pairs both sides anew and draws the list area from the first row.
 void ShowFromFirstRow(ProgramState& state);
 

@@ -37,6 +37,8 @@ std::vector<int> DecodeKeyCode(int code) {
   if (code == KEY_ENTER) return {kEnter};
   if (code == kCtrlLeftKey) return {0, scan::kCtrlLeft};
   if (code == kCtrlRightKey) return {0, scan::kCtrlRight};
+  if (code == kCtrlPgDnKey) return {0, scan::kCtrlPgDn};
+  if (code == kCtrlPgUpKey) return {0, scan::kCtrlPgUp};
   for (const auto& [keyCode, second] : kSecondCodes) {
     if (keyCode == code) return {0, second};
   }

@@ -61,7 +61,11 @@ const std::vector<PageText> kPages = {
       {9, "F1             -  Display These Help Screens"},
       {10, "ESC            -  Stop A Printer Command That Does Not End"},
       {12, "HOME           -  Display First Window Of Information"},
-      {14, "END            -  Display Last Window Of Information"}},
+      {14, "END            -  Display Last Window Of Information"},
+      {16, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},
+      {18, "^PGUP,"},
+      {19, "BACKSPACE      -  Go Back To The Parent Directories"},
+      {21, "^R             -  Read Both Directories Again From Disk"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
