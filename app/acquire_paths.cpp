@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "dirmodel/paths.h"
-#include "fileops/messages.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 
@@ -42,7 +42,7 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
   const FieldOptions options{kEsc, true, ' '};
   int start = 1;
   for (;;) {
-    (void)EditField(state.screen, platform.keyboard, path, kFieldColumn, row, attr, kFieldWidth,
+    (void)EditField(state.screen, platform.events, path, kFieldColumn, row, attr, kFieldWidth,
                     start, options);
     std::string pattern = NormalisePath(platform.files, path);
     if (!NamesNothing(platform.files, path, pattern)) return pattern;

@@ -7,7 +7,7 @@
 #include "app/main_loop.h"
 #include "app/read_sides.h"
 #include "dirmodel/paths.h"
-#include "fileops/messages.h"
+#include "ui/messages.h"
 #include "screen/frame.h"
 #include "screen/status_area.h"
 #include "screen/view.h"

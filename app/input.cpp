@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/event_reader.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -15,11 +16,9 @@ struct PointerCell {
   bool leftHeld;
 };
 
-constexpr int kCellUnits = 8;  // driver units to a cell
-
 PointerCell CellOfPointer(Platform& platform) {
   const PointerState pointer = platform.mouse.State();
-  return {pointer.x / kCellUnits + 1, pointer.y / kCellUnits + 1, (pointer.buttons & 1) != 0};
+  return {pointer.column, pointer.row, (pointer.buttons & 1) != 0};
 }
 
 // True over the list rows of either column; the divider is neither.
@@ -65,13 +64,16 @@ int MapExtendedKey(int secondCode) {
   return key::kNothing;
 }
 
-int ReadKeyCode(Platform& platform) {
-  const int raw = platform.keyboard.ReadRawKey();
-  if (raw == 0) return MapExtendedKey(platform.keyboard.ReadRawKey());
+int KeyCodeOf(PcKey key) {
+  if (key.extended) return MapExtendedKey(key.code);
   // A typed character above 127 shares its code with a mapped key ("ü" is 129,
   // F1's code): it is no command.
-  if (raw > kLastCommandCharacter) return key::kNothing;
-  return raw;
+  if (key.code > kLastCommandCharacter) return key::kNothing;
+  return key.code;
+}
+
+int ReadKeyCode(Platform& platform) {
+  return KeyCodeOf(WaitPcKey(platform.events));
 }
 
 void SetUpMouse(ProgramState& state, Platform& platform) {
@@ -82,12 +84,11 @@ void SetUpMouse(ProgramState& state, Platform& platform) {
   if (buttons <= 0) return;
   state.mousePresent = true;
   SetPointerRanges(state, platform);
-  platform.mouse.SetTextPointer(7, 8);
 }
 
 void SetPointerRanges(ProgramState& state, Platform& platform) {
-  platform.mouse.SetXRange(1, kCellUnits * state.layout.columns - 1);
-  platform.mouse.SetYRange(1, kCellUnits * state.layout.rows - 1);
+  platform.mouse.SetXRange(1, state.layout.columns);
+  platform.mouse.SetYRange(1, state.layout.rows);
 }
 
 void UpdateHover(ProgramState& state, Platform& platform) {
@@ -138,15 +139,24 @@ void FollowPointer(ProgramState& state, Platform& platform, int& row, int& colum
 }
 
 int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) {
-  // A click made before the wait does not count.
-  (void)platform.mouse.LeftReleases();
   platform.mouse.ShowPointer();
-  bool clicked = false;
+  // A click made before the wait does not count.
+  EventReader reader(platform.events);
   for (;;) {
-    // Asking for a key first also reads the terminal's pending mouse reports,
-    // so that every pass sees the pointer and the button as they are now; a
-    // held button would otherwise repeat without ever seeing its release.
-    const bool keyWaiting = platform.keyboard.KeyWaiting();
+    // Holding the button on a SCROLL label repeats, once the events that came
+    // meanwhile have been read and no release comes within a short wait.
+    const bool onScroll = state.hoverState == 1 || state.hoverState == 2;
+    const bool holding = reader.CaughtUp() && onScroll && CellOfPointer(platform).leftHeld;
+    const InputEvent event = reader.Next(holding ? kScrollRepeatWaitMs : kWaitForever);
+    if (event.kind == EventKind::kTimeout) {
+      if (holding) break;
+      continue;
+    }
+    if (event.kind != EventKind::kMouse) {
+      platform.mouse.HidePointer();
+      const auto read = PcKeyOf(event);
+      return read ? KeyCodeOf(*read) : key::kNothing;
+    }
     UpdateHover(state, platform);
     // A terminal keeps the last position it reported, even after the pointer
     // has left the window: a pointer at rest must not pull back a bar that the
@@ -158,20 +168,9 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
     if (selection.barOn && moved) {
       FollowPointer(state, platform, selection.row, selection.column, selection.slot);
     }
-    if (platform.mouse.LeftReleases() > 0) {
-      clicked = true;
-      break;
-    }
-    // Holding the button on a SCROLL label repeats.
-    const bool onScroll = state.hoverState == 1 || state.hoverState == 2;
-    if (onScroll && CellOfPointer(platform).leftHeld) {
-      clicked = true;
-      break;
-    }
-    if (keyWaiting) break;
+    if (event.action == MouseAction::kRelease) break;
   }
   platform.mouse.HidePointer();
-  if (!clicked) return ReadKeyCode(platform);
 
   if (InListArea(state.layout, CellOfPointer(platform))) {
     Pause(platform, kListClickPauseMs);

@@ -58,6 +58,9 @@ inline constexpr std::array<LabelAction, 7> kLabelActions{{
 
 // The pause after a click in the list area, which gives Enter.
 inline constexpr int kListClickPauseMs = 100;
+// How long a button held on a SCROLL label waits for its release before it
+// repeats: with the bar off (no pause after the key) it sets the pace.
+inline constexpr int kScrollRepeatWaitMs = 10;
 
 // The key code of an extended key's second code; a code that the table lacks
 // gives kNothing.

@@ -5,17 +5,20 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/enter_pair.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
-#include "fileops/messages.h"
 #include "help/help_screens.h"
 #include "printing/print_command.h"
+#include "screen/classic_area.h"
 #include "screen/frame.h"
 #include "screen/scrolling.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
+#include "ui/messages.h"
+#include "ui/options_menu.h"
 
 namespace sidewise {
 
@@ -70,42 +73,33 @@ bool Confirmed(Loop& loop, WarningKind kind) {
   return !loop.state.safety || AskWarning(loop.state, loop.platform, kind);
 }
 
-void OnEnter(Loop& loop) {
-  OptionsMenu(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide(),
-              DumpLinks);
-}
-
 void OnCopy(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kCopy)) return;
-  CopyEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnDelete(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kDelete)) return;
-  DeleteEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  DeleteCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnMove(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kMove)) return;
-  MoveEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
   if (loop.BarRowShown()) {
-    RenameEntry(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
-                loop.BarSide());
+    RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
+                  loop.BarSide());
   } else {
     ShowError(loop.state, loop.platform, code::kNothingToRename);
   }
 }
 
 void OnEdit(Loop& loop) {
-  DirList& list = loop.state.List(loop.BarSide());
-  const Slot slot = loop.selection.slot;
-  const std::int64_t sizeBefore = list[slot].size;
-  EditEntry(loop.state, loop.platform, loop.selection.column, slot, loop.selection.row);
-  list.bytesUsed += list[slot].size - sizeBefore;
+  EditCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
 }
@@ -199,6 +193,53 @@ void ToEnd(Loop& loop, bool last) {
 void OnHome(Loop& loop) { ToEnd(loop, false); }
 void OnEnd(Loop& loop) { ToEnd(loop, true); }
 
+// The options menu's items: the commands of their keys, copy and move without
+// the question their keys ask; the counts shown afterwards but for rename.
+void MenuDelete(Loop& loop) {
+  OnDelete(loop);
+  ShowCounts(loop.state, loop.platform);
+}
+void MenuCopy(Loop& loop) {
+  CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  ShowCounts(loop.state, loop.platform);
+}
+void MenuMove(Loop& loop) {
+  MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  ShowCounts(loop.state, loop.platform);
+}
+
+struct MenuAction {
+  MenuItem item;
+  void (*action)(Loop&);
+};
+
+constexpr std::array<MenuAction, 5> kMenuActions{{
+    {MenuItem::kDelete, MenuDelete},
+    {MenuItem::kEdit, OnEdit},
+    {MenuItem::kCopy, MenuCopy},
+    {MenuItem::kMove, MenuMove},
+    {MenuItem::kRename, OnRename},
+}};
+
+// Enter: the options menu over the bar's entry; ">" in it prints the link dump.
+void OnEnter(Loop& loop) {
+  OptionsMenu menu(loop.state, loop.platform);
+  for (;;) {
+    const MenuRequest request = menu.Next();
+    if (request == MenuRequest::kDumpLinks) {
+      WholeScreen whole(loop.state.screen);
+      DumpLinks(loop.state, loop.platform);
+      continue;
+    }
+    if (request == MenuRequest::kClose) return;
+    WholeScreen whole(loop.state.screen);
+    for (const MenuAction& row : kMenuActions) {
+      if (row.item == menu.Chosen()) row.action(loop);
+    }
+    return;
+  }
+}
+
 void OnEnterPair(Loop& loop) { EnterPair(loop.state, loop.platform, loop.selection); }
 void OnLeavePair(Loop& loop) { LeavePair(loop.state, loop.platform, loop.selection); }
 void OnReadAgain(Loop& loop) { ReadPairAgain(loop.state, loop.platform, loop.selection); }
@@ -259,6 +300,13 @@ void ShowSafety(ProgramState& state) {
   }
 }
 
+void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  Selection selection{true, row, state.layout.ColumnOf(side), slot};
+  Loop loop{state, platform, selection};
+  OnEnter(loop);
+  slot = selection.slot;
+}
+
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
   Dispatch(loop, keyCode);
@@ -305,10 +353,10 @@ void MainLoop(ProgramState& state, Platform& platform) {
   for (;;) {
     FollowScreenSize(state, platform, selection);
     // Esc ends the program even while the terminal is too small to show it.
-    platform.keyboard.LetEscThroughWhileHidden(true);
+    platform.events.LetEscThroughWhileHidden(true);
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
                                            : ReadKeyCode(platform);
-    platform.keyboard.LetEscThroughWhileHidden(false);
+    platform.events.LetEscThroughWhileHidden(false);
     if (keyCode == key::kEsc) return;
     // A new size is laid out at the top of the loop.
     if (keyCode == key::kResized) continue;

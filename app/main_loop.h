@@ -12,6 +12,10 @@ void MainLoop(ProgramState& state, Platform& platform);
 // Acts on one key code by the dispatch table, with the loop's selection.
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode);
 
+// Opens the options menu over the entry of the side on the row and runs the
+// item chosen; the slot becomes the entry that the row shows afterwards.
+void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
+
 // Every key code that the main loop acts on: Esc and the dispatch table's codes.
 // The help pages, the README and the manual page are checked against it.
 [[nodiscard]] std::vector<int> BoundKeyCodes();

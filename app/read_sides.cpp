@@ -1,7 +1,7 @@
 #include "app/read_sides.h"
 
 #include "dirmodel/orders.h"
-#include "fileops/messages.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/read_sides.h"
 #include "bench/side_by_side.h"
 #include "fileops/entry_operations.h"
@@ -111,8 +112,8 @@ struct Program {
       if (!sidewise::ShowsEntry(state, sidewise::Side::kLeft, row)) continue;
       sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
       if (state.left[slot].name != name) continue;
-      return move ? sidewise::MoveEntry(state, platform, slot, row, sidewise::Side::kLeft)
-                  : sidewise::CopyEntry(state, platform, slot, row, sidewise::Side::kLeft);
+      return move ? sidewise::MoveCommand(state, platform, slot, row, sidewise::Side::kLeft)
+                  : sidewise::CopyCommand(state, platform, slot, row, sidewise::Side::kLeft);
     }
     return 1;
   }

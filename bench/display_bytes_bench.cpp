@@ -9,43 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_sides.h"
 #include "tests/e2e/pty_term.h"
 
 namespace {
 
 constexpr std::size_t kToggleGoal = 200;
 
-// A temporary directory with two sides of twenty files, ten names shared.
-class Sides {
- public:
-  Sides() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sidewise-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "left");
-    std::filesystem::create_directories(root_ / "right");
-    for (int i = 0; i < 20; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "file%02d.txt", i);
-      std::ofstream(root_ / "left" / name) << "left " << i << "\n";
-      std::snprintf(name, sizeof name, "file%02d.txt", i + 10);
-      std::ofstream(root_ / "right" / name) << "right " << i << "\n";
-    }
-  }
-  ~Sides() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  Sides(const Sides&) = delete;
-  Sides& operator=(const Sides&) = delete;
-
-  [[nodiscard]] std::string Left() const { return (root_ / "left").string(); }
-  [[nodiscard]] std::string Right() const { return (root_ / "right").string(); }
-
- private:
-  std::filesystem::path root_;
-};
+using Sides = sidewise::bench::BenchSides;
 
 // The bytes that one key costs, counted until the program waits again.
 std::size_t BytesOfKey(sidewise::e2e::PtyTerm& term, VTermKey key) {
@@ -59,7 +30,7 @@ std::size_t BytesOfKey(sidewise::e2e::PtyTerm& term, VTermKey key) {
 
 int main() {
   try {
-    Sides sides;
+    Sides sides(20);
     sidewise::e2e::PtyTerm term({.args = {"--no-mouse", sides.Left(), sides.Right()}});
     if (!term.WaitIdle()) throw std::runtime_error("the program did not start");
     const std::size_t firstFrame = term.BytesReceived();

@@ -12,10 +12,12 @@
 
 namespace sidewise::bench {
 
-class NoKeys : public sidewise::Keyboard {
+class NoKeys : public sidewise::EventSource {
  public:
-  bool KeyWaiting() override { return true; }
-  int ReadRawKey() override { return 13; }
+  sidewise::InputEvent WaitEvent(int) override {
+    return sidewise::InputEvent::Key(sidewise::KeyName::kEnter);
+  }
+  int Arrived() override { return 0; }
 };
 class NoMouse : public sidewise::Mouse {
  public:
@@ -25,10 +27,8 @@ class NoMouse : public sidewise::Mouse {
   void HidePointer() override {}
   sidewise::PointerState State() override { return {}; }
   void SetPosition(int, int) override {}
-  int LeftReleases() override { return 0; }
   void SetXRange(int, int) override {}
   void SetYRange(int, int) override {}
-  void SetTextPointer(int, int) override {}
 };
 class NoClock : public sidewise::Clock {
  public:

@@ -31,6 +31,10 @@ struct DirEntry {
 
 enum class Side { kLeft, kRight };
 
+[[nodiscard]] inline Side OtherSide(Side side) {
+  return side == Side::kLeft ? Side::kRight : Side::kLeft;
+}
+
 // One side: its path (a directory part and a name pattern), its slots, the
 // names of its entries, the number of live entries and the sum of their sizes.
 struct DirList {

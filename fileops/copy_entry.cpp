@@ -3,8 +3,8 @@
 
 namespace sidewise {
 
-std::uint16_t CopyEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  return TransferEntry(state, platform, slot, row, side, false).result;
+Outcome CopyEntry(Files& files, DirList& from, DirList& to, const TransferRequest& request) {
+  return TransferEntry(files, from, to, request, false).outcome;
 }
 
 }  // namespace sidewise

@@ -3,8 +3,6 @@
 #include "dirmodel/read_directory.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
-#include "fileops/messages.h"
-#include "screen/view.h"
 
 namespace sidewise {
 
@@ -25,9 +23,9 @@ std::string DirectoryOf(const std::string& path) {
 
 // Only a regular file goes to the editor: a directory cannot be edited, and
 // opening a FIFO or a device could block for ever or act on the device.
-MessageCode RefusalOnDisk(Platform& platform, const std::string& fullName) {
+MessageCode RefusalOnDisk(Files& files, const std::string& fullName) {
   FoundEntry found;
-  const MessageCode looked = platform.files.Lookup(fullName, found);
+  const MessageCode looked = files.Lookup(fullName, found);
   if (looked != code::kOk) return looked;
   if ((found.attr & attr::kDirectory) != 0) return code::kCannotEdit;
   if ((found.attr & attr::kSystem) != 0) return code::kAccessDenied;
@@ -36,43 +34,31 @@ MessageCode RefusalOnDisk(Platform& platform, const std::string& fullName) {
 
 }  // namespace
 
-void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row) {
-  const Side side = state.layout.SideAt(column);
-  DirList& list = state.List(side);
-  if (!ShowsEntry(state, side, row) || RefusedAttribute(list[slot].attr)) {
-    ShowError(state, platform, code::kCannotEdit);
-    return;
+Outcome PrepareEdit(Files& files, DirList& list, Side side, Slot slot, std::string& path) {
+  Outcome outcome;
+  if (slot == 0 || RefusedAttribute(list[slot].attr)) {
+    outcome.message = code::kCannotEdit;
+    return outcome;
   }
-  const std::string fullName = DirectoryOf(list.path) + std::string(list[slot].name);
-  const MessageCode refusal = RefusalOnDisk(platform, fullName);
-  if (refusal == code::kFileNotFound) {
-    Slot shown = slot;  // the callers take the slot of the bar's row afresh
-    DropEntry(state, platform, side, shown, row);
+  path = DirectoryOf(list.path) + std::string(list[slot].name);
+  outcome.message = RefusalOnDisk(files, path);
+  if (outcome.message == code::kFileNotFound) {
+    RemoveListed(list, slot);
+    outcome.removed = EntryRef{side, slot};
   }
-  if (refusal != code::kOk) {
-    ShowError(state, platform, refusal);
-    return;
-  }
+  outcome.done = outcome.message == code::kOk;
+  return outcome;
+}
 
-  CellBuffer screenCopy;
-  const int columns = state.screen.Columns();
-  const int rows = state.screen.Rows();
-  state.screen.SaveAndClear(screenCopy, 1, 1, columns, rows, state.colours.normalAttr);
-  const EditOutcome outcome = platform.editor.RunEditor(fullName);
-  state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);
-  // A file the editor cannot load is only refused: the program goes on.
-  if (outcome == EditOutcome::kFailed) {
-    ShowError(state, platform, platform.editor.FailureCode());
-    return;
-  }
-  if (outcome != EditOutcome::kSaved) return;
-
+Outcome RefreshEdited(Files& files, DirList& list, Side side, Slot slot, const std::string& path) {
+  Outcome outcome;
   FoundEntry found;
-  if (platform.files.Lookup(fullName, found) == code::kOk) {
-    StoreFound(list, slot, found);  // a save gives the file a new inode
+  if (files.Lookup(path, found) == code::kOk) {
+    RefreshListed(list, slot, found);  // a save gives the file a new inode
   }
-  DrawRow(state, row);
-  PaintBar(state, column, row);
+  outcome.refreshed = EntryRef{side, slot};
+  outcome.done = true;
+  return outcome;
 }
 
 }  // namespace sidewise

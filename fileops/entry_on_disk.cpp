@@ -1,8 +1,6 @@
 #include "fileops/entry_on_disk.h"
 
 #include "dirmodel/read_directory.h"
-#include "screen/status_area.h"
-#include "screen/view.h"
 
 namespace sidewise {
 
@@ -17,30 +15,16 @@ bool SameAsListed(const DirEntry& listed, const FoundEntry& found) {
   return listed.size == found.size && listed.stamp == found.stamp;
 }
 
-void RefreshEntry(ProgramState& state, Platform& platform, Side side, Slot slot, int row,
-                  const FoundEntry& found) {
-  DirList& list = state.List(side);
+void RefreshListed(DirList& list, Slot slot, const FoundEntry& found) {
   list.bytesUsed += found.size - list[slot].size;
   StoreFound(list, slot, found);
-  DrawRow(state, row);
-  PaintBar(state, state.layout.ColumnOf(side), row);
-  ShowCounts(state, platform);
 }
 
-void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, int row) {
-  DirList& list = state.List(side);
+void RemoveListed(DirList& list, Slot slot) {
   list[slot].deleted = true;
-  const int column = state.layout.ColumnOf(side);
-  RemoveFromView(state, side, row);
-  if (ShowsEntry(state, OtherSide(side), row)) {
-    PaintBar(state, column, row);  // the bar stays on the blank half
-  } else {
-    CloseGap(state, side, row, column);
-  }
+  Unlink(list, slot);
   list.count -= 1;
   list.bytesUsed -= list[slot].size;
-  ShowCounts(state, platform);
-  slot = SlotAtRowOf(state, side, row);
 }
 
 }  // namespace sidewise

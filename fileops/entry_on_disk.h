@@ -1,9 +1,9 @@
 #pragma once
 // Keeping a listed entry in step with its file on disk: refreshed from what the
-// disk holds, or taken out of the list and the view when its file has gone.
+// disk holds, or taken out of its list when its file has gone.
 
 #include "platform/files.h"
-#include "screen/program_state.h"
+#include "dirmodel/dir_list.h"
 
 namespace sidewise {
 
@@ -12,15 +12,12 @@ namespace sidewise {
 // directory, its identity alone.
 [[nodiscard]] bool SameAsListed(const DirEntry& listed, const FoundEntry& found);
 
-// Gives the entry on the row what the disk holds now (its size counted in the
-// side's bytes used) and redraws the row, the pair colours, the bar on the
-// entry's half and the counts.
-void RefreshEntry(ProgramState& state, Platform& platform, Side side, Slot slot, int row,
-                  const FoundEntry& found);
+// Gives the entry what the disk holds now, its size counted in the list's
+// bytes used.
+void RefreshListed(DirList& list, Slot slot, const FoundEntry& found);
 
-// Takes the entry on the row out of its list and the view: its half of the row
-// blank, the row closed when the other half is empty too, the counts lowered.
-// The slot becomes the entry that the bar's row shows afterwards.
-void DropEntry(ProgramState& state, Platform& platform, Side side, Slot& slot, int row);
+// Takes the entry out of its list: unlinked, its slot free, the count and the
+// bytes used lowered.
+void RemoveListed(DirList& list, Slot slot);
 
 }  // namespace sidewise

@@ -1,33 +1,35 @@
 #pragma once
-// The operations on the entry under the selection bar. Each receives the
-// selected slot by reference and leaves in it the slot the bar's row shows.
+// The operations on one entry of a side. Each acts on the disk and the lists,
+// asks nothing and draws nothing, and says what it did in its outcome.
 
-#include <cstdint>
+#include <string>
 
-#include "screen/program_state.h"
+#include "fileops/outcome.h"
+#include "dirmodel/dir_list.h"
+#include "platform/files.h"
 
 namespace sidewise {
 
-// Results of CopyEntry and MoveEntry.
-inline constexpr std::uint16_t kCopyDone = 0;
-inline constexpr std::uint16_t kCopyNotDone = 1;
-inline constexpr std::uint16_t kCopyDirectory = 204;
-
-// Prints the diagnostic listing of both tables' links (the options menu's ">").
-using LinkDumper = void (*)(ProgramState& state, Platform& platform);
-// Pops up the menu of actions for the entry under the bar and runs the one chosen.
-void OptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side,
-                 LinkDumper dumpLinks);
-// Copies the entry under the bar to the other side's directory under its name.
-std::uint16_t CopyEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
-// Copies the entry to the other side, then deletes it on its own side.
-std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
-void DeleteEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
-// Asks for a new name and renames the entry in its own directory.
-void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
-// Opens the entry in the editor and refreshes its row afterwards. An entry
-// whose file has gone leaves the list: the caller then takes the slot of the
-// bar's row afresh.
-void EditEntry(ProgramState& state, Platform& platform, int column, Slot slot, int row);
+// Copies the request's entry to the other side's directory under its name.
+[[nodiscard]] Outcome CopyEntry(Files& files, DirList& from, DirList& to,
+                                const TransferRequest& request);
+// Copies the entry to the other side, then deletes it on its own side; within
+// one file system, a rename where it may.
+[[nodiscard]] Outcome MoveEntry(Files& files, DirList& from, DirList& to,
+                                const TransferRequest& request);
+// Deletes the entry's file (an empty directory: removes it); only the file the
+// list shows. `slot` 0: the row shows none.
+[[nodiscard]] Outcome DeleteEntry(Files& files, DirList& list, Side side, Slot slot);
+// Renames the entry in its own directory; never onto another entry.
+[[nodiscard]] Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
+                                  const std::string& newName);
+// Checks that the entry may go to the editor: a regular file, not only hidden
+// or system; `path` receives its full name. An entry whose file has gone
+// leaves its list. `slot` 0: the row shows none.
+[[nodiscard]] Outcome PrepareEdit(Files& files, DirList& list, Side side, Slot slot,
+                                  std::string& path);
+// Gives the entry what the disk holds after the editor saved its file.
+[[nodiscard]] Outcome RefreshEdited(Files& files, DirList& list, Side side, Slot slot,
+                                    const std::string& path);
 
 }  // namespace sidewise

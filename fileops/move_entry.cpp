@@ -3,39 +3,32 @@
 #include "dirmodel/paths.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
-#include "fileops/messages.h"
 #include "fileops/transfer_entry.h"
 
 namespace sidewise {
 
-std::uint16_t MoveEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  const TransferOutcome outcome = TransferEntry(state, platform, slot, row, side, true);
-  if (outcome.result != kCopyDone) return outcome.result;
+Outcome MoveEntry(Files& files, DirList& from, DirList& to, const TransferRequest& request) {
+  TransferOutcome transfer = TransferEntry(files, from, to, request, true);
+  Outcome& outcome = transfer.outcome;
+  if (transfer.result != kCopyDone) return outcome;
 
-  DirList& list = state.List(side);
-  if (!outcome.renamed) {
+  if (!transfer.renamed) {
     // The source goes only while it is still the file that was copied.
-    const std::string path = DirectoryPart(list.path) + std::string(list[slot].name);
+    const std::string path = DirectoryPart(from.path) + std::string(from[request.slot].name);
     FileIdentity now;
-    const MessageCode looked = platform.files.Identify(path, now);
-    if (looked != code::kOk) {
-      ShowError(state, platform, looked);
-      return kCopyDone;
+    outcome.message = files.Identify(path, now);
+    if (outcome.message == code::kOk && !Unchanged(transfer.copied, now)) {
+      outcome.message = code::kSourceChanged;
     }
-    if (!Unchanged(outcome.copied, now)) {
-      ShowError(state, platform, code::kSourceChanged);
-      return kCopyDone;
-    }
-    const MessageCode deleted = platform.files.DeleteFile(path);
-    if (deleted != code::kOk) {
-      ShowError(state, platform, deleted);
-      return kCopyDone;
-    }
+    if (outcome.message == code::kOk) outcome.message = files.DeleteFile(path);
+    if (outcome.message != code::kOk) return outcome;
   }
 
   // The target half shows the file now, so the row stays, and the bar with it.
-  DropEntry(state, platform, side, slot, row);
-  return kCopyDone;
+  RemoveListed(from, request.slot);
+  outcome.refreshed.reset();
+  outcome.removed = EntryRef{request.side, request.slot};
+  return outcome;
 }
 
 }  // namespace sidewise

@@ -1,65 +1,13 @@
-#include <optional>
 #include <string>
 
 #include "dirmodel/pairing.h"
 #include "dirmodel/paths.h"
 #include "fileops/entry_operations.h"
-#include "fileops/messages.h"
 #include "platform/files.h"
-#include "screen/classic_area.h"
-#include "screen/view.h"
 
 namespace sidewise {
 
 namespace {
-
-constexpr int kBoxColumn = 25;
-constexpr int kBoxRow = 8;
-constexpr int kBoxWidth = 30;
-constexpr int kBoxHeight = 8;
-constexpr int kTitleColumn = 26;
-constexpr int kTitleRow = 9;
-constexpr int kTitleWidth = 28;
-constexpr int kLabelColumn = 27;
-constexpr int kCurrentRow = 11;
-constexpr int kNewRow = 13;
-constexpr int kFieldColumn = 41;
-constexpr int kFieldWidth = 12;
-// The longest name the host's file systems take (NAME_MAX), in bytes.
-constexpr std::size_t kLongestName = 255;
-using keychar::kEsc;
-
-// Shows the rename box and returns the name typed, or nothing when the user
-// left with Esc.
-std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
-                                      const DirEntry& entry) {
-  ClassicArea area(state, platform, Edge::kTop);
-  Screen& screen = state.screen;
-  const ColourScheme& colours = state.colours;
-  CellBuffer saved;
-  screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.barAttr);
-  screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
-  screen.WriteCentred("RENAME FILE", kTitleColumn, kTitleRow, kTitleWidth, colours.barAttr,
-                      colours.normalAttr);
-  const std::uint8_t textAttr = screen.CurrentAttr();
-  screen.SetCurrentAttr(colours.normalAttr);
-  screen.MoveCursor(kLabelColumn, kCurrentRow);
-  screen.WriteText("CURRENT NAME: " + NameText(entry));
-  screen.MoveCursor(kLabelColumn, kNewRow);
-  screen.WriteText("NEW NAME:");
-  screen.SetCurrentAttr(textAttr);
-  screen.PaintAttr(kFieldColumn, kNewRow, kFieldWidth, colours.normalAttr);
-
-  std::string name;
-  // The field scrolls within its cells up to the longest name.
-  const FieldOptions options{kEsc, true, ' ', kLongestName};
-  EditField(screen, platform.keyboard, name, kFieldColumn, kNewRow, colours.normalAttr,
-            kFieldWidth, 1, options);
-  const bool abandoned = screen.lastStatus != 0;
-  screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
-  if (abandoned) return std::nullopt;
-  return name;
-}
 
 // A name that stays within the side's directory and is not one of its own
 // two special entries.
@@ -89,44 +37,38 @@ std::uint8_t AttrForName(std::uint8_t attr, const std::string& name) {
 
 }  // namespace
 
-void RenameEntry(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  DirList& list = state.List(side);
-  const std::optional<std::string> typed = AskNewName(state, platform, list[slot]);
-  if (!typed) return;
-  const std::string& newName = *typed;
-  if (!ValidNewName(newName)) {
-    ShowError(state, platform, code::kInvalidName);
-    return;
+Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
+                    const std::string& newName) {
+  Outcome outcome;
+  if (slot == 0) {
+    outcome.message = code::kNothingToRename;
+    return outcome;
   }
-
+  if (!ValidNewName(newName)) {
+    outcome.message = code::kInvalidName;
+    return outcome;
+  }
   const std::string oldName(list[slot].name);
   // A rename never replaces another entry nor leaves the directory.
   if (!PlainName(oldName) || ListHolds(list, newName, slot)) {
-    ShowError(state, platform, code::kAccessDenied);
-    return;
+    outcome.message = code::kAccessDenied;
+    return outcome;
   }
   const std::string directory = DirectoryPart(list.path);
-  const MessageCode result =
-      platform.files.RenameNoReplace(directory + oldName, directory + newName);
-  if (result != code::kOk) {
-    ShowError(state, platform, result);
-    return;
-  }
+  outcome.message = files.RenameNoReplace(directory + oldName, directory + newName);
+  if (outcome.message != code::kOk) return outcome;
 
-  const int column = state.layout.ColumnOf(side);
-  RemoveFromView(state, side, row);
-  if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
+  Unlink(list, slot);
   SetName(list, slot, newName);
   list[slot].attr = AttrForName(list[slot].attr, newName);
-
   Slot place = list[0].next;
   while (RealForward(list, place) && CompareNames(list[place].name, newName) == RowKind::kLeftOnly) {
     place = list[place].next;
   }
   InsertAfter(list, slot, list[place].prev);
-  PlaceByName(state, side, slot);
-  slot = SlotAtRowOf(state, side, row);
-  PaintBar(state, column, row);
+  outcome.renamed = EntryRef{side, slot};
+  outcome.done = true;
+  return outcome;
 }
 
 }  // namespace sidewise

@@ -1,27 +1,31 @@
 #pragma once
-// The part that copy and move share: putting the entry under the bar into the
-// other side's directory and list.
+// The part that copy and move share: putting an entry into the other side's
+// directory and list.
 
 #include <cstdint>
 
+#include "fileops/outcome.h"
 #include "platform/files.h"
-#include "screen/program_state.h"
 
 namespace sidewise {
 
+// Results of a copy or a move, as the commands give them.
+inline constexpr std::uint16_t kCopyDone = 0;
+inline constexpr std::uint16_t kCopyNotDone = 1;
+inline constexpr std::uint16_t kCopyDirectory = 204;
+
 // What a transfer did.
 struct TransferOutcome {
-  std::uint16_t result = 1;  // kCopyDone, kCopyNotDone or kCopyDirectory
-  bool renamed = false;      // the source was renamed into the target: it is gone
-  FileIdentity copied;       // the source file as the copy found it when it opened it
+  Outcome outcome;
+  std::uint16_t result = kCopyNotDone;  // kCopyDone, kCopyNotDone or kCopyDirectory
+  bool renamed = false;                 // the source was renamed into the target: it is gone
+  FileIdentity copied;  // the source file as the copy found it when it opened it
 };
 
-// Copies the entry at the row of the side to the other side (for a move, a
-// rename within one file system where it may), and brings the other side's
-// list, row and counts up to date. Every refusal and fault is shown; a source
-// that has gone from disk leaves its list, and the slot becomes the entry that
-// the bar's row shows then.
-[[nodiscard]] TransferOutcome TransferEntry(ProgramState& state, Platform& platform, Slot& slot,
-                                            int row, Side side, bool move);
+// Copies the request's entry of `from` to the other side (for a move, a rename
+// within one file system where it may), and brings the other side's list up
+// to date. A source that has gone from disk leaves its list.
+[[nodiscard]] TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
+                                            const TransferRequest& request, bool move);
 
 }  // namespace sidewise

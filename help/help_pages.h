@@ -53,6 +53,7 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
     HelpLine{9, "F1             -  Display These Help Screens"},
     HelpLine{10, "ESC            -  Stop A Printer Command That Does Not End"},
+    HelpLine{11, "                  Or A Copy That Shows Its Progress"},
     HelpLine{12, "HOME           -  Display First Window Of Information"},
     HelpLine{14, "END            -  Display Last Window Of Information"},
     HelpLine{16, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},

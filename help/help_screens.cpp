@@ -1,6 +1,7 @@
 #include "help/help_screens.h"
 
 #include "help/help_pages.h"
+#include "platform/event_reader.h"
 
 namespace sidewise {
 
@@ -50,9 +51,8 @@ void DrawPage(ProgramState& state, int page) {
 }
 
 // Reads one key; an extended key gives its second code.
-int ReadCode(Keyboard& keyboard) {
-  const int key = keyboard.ReadRawKey();
-  return key == 0 ? keyboard.ReadRawKey() : key;
+int ReadCode(EventSource& events) {
+  return WaitPcKey(events).code;
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void HelpScreens(ProgramState& state, Platform& platform) {
   int page = 1;
   while (page >= 1 && page <= 3) {
     DrawPage(state, page);
-    const int code = ReadCode(platform.keyboard);
+    const int code = ReadCode(platform.events);
     if (code == kEsc) {
       page = 0;
     } else if (code == kPageDownCode) {

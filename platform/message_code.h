@@ -45,7 +45,7 @@ inline constexpr MessageCode kTooManySymbolicLinks = 215; // a loop of symbolic 
 inline constexpr MessageCode kChangedSinceListed = 216;   // the file is not the one listed
 inline constexpr MessageCode kFileTooLargeToEdit = 217;   // more than the editor holds
 inline constexpr MessageCode kInvalidName = 218;          // a new name empty, blank or with "/"
-inline constexpr MessageCode kCopyStopped = 219;          // a copy's progress hook stopped it; no text
+inline constexpr MessageCode kCopyStopped = 219;          // a copy's progress hook stopped it
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

@@ -1,13 +1,13 @@
 #pragma once
-// The mouse as the PC mouse driver answers: positions in driver units, 8 to a
-// cell and counted from 0 (x = 8 * (column - 1), y = 8 * (row - 1)).
+// The mouse pointer as the program places and asks for it, in cells; what it
+// does comes as input events (see input_event.h).
 
 namespace sidewise {
 
 struct PointerState {
   int buttons = 0;  // bit 0: the left button is held
-  int x = 0;
-  int y = 0;
+  int column = 1;   // the cell under the pointer, 1-based
+  int row = 1;
 };
 
 class Mouse {
@@ -20,13 +20,12 @@ class Mouse {
   [[nodiscard]] virtual int Reset() = 0;
   virtual void ShowPointer() = 0;
   virtual void HidePointer() = 0;
+  // Where the pointer stands, as of the last mouse event read.
   [[nodiscard]] virtual PointerState State() = 0;
-  virtual void SetPosition(int x, int y) = 0;
-  // Releases of the left button since the previous query; the query resets it.
-  [[nodiscard]] virtual int LeftReleases() = 0;
+  virtual void SetPosition(int column, int row) = 0;
+  // The columns and rows the pointer keeps within.
   virtual void SetXRange(int lowest, int highest) = 0;
   virtual void SetYRange(int lowest, int highest) = 0;
-  virtual void SetTextPointer(int firstScanLine, int lastScanLine) = 0;
 };
 
 }  // namespace sidewise

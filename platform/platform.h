@@ -6,7 +6,8 @@
 #include "platform/display.h"
 #include "platform/editor.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/input_event.h"
+#include "platform/pc_keys.h"
 #include "platform/mouse.h"
 #include "platform/printer_port.h"
 
@@ -14,7 +15,7 @@ namespace sidewise {
 
 struct Platform {
   Display& display;
-  Keyboard& keyboard;
+  EventSource& events;
   Mouse& mouse;
   Clock& clock;
   Files& files;

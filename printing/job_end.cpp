@@ -1,7 +1,7 @@
 #include "printing/job_end.h"
 
-#include "fileops/message_box.h"
-#include "fileops/messages.h"
+#include "ui/message_box.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 
@@ -12,19 +12,14 @@ constexpr int kQuietWaitMs = 300;
 // How long one wait for the command lasts between looks at the keyboard.
 constexpr int kWaitStepMs = 50;
 
-// Reads the keys typed meanwhile; true when Esc was among them. The others
-// mean nothing here and are dropped.
+// Reads the events that came meanwhile; true when Esc was among them. The
+// others mean nothing here and are dropped.
 bool EscTyped(Platform& platform) {
-  Keyboard& keyboard = platform.keyboard;
-  while (keyboard.KeyWaiting()) {
-    const int key = keyboard.ReadRawKey();
-    if (key == 0) {
-      (void)keyboard.ReadRawKey();
-    } else if (key == keychar::kEsc) {
-      return true;
-    }
+  for (;;) {
+    const InputEvent event = platform.events.WaitEvent(0);
+    if (event.kind == EventKind::kTimeout) return false;
+    if (event.IsKey(KeyName::kEsc)) return true;
   }
-  return false;
 }
 
 // Shows that the command still runs and waits for its end, or for Esc, which

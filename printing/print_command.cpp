@@ -1,10 +1,10 @@
 #include "printing/print_command.h"
 
-#include "fileops/messages.h"
 #include "printing/comparison_report.h"
 #include "printing/directory_report.h"
-#include "printing/print_menu.h"
 #include "printing/printer.h"
+#include "ui/messages.h"
+#include "ui/print_menu.h"
 
 namespace sidewise {
 

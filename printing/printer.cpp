@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 
@@ -61,11 +62,9 @@ bool SendRun(Platform& platform, char32_t ch, std::size_t count, std::uint16_t t
 // Waits for A, R or I in either case; any other key is passed over.
 char ReadFaultAnswer(Platform& platform) {
   for (;;) {
-    const int key = platform.keyboard.ReadRawKey();
-    if (key == 0) {
-      (void)platform.keyboard.ReadRawKey();
-      continue;
-    }
+    const PcKey read = WaitPcKey(platform.events);
+    if (read.extended) continue;
+    const int key = read.code;
     if (key == 'A' || key == 'a') return 'A';
     if (key == 'R' || key == 'r') return 'R';
     if (key == 'I' || key == 'i') return 'I';
@@ -110,38 +109,40 @@ void EjectPage(ProgramState& state, Platform& platform) {
   }
 }
 
-void PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint8_t count) {
+bool PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint8_t count) {
   const std::uint16_t timeout = StartDirect(state, platform);
-  if (count == 0) return;
-  if (SendRun(platform, ch, count, timeout)) state.screen.lastStatus = 0;
+  if (count == 0) return true;
+  if (!SendRun(platform, ch, count, timeout)) return false;
+  state.screen.lastStatus = 0;
+  return true;
 }
 
-void PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
+bool PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
                    std::uint16_t indent) {
   const std::uint16_t timeout = StartDirect(state, platform);
   const std::u32string chars = DisplayChars(text);
   if (!chars.empty()) {
-    if (!SendRun(platform, U' ', indent, timeout)) return;
-    if (!SendText(platform, chars, timeout)) return;
+    if (!SendRun(platform, U' ', indent, timeout)) return false;
+    if (!SendText(platform, chars, timeout)) return false;
   }
-  if (SendCharacter(platform, kLineFeed, timeout)) state.screen.lastStatus = 0;
+  if (!SendCharacter(platform, kLineFeed, timeout)) return false;
+  state.screen.lastStatus = 0;
+  return true;
 }
 
-void PrintCentred(ProgramState& state, Platform& platform, std::string_view text,
+bool PrintCentred(ProgramState& state, Platform& platform, std::string_view text,
                   std::uint8_t width, char32_t fill) {
   const std::uint16_t timeout = StartDirect(state, platform);
-  if (width == 0) return;
+  if (width == 0) return true;
   std::u32string chars = DisplayChars(text);
-  if (chars.size() >= width) {
-    chars.resize(width);
-    if (SendText(platform, chars, timeout)) state.screen.lastStatus = 0;
-    return;
-  }
+  if (chars.size() >= width) chars.resize(width);
   const std::size_t spare = width - chars.size();
-  if (SendRun(platform, fill, spare / 2, timeout) && SendText(platform, chars, timeout) &&
-      SendRun(platform, fill, spare - spare / 2, timeout)) {
-    state.screen.lastStatus = 0;
+  if (!SendRun(platform, fill, spare / 2, timeout) || !SendText(platform, chars, timeout) ||
+      !SendRun(platform, fill, spare - spare / 2, timeout)) {
+    return false;
   }
+  state.screen.lastStatus = 0;
+  return true;
 }
 
 }  // namespace sidewise

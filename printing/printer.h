@@ -19,15 +19,18 @@ void EjectPage(ProgramState& state, Platform& platform);
 // The time a character of the direct operations may wait, in clock ticks.
 [[nodiscard]] std::uint16_t TimeoutTicks(const ProgramState& state);
 
+// Each direct operation returns false when a character timed out: the rest of
+// its characters are lost. Nothing to send counts as done.
+
 // Sends the character `count` times.
-void PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint8_t count);
+bool PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint8_t count);
 // Sends `indent` blanks and the text (nothing of either when the text is
 // empty), then a line feed without a carriage return.
-void PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
+bool PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
                    std::uint16_t indent);
 // Sends the text centred in exactly `width` characters of fill (the odd one on
 // the right); a longer text is cut to its first `width` characters.
-void PrintCentred(ProgramState& state, Platform& platform, std::string_view text,
+bool PrintCentred(ProgramState& state, Platform& platform, std::string_view text,
                   std::uint8_t width, char32_t fill);
 
 }  // namespace sidewise

@@ -13,15 +13,15 @@ void Printout::Text(std::string_view text) {
 void Printout::LineEnd() { Text("\r\n"); }
 
 void Printout::Repeat(char32_t ch, std::uint8_t count) {
-  if (!failed_) PrintRepeat(state_, platform_, ch, count);
+  if (!failed_ && !PrintRepeat(state_, platform_, ch, count)) failed_ = true;
 }
 
 void Printout::Indented(std::string_view text, std::uint16_t indent) {
-  if (!failed_) PrintIndented(state_, platform_, text, indent);
+  if (!failed_ && !PrintIndented(state_, platform_, text, indent)) failed_ = true;
 }
 
 void Printout::Centred(std::string_view text, std::uint8_t width, char32_t fill) {
-  if (!failed_) PrintCentred(state_, platform_, text, width, fill);
+  if (!failed_ && !PrintCentred(state_, platform_, text, width, fill)) failed_ = true;
 }
 
 void Printout::Eject() {

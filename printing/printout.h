@@ -1,7 +1,8 @@
 #pragma once
 // One printed job (a report or the link dump): text and line ends on the
 // printer device, each write checked, the direct operations and the page eject
-// beside them. After the first failed write nothing more reaches the printer.
+// beside them. After the first failed write, or the first character of a direct
+// operation that timed out, nothing more reaches the printer.
 
 #include <cstdint>
 #include <string_view>
@@ -21,7 +22,8 @@ class Printout {
   void Centred(std::string_view text, std::uint8_t width, char32_t fill = U' ');
   void Eject();
 
-  // True once a write to the device has failed: the job must not go on.
+  // True once a write to the device has failed or a character timed out: the
+  // job must not go on.
   [[nodiscard]] bool Failed() const { return failed_; }
 
   // Hands the job over (see job_end.h); tells the user when a write failed or

@@ -4,8 +4,6 @@ namespace sidewise {
 
 namespace {
 
-constexpr int kCellUnits = 8;  // mouse driver units to a cell
-
 ScreenArea AreaAt(const Layout& layout, Edge edge) {
   return {layout.boxShift, edge == Edge::kBottom ? layout.bottomShift : 0, kMinColumns,
           kMinRows};
@@ -15,8 +13,8 @@ ScreenArea AreaAt(const Layout& layout, Edge edge) {
 
 PointerState ShiftedMouse::State() {
   PointerState state = mouse_.State();
-  state.x -= xShift_;
-  state.y -= yShift_;
+  state.column -= xShift_;
+  state.row -= yShift_;
   return state;
 }
 
@@ -31,9 +29,9 @@ void ShiftedMouse::SetYRange(int lowest, int highest) {
 ClassicArea::ClassicArea(ProgramState& state, Platform& platform, Edge edge)
     : screen_(state.screen),
       saved_(state.screen.Area()),
-      mouse_(platform.mouse, kCellUnits * AreaAt(state.layout, edge).columnShift,
-             kCellUnits * AreaAt(state.layout, edge).rowShift),
-      platform_{platform.display, platform.keyboard, mouse_,         platform.clock,
+      mouse_(platform.mouse, AreaAt(state.layout, edge).columnShift,
+             AreaAt(state.layout, edge).rowShift),
+      platform_{platform.display, platform.events, mouse_,           platform.clock,
                 platform.files,   platform.printer,  platform.editor} {
   screen_.SetArea(AreaAt(state.layout, edge));
 }

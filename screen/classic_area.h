@@ -11,7 +11,7 @@ namespace sidewise {
 
 enum class Edge { kTop, kBottom };
 
-// A mouse that reports and takes positions relative to a shifted area.
+// A mouse that reports and takes positions relative to a shifted area, in cells.
 class ShiftedMouse : public Mouse {
  public:
   ShiftedMouse(Mouse& mouse, int xShift, int yShift)
@@ -22,11 +22,11 @@ class ShiftedMouse : public Mouse {
   void ShowPointer() override { mouse_.ShowPointer(); }
   void HidePointer() override { mouse_.HidePointer(); }
   [[nodiscard]] PointerState State() override;
-  void SetPosition(int x, int y) override { mouse_.SetPosition(x + xShift_, y + yShift_); }
-  [[nodiscard]] int LeftReleases() override { return mouse_.LeftReleases(); }
+  void SetPosition(int column, int row) override {
+    mouse_.SetPosition(column + xShift_, row + yShift_);
+  }
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
-  void SetTextPointer(int first, int last) override { mouse_.SetTextPointer(first, last); }
 
  private:
   Mouse& mouse_;

@@ -18,10 +18,6 @@
 
 namespace sidewise {
 
-[[nodiscard]] inline Side OtherSide(Side side) {
-  return side == Side::kLeft ? Side::kRight : Side::kLeft;
-}
-
 // The window of the list area on the paired rows: the index of the row shown
 // on the first list row.
 struct ListWindow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/event_reader.h"
 #include "platform/utf8.h"
 
 namespace sidewise {
@@ -360,7 +361,7 @@ int Finish(Screen& screen, Field& field, std::string& text, int status) {
 
 }  // namespace
 
-int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column, int row,
+int EditField(Screen& screen, EventSource& events, std::string& text, int column, int row,
               std::uint8_t attr, int width, int start, const FieldOptions& options) {
   const auto done = [&screen](int status) {
     screen.lastStatus = static_cast<std::uint8_t>(status);
@@ -383,9 +384,10 @@ int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column,
     // The caller shows the text at first; a scrolling field shows it afterwards.
     if (field.Scrolls() && !firstKey) field.Show();
     screen.MoveCursor(field.CursorColumn(), row);
-    const int key = keyboard.ReadRawKey();
-    if (key == 0) {
-      const int second = keyboard.ReadRawKey();
+    const PcKey read = WaitPcKey(events);
+    const int key = read.code;
+    if (read.extended) {
+      const int second = read.code;
       if (options.stopKey != 0 && !options.stopKeyIsChar && second == options.stopKey) {
         return Finish(screen, field, text, kFieldStopKey);
       }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/input_event.h"
 
 namespace sidewise {
 
@@ -124,7 +124,7 @@ struct FieldOptions {
 // field of `width` cells at (column, row); returns kFieldEnter, kFieldTooLong or
 // kFieldStopKey, also left in lastStatus. Every character typed is kept as
 // typed; one that does not take one column shows as "?".
-int EditField(Screen& screen, Keyboard& keyboard, std::string& text, int column, int row,
+int EditField(Screen& screen, EventSource& events, std::string& text, int column, int row,
               std::uint8_t attr, int width, int start, const FieldOptions& options);
 
 }  // namespace sidewise

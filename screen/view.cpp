@@ -117,10 +117,18 @@ Slot SlotAtTop(const ProgramState& state, int column) {
 void RemoveFromView(ProgramState& state, Side side, int row) {
   const std::size_t index = RowIndexAt(state, row);
   ++state.rowsVersion;
-  Slot& slot = state.rows[index].Of(side);
-  Unlink(state.List(side), slot);
-  slot = kNoEntry;
+  state.rows[index].Of(side) = kNoEntry;
   DrawRow(state, row);
+}
+
+void RemoveFromRow(ProgramState& state, Side side, int row) {
+  const int column = state.layout.ColumnOf(side);
+  RemoveFromView(state, side, row);
+  if (ShowsEntry(state, OtherSide(side), row)) {
+    PaintBar(state, column, row);  // the bar stays on the blank half
+  } else {
+    CloseGap(state, side, row, column);
+  }
 }
 
 void CloseGap(ProgramState& state, Side side, int row, int column) {
@@ -128,11 +136,15 @@ void CloseGap(ProgramState& state, Side side, int row, int column) {
   state.rows.erase(state.rows.begin() + static_cast<std::ptrdiff_t>(index));
   ++state.rowsVersion;
   // Only the side's own entries decide: what was the first row below the page
-  // is now the page's last row.
+  // is now the page's last row. Read from the rows alone: an entry renamed is
+  // already linked at its new place in the list before it has a row.
   const DirList& list = state.List(side);
   const std::size_t belowNow =
       state.view.first + static_cast<std::size_t>(state.layout.ListRows()) - 1;
-  const bool somethingBelow = SideHasEntryFrom(state.rows, list, side, belowNow);
+  bool somethingBelow = false;
+  for (std::size_t k = belowNow; k < state.rows.size() && !somethingBelow; ++k) {
+    somethingBelow = state.rows[k].Of(side) != kNoEntry;
+  }
   const bool somethingAbove = SideHasEntryBefore(state.rows, list, side, state.view.first);
   if (!somethingBelow && somethingAbove) state.view.first -= 1;
   DrawList(state);

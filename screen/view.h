@@ -35,9 +35,12 @@ void LiftBar(ProgramState& state, int column, int row);
 // SlotAtRowOf the first list row.
 [[nodiscard]] Slot SlotAtTop(const ProgramState& state, int column);
 
-// Takes the side's entry on the row off the row and out of its list, and
+// Takes the side's entry off the row (its list is the caller's to change) and
 // redraws the row.
 void RemoveFromView(ProgramState& state, Side side, int row);
+// RemoveFromView, with the bar at the side's half of the row: on the blank
+// half while the other half shows an entry, else the row closed (CloseGap).
+void RemoveFromRow(ProgramState& state, Side side, int row);
 // Closes a row that shows no entry in either column: the rows below it move up
 // when the side has entries below the page (or none above), else the rows above
 // it move down; the bar is painted at (column, row).

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/editor/editor_file.h"
+#include "platform/event_reader.h"
 #include "platform/editor/text_units.h"
 #include "platform/utf8.h"
 
@@ -102,9 +103,8 @@ EditOutcome TextEditor::RunEditor(const std::string& path) {
 
 TextEditor::Key TextEditor::ReadKey() {
   display_.Flush();
-  const int code = keyboard_.ReadRawKey();
-  if (code == 0) return Key{keyboard_.ReadRawKey(), true};
-  return Key{code, false};
+  const PcKey key = WaitPcKey(events_);
+  return Key{key.code, key.extended};
 }
 
 std::optional<EditOutcome> TextEditor::Dispatch(Key key) {

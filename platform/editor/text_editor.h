@@ -1,6 +1,6 @@
 #pragma once
 // The built-in full-screen text editor with WordStar-style commands. It draws
-// only through the Display and reads only the Keyboard.
+// only through the Display and reads only its input events.
 //
 // Screen (editor_layout.h): on 80 x 25, row 2 and row 24 and columns 1 and 80
 // frame the one window (columns 2 to 79 of rows 3 to 23), with the file's name
@@ -18,13 +18,13 @@
 #include "platform/editor/edit_history.h"
 #include "platform/editor/editor_layout.h"
 #include "platform/editor/text_buffer.h"
-#include "platform/keyboard.h"
+#include "platform/input_event.h"
 
 namespace sidewise {
 
 class TextEditor : public Editor {
  public:
-  TextEditor(Display& display, Keyboard& keyboard) : display_(display), keyboard_(keyboard) {}
+  TextEditor(Display& display, EventSource& events) : display_(display), events_(events) {}
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override;
   [[nodiscard]] MessageCode FailureCode() const override { return failure_; }
 
@@ -96,7 +96,7 @@ class TextEditor : public Editor {
   void DrawStatusText(const std::string& text);
 
   Display& display_;
-  Keyboard& keyboard_;
+  EventSource& events_;
 
   EditorLayout layout_;
   std::string path_;

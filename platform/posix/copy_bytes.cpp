@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,12 @@ namespace {
 
 // The buffer of the read and write loop.
 constexpr std::size_t kBufferBytes = 128 * 1024;
+// A step that takes longer than this halves the next one, down to the
+// smallest; one quicker than the other doubles it, up to kCopyStepBytes. The
+// hook then hears of the copy about every 50 ms at worst on a slow disk.
+constexpr auto kSlowStep = std::chrono::milliseconds(50);
+constexpr auto kQuickStep = std::chrono::milliseconds(10);
+constexpr std::size_t kSmallestStep = 64 * 1024;
 
 // True when copy_file_range refuses the pair of files, rather than failing on
 // them: the read and write loop can still copy.
@@ -54,12 +61,14 @@ class Copier {
   // ended (before `end` when the source shrank).
   MessageCode CopyRange(off_t& at, off_t end) {
     while (at < end) {
-      const auto step = static_cast<std::size_t>(std::min<off_t>(end - at, kCopyStepBytes));
+      const auto step = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(stepBytes_)));
       bool ended = false;
+      const auto began = std::chrono::steady_clock::now();
       const MessageCode result = kernelCopy_ != nullptr ? ByKernel(at, step, ended)
                                                         : ByReadAndWrite(at, step, ended);
       if (result != code::kOk) return result;
       if (ended) return code::kOk;
+      FitStep(std::chrono::steady_clock::now() - began);
       if (progress_ && !progress_(static_cast<std::int64_t>(at), total_)) {
         return code::kCopyStopped;
       }
@@ -70,6 +79,13 @@ class Copier {
   void SetTotal(off_t total) { total_ = static_cast<std::int64_t>(total); }
 
  private:
+  // Halves the step when one took long, doubles it back when one was quick,
+  // so that the progress hook hears of a slow disk often enough too.
+  void FitStep(std::chrono::steady_clock::duration took) {
+    if (took > kSlowStep && stepBytes_ > kSmallestStep) stepBytes_ /= 2;
+    if (took < kQuickStep && stepBytes_ < kCopyStepBytes) stepBytes_ *= 2;
+  }
+
   // Moves up to `step` bytes by the kernel; falls back on reads and writes
   // for good when the kernel refuses or gives nothing short of the end.
   MessageCode ByKernel(off_t& at, std::size_t step, bool& ended) {
@@ -119,6 +135,7 @@ class Copier {
   KernelCopy kernelCopy_;  // nullptr once the kernel refused
   std::vector<char> buffer_;
   std::int64_t total_ = 0;
+  std::size_t stepBytes_ = kCopyStepBytes;
 };
 
 }  // namespace

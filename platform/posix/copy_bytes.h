@@ -20,7 +20,9 @@ using KernelCopy = ssize_t (*)(int from, off_t* fromOffset, int to, off_t* toOff
 ssize_t KernelCopyRange(int from, off_t* fromOffset, int to, off_t* toOffset, std::size_t length,
                         unsigned flags);
 
-// The most bytes moved between two calls of the progress hook.
+// The most bytes moved between two calls of the progress hook; a step that is
+// slow to copy makes the next ones smaller, so that the hook hears of a slow
+// copy about every 50 ms (at most every 100 ms while a step of 64 KiB does).
 inline constexpr std::size_t kCopyStepBytes = 4 * 1024 * 1024;
 
 // Copies all of `from` into `to`, an empty file, by offsets (neither file's

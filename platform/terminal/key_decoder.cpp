@@ -6,59 +6,57 @@
 #include <array>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-
 namespace sidewise {
 
 namespace {
 
-using keychar::kBackspace;
-using keychar::kEnter;
-constexpr int kDelete = 127;
+constexpr std::uint32_t kBackspaceByte = 8;
+constexpr std::uint32_t kEnterByte = 13;
+constexpr std::uint32_t kEscByte = 27;
+constexpr std::uint32_t kFirstPrintable = 32;
+constexpr std::uint32_t kDelete = 127;
 constexpr std::uint32_t kFirstC1Control = 0x80;
 constexpr std::uint32_t kLastC1Control = 0x9F;
+constexpr std::uint32_t kCtrlOffset = 64;  // Ctrl+A is 1
 
-// The second codes of the extended keys that the terminal reports by a code.
-// The keypad's own Home, PgUp, End and PgDn (KEY_A1 ...) count as those keys.
-constexpr std::array<std::pair<int, int>, 24> kSecondCodes{{
-    {KEY_F(1), scan::kF1},     {KEY_F(2), scan::kF1 + 1}, {KEY_F(3), scan::kF1 + 2},
-    {KEY_F(4), scan::kF1 + 3}, {KEY_F(5), scan::kF5},     {KEY_F(6), scan::kF5 + 1},
-    {KEY_F(7), scan::kF5 + 2}, {KEY_F(8), scan::kF5 + 3}, {KEY_F(9), scan::kF5 + 4},
-    {KEY_F(10), scan::kF10},   {KEY_HOME, scan::kHome},   {KEY_A1, scan::kHome},
-    {KEY_UP, scan::kUp},       {KEY_PPAGE, scan::kPgUp},  {KEY_A3, scan::kPgUp},
-    {KEY_LEFT, scan::kLeft},   {KEY_RIGHT, scan::kRight}, {KEY_END, scan::kEnd},
-    {KEY_C1, scan::kEnd},      {KEY_DOWN, scan::kDown},   {KEY_NPAGE, scan::kPgDn},
-    {KEY_C3, scan::kPgDn},     {KEY_IC, scan::kIns},      {KEY_DC, scan::kDel},
+// The named keys that the terminal reports by a code. The keypad's own Home,
+// PgUp, End and PgDn (KEY_A1 ...) count as those keys.
+constexpr std::array<std::pair<int, KeyName>, 30> kNamedKeys{{
+    {KEY_F(1), KeyName::kF1},      {KEY_F(2), KeyName::kF2},     {KEY_F(3), KeyName::kF3},
+    {KEY_F(4), KeyName::kF4},      {KEY_F(5), KeyName::kF5},     {KEY_F(6), KeyName::kF6},
+    {KEY_F(7), KeyName::kF7},      {KEY_F(8), KeyName::kF8},     {KEY_F(9), KeyName::kF9},
+    {KEY_F(10), KeyName::kF10},    {KEY_HOME, KeyName::kHome},   {KEY_A1, KeyName::kHome},
+    {KEY_UP, KeyName::kUp},        {KEY_PPAGE, KeyName::kPgUp},  {KEY_A3, KeyName::kPgUp},
+    {KEY_LEFT, KeyName::kLeft},    {KEY_RIGHT, KeyName::kRight}, {KEY_END, KeyName::kEnd},
+    {KEY_C1, KeyName::kEnd},       {KEY_DOWN, KeyName::kDown},   {KEY_NPAGE, KeyName::kPgDn},
+    {KEY_C3, KeyName::kPgDn},      {KEY_IC, KeyName::kIns},      {KEY_DC, KeyName::kDel},
+    {kCtrlLeftKey, KeyName::kCtrlLeft}, {kCtrlRightKey, KeyName::kCtrlRight},
+    {kCtrlPgDnKey, KeyName::kCtrlPgDn}, {kCtrlPgUpKey, KeyName::kCtrlPgUp},
+    {KEY_BACKSPACE, KeyName::kBackspace}, {KEY_ENTER, KeyName::kEnter},
 }};
 
-std::vector<int> DecodeKeyCode(int code) {
-  if (code == KEY_BACKSPACE) return {kBackspace};
-  if (code == KEY_ENTER) return {kEnter};
-  if (code == kCtrlLeftKey) return {0, scan::kCtrlLeft};
-  if (code == kCtrlRightKey) return {0, scan::kCtrlRight};
-  if (code == kCtrlPgDnKey) return {0, scan::kCtrlPgDn};
-  if (code == kCtrlPgUpKey) return {0, scan::kCtrlPgUp};
-  for (const auto& [keyCode, second] : kSecondCodes) {
-    if (keyCode == code) return {0, second};
+std::optional<InputEvent> DecodeKeyCode(int code) {
+  for (const auto& [keyCode, name] : kNamedKeys) {
+    if (keyCode == code) return InputEvent::Key(name);
   }
-  return {};
+  return std::nullopt;
 }
 
-std::vector<int> DecodeCharacter(std::uint32_t ch) {
-  // Ctrl+Space gives 0, which would read as the start of an extended key.
-  if (ch == 0) return {};
-  if (ch == kDelete) return {kBackspace};
-  if (ch < 0x80) return {static_cast<int>(ch)};
-  if (ch >= kFirstC1Control && ch <= kLastC1Control) return {};
-  if (ch > 0x10FFFF) return {};
-  if (const auto code = UnicodeToCp437(static_cast<char32_t>(ch))) return {*code};
-  return {kWideCharBase + static_cast<int>(ch)};
+std::optional<InputEvent> DecodeCharacter(std::uint32_t ch) {
+  if (ch == kBackspaceByte || ch == kDelete) return InputEvent::Key(KeyName::kBackspace);
+  if (ch == kEnterByte) return InputEvent::Key(KeyName::kEnter);
+  if (ch == kEscByte) return InputEvent::Key(KeyName::kEsc);
+  // Ctrl+Space gives 0, which no key of the program uses.
+  if (ch == 0) return std::nullopt;
+  if (ch < kFirstPrintable) return InputEvent::Ctrl(static_cast<char32_t>(ch + kCtrlOffset));
+  if (ch >= kFirstC1Control && ch <= kLastC1Control) return std::nullopt;
+  if (ch > 0x10FFFF) return std::nullopt;
+  return InputEvent::Character(static_cast<char32_t>(ch));
 }
 
 }  // namespace
 
-std::vector<int> DecodeKey(bool isKeyCode, std::uint32_t value) {
+std::optional<InputEvent> DecodeKey(bool isKeyCode, std::uint32_t value) {
   if (isKeyCode) return DecodeKeyCode(static_cast<int>(value));
   return DecodeCharacter(value);
 }

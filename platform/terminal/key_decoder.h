@@ -1,9 +1,11 @@
 #pragma once
-// Turns one key as ncursesw reports it into the raw key bytes of the PC
-// keyboard: a character, or 0 followed by the second code of an extended key.
+// Turns one key as ncursesw reports it into an input event: a named key, a
+// character, or Ctrl and a letter.
 
 #include <cstdint>
-#include <vector>
+#include <optional>
+
+#include "platform/input_event.h"
 
 namespace sidewise {
 
@@ -15,9 +17,8 @@ inline constexpr int kCtrlRightKey = 0x1001;
 inline constexpr int kCtrlPgDnKey = 0x1002;
 inline constexpr int kCtrlPgUpKey = 0x1003;
 
-// The raw key bytes of one key read with get_wch: `isKeyCode` tells a function
-// key code (KEY_CODE_YES) from a typed character. An empty result means that
-// the key is ignored.
-[[nodiscard]] std::vector<int> DecodeKey(bool isKeyCode, std::uint32_t value);
+// The event of one key read with get_wch: `isKeyCode` tells a function key
+// code (KEY_CODE_YES) from a typed character. Nothing means that the key is ignored.
+[[nodiscard]] std::optional<InputEvent> DecodeKey(bool isKeyCode, std::uint32_t value);
 
 }  // namespace sidewise

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -27,10 +28,8 @@ namespace sidewise {
 
 namespace {
 
-using keychar::kEsc;
-constexpr int kPollMilliseconds = 10;
+constexpr wint_t kEsc = 27;
 constexpr int kEscapeDelayMilliseconds = 25;
-constexpr int kCellUnits = 8;  // mouse driver units to a cell
 constexpr int kLongestSequence = 32;
 
 // ncursesw writes UTF-8 only in a UTF-8 locale. A process started without one
@@ -122,12 +121,6 @@ attr_t VideoAttributes(const TerminalLook& look) {
   return attrs;
 }
 
-// The driver keeps the pointer inside its range and reports text-mode
-// positions as whole cells.
-int Snap(int units, int lowest, int highest) {
-  const int kept = std::clamp(units, lowest, std::max(lowest, highest));
-  return kept / kCellUnits * kCellUnits;
-}
 
 }  // namespace
 
@@ -315,57 +308,98 @@ void Terminal::Flush() {
   shownCursorVisible_ = CursorVisible();
 }
 
-bool Terminal::KeyWaiting() {
-  if (!pending_.empty()) return true;
-  if (!active_) return true;
-  Flush();
-  ReadInput(kPollMilliseconds);
-  return !pending_.empty();
-}
-
-int Terminal::ReadRawKey() {
-  while (pending_.empty()) {
-    if (!active_) return kEsc;
+InputEvent Terminal::WaitEvent(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (!events_.empty()) return Deliver();
+    if (!active_) return InputEvent::Key(KeyName::kEsc);
     Flush();
-    ReadInput(-1);
+    // What ncurses holds already, or the terminal has sent, comes first.
+    bool read = false;
+    while (events_.empty() && ReadInput(0)) read = true;
+    if (!events_.empty() || read) continue;
+    int wait = kWaitForever;
+    if (timeoutMs >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return InputEvent::Timeout();
+      wait = static_cast<int>(left.count());
+    }
+    WaitForInputOrResize(wait);
   }
-  const int key = pending_.front();
-  pending_.pop_front();
-  return key;
 }
 
-// One input event: a key (its bytes go to pending_), the mouse, or a resize.
-void Terminal::ReadInput(int milliseconds) {
+int Terminal::Arrived() {
+  if (active_) {
+    while (ReadInput(0)) {
+    }
+  }
+  return static_cast<int>(events_.size());
+}
+
+// The pointer and the button follow the mouse events as they are delivered,
+// so that a query between two events sees the pointer of the last one.
+InputEvent Terminal::Deliver() {
+  const InputEvent event = events_.front();
+  events_.pop_front();
+  if (event.kind == EventKind::kMouse) {
+    PlacePointer(event.column, event.row);
+    if (event.action == MouseAction::kPress) pointer_.buttons |= 1;
+    if (event.action == MouseAction::kRelease) pointer_.buttons &= ~1;
+  }
+  return event;
+}
+
+// Sleeps in the kernel until input comes, the terminal changes its size or
+// the time runs out. The size signal is held back while the size is checked,
+// so that one coming just before the wait still ends it.
+void Terminal::WaitForInputOrResize(int milliseconds) {
+  sigset_t resize;
+  sigset_t before;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize, &before);
+  FollowSizeChange();
+  if (events_.empty()) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    timespec limit{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1'000'000};
+    const int ready = ppoll(&input, 1, milliseconds < 0 ? nullptr : &limit, &before);
+    if (ready > 0 && (input.revents & POLLIN) == 0) HangUpIfInputGone();
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// One input from ncurses: a key (its event goes to events_), the mouse, or a
+// resize. False when nothing came within the time.
+bool Terminal::ReadInput(int milliseconds) {
   wtimeout(stdscr, milliseconds);
   wint_t value = 0;
   const int kind = wget_wch(stdscr, &value);
   if (kind == ERR) {
     HangUpIfInputGone();
-    return;
+    return false;
   }
   const bool isKeyCode = kind == KEY_CODE_YES;
   if (isKeyCode && value == KEY_RESIZE) {
     OnResize();
-    return;
+    return true;
   }
   if (isKeyCode && value == KEY_MOUSE) {
     ReadMouseEvents();
-    return;
+    return true;
   }
-  if (!isKeyCode && value == kEsc && SwallowEscapeSequence()) return;
+  if (!isKeyCode && value == kEsc && SwallowEscapeSequence()) return true;
   TakeKey(isKeyCode, value);
+  return true;
 }
 
-// Queues the key's bytes, unless the screen cannot be shown: a key typed then
+// Queues the key's event, unless the screen cannot be shown: a key typed then
 // would act on a screen nobody sees, so it is dropped, not kept for later.
 void Terminal::TakeKey(bool isKeyCode, wint_t value) {
-  if (TooSmall()) {
-    const bool esc = !isKeyCode && value == kEsc;
-    if (!esc || !escThroughWhileHidden_) return;
-  }
-  for (const int byte : DecodeKey(isKeyCode, static_cast<std::uint32_t>(value))) {
-    pending_.push_back(byte);
-  }
+  const auto event = DecodeKey(isKeyCode, static_cast<std::uint32_t>(value));
+  if (!event) return;
+  if (TooSmall() && !(escThroughWhileHidden_ && event->IsKey(KeyName::kEsc))) return;
+  events_.push_back(*event);
 }
 
 void Terminal::LetEscThroughWhileHidden(bool through) {
@@ -414,12 +448,10 @@ void Terminal::ReadMouseEvents() {
   // Clicks on a screen nobody sees are dropped as keys are.
   if (TooSmall()) return;
   for (const MEVENT& each : events) {
-    PlacePointer(each.x * kCellUnits, each.y * kCellUnits);
-    if ((each.bstate & BUTTON1_PRESSED) != 0) pointer_.buttons |= 1;
-    if ((each.bstate & BUTTON1_RELEASED) != 0) {
-      pointer_.buttons &= ~1;
-      ++releases_;
-    }
+    MouseAction action = MouseAction::kMotion;
+    if ((each.bstate & BUTTON1_PRESSED) != 0) action = MouseAction::kPress;
+    if ((each.bstate & BUTTON1_RELEASED) != 0) action = MouseAction::kRelease;
+    events_.push_back(InputEvent::Mouse(action, each.x + 1, each.y + 1));
   }
 }
 
@@ -433,8 +465,7 @@ void Terminal::FollowSizeChange() {
   clearok(curscr, TRUE);
   redrawAll_ = true;
   sizeMessageShown_ = false;
-  pending_.push_back(0);
-  pending_.push_back(scan::kResized);
+  events_.push_back(InputEvent::Resize());
 }
 
 void Terminal::OnResize() {
@@ -442,8 +473,7 @@ void Terminal::OnResize() {
   redrawAll_ = true;
   sizeMessageShown_ = false;
   // The program hears of the new size as a key of its own, and lays out anew.
-  pending_.push_back(0);
-  pending_.push_back(scan::kResized);
+  events_.push_back(InputEvent::Resize());
   Flush();
 }
 
@@ -458,9 +488,10 @@ void Terminal::HangUpIfInputGone() {
   _exit(128 + SIGHUP);
 }
 
-void Terminal::PlacePointer(int x, int y) {
-  pointer_.x = Snap(x, xRange_.lowest, xRange_.highest);
-  pointer_.y = Snap(y, yRange_.lowest, yRange_.highest);
+// The pointer keeps within its ranges.
+void Terminal::PlacePointer(int column, int row) {
+  pointer_.column = std::clamp(column, xRange_.lowest, std::max(xRange_.lowest, xRange_.highest));
+  pointer_.row = std::clamp(row, yRange_.lowest, std::max(yRange_.lowest, yRange_.highest));
 }
 
 bool Terminal::DriverPresent() {
@@ -470,10 +501,9 @@ bool Terminal::DriverPresent() {
 int Terminal::Reset() {
   if (!mouse_) return 0;
   const ScreenSize size = Size();
-  xRange_ = {0, size.columns * kCellUnits - 1};
-  yRange_ = {0, size.rows * kCellUnits - 1};
+  xRange_ = {1, size.columns};
+  yRange_ = {1, size.rows};
   pointer_.buttons = 0;
-  releases_ = 0;
   return 2;
 }
 
@@ -485,26 +515,18 @@ PointerState Terminal::State() {
   return pointer_;
 }
 
-void Terminal::SetPosition(int x, int y) {
-  PlacePointer(x, y);
-}
-
-int Terminal::LeftReleases() {
-  const int count = releases_;
-  releases_ = 0;
-  return count;
+void Terminal::SetPosition(int column, int row) {
+  PlacePointer(column, row);
 }
 
 void Terminal::SetXRange(int lowest, int highest) {
   xRange_ = {std::min(lowest, highest), std::max(lowest, highest)};
-  PlacePointer(pointer_.x, pointer_.y);
+  PlacePointer(pointer_.column, pointer_.row);
 }
 
 void Terminal::SetYRange(int lowest, int highest) {
   yRange_ = {std::min(lowest, highest), std::max(lowest, highest)};
-  PlacePointer(pointer_.x, pointer_.y);
+  PlacePointer(pointer_.column, pointer_.row);
 }
-
-void Terminal::SetTextPointer(int, int) {}
 
 }  // namespace sidewise

@@ -1,11 +1,11 @@
 #pragma once
-// The real screen, keyboard and mouse: a terminal through ncursesw. The grid
+// The real screen, input events and mouse: a terminal through ncursesw. The grid
 // is kept in memory and only the cells that changed are sent, when the program
 // waits for a key or pauses.
 
 #include <deque>
 
-#include "platform/keyboard.h"
+#include "platform/input_event.h"
 #include "platform/memory_display.h"
 #include "platform/mouse.h"
 #include "platform/terminal/colour_map.h"
@@ -15,7 +15,7 @@ struct screen;  // ncurses' SCREEN
 
 namespace sidewise {
 
-class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
+class Terminal : public MemoryDisplay, public EventSource, public Mouse {
  public:
   // Takes over the terminal on standard input and output; `wantMouse` false
   // keeps mouse reporting off. Throws std::runtime_error when there is no
@@ -27,7 +27,7 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   Terminal& operator=(const Terminal&) = delete;
 
   // Gives the terminal back now (also safe to call twice). Afterwards every
-  // key read is Esc.
+  // event is Esc.
   void Restore();
 
   [[nodiscard]] bool Monochrome() const override;
@@ -36,8 +36,10 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void Flush() override;
   void Bell() override;
 
-  [[nodiscard]] bool KeyWaiting() override;
-  [[nodiscard]] int ReadRawKey() override;
+  // Blocks in poll until input, a resize or the time-out.
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override;
+  [[nodiscard]] int Arrived() override;
+
   void LetEscThroughWhileHidden(bool through) override;
 
   [[nodiscard]] bool DriverPresent() override;
@@ -45,11 +47,9 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void ShowPointer() override;
   void HidePointer() override;
   [[nodiscard]] PointerState State() override;
-  void SetPosition(int x, int y) override;
-  [[nodiscard]] int LeftReleases() override;
+  void SetPosition(int column, int row) override;
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
-  void SetTextPointer(int firstScanLine, int lastScanLine) override;
 
  private:
   struct Range {
@@ -63,25 +63,26 @@ class Terminal : public MemoryDisplay, public Keyboard, public Mouse {
   void ShowSizeMessage();
   void DrawGrid();
   void ShowCursor(bool visible);
-  void ReadInput(int milliseconds);
+  [[nodiscard]] InputEvent Deliver();
+  bool ReadInput(int milliseconds);
+  void WaitForInputOrResize(int milliseconds);
   [[nodiscard]] bool SwallowEscapeSequence();
   void TakeKey(bool isKeyCode, wint_t value);
   void ReadMouseEvents();
   void OnResize();
   void FollowSizeChange();
   void HangUpIfInputGone();
-  void PlacePointer(int x, int y);
+  void PlacePointer(int column, int row);
 
   ::screen* screen_ = nullptr;
   bool active_ = false;
   ColourMode colourMode_ = ColourMode::kMonochrome;
   bool mouse_ = false;       // mouse reporting is on
-  std::deque<int> pending_;  // raw key bytes read but not yet returned
+  std::deque<InputEvent> events_;  // events read but not yet delivered
   bool escThroughWhileHidden_ = false;
   PointerState pointer_;
-  Range xRange_{0, 639};
-  Range yRange_{0, 199};
-  int releases_ = 0;
+  Range xRange_{1, 80};  // columns
+  Range yRange_{1, 25};  // rows
   // What the terminal shows now, so that an unchanged grid costs nothing.
   bool redrawAll_ = true;
   bool sizeMessageShown_ = false;

@@ -173,10 +173,10 @@ TEST(UpdateHover, StraightFromOneLabelOntoAnotherUnlightsTheFirst) {
 
 TEST(RowOfPointer, GivesTheListRowOrTheRowGiven) {
   TestProgram program;
-  const std::pair<int, int> cases[] = {{40, 6}, {48, 7}, {136, 18}, {32, 9}, {144, 9}, {0, 9}};
-  for (const auto& [y, row] : cases) {
-    SCOPED_TRACE(y);
-    program.mouse.pointer.y = y;
+  const std::pair<int, int> cases[] = {{6, 6}, {7, 7}, {18, 18}, {5, 9}, {19, 9}, {1, 9}};
+  for (const auto& [pointerRow, row] : cases) {
+    SCOPED_TRACE(pointerRow);
+    program.mouse.pointer.row = pointerRow;
     EXPECT_EQ(RowOfPointer(program.state.layout, program.platform, 9), row);
   }
 }
@@ -250,15 +250,13 @@ TEST(WaitForInput, AClickGivesTheKeyOfItsLabelAfterItsPause) {
 }
 
 TEST(WaitForInput, AClickBeforeTheWaitDoesNotCount) {
-  TestProgram program;
-  program.mouse.present = true;
-  SetUpMouse(program.state, program.platform);
-  program.mouse.releases = 3;
-  program.mouse.MoveToCell(77, 20);
-  program.keyboard.Type("x");
+  ScriptFixture f;
+  f.program.keyboard.Early();
+  f.mouse.ClickAt(77, 20);  // PAGE, before the wait began
+  f.program.keyboard.Type("x");
   Selection selection;
-  EXPECT_EQ(WaitForInput(program.state, program.platform, selection), 'x');
-  EXPECT_TRUE(program.clock.pauses.empty());
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), 'x');
+  EXPECT_TRUE(f.program.clock.pauses.empty());
 }
 
 TEST(WaitForInput, AKeyIsReadWhenNoClickCame) {
@@ -272,50 +270,39 @@ TEST(WaitForInput, AKeyIsReadWhenNoClickCame) {
 TEST(WaitForInput, HoldingTheButtonOnScrollRepeats) {
   for (const bool barOn : {false, true}) {
     SCOPED_TRACE(barOn ? "bar on" : "bar off");
-    MouseFixture f;
-    f.mouse.MoveToCell(4, 20);
-    f.mouse.pointer.buttons = 1;
+    ScriptFixture f;
+    f.program.keyboard.Press(4, 20);
     Selection selection{barOn, 6, kLeftColumn, 1};
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(WaitForInput(f.state, f.program.platform, selection), key::kDown);
+      EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kDown);
     }
     const std::vector<int> pauses = barOn ? std::vector<int>{100, 100, 100} : std::vector<int>{};
     EXPECT_EQ(f.program.clock.pauses, pauses);
   }
 }
 
-// A keyboard that counts how often it is asked whether a key waits.
-class CountingKeyboard : public FakeKeyboard {
- public:
-  int polls = 0;
-  [[nodiscard]] bool KeyWaiting() override {
-    ++polls;
-    return FakeKeyboard::KeyWaiting();
-  }
-};
-
-TEST(WaitForInput, EachRepeatOfAHeldScrollStillReadsTheInput) {
-  TestProgram program;
-  CountingKeyboard keyboard;
-  Platform platform = program.PlatformWith(keyboard);
-  program.mouse.present = true;
-  SetUpMouse(program.state, platform);
-  program.mouse.MoveToCell(4, 4);
-  program.mouse.pointer.buttons = 1;
+// The release that ends a held SCROLL comes while a repeat is under way; the
+// wait after it reads it first and repeats no more.
+TEST(WaitForInput, AReleaseEndsTheRepeatOfAHeldScroll) {
+  ScriptFixture f;
+  f.program.keyboard.Press(4, 4);
   Selection selection;
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(WaitForInput(program.state, platform, selection), key::kUp);
-    EXPECT_EQ(keyboard.polls, i);  // where the release would come in
-  }
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kUp);
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kUp);
+  f.program.keyboard.Early();
+  f.program.keyboard.Release(4, 4);
+  f.program.keyboard.Early(false);
+  f.program.keyboard.Type("k");
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), 'k');
+  EXPECT_TRUE(f.program.keyboard.Empty());
 }
 
 TEST(WaitForInput, HoldingTheButtonElsewhereDoesNotRepeat) {
-  MouseFixture f;
-  f.mouse.MoveToCell(77, 20);  // PAGE
-  f.mouse.pointer.buttons = 1;
+  ScriptFixture f;
+  f.program.keyboard.Press(77, 20);  // PAGE
   f.program.keyboard.Type("k");
   Selection selection;
-  EXPECT_EQ(WaitForInput(f.state, f.program.platform, selection), 'k');
+  EXPECT_EQ(WaitForInput(f.state, f.platform, selection), 'k');
 }
 
 TEST(WaitForInput, TheBarFollowsThePointerWhileItWaits) {

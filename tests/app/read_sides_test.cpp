@@ -208,9 +208,9 @@ class TellingKeyboard : public testing::RecordingKeyboard {
  public:
   TellingKeyboard(const MemoryDisplay& display, std::atomic<bool>& asked)
       : RecordingKeyboard(display), asked_(asked) {}
-  int ReadRawKey() override {
-    asked_ = true;
-    return RecordingKeyboard::ReadRawKey();
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    if (timeoutMs != 0) asked_ = true;
+    return RecordingKeyboard::WaitEvent(timeoutMs);
   }
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
 // A program in memory for the start-up steps and the error dialog: keys that
-// keep a copy of the screen as it stood before each read, a mouse that clicks
-// on a chosen query, and the real file services placed in a temporary tree.
+// keep a copy of the screen as it stood at each read, a mouse that they drive,
+// and the real file services placed in a temporary tree.
 
 #include <vector>
 
@@ -11,26 +11,16 @@
 
 namespace sidewise::testing {
 
-class ClickingMouse : public FakeMouse {
- public:
-  int queries = 0;
-  int clickOnQuery = 0;  // the query that reports one release (0: none)
-
-  [[nodiscard]] int LeftReleases() override {
-    ++queries;
-    if (queries == clickOnQuery) return 1;
-    return FakeMouse::LeftReleases();
-  }
-};
-
 struct StartHarness {
   explicit StartHarness(const std::string& current)
-      : files(current, current), keyboard(program.display) {}
+      : files(current, current), keyboard(program.display) {
+    keyboard.Drive(mouse);
+  }
 
   TestProgram program;
   PlacedFiles files;
   RecordingKeyboard keyboard;
-  ClickingMouse mouse;
+  FakeMouse mouse;
   Platform platform{program.display, keyboard, mouse, program.clock, files, program.printer,
                     program.editor};
   ProgramState state{platform};

@@ -22,6 +22,7 @@
 #include "help/help_pages.h"
 #include "platform/editor/text_editor.h"
 #include "platform/memory_display.h"
+#include "tests/fakes/raw_key_events.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
@@ -218,13 +219,12 @@ struct ScriptEnd {};
 
 // Scripted raw keys; the screen is noted at every read, and a read past the
 // script ends the run.
-class ProbeKeyboard : public Keyboard {
+class ProbeKeyboard : public testing::RawKeyEvents {
  public:
   ProbeKeyboard(const MemoryDisplay& display, std::vector<int> keys)
       : display_(display), keys_(std::move(keys)) {}
   std::vector<std::string> screens;  // cells and cursor, at each read
 
-  [[nodiscard]] bool KeyWaiting() override { return true; }
   [[nodiscard]] int ReadRawKey() override {
     screens.push_back(Snapshot());
     if (next_ == keys_.size()) throw ScriptEnd{};

@@ -217,6 +217,26 @@ TEST(ComparisonScreen, TheBarFollowsThePointerAndAClickOnPagePages) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+// A held button on SCROLL goes on scrolling while the pointer rests and
+// nothing else comes from the terminal, and stops when it is let go.
+TEST(ComparisonScreen, AHeldScrollLabelRepeatsUntilTheButtonIsLetGo) {
+  Sides sides;
+  PtyTerm term({.args = {sides.left, sides.right}});
+  WaitForComparison(term);
+  term.MouseMove(4, 20);  // the lower SCROLL, the bar off
+  ASSERT_TRUE(term.WaitFor([&] { return AttrRun(term, 2, 20, 6, kBar); })) << term.Screen();
+  term.MouseButton(1, true);
+  // Row 6 shows ".", then "..", then the files: three rows on at least.
+  ASSERT_TRUE(term.WaitFor([&] { return Cells(term, 1, 6, 3) >= "F02"; })) << term.Screen();
+  term.MouseButton(1, false);
+  term.Settle();
+  const std::string stopped = Cells(term, 1, 6, 3);
+  term.Settle(std::chrono::milliseconds{400});
+  EXPECT_EQ(Cells(term, 1, 6, 3), stopped) << "the repeat ended with the release";
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 TEST(ComparisonScreen, LabelsLightOneAtATimeAlongRow20) {
   Sides sides;
   PtyTerm term({.args = {sides.left, sides.right}});

@@ -119,6 +119,26 @@ TEST(Printing, APrinterCommandThatDoesNotEndIsShownAndEscStopsIt) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+// A command that reads nothing takes only what its pipe holds: a listing longer
+// than that froze the program for one time-out on each page's centred title,
+// Esc unread, until the command ended. The job ends at the first character that
+// times out, and the notice and Esc follow as for a command that does not end.
+TEST(Printing, AListingLongerThanACommandReadsEndsAtTheFirstTimeOut) {
+  testing::TempTree tree;
+  for (int i = 0; i < 2000; ++i) tree.File("left/F" + std::to_string(i), "");
+  PtyTerm term({.args = {"--printer=|sleep 300", tree.Path("left"), tree.Dir("right")}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "THE PRINTER COMMAND IS STILL RUNNING"); },
+                             std::chrono::seconds{60}))
+      << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  term.Char(' ');
+  ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, "DEVICE WRITE FAULT"); })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 // True once the process has ended: gone, or a zombie left to whoever adopted it.
 bool Ended(const std::string& pid) {
   const std::string stat = Contents("/proc/" + pid + "/stat");

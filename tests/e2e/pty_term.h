@@ -112,6 +112,8 @@ class PtyTerm {
   // when a signal ended it), or nothing when the deadline passed.
   std::optional<int> WaitExit(milliseconds deadline = kDefaultDeadline);
 
+  // The program's process.
+  [[nodiscard]] pid_t Pid() const { return pid_; }
   // Bytes the program has sent to the terminal so far.
   [[nodiscard]] std::size_t BytesReceived() const { return bytesReceived_; }
   // Terminal state that the program asked for.

@@ -22,19 +22,18 @@
 #include <vector>
 
 #include "platform/editor/text_editor.h"
-#include "platform/keyboard.h"
+#include "tests/fakes/raw_key_events.h"
 #include "platform/memory_display.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise::testing {
 
 // Scripted keys with actions between them, run when the editor reads the key after.
-class ScriptKeyboard : public Keyboard {
+class ScriptKeyboard : public RawKeyEvents {
  public:
   void Keys(std::string_view script);
   void Then(std::function<void()> action) { steps_.emplace_back(std::move(action)); }
 
-  [[nodiscard]] bool KeyWaiting() override { return true; }
   [[nodiscard]] int ReadRawKey() override {
     while (!steps_.empty() && std::holds_alternative<std::function<void()>>(steps_.front())) {
       const auto action = std::get<std::function<void()>>(steps_.front());

@@ -1,5 +1,5 @@
 #pragma once
-// A mouse whose position, button and releases the test sets.
+// A mouse whose position and button the test sets (or a script of events drives).
 
 #include "platform/mouse.h"
 
@@ -10,13 +10,12 @@ class FakeMouse : public Mouse {
   bool present = false;
   int buttons = 2;
   PointerState pointer;
-  int releases = 0;
   bool shown = false;
 
   // Puts the pointer on a cell (1-based column and row).
   void MoveToCell(int column, int row) {
-    pointer.x = 8 * (column - 1);
-    pointer.y = 8 * (row - 1);
+    pointer.column = column;
+    pointer.row = row;
   }
 
   [[nodiscard]] bool DriverPresent() override { return present; }
@@ -24,18 +23,9 @@ class FakeMouse : public Mouse {
   void ShowPointer() override { shown = true; }
   void HidePointer() override { shown = false; }
   [[nodiscard]] PointerState State() override { return pointer; }
-  void SetPosition(int x, int y) override {
-    pointer.x = x;
-    pointer.y = y;
-  }
-  [[nodiscard]] int LeftReleases() override {
-    const int n = releases;
-    releases = 0;
-    return n;
-  }
+  void SetPosition(int column, int row) override { MoveToCell(column, row); }
   void SetXRange(int, int) override {}
   void SetYRange(int, int) override {}
-  void SetTextPointer(int, int) override {}
 };
 
 }  // namespace sidewise::testing

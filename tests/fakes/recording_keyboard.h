@@ -1,14 +1,14 @@
 #pragma once
 // Scripted keys that note, whenever a key is read, the screen and the message
 // of the error or warning box on it, to see afterwards what a prompt, dialog or
-// page showed. The second code of an extended key is read with its key and
-// notes nothing more.
+// page showed.
 
 #include <string>
 #include <vector>
 
 #include "platform/memory_display.h"
-#include "tests/fakes/fake_keyboard.h"
+#include "platform/pc_keys.h"
+#include "tests/fakes/scripted_events.h"
 
 namespace sidewise::testing {
 
@@ -28,24 +28,19 @@ inline std::string BoxMessage(const Display& display) {
   return title == "ERROR" || title == "WARNING" ? BoxLine(display, 22) : "";
 }
 
-class RecordingKeyboard : public FakeKeyboard {
+class RecordingKeyboard : public ScriptedEvents {
  public:
   explicit RecordingKeyboard(const MemoryDisplay& display) : display_(display) {}
   std::vector<MemoryDisplay> screens;  // the screen, one for each key read
   std::vector<std::string> messages;   // one for each key read, "" when no box
-  // With alwaysWaiting a wait for a key never spins: a read past the script
-  // fails the test and gives Esc.
-  bool alwaysWaiting = false;
 
-  [[nodiscard]] bool KeyWaiting() override { return alwaysWaiting || FakeKeyboard::KeyWaiting(); }
-  [[nodiscard]] int ReadRawKey() override {
-    if (!secondCodeNext_) {
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    const InputEvent event = ScriptedEvents::WaitEvent(timeoutMs);
+    if (PcKeyOf(event)) {
       messages.push_back(BoxMessage(display_));
       screens.push_back(display_);
     }
-    const int key = FakeKeyboard::ReadRawKey();
-    secondCodeNext_ = key == 0 && !secondCodeNext_;
-    return key;
+    return event;
   }
 
   // The non-empty messages, in order.
@@ -67,7 +62,6 @@ class RecordingKeyboard : public FakeKeyboard {
 
  private:
   const MemoryDisplay& display_;
-  bool secondCodeNext_ = false;
 };
 
 }  // namespace sidewise::testing

@@ -1,5 +1,5 @@
 #pragma once
-// A whole program in memory: a grid for the screen, scripted keys and mouse,
+// A whole program in memory: a grid for the screen, a script of key and mouse events,
 // a virtual clock, a recording printer and editor, and the real file services.
 
 #include <string>
@@ -10,17 +10,17 @@
 #include "tests/fakes/classic_screen.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_editor.h"
-#include "tests/fakes/fake_keyboard.h"
+#include "tests/fakes/scripted_events.h"
 #include "tests/fakes/fake_mouse.h"
 #include "tests/fakes/fake_printer.h"
 
 namespace sidewise::testing {
 
 struct TestProgram {
-  explicit TestProgram(bool monochrome = false) : display(monochrome) {}
+  explicit TestProgram(bool monochrome = false) : display(monochrome) { keyboard.Drive(mouse); }
 
   MemoryDisplay display;
-  FakeKeyboard keyboard;
+  ScriptedEvents keyboard;
   FakeMouse mouse;
   FakeClock clock;
   PosixFiles files;
@@ -36,8 +36,8 @@ struct TestProgram {
   [[nodiscard]] std::uint8_t AttrAt(int column, int row) const {
     return display.Get(column, row).attr;
   }
-  // The program's platform with other keys and, when given, another printer.
-  [[nodiscard]] Platform PlatformWith(Keyboard& keys, PrinterPort* otherPrinter = nullptr) {
+  // The program's platform with other input and, when given, another printer.
+  [[nodiscard]] Platform PlatformWith(EventSource& keys, PrinterPort* otherPrinter = nullptr) {
     PrinterPort& port = otherPrinter != nullptr ? *otherPrinter : printer;
     return Platform{display, keys, mouse, clock, files, port, editor};
   }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "fileops/entry_operations.h"
+#include "app/commands.h"
 #include "tests/fileops/edit_menu_fixture.h"
 
 namespace sidewise {
@@ -26,6 +26,11 @@ void Scribble(Display& display) {
     for (int column = 1; column <= kScreenColumns; ++column)
       display.Put(column, row, Cell{U'X', 0x4F});
   }
+}
+
+// The edit command on the entry of the column's side at the row.
+void Edit(TwoSides& sides, int column, Slot slot, int row) {
+  EditCommand(sides.state, sides.platform, slot, row, SideOfColumn(column));
 }
 
 bool SameEntry(const DirEntry& a, const DirEntry& b) {
@@ -80,7 +85,7 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
     const Picture before = Capture(sides.base.display);
     sides.keyboard.Type(" ");
     const Slot slot = SlotAtRowOf(sides.state, SideOfColumn(c.column), kFirstListRow);
-    EditEntry(sides.state, sides.platform, c.column, slot, kFirstListRow);
+    Edit(sides, c.column, slot, kFirstListRow);
     EXPECT_EQ(sides.keyboard.Shown(), std::vector<std::string>{c.message});
     EXPECT_TRUE(sides.base.editor.paths.empty());
     EXPECT_EQ(FirstDifference(Capture(sides.base.display), before), "");
@@ -97,7 +102,7 @@ TEST(EditEntry, AFileGoneFromDiskLeavesTheListAndTheView) {
   sides.Show();
   std::filesystem::remove(sides.tree.Path("L/a.txt"));
   sides.keyboard.Type(" ");
-  EditEntry(sides.state, sides.platform, kLeftColumn, sides.SlotOf(Side::kLeft, "a.txt"),
+  Edit(sides, kLeftColumn, sides.SlotOf(Side::kLeft, "a.txt"),
             kFirstListRow);
   EXPECT_EQ(sides.keyboard.Shown(), std::vector<std::string>{"FILE NOT FOUND"});
   EXPECT_TRUE(sides.base.editor.paths.empty());
@@ -124,7 +129,7 @@ TEST(EditEntry, OpensOtherAttributesAndAnAbandonedEditLeavesAllAsItWas) {
       Scribble(sides.base.display);
       std::ofstream(path, std::ios::app) << "more";
     };
-    EditEntry(sides.state, sides.platform, kLeftColumn, 1, kFirstListRow);
+    Edit(sides, kLeftColumn, 1, kFirstListRow);
     EXPECT_EQ(sides.base.editor.paths, std::vector<std::string>{sides.Dir(Side::kLeft) + "a.txt"});
     EXPECT_EQ(FirstDifference(Capture(sides.base.display), before), "");
     EXPECT_TRUE(SameEntry(sides.state.left[1], entryBefore));
@@ -151,7 +156,7 @@ TEST(EditEntry, SavedEditRefreshesEntryRowAndTheOtherHalfsColour) {
     std::ofstream(path, std::ios::trunc) << "abcdefgh";
   };
 
-  EditEntry(sides.state, sides.platform, kLeftColumn, 1, kFirstListRow);
+  Edit(sides, kLeftColumn, 1, kFirstListRow);
 
   FoundEntry onDisk;
   ASSERT_EQ(sides.base.files.Lookup(sides.Dir(Side::kLeft) + "a.txt", onDisk), code::kOk);
@@ -162,15 +167,17 @@ TEST(EditEntry, SavedEditRefreshesEntryRowAndTheOtherHalfsColour) {
   EXPECT_EQ(sides.base.Text(kLeftColumn, 6, kColumnWidth), RowText(entry));
   EXPECT_TRUE(sides.base.AttrRun(kLeftColumn, 6, kColumnWidth, sides.state.colours.barAttr));
   EXPECT_TRUE(sides.base.AttrRun(kRightColumn, 6, kColumnWidth, sides.state.colours.olderAttr));
-  // The edit itself changes no count: its callers adjust bytes used.
+  // The count stays; bytes used take the saved size.
   EXPECT_EQ(sides.state.left.count, countBefore);
-  EXPECT_EQ(sides.state.left.bytesUsed, bytesBefore);
+  EXPECT_EQ(sides.state.left.bytesUsed, bytesBefore + 5);
   Picture after = Capture(sides.base.display);
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    const auto i = static_cast<std::size_t>(5 * kScreenColumns + column - 1);
-    after[i] = before[i];
+  for (const int row : {6, 23, 24, 25}) {  // the row, and the counts shown afresh
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const auto i = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
+      after[i] = before[i];
+    }
   }
-  EXPECT_EQ(FirstDifference(after, before), "") << "only row 6 changes";
+  EXPECT_EQ(FirstDifference(after, before), "") << "only row 6 and the counts change";
 }
 
 TEST(EditEntry, FileGoneAfterSavingKeepsTheEntryAndRedrawsItsRow) {
@@ -182,7 +189,7 @@ TEST(EditEntry, FileGoneAfterSavingKeepsTheEntryAndRedrawsItsRow) {
   const DirEntry entryBefore = sides.state.left[1];
   sides.base.editor.outcome = EditOutcome::kSaved;
   sides.base.editor.onRun = [](const std::string& path) { std::filesystem::remove(path); };
-  EditEntry(sides.state, sides.platform, kLeftColumn, 1, kFirstListRow);
+  Edit(sides, kLeftColumn, 1, kFirstListRow);
   EXPECT_TRUE(SameEntry(sides.state.left[1], entryBefore));
   EXPECT_EQ(sides.base.Text(kLeftColumn, 6, kColumnWidth), RowText(entryBefore));
   EXPECT_TRUE(sides.keyboard.messages.empty());
@@ -207,7 +214,7 @@ TEST(EditEntry, AFileTheEditorCannotLoadShowsWhyAndTheScreenComesBack) {
     sides.base.editor.outcome = EditOutcome::kFailed;
     sides.base.editor.failure = c.failure;
     sides.keyboard.Type(" ");
-    EditEntry(sides.state, sides.platform, kLeftColumn, 1, kFirstListRow);
+    Edit(sides, kLeftColumn, 1, kFirstListRow);
     EXPECT_EQ(sides.keyboard.Shown(), std::vector<std::string>{c.message});
     EXPECT_EQ(FirstDifference(Capture(sides.base.display), before), "");
     EXPECT_TRUE(SameEntry(sides.state.left[1], entryBefore));

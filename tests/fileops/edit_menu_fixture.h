@@ -19,7 +19,6 @@ namespace sidewise::testing {
 
 struct TwoSides {
   TwoSides() {
-    keyboard.alwaysWaiting = true;
     tree.Dir("L");
     tree.Dir("R");
   }

@@ -7,6 +7,7 @@
 
 #include "app/input.h"
 #include "app/main_loop.h"
+#include "app/commands.h"
 #include "fileops/entry_operations.h"
 #include "tests/fileops/sides_fixture.h"
 
@@ -72,9 +73,9 @@ TEST(EntryOnDisk, ACopyMadeHereIsTheFileItsEntryListsAndDeletesAtOnce) {
   sides.Load(l.program);
   const int row = l.Row(Side::kLeft, "f");
   Slot slot = l.SlotAt(Side::kLeft, row);
-  ASSERT_EQ(CopyEntry(l.state(), l.platform, slot, row, Side::kLeft), kCopyDone);
+  ASSERT_EQ(CopyCommand(l.state(), l.platform, slot, row, Side::kLeft), kCopyDone);
   Slot copied = l.SlotAt(Side::kRight, row);
-  DeleteEntry(l.state(), l.platform, copied, row, Side::kRight);
+  DeleteCommand(l.state(), l.platform, copied, row, Side::kRight);
   EXPECT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
   EXPECT_EQ(access(sides.Path(Side::kRight, "f").c_str(), F_OK), -1);
   EXPECT_EQ(access(sides.Path(Side::kLeft, "f").c_str(), F_OK), 0);

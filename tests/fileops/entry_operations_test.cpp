@@ -1,6 +1,7 @@
 // Copy, move, delete and rename on real directories, each case followed by
 // the same checks of the tables, the view, the counts and the keys.
 
+#include "app/commands.h"
 #include "fileops/entry_operations.h"
 
 #include <sys/stat.h>
@@ -39,19 +40,19 @@ struct Op {
   Op(Loaded& loaded, Side s, int r) : l(loaded), side(s), row(r), slot(loaded.SlotAt(s, r)) {}
 
   Op& Copy() {
-    result = CopyEntry(l.state(), l.platform, slot, row, side);
+    result = CopyCommand(l.state(), l.platform, slot, row, side);
     return *this;
   }
   Op& Move() {
-    result = MoveEntry(l.state(), l.platform, slot, row, side);
+    result = MoveCommand(l.state(), l.platform, slot, row, side);
     return *this;
   }
   Op& Delete() {
-    DeleteEntry(l.state(), l.platform, slot, row, side);
+    DeleteCommand(l.state(), l.platform, slot, row, side);
     return *this;
   }
   Op& Rename() {
-    RenameEntry(l.state(), l.platform, slot, row, side);
+    RenameCommand(l.state(), l.platform, slot, row, side);
     return *this;
   }
 };

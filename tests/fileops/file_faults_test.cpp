@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "fileops/entry_operations.h"
 #include "tests/fileops/sides_fixture.h"
 
@@ -117,8 +118,8 @@ std::string Scenario(const Sides& sides, const FaultCase& c, Action action) {
   const int row = l.Row(Side::kLeft, "f");
   Slot slot = l.SlotAt(Side::kLeft, row);
   const std::uint16_t result = action == Action::kMove
-                                   ? MoveEntry(l.state(), l.platform, slot, row, Side::kLeft)
-                                   : CopyEntry(l.state(), l.platform, slot, row, Side::kLeft);
+                                   ? MoveCommand(l.state(), l.platform, slot, row, Side::kLeft)
+                                   : CopyCommand(l.state(), l.platform, slot, row, Side::kLeft);
   const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
   setrlimit(RLIMIT_FSIZE, &none);
   if (unprivileged) BecomeRootAgain();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "fileops/entry_operations.h"
 #include "tests/fileops/sides_fixture.h"
 
@@ -74,8 +75,8 @@ TEST(EntryIdentity, TargetThatIsTheSourceIsRefusedAndNothingChanges) {
       const int row = l.Row(Side::kLeft, "same");
       Slot slot = l.SlotAt(Side::kLeft, row);
       const std::uint16_t result = action == Action::kMove
-                                       ? MoveEntry(l.state(), l.platform, slot, row, Side::kLeft)
-                                       : CopyEntry(l.state(), l.platform, slot, row, Side::kLeft);
+                                       ? MoveCommand(l.state(), l.platform, slot, row, Side::kLeft)
+                                       : CopyCommand(l.state(), l.platform, slot, row, Side::kLeft);
       EXPECT_EQ(result, kCopyNotDone);
       EXPECT_EQ(l.watcher.dialogs,
                 std::vector<std::string>{"ERROR: SOURCE AND TARGET ARE ONE FILE"});
@@ -102,10 +103,10 @@ void Act(Loaded& l, const char* what, Side side, const std::string& name) {
   ASSERT_NE(row, 0) << name;
   Slot slot = l.SlotAt(side, row);
   switch (what[0]) {
-    case 'C': (void)CopyEntry(l.state(), l.platform, slot, row, side); break;
-    case 'M': (void)MoveEntry(l.state(), l.platform, slot, row, side); break;
-    case 'D': DeleteEntry(l.state(), l.platform, slot, row, side); break;
-    case 'R': RenameEntry(l.state(), l.platform, slot, row, side); break;
+    case 'C': (void)CopyCommand(l.state(), l.platform, slot, row, side); break;
+    case 'M': (void)MoveCommand(l.state(), l.platform, slot, row, side); break;
+    case 'D': DeleteCommand(l.state(), l.platform, slot, row, side); break;
+    case 'R': RenameCommand(l.state(), l.platform, slot, row, side); break;
     default: break;
   }
 }

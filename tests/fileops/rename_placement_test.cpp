@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "fileops/entry_operations.h"
 #include "platform/files.h"
 #include "screen/scrolling.h"
@@ -50,7 +51,7 @@ void ExpectSound(Loaded& l, Side side, int row, Slot slot) {
 void CopyAtBar(Loaded& l, Side side, int row, Slot& slot) {
   if (!ShowsEntry(l.state(), side, row)) return;
   if (l.state().List(side)[slot].attr == attr::kDirectory) return;
-  EXPECT_EQ(CopyEntry(l.state(), l.platform, slot, row, side), kCopyDone);
+  EXPECT_EQ(CopyCommand(l.state(), l.platform, slot, row, side), kCopyDone);
   ExpectListConsistent(l.state().List(OtherSide(side)));
   ExpectViewConsistentButColours(l.program);
 }
@@ -106,7 +107,7 @@ TEST(RenamePlacement, TheViewStaysTheMergeBetweenTheTopsAndBelows) {
     ASSERT_NE(row, 0) << c.oldName << " is not on the page";
     Slot slot = l.SlotAt(c.side, row);
     l.program.keyboard.Type(c.newName + "\r");
-    RenameEntry(l.state(), l.platform, slot, row, c.side);
+    RenameCommand(l.state(), l.platform, slot, row, c.side);
     EXPECT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
     EXPECT_EQ(ReadFile(sides.Path(c.side, c.newName)), c.oldName);
     ExpectSound(l, c.side, row, slot);
@@ -175,7 +176,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
       SCOPED_TRACE(std::string(list[slot].name) + " -> " + newName);
 
       l.program.keyboard.Type(newName + "\r");
-      RenameEntry(l.state(), l.platform, slot, row, side);
+      RenameCommand(l.state(), l.platform, slot, row, side);
       ASSERT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
       ExpectSound(l, side, row, slot);
       CopyAtBar(l, side, row, slot);

@@ -44,20 +44,20 @@ inline std::string Trimmed(std::string text) {
 // A keyboard that plays a script and notes each error dialog and warning box
 // that is on screen when a key is read: "ERROR: ..." or "WARNING: ...". A box
 // once noted gets a mark in a blank cell of its own, which goes with the box.
-class WatchingKeyboard : public Keyboard {
+class WatchingKeyboard : public EventSource {
  public:
-  WatchingKeyboard(FakeKeyboard& keys, TestProgram& program) : keys_(keys), program_(program) {}
+  WatchingKeyboard(ScriptedEvents& keys, TestProgram& program) : keys_(keys), program_(program) {}
 
-  [[nodiscard]] bool KeyWaiting() override { return keys_.KeyWaiting(); }
-  [[nodiscard]] int ReadRawKey() override {
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
     const std::string title = Trimmed(program_.Text(16, 21, 48));
     const Cell mark = program_.display.Get(kMarkColumn, kMarkRow);
     if ((title == "ERROR" || title == "WARNING") && mark.ch != kMark) {
       dialogs.push_back(title + ": " + Trimmed(program_.Text(16, 22, 48)));
       program_.display.Put(kMarkColumn, kMarkRow, Cell{kMark, mark.attr});
     }
-    return keys_.ReadRawKey();
+    return keys_.WaitEvent(timeoutMs);
   }
+  [[nodiscard]] int Arrived() override { return keys_.Arrived(); }
 
   std::vector<std::string> dialogs;
 
@@ -66,7 +66,7 @@ class WatchingKeyboard : public Keyboard {
   static constexpr int kMarkRow = 23;
   static constexpr char32_t kMark = U'\u2591';
 
-  FakeKeyboard& keys_;
+  ScriptedEvents& keys_;
   TestProgram& program_;
 };
 

@@ -60,6 +60,7 @@ const std::vector<PageText> kPages = {
       {8, "Q              -  Print The Links Of Both Lists (A Diagnostic)"},
       {9, "F1             -  Display These Help Screens"},
       {10, "ESC            -  Stop A Printer Command That Does Not End"},
+      {11, "                  Or A Copy That Shows Its Progress"},
       {12, "HOME           -  Display First Window Of Information"},
       {14, "END            -  Display Last Window Of Information"},
       {16, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},

@@ -14,7 +14,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/posix_files.h"
@@ -197,6 +199,32 @@ TEST(CopyBytes, TheProgressHookCanStopACopy) {
     EXPECT_EQ(copied.result, code::kCopyStopped);
     EXPECT_EQ(copied.reached, std::vector<std::int64_t>{static_cast<std::int64_t>(kCopyStepBytes)});
   }
+}
+
+// A kernel copy as slow as a far disk: every call takes 60 ms, whatever its
+// length, and notes the length asked for.
+std::vector<std::size_t> slowLengths;
+ssize_t SlowKernelCopy(int from, off_t* fromOffset, int to, off_t* toOffset, std::size_t length,
+                       unsigned flags) {
+  slowLengths.push_back(length);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  return KernelCopyRange(from, fromOffset, to, toOffset, length, flags);
+}
+
+TEST(CopyBytes, ASlowCopyTakesSmallerStepsSoThatTheHookHearsOfItOften) {
+  TempTree tree;
+  const std::string source = tree.Path("source");
+  ASSERT_EQ(MakeSparse(source, {{0, 8 * kMiB}}, 8 * kMiB), "");
+  slowLengths.clear();
+  const Copied copied = Copy(source, tree.Path("target"), SlowKernelCopy);
+  EXPECT_EQ(copied.result, code::kOk);
+  EXPECT_TRUE(Contents(tree.Path("target")) == Contents(source));
+  ASSERT_GE(slowLengths.size(), 3u);
+  EXPECT_EQ(slowLengths[0], kCopyStepBytes);
+  EXPECT_EQ(slowLengths[1], kCopyStepBytes / 2);
+  EXPECT_EQ(slowLengths[2], kCopyStepBytes / 4);
+  // The hook hears every step but the last call, which finds the end.
+  EXPECT_EQ(copied.reached.size(), slowLengths.size() - 1);
 }
 
 // Mounts a tmpfs of `size` on a new directory of the tree, in a mount

@@ -1,4 +1,5 @@
-// Keys as ncursesw reports them, turned into the PC keyboard's raw bytes.
+// Keys as ncursesw reports them, turned into events, and the events into the
+// PC keyboard's raw bytes at the edge.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace sidewise {
@@ -19,6 +20,14 @@ struct KeyCase {
   std::uint32_t value;
   std::vector<int> bytes;
 };
+
+// The raw PC bytes of the event of a terminal key; none when it gives no event.
+std::vector<int> BytesOf(bool isKeyCode, std::uint32_t value) {
+  const auto event = DecodeKey(isKeyCode, value);
+  if (!event) return {};
+  const auto key = PcKeyOf(*event);
+  return key ? PcKeyBytes(*key) : std::vector<int>{};
+}
 
 TEST(KeyDecoder, TurnsTerminalKeysIntoPcKeyBytes) {
   const std::vector<KeyCase> cases = {
@@ -61,7 +70,12 @@ TEST(KeyDecoder, TurnsTerminalKeysIntoPcKeyBytes) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeKey(c.isKeyCode, c.value), c.bytes);
+    EXPECT_EQ(BytesOf(c.isKeyCode, c.value), c.bytes);
+    // A script of the same bytes stands for the same event.
+    if (!c.bytes.empty()) {
+      const PcKey key{c.bytes.back(), c.bytes.size() == 2};
+      EXPECT_EQ(EventOfPcKey(key), DecodeKey(c.isKeyCode, c.value));
+    }
   }
 }
 

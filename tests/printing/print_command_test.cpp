@@ -83,6 +83,27 @@ TEST(PrintCommand, AFailedDeviceWriteStopsTheReportAndSaysSo) {
   EXPECT_TRUE(keys.Empty());
 }
 
+// A printer that takes no character (a command that does not read, a printer
+// gone off line) cost one time-out for every centred part of every page, with
+// the keyboard unread, and the report said nothing of the characters it lost:
+// the first character that times out ends the job and says so.
+TEST(PrintCommand, ACharacterThatTimesOutEndsTheReportAndSaysSo) {
+  ReportProgram program;
+  FillList(program.state.left, Numbered("L", 200, Stamp(1990, 1, 1)), "/left/*.*");
+  FillList(program.state.right, {}, "/right/*.*");
+  program.printer.clock = &program.clock;
+  program.printer.statusRegister = printer_register::kNoError;  // busy for ever
+  RecordingKeyboard keys(program.display);
+  keys.Type("\r ");
+  Platform platform = program.PlatformWith(keys);
+  PrintCommand(program.state, platform);
+  EXPECT_EQ(program.printer.busyReads, 180);  // one time-out: the 10 seconds a report allows
+  EXPECT_EQ(program.printer.paper, "     ");
+  EXPECT_TRUE(keys.Saw(22, "DEVICE WRITE FAULT"));
+  EXPECT_EQ(program.printer.jobs, 1);
+  EXPECT_TRUE(keys.Empty());
+}
+
 TEST(PrintCommand, AJobThePrinterRefusesIsReported) {
   ReportProgram program;
   TwoSides(program.state);

@@ -5,12 +5,13 @@
 
 #include "platform/memory_display.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_keyboard.h"
+#include "platform/pc_keys.h"
+#include "tests/fakes/scripted_events.h"
 
 namespace sidewise {
 namespace {
 
-using testing::FakeKeyboard;
+using testing::ScriptedEvents;
 
 constexpr int kEsc = 27;
 constexpr int kColumn = 28;
@@ -96,7 +97,7 @@ TEST(EditField, KeyTable) {
     SCOPED_TRACE(c.what);
     MemoryDisplay display;
     Screen screen(display);
-    FakeKeyboard keyboard;
+    ScriptedEvents keyboard;
     for (const Key& k : c.keys) {
       if (k.extended) keyboard.Extended(k.code);
       else keyboard.Raw(k.code);
@@ -116,7 +117,7 @@ TEST(EditField, KeyTable) {
 TEST(EditField, WritesTheCellsItChangesInItsAttribute) {
   MemoryDisplay display;
   Screen screen(display);
-  FakeKeyboard keyboard;
+  ScriptedEvents keyboard;
   keyboard.Type("abc");
   keyboard.Extended(scan::kLeft);
   keyboard.Extended(scan::kLeft);
@@ -132,7 +133,7 @@ TEST(EditField, WritesTheCellsItChangesInItsAttribute) {
 TEST(EditField, AScrollingFieldShowsThePartOfTheTextAroundTheCursor) {
   MemoryDisplay display;
   Screen screen(display);
-  FakeKeyboard keyboard;
+  ScriptedEvents keyboard;
   keyboard.Type("abcdef");
   keyboard.Raw(kWideCharBase + 0x301);  // a combining mark: no column of its own
   for (int left = 0; left < 6; ++left) keyboard.Extended(scan::kLeft);
@@ -158,7 +159,7 @@ TEST(EditField, AScrollingFieldShowsThePartOfTheTextAroundTheCursor) {
 TEST(EditField, ReturnsAtOnceForBadArguments) {
   MemoryDisplay display;
   Screen screen(display);
-  FakeKeyboard keyboard;
+  ScriptedEvents keyboard;
   std::string text = "too long";
   EXPECT_EQ(EditField(screen, keyboard, text, kColumn, kRow, 0x10, 4, 1, FieldOptions{}), 1);
   EXPECT_EQ(text, "too long");

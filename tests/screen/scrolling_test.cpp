@@ -75,9 +75,11 @@ int RemoveAt(TestProgram& program, Side side, int row, int above) {
     if (static_cast<int>(i) >= above + page) below = true;
   }
   const Slot slot = SlotAtRowOf(state, side, row);
-  RemoveFromView(state, side, row);
+  // The operation takes the entry out of its list, then the view off its row.
+  Unlink(state.List(side), slot);
   state.List(side)[slot].deleted = true;
   --state.List(side).count;
+  RemoveFromView(state, side, row);
   if (ShowsEntry(state, OtherSide(side), row)) return above;
   CloseGap(state, side, row, state.layout.ColumnOf(side));
   LiftBar(state, state.layout.ColumnOf(side), row);  // the walk has no bar

@@ -33,9 +33,11 @@ void RemoveShown(TestProgram& program, Side side, int row) {
   ProgramState& state = program.state;
   const Slot slot = SlotAtRowOf(state, side, row);
   ASSERT_TRUE(ShowsEntry(state, side, row));
-  RemoveFromView(state, side, row);
+  // The operation takes the entry out of its list, then the view off its row.
+  Unlink(state.List(side), slot);
   state.List(side)[slot].deleted = true;
   --state.List(side).count;
+  RemoveFromView(state, side, row);
   if (!ShowsEntry(state, OtherSide(side), row)) {
     CloseGap(state, side, row, ColumnOfSide(side));
   }

@@ -1,6 +1,12 @@
 #pragma once
-// The keyboard as the PC delivers it: a character, or 0 followed by the second
-// code of an extended key.
+// The PC keyboard's codes of a key event, at the edge where behaviour depends
+// on them (the help pages take "I" as PgUp, whose second code it is): a
+// character of code page 437, or 0 followed by the second code of an extended key.
+
+#include <optional>
+#include <vector>
+
+#include "platform/input_event.h"
 
 namespace sidewise {
 
@@ -38,22 +44,23 @@ inline constexpr int kEsc = 27;
 // Unicode code point; the key dispatch ignores it and the input field inserts it.
 inline constexpr int kWideCharBase = 0x1000000;
 
-class Keyboard {
- public:
-  virtual ~Keyboard() = default;
-
-  // True when a key is waiting to be read. May wait a few milliseconds, so that
-  // a polling loop does not spin.
-  [[nodiscard]] virtual bool KeyWaiting() = 0;
-
-  // Waits for a key and returns one byte of it: the character (its code page 437
-  // code), or 0 for an extended key, whose second code the next call returns.
-  [[nodiscard]] virtual int ReadRawKey() = 0;
-
-  // While the screen cannot be shown (the terminal is too small), every key
-  // and click is dropped; `through` true lets Esc still arrive, so that the
-  // main loop can end the program. A keyboard that is always shown ignores it.
-  virtual void LetEscThroughWhileHidden(bool through) { static_cast<void>(through); }
+// One key in the PC's codes: a character code, or an extended key's second code.
+struct PcKey {
+  int code = 0;
+  bool extended = false;
+  bool operator==(const PcKey&) const = default;
 };
+
+// The PC key of a key, character or resize event (a resize is the extended
+// code scan::kResized); nothing for a mouse event or a time-out.
+[[nodiscard]] std::optional<PcKey> PcKeyOf(const InputEvent& event);
+
+// The event that a PC key stands for: the inverse of PcKeyOf, for scripts of
+// keys; nothing for an extended code that no key of the terminal gives.
+[[nodiscard]] std::optional<InputEvent> EventOfPcKey(PcKey key);
+
+// The raw bytes of a PC key as the keyboard delivered them: the character, or
+// 0 and the second code.
+[[nodiscard]] std::vector<int> PcKeyBytes(PcKey key);
 
 }  // namespace sidewise

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "fileops/message_texts.h"
-#include "fileops/messages.h"
 #include "tests/app/start_harness.h"
+#include "ui/message_texts.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 namespace {
@@ -106,8 +106,7 @@ TEST(ShowError, ConsumesAnExtendedKeyWhole) {
   h.keyboard.Extended(scan::kUp);
   h.keyboard.Type("z");
   ShowError(h.state, h.platform, code::kAccessDenied);
-  ASSERT_TRUE(h.keyboard.KeyWaiting());
-  EXPECT_EQ(h.keyboard.ReadRawKey(), 'z');
+  EXPECT_EQ(h.keyboard.WaitEvent(kWaitForever), InputEvent::Character('z'));
 }
 
 TEST(ShowError, ClosesOnAClickMadeAfterItOpenedAndPauses) {
@@ -115,10 +114,13 @@ TEST(ShowError, ClosesOnAClickMadeAfterItOpenedAndPauses) {
   FillScreen(h.program.display);
   const MemoryDisplay original = h.program.display;
   h.state.mousePresent = true;
-  h.mouse.releases = 1;     // a click from before the box opened
-  h.mouse.clickOnQuery = 3;  // the second query of the wait sees a new click
+  h.keyboard.Early();
+  h.keyboard.ClickAt(40, 22);  // a click from before the box opened
+  h.keyboard.Early(false);
+  h.keyboard.MoveTo(10, 3);
+  h.keyboard.ClickAt(41, 22);  // one made after
   ShowError(h.state, h.platform, code::kPrinterNotOnline);
-  EXPECT_EQ(h.mouse.queries, 3);
+  EXPECT_TRUE(h.keyboard.Empty());
   EXPECT_EQ(h.program.clock.pauses, std::vector<int>{150});
   EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
   EXPECT_TRUE(SameScreen(h.program.display, original));
@@ -145,11 +147,11 @@ TEST(MessageTexts, SayWhatHappenedBeyondTheClassicCodes) {
       {code::kTargetIsDirectory, "TARGET IS A DIRECTORY"},
       {code::kTooManySymbolicLinks, "TOO MANY SYMBOLIC LINKS"},
       {code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
+      {code::kCopyStopped, "COPY STOPPED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TextOfCode(c.code), c.text);
-    for (const MessageText& row : MessageTexts()) EXPECT_NE(row.code, c.code);
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the message codes that the error dialog shows.
+// The one table of the texts of the message codes that the error dialog shows.
 
 #include <span>
 #include <string_view>

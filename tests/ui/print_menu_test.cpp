@@ -1,13 +1,14 @@
 // The "PRINT OPTIONS" box: its cells, its width from the longer path, the keys
 // and the mouse.
 
-#include "printing/print_menu.h"
+#include "ui/print_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "platform/cp437.h"
+#include "tests/fakes/raw_key_events.h"
 #include "tests/fakes/test_program.h"
 
 namespace sidewise::testing {
@@ -15,23 +16,6 @@ namespace {
 
 constexpr std::uint8_t kNormal = kColourScheme.normalAttr;
 constexpr std::uint8_t kBar = kColourScheme.barAttr;
-
-// A mouse that the user moves to a cell once the menu has placed the pointer.
-struct MovingMouse : FakeMouse {
-  std::optional<std::pair<int, int>> moveTo;  // column, row
-  bool placed = false;
-  void SetPosition(int x, int y) override {
-    FakeMouse::SetPosition(x, y);
-    placed = true;
-  }
-  [[nodiscard]] PointerState State() override {
-    if (placed && moveTo) {
-      MoveToCell(moveTo->first, moveTo->second);
-      moveTo.reset();
-    }
-    return pointer;
-  }
-};
 
 struct MenuProgram : TestProgram {
   MenuProgram(const std::string& first, const std::string& second) {
@@ -43,10 +27,10 @@ struct MenuProgram : TestProgram {
       }
     }
   }
-  Platform WithMouse(MovingMouse& moving) {
+  // Turns the mouse on.
+  void WithMouse() {
     state.mousePresent = true;
-    moving.present = true;
-    return Platform{display, keyboard, moving, clock, files, printer, editor};
+    mouse.present = true;
   }
 };
 
@@ -66,11 +50,10 @@ std::string Line(char left, const std::string& inside, char right) {
 TEST(PrintMenu, DrawsTheBoxCellForCellAroundThreeCharacterPaths) {
   MenuProgram program("/ab", "/cd");
   std::vector<std::string> rows;
-  struct Reader : Keyboard {
+  struct Reader : RawKeyEvents {
     MenuProgram& p;
     std::vector<std::string>& rows;
     Reader(MenuProgram& program, std::vector<std::string>& out) : p(program), rows(out) {}
-    bool KeyWaiting() override { return true; }
     int ReadRawKey() override {
       for (int row = 5; row <= 19; ++row) rows.push_back(p.Text(29, row, 22));
       // The highlight of item 0, the title's blanks and letters, the cleared inside.
@@ -124,14 +107,13 @@ TEST(PrintMenu, WidthFollowsTheLongerPathAndStaysOnTheScreen) {
     const std::string longer = "/" + std::string(c.length - 1, 'x');
     MenuProgram program("/ab", longer);
     const std::string before = program.Row(14);
-    struct Reader : Keyboard {
+    struct Reader : RawKeyEvents {
       MenuProgram& p;
       int x, width;
       const std::string& longer;
       int reads = 0;
       Reader(MenuProgram& program, int column, int w, const std::string& path)
           : p(program), x(column), width(w), longer(path) {}
-      bool KeyWaiting() override { return true; }
       int ReadRawKey() override {
         if (reads++ == 0) {
           EXPECT_EQ(p.Text(x, 5, 1), Cp437(0xDA));
@@ -203,48 +185,25 @@ TEST(PrintMenu, ArrowsWrapAroundAndEnterChoosesTheHighlightedItem) {
 
 TEST(PrintMenu, PointerHighlightsAndAClickChooses) {
   MenuProgram program("/ab", "/cd");
-  MovingMouse mouse;
-  mouse.MoveToCell(70, 22);
-  mouse.moveTo = std::pair{36, 12};  // on "IN SIZE ORDER" under the first path
-  Platform platform = program.WithMouse(mouse);
-  struct ClickAfterHover : Keyboard {
-    MovingMouse& m;
-    int polls = 0;
-    explicit ClickAfterHover(MovingMouse& mouse) : m(mouse) {}
-    bool KeyWaiting() override {
-      if (++polls == 2) m.releases = 1;
-      return false;
-    }
-    int ReadRawKey() override { return 27; }
-  } keyboard(mouse);
-  Platform withKeys{platform.display, keyboard, platform.mouse, platform.clock,
-                    platform.files,   platform.printer, platform.editor};
-  EXPECT_EQ(PrintMenu(program.state, withKeys), 3);
-  EXPECT_EQ(mouse.pointer.x, 8 * 69);  // put back where it was
-  EXPECT_EQ(mouse.pointer.y, 8 * 21);
+  program.WithMouse();
+  program.mouse.MoveToCell(70, 22);
+  program.keyboard.MoveTo(36, 12);  // on "IN SIZE ORDER" under the first path
+  program.keyboard.ClickAt(36, 12);
+  EXPECT_EQ(PrintMenu(program.state, program.platform), 3);
+  EXPECT_EQ(program.mouse.pointer.column, 70);  // put back where it was
+  EXPECT_EQ(program.mouse.pointer.row, 22);
 }
 
 TEST(PrintMenu, OldAndStrayClicksChooseNothing) {
   MenuProgram program("/ab", "/cd");
-  MovingMouse mouse;
-  mouse.releases = 1;                // from before the menu opened
-  mouse.moveTo = std::pair{50, 12};  // inside the box, beside the items
-  Platform platform = program.WithMouse(mouse);
-  struct StrayClick : Keyboard {
-    MovingMouse& m;
-    int polls = 0;
-    explicit StrayClick(MovingMouse& mouse) : m(mouse) {}
-    bool KeyWaiting() override {
-      ++polls;
-      if (polls == 2) m.releases = 1;
-      return polls > 3;
-    }
-    int ReadRawKey() override { return 27; }
-  } keyboard(mouse);
-  Platform withKeys{platform.display, keyboard, platform.mouse, platform.clock,
-                    platform.files,   platform.printer, platform.editor};
-  EXPECT_EQ(PrintMenu(program.state, withKeys), kReportNone);
-  EXPECT_EQ(mouse.releases, 0);  // the stray click was consumed
+  program.WithMouse();
+  program.keyboard.Early();
+  program.keyboard.ClickAt(36, 12);  // on an item, but before the menu opened
+  program.keyboard.Early(false);
+  program.keyboard.ClickAt(50, 12);  // inside the box, beside the items
+  program.keyboard.Raw(27);
+  EXPECT_EQ(PrintMenu(program.state, program.platform), kReportNone);
+  EXPECT_TRUE(program.keyboard.Empty());
 }
 
 }  // namespace

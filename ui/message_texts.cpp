@@ -1,8 +1,7 @@
-#include "fileops/message_texts.h"
+#include "ui/message_texts.h"
 
 #include <array>
 
-#include "fileops/mended_messages.h"
 
 namespace sidewise {
 
@@ -34,6 +33,18 @@ constexpr std::array kTexts{
     MessageText{code::kNothingToRename, "NO FILE HERE TO RENAME"},
     MessageText{code::kPrinterNotOnline, "PRINTER NOT ONLINE"},
     MessageText{code::kCannotEdit, "CAN NOT EDIT"},
+    // The refusals and faults that keep files safe.
+    MessageText{code::kSameFile, "SOURCE AND TARGET ARE ONE FILE"},
+    MessageText{code::kDiskFull, "DISK FULL"},
+    MessageText{code::kFileTooLarge, "FILE TOO LARGE FOR TARGET"},
+    MessageText{code::kSourceChanged, "SOURCE CHANGED, NOT DELETED"},
+    MessageText{code::kDirectoryNotEmpty, "DIRECTORY NOT EMPTY"},
+    MessageText{code::kTargetIsDirectory, "TARGET IS A DIRECTORY"},
+    MessageText{code::kTooManySymbolicLinks, "TOO MANY SYMBOLIC LINKS"},
+    MessageText{code::kChangedSinceListed, "FILE CHANGED SINCE LISTED"},
+    MessageText{code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
+    MessageText{code::kInvalidName, "NOT A VALID FILE NAME"},
+    MessageText{code::kCopyStopped, "COPY STOPPED"},
 };
 
 }  // namespace
@@ -44,7 +55,7 @@ std::string_view TextOfCode(MessageCode code) {
   for (const MessageText& row : kTexts) {
     if (row.code == code) return row.text;
   }
-  return MendedMessageText(code);
+  return {};
 }
 
 }  // namespace sidewise

@@ -1,4 +1,4 @@
-#include "fileops/message_box.h"
+#include "ui/message_box.h"
 
 #include "platform/utf8.h"
 

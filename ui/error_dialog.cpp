@@ -1,10 +1,11 @@
-#include "fileops/messages.h"
+#include "ui/messages.h"
 
 #include <string_view>
 
-#include "fileops/message_box.h"
-#include "fileops/message_texts.h"
+#include "platform/event_reader.h"
 #include "screen/classic_area.h"
+#include "ui/message_box.h"
+#include "ui/message_texts.h"
 
 namespace sidewise {
 
@@ -22,25 +23,22 @@ void ShowError(ProgramState& state, Platform& outer, MessageCode code,
   if (text.empty()) return;
   ClassicArea area(state, outer, Edge::kBottom);
   Platform& platform = area.platform();
-  // A click made before the box opened must not close it.
-  if (state.mousePresent) (void)platform.mouse.LeftReleases();
 
   CellBuffer saved;
   OpenMessageBox(state, saved, state.colours.errorAttr,
                  {"ERROR", text, "PRESS ANY KEY TO CONTINUE", detail});
   platform.display.Flush();
 
-  bool clicked = false;
-  while (!platform.keyboard.KeyWaiting()) {
-    if (state.mousePresent && platform.mouse.LeftReleases() > 0) {
-      clicked = true;
+  // Any key closes the box, and so does a click, but not one made before it opened.
+  EventReader reader(platform.events);
+  for (;;) {
+    const InputEvent event = reader.Next();
+    if (PcKeyOf(event)) break;
+    if (state.mousePresent && event.kind == EventKind::kMouse &&
+        event.action == MouseAction::kRelease) {
+      Pause(platform, kClickPause);
       break;
     }
-  }
-  if (clicked) {
-    Pause(platform, kClickPause);
-  } else if (platform.keyboard.ReadRawKey() == 0) {
-    (void)platform.keyboard.ReadRawKey();
   }
   CloseMessageBox(state, saved);
 }

@@ -1,9 +1,10 @@
-#include "printing/print_menu.h"
+#include "ui/print_menu.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
+#include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 
@@ -66,8 +67,8 @@ struct Menu {
 
   // The item under the pointer, or -1.
   [[nodiscard]] int ItemAt(const PointerState& pointer) const {
-    const int column = pointer.x / 8 + 1;
-    const int row = pointer.y / 8 + 1;
+    const int column = pointer.column;
+    const int row = pointer.row;
     for (int i = 0; i < kItems; ++i) {
       const Item& item = items[static_cast<std::size_t>(i)];
       if (row == item.row && column >= item.column && column < item.column + item.width) return i;
@@ -110,14 +111,16 @@ int PrintMenu(ProgramState& state, Platform& outer) {
   PointerState remembered;
   if (state.mousePresent) {
     remembered = mouse.State();
-    (void)mouse.LeftReleases();
-    mouse.SetPosition(8 * (menu.x - 1), 8 * (kPointerRow - 1));
+    mouse.SetPosition(menu.x, kPointerRow);
   }
 
   int chosen = kReportNone;
+  // A click made before the box opened does not count.
+  EventReader reader(platform.events);
   for (;;) {
+    const InputEvent event = reader.Next();
     bool click = false;
-    if (state.mousePresent) {
+    if (state.mousePresent && event.kind == EventKind::kMouse) {
       const int over = menu.ItemAt(mouse.State());
       if (over >= 0 && over != current) {
         mouse.HidePointer();
@@ -126,14 +129,11 @@ int PrintMenu(ProgramState& state, Platform& outer) {
         Paint(state, item(current), bar);
         mouse.ShowPointer();
       }
-      click = mouse.LeftReleases() > 0 && menu.ItemAt(mouse.State()) >= 0;
+      click = event.action == MouseAction::kRelease && over >= 0;
     }
-    if (!click && !platform.keyboard.KeyWaiting()) continue;
-    int code = kEnter;
-    if (!click) {
-      code = platform.keyboard.ReadRawKey();
-      if (code == 0) code = platform.keyboard.ReadRawKey();
-    }
+    const auto read = PcKeyOf(event);
+    if (!click && !read) continue;
+    const int code = click ? kEnter : read->code;
     if (code == scan::kUp || code == scan::kDown) {
       Paint(state, item(current), normal);
       current = (current + (code == scan::kUp ? kItems - 1 : 1)) % kItems;
@@ -146,7 +146,7 @@ int PrintMenu(ProgramState& state, Platform& outer) {
     }
   }
 
-  if (state.mousePresent) mouse.SetPosition(remembered.x, remembered.y);
+  if (state.mousePresent) mouse.SetPosition(remembered.column, remembered.row);
   screen.RestoreCells(saved, menu.x, kTopRow, menu.width, kHeight);
   // The box is gone from the terminal before a report keeps the program busy.
   platform.display.Flush();

@@ -1,7 +1,7 @@
 // The warning box and its YES/NO buttons, cell for cell, with keys and with
 // the mouse.
 
-#include "fileops/warning_box.h"
+#include "ui/warning_box.h"
 
 #include <gtest/gtest.h>
 
@@ -11,72 +11,70 @@
 #include <string>
 #include <vector>
 
-#include "fileops/messages.h"
 #include "tests/fakes/test_program.h"
+#include "ui/messages.h"
 
 namespace sidewise::testing {
 namespace {
 
-// A keyboard that lets the test look at the screen before each key is read.
-class ProbeKeyboard : public Keyboard {
+// Events that let the test look at the screen as each key is read.
+class ProbeKeyboard : public EventSource {
  public:
-  explicit ProbeKeyboard(FakeKeyboard& keys) : keys_(keys) {}
-  [[nodiscard]] bool KeyWaiting() override { return keys_.KeyWaiting(); }
-  [[nodiscard]] int ReadRawKey() override {
-    if (probe) probe(reads);
-    ++reads;
-    return keys_.ReadRawKey();
+  explicit ProbeKeyboard(ScriptedEvents& events) : events_(events) {}
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    const InputEvent event = events_.WaitEvent(timeoutMs);
+    if (PcKeyOf(event)) {
+      if (probe) probe(reads);
+      ++reads;
+    }
+    return event;
   }
+  [[nodiscard]] int Arrived() override { return events_.Arrived(); }
   std::function<void(int)> probe;
   int reads = 0;
 
  private:
-  FakeKeyboard& keys_;
+  ScriptedEvents& events_;
 };
 
-// A mouse that moves and releases its button as the script says, one step
-// each time the program asks where the pointer is.
-class ScriptedMouse : public FakeMouse {
+// A mouse that notes where the program puts the pointer.
+class PlacedMouse : public FakeMouse {
  public:
-  struct Step {
-    int x;
-    int y;
-    int releases;
-  };
-  std::deque<Step> steps;
   std::vector<PointerState> positionsSet;
-
-  // The script starts once the program has placed the pointer itself.
-  [[nodiscard]] PointerState State() override {
-    if (steps.empty() && ++idlePolls_ > 1000000) {
-      ADD_FAILURE() << "the program polls a mouse that has nothing more to do";
-      std::abort();
-    }
-    if (!positionsSet.empty() && !steps.empty()) {
-      pointer.x = steps.front().x;
-      pointer.y = steps.front().y;
-      releases += steps.front().releases;
-      steps.pop_front();
-    }
-    return pointer;
+  void SetPosition(int column, int row) override {
+    positionsSet.push_back(PointerState{0, column, row});
+    FakeMouse::SetPosition(column, row);
   }
-  void SetPosition(int x, int y) override {
-    positionsSet.push_back(PointerState{0, x, y});
-    FakeMouse::SetPosition(x, y);
-  }
-
- private:
-  int idlePolls_ = 0;
 };
+
+// A step of the mouse: a cell, clicked there or not.
+struct Step {
+  int column;
+  int row;
+  int releases;
+};
+
+// Scripts the steps as mouse events.
+void ScriptSteps(ScriptedEvents& events, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (step.releases > 0) {
+      events.Press(step.column, step.row);
+      events.Release(step.column, step.row);
+    } else {
+      events.MoveTo(step.column, step.row);
+    }
+  }
+}
 
 struct Box {
   TestProgram program;
   ProbeKeyboard keys{program.keyboard};
-  ScriptedMouse mouse;
+  PlacedMouse mouse;
   Platform platform{program.display, keys,           mouse, program.clock,
                     program.files,   program.printer, program.editor};
 
   Box() {
+    program.keyboard.Drive(mouse);
     // Something under the box to give back.
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
@@ -182,13 +180,11 @@ TEST(WarningBox, KeysChooseAndAnswer) {
       {"n answers NO at once", {'n'}, false, {true}},
       {"N too", {'N'}, false, {true}},
       {"y answers YES", {'y'}, true, {true}},
-      {"an arrow selects the other button", {0, scan::kLeft, 13}, false, {true, true, false}},
-      {"and back again", {0, scan::kRight, 0, scan::kLeft, 13}, true,
-       {true, true, false, false, true}},
+      {"an arrow selects the other button", {0, scan::kLeft, 13}, false, {true, false}},
+      {"and back again", {0, scan::kRight, 0, scan::kLeft, 13}, true, {true, false, true}},
       {"Esc and other keys are ignored", {27, 'x', 0, scan::kF1, 13}, true,
-       {true, true, true, true, true}},
-      {"the second code of an extended key is no letter", {0, 'N', 13}, true,
-       {true, true, true}},
+       {true, true, true, true}},
+      {"the second code of an extended key is no letter", {0, 'N', 13}, true, {true}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -208,21 +204,20 @@ TEST(WarningBox, KeysChooseAndAnswer) {
 }
 
 TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
-  using Step = ScriptedMouse::Step;
   struct MouseCase {
     const char* title;
     int releasesBefore;        // releases made before the box opened
-    std::vector<Step> steps;   // one per poll
+    std::vector<Step> steps;   // after the box opened
     std::string keys;
     bool answer;
   };
   const std::vector<MouseCase> cases = {
       {"a click on NO answers NO though YES was selected", 0,
-       {{344, 16, 0}, {344, 16, 1}}, "", false},
-      {"a click on the right end of NO", 0, {{352, 16, 1}}, "", false},
-      {"a click on YES answers YES", 0, {{344, 16, 0}, {272, 16, 1}}, "", true},
-      {"a click beside the buttons is ignored", 0, {{344, 24, 1}, {300, 16, 1}}, "\r", true},
-      {"hovering selects, Enter answers it", 0, {{344, 16, 0}}, "\r", false},
+       {{44, 3, 0}, {44, 3, 1}}, "", false},
+      {"a click on the right end of NO", 0, {{45, 3, 1}}, "", false},
+      {"a click on YES answers YES", 0, {{44, 3, 0}, {35, 3, 1}}, "", true},
+      {"a click beside the buttons is ignored", 0, {{44, 4, 1}, {38, 3, 1}}, "\r", true},
+      {"hovering selects, Enter answers it", 0, {{44, 3, 0}}, "\r", false},
       {"a release before the box opened does not answer", 1, {}, "n", false},
   };
   for (const MouseCase& c : cases) {
@@ -230,19 +225,21 @@ TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
     Box box;
     box.state().mousePresent = true;
     box.mouse.present = true;
-    box.mouse.pointer = PointerState{0, 80, 120};
-    box.mouse.releases = c.releasesBefore;
-    box.mouse.steps.assign(c.steps.begin(), c.steps.end());
+    box.mouse.pointer = PointerState{0, 11, 16};
+    box.program.keyboard.Early();
+    for (int i = 0; i < c.releasesBefore; ++i) box.program.keyboard.ClickAt(11, 16);
+    box.program.keyboard.Early(false);
+    ScriptSteps(box.program.keyboard, c.steps);
     box.program.keyboard.Type(c.keys);
     const std::vector<Cell> before = AllCells(box.program);
     EXPECT_EQ(ChooseYesNo(box.state(), box.platform), c.answer);
     EXPECT_TRUE(box.program.keyboard.Empty());
     EXPECT_TRUE(AllCells(box.program) == before);
     ASSERT_GE(box.mouse.positionsSet.size(), 2u);
-    EXPECT_EQ(box.mouse.positionsSet.front().x, 256) << "the pointer starts on the Y of YES";
-    EXPECT_EQ(box.mouse.positionsSet.front().y, 16);
-    EXPECT_EQ(box.mouse.positionsSet.back().x, 80) << "and goes back where it was";
-    EXPECT_EQ(box.mouse.positionsSet.back().y, 120);
+    EXPECT_EQ(box.mouse.positionsSet.front().column, 33) << "the pointer starts on the Y of YES";
+    EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
+    EXPECT_EQ(box.mouse.positionsSet.back().column, 11) << "and goes back where it was";
+    EXPECT_EQ(box.mouse.positionsSet.back().row, 16);
     EXPECT_TRUE(box.mouse.shown);
     EXPECT_EQ(box.program.clock.pauses, std::vector<int>{250});
   }
@@ -254,15 +251,15 @@ TEST(WarningBox, OnALargerScreenTheMouseWorksWhereTheButtonsStand) {
   box.state().layout = LayoutFor(160, 50);
   box.state().mousePresent = true;
   box.mouse.present = true;
-  box.mouse.pointer = PointerState{0, 80, 120};
-  // The buttons stand forty columns (320 units) right of their classic place.
-  box.mouse.steps = {{344, 16, 1}, {664, 16, 0}, {664, 16, 1}};
+  box.mouse.pointer = PointerState{0, 11, 16};
+  // The buttons stand forty columns right of their classic place.
+  ScriptSteps(box.program.keyboard, {{44, 3, 1}, {84, 3, 0}, {84, 3, 1}});
   EXPECT_FALSE(ChooseYesNo(box.state(), box.platform));
   ASSERT_GE(box.mouse.positionsSet.size(), 2u);
-  EXPECT_EQ(box.mouse.positionsSet.front().x, 256 + 320) << "the pointer starts on the Y of YES";
-  EXPECT_EQ(box.mouse.positionsSet.front().y, 16);
-  EXPECT_EQ(box.mouse.positionsSet.back().x, 80) << "and goes back where it was";
-  EXPECT_EQ(box.mouse.positionsSet.back().y, 120);
+  EXPECT_EQ(box.mouse.positionsSet.front().column, 33 + 40) << "the pointer starts on the Y of YES";
+  EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
+  EXPECT_EQ(box.mouse.positionsSet.back().column, 11) << "and goes back where it was";
+  EXPECT_EQ(box.mouse.positionsSet.back().row, 16);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include "fileops/warning_box.h"
+#include "ui/warning_box.h"
 
 #include <string_view>
 
-#include "fileops/message_box.h"
-#include "fileops/messages.h"
+#include "platform/event_reader.h"
 #include "screen/classic_area.h"
+#include "ui/message_box.h"
+#include "ui/messages.h"
 
 namespace sidewise {
 
@@ -24,11 +25,6 @@ constexpr int kNoLabelColumn = 44;
 constexpr int kNoLabelCells = 2;
 
 // The labels in mouse driver units.
-constexpr int kLabelY = 8 * (kLabelRow - 1);
-constexpr int kYesLeftX = 256;
-constexpr int kYesRightX = 272;
-constexpr int kNoLeftX = 344;
-constexpr int kNoRightX = 352;
 constexpr int kPointerSettle = 250;
 
 using keychar::kEnter;
@@ -45,10 +41,12 @@ std::string_view QuestionOf(WarningKind kind) {
 }
 
 bool OverYes(const PointerState& p) {
-  return p.y == kLabelY && p.x >= kYesLeftX && p.x <= kYesRightX;
+  return p.row == kLabelRow && p.column >= kYesLabelColumn &&
+         p.column < kYesLabelColumn + kYesLabelCells;
 }
 bool OverNo(const PointerState& p) {
-  return p.y == kLabelY && p.x >= kNoLeftX && p.x <= kNoRightX;
+  return p.row == kLabelRow && p.column >= kNoLabelColumn &&
+         p.column < kNoLabelColumn + kNoLabelCells;
 }
 
 // The choice under way: which button is selected, shown on the labels.
@@ -73,16 +71,19 @@ struct Key {
 };
 
 Key ReadKey(Platform& platform) {
-  const int first = platform.keyboard.ReadRawKey();
-  if (first != 0) return Key{first, false};
-  return Key{platform.keyboard.ReadRawKey(), true};
+  const PcKey read = WaitPcKey(platform.events);
+  return Key{read.code, read.extended};
 }
 
-// Polls the mouse and the keyboard; the pointer over a label selects it, and a
-// release over a label counts as Enter.
+// Waits for a key or the mouse; the pointer over a label selects it, and a
+// release over a label counts as Enter (a click from before the box opened does not).
 Key WaitWithMouse(Choice& choice, Platform& platform) {
   Mouse& mouse = platform.mouse;
+  EventReader reader(platform.events);
   for (;;) {
+    const InputEvent event = reader.Next();
+    if (const auto read = PcKeyOf(event)) return Key{read->code, read->extended};
+    if (event.kind != EventKind::kMouse) continue;
     const PointerState pointer = mouse.State();
     if (OverYes(pointer) && !choice.yes) {
       mouse.HidePointer();
@@ -93,10 +94,9 @@ Key WaitWithMouse(Choice& choice, Platform& platform) {
       choice.Select(false);
       mouse.ShowPointer();
     }
-    if (mouse.LeftReleases() > 0 && (OverYes(pointer) || OverNo(pointer))) {
+    if (event.action == MouseAction::kRelease && (OverYes(pointer) || OverNo(pointer))) {
       return Key{kEnter, false};
     }
-    if (platform.keyboard.KeyWaiting()) return ReadKey(platform);
   }
 }
 
@@ -131,10 +131,9 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
   PointerState remembered;
   if (state.mousePresent) {
     remembered = mouse.State();
-    mouse.SetPosition(kYesLeftX, kLabelY);
+    mouse.SetPosition(kYesLabelColumn, kLabelRow);
     Pause(platform, kPointerSettle);
     mouse.ShowPointer();
-    (void)mouse.LeftReleases();
   }
 
   for (;;) {
@@ -159,7 +158,7 @@ bool ChooseYesNo(ProgramState& state, Platform& outer) {
       done = true;
     }
     if (state.mousePresent) {
-      mouse.SetPosition(remembered.x, remembered.y);
+      mouse.SetPosition(remembered.column, remembered.row);
       mouse.ShowPointer();
     }
     if (done) break;

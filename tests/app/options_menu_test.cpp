@@ -4,7 +4,7 @@
 #include <fstream>
 #include <functional>
 
-#include "fileops/entry_operations.h"
+#include "app/main_loop.h"
 #include "tests/fileops/edit_menu_fixture.h"
 
 namespace sidewise {
@@ -49,11 +49,6 @@ int Highlighted(const Picture& picture, std::uint8_t barAttr) {
   return found;
 }
 
-// Prints a mark on the printer, in place of the link dump.
-void MarkDump(ProgramState&, Platform& platform) {
-  static_cast<void>(platform.printer.WriteDevice("links"));
-}
-
 // Left: a.txt ("abc") on row 6; right: b.txt on row 7. The bar on the left of row 6.
 struct MenuFixture : TwoSides {
   MenuFixture() {
@@ -68,7 +63,7 @@ struct MenuFixture : TwoSides {
 
   void Open(int row = kFirstListRow, Side side = Side::kLeft) {
     slot = SlotAtRowOf(state, side, row);
-    OptionsMenu(state, platform, slot, row, side, MarkDump);
+    RunOptionsMenu(state, platform, slot, row, side);
   }
 
   [[nodiscard]] bool OnDisk(const std::string& relative) const {
@@ -153,7 +148,7 @@ TEST(OptionsMenu, ArrowsWrapAndOtherKeysLeaveTheSelection) {
     }
     EXPECT_EQ(lit, c.lit);
     const bool dumped = std::find(c.keys.begin(), c.keys.end(), '>') != c.keys.end();
-    EXPECT_EQ(menu.base.printer.paper, dumped ? "links" : "");
+    EXPECT_EQ(!menu.base.printer.paper.empty(), dumped) << "the link dump printed";
   }
 }
 
@@ -291,103 +286,122 @@ TEST(OptionsMenu, EachItemRunsItsActionWithItsOwnQuestions) {
   }
 }
 
-// A mouse that walks through a script, one step for each query of the release
-// count: the pointer stands where the next step puts it, and the query gives
-// that step's releases. It notes the item lit at each query.
+// A mouse driven by a script of steps, each a cell and whether the button is
+// clicked there; the first step is where the pointer
+// stands at opening (a click there was made before the menu opened). It notes
+// the item lit as each later step is read.
 class ScriptedMouse : public testing::FakeMouse {
  public:
   struct Step {
-    int x;
-    int y;
+    int column;
+    int row;
     int releases;
   };
-  ScriptedMouse(testing::FakeKeyboard& keyboard, const Display& display, std::uint8_t barAttr,
-                std::vector<Step> steps)
-      : keyboard_(keyboard), display_(display), barAttr_(barAttr), steps_(std::move(steps)) {}
 
   std::vector<int> lit;
   std::vector<PointerState> positionsSet;
 
-  [[nodiscard]] PointerState State() override {
-    const Step& step = steps_[std::min(next_, steps_.size() - 1)];
-    return PointerState{0, step.x, step.y};
+  void SetPosition(int column, int row) override {
+    positionsSet.push_back(PointerState{0, column, row});
+    FakeMouse::SetPosition(column, row);
   }
-  [[nodiscard]] int LeftReleases() override {
-    lit.push_back(Highlighted(Capture(display_), barAttr_));
-    if (next_ >= steps_.size()) {
-      // Out of script: close whatever waits with Esc rather than spin.
-      if (next_++ == steps_.size()) ADD_FAILURE() << "the mouse script ran out";
-      keyboard_.Raw(kEsc);
-      return 0;
+};
+
+// The events of the steps, noting the item lit as each step's first event is read.
+class StepEvents : public EventSource {
+ public:
+  StepEvents(testing::ScriptedEvents& events, ScriptedMouse& mouse, const Display& display,
+             std::uint8_t barAttr, const std::vector<ScriptedMouse::Step>& steps)
+      : events_(events), mouse_(mouse), display_(display), barAttr_(barAttr) {
+    events.Drive(mouse);
+    events.escWhenDone = true;
+    mouse.pointer = PointerState{0, steps.front().column, steps.front().row};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const int column = steps[i].column;
+      const int row = steps[i].row;
+      events.Early(i == 0);
+      if (steps[i].releases > 0) {
+        events.Press(column, row);
+        events.Release(column, row);
+      } else if (i > 0) {
+        events.MoveTo(column, row);
+      }
     }
-    return steps_[next_++].releases;
+    events.Early(false);
   }
-  void SetPosition(int x, int y) override { positionsSet.push_back(PointerState{0, x, y}); }
+
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    const InputEvent event = events_.WaitEvent(timeoutMs);
+    if (event.kind == EventKind::kMouse && event.action != MouseAction::kRelease) {
+      mouse_.lit.push_back(Highlighted(Capture(display_), barAttr_));
+    }
+    return event;
+  }
+  [[nodiscard]] int Arrived() override { return events_.Arrived(); }
 
  private:
-  testing::FakeKeyboard& keyboard_;
+  testing::ScriptedEvents& events_;
+  ScriptedMouse& mouse_;
   const Display& display_;
   std::uint8_t barAttr_;
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
 };
 
 struct MouseMenu : MenuFixture {
-  explicit MouseMenu(std::vector<ScriptedMouse::Step> steps)
-      : mouse(keyboard, base.display, state.colours.barAttr, std::move(steps)),
-        mousePlatform{base.display, keyboard,     mouse,      base.clock,
+  explicit MouseMenu(const std::vector<ScriptedMouse::Step>& steps)
+      : events(keyboard, mouse, base.display, state.colours.barAttr, steps),
+        mousePlatform{base.display, events,       mouse,      base.clock,
                       base.files,   base.printer, base.editor} {
-    keyboard.alwaysWaiting = false;
     state.mousePresent = true;
     state.safety = false;
   }
   void OpenWithMouse() {
     slot = SlotAtRowOf(state, Side::kLeft, kFirstListRow);
-    OptionsMenu(state, mousePlatform, slot, kFirstListRow, Side::kLeft, MarkDump);
+    RunOptionsMenu(state, mousePlatform, slot, kFirstListRow, Side::kLeft);
   }
   ScriptedMouse mouse;
+  StepEvents events;
   Platform mousePlatform;
 };
 
-constexpr int kRow21 = 160;
+constexpr int kRow21 = 21;
 
 TEST(OptionsMenu, PointerAlongRow21MovesTheHighlightAndAClickRunsTheItem) {
   MouseMenu menu({
-      {100, 40, 1},          // at opening; a click made before must not count
-      {344, kRow21, 0},      // COPY
-      {472, kRow21, 0},      // MOVE, its last cell
-      {440, kRow21 + 8, 0},  // below the items: the highlight stays
-      {440, kRow21, 1},      // a click on MOVE
+      {13, 6, 1},          // at opening; a click made before must not count
+      {44, kRow21, 0},      // COPY
+      {60, kRow21, 0},      // MOVE, its last cell
+      {56, kRow21 + 1, 0},  // below the items: the highlight stays
+      {56, kRow21, 1},      // a click on MOVE
   });
   menu.OpenWithMouse();
-  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 4, 4, 4}));
+  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 0, 3, 4, 4}));
   EXPECT_FALSE(menu.OnDisk("L/a.txt"));
   EXPECT_TRUE(menu.OnDisk("R/a.txt"));
   ASSERT_FALSE(menu.mouse.positionsSet.empty());
-  EXPECT_EQ(menu.mouse.positionsSet.front().x, 20);
-  EXPECT_EQ(menu.mouse.positionsSet.front().y, kRow21);
-  EXPECT_EQ(menu.mouse.positionsSet.back().x, 100) << "the pointer goes back where it was";
-  EXPECT_EQ(menu.mouse.positionsSet.back().y, 40);
+  EXPECT_EQ(menu.mouse.positionsSet.front().column, 3);
+  EXPECT_EQ(menu.mouse.positionsSet.front().row, kRow21);
+  EXPECT_EQ(menu.mouse.positionsSet.back().column, 13) << "the pointer goes back where it was";
+  EXPECT_EQ(menu.mouse.positionsSet.back().row, 6);
   EXPECT_FALSE(menu.mouse.shown);
 }
 
 TEST(OptionsMenu, ClicksOffTheItemsAreIgnoredAndTheMenuStaysOpen) {
   MouseMenu menu({
-      {0, 0, 0},
-      {344, kRow21, 0},      // COPY is lit
-      {336, kRow21, 1},      // on the frame line left of COPY
-      {344, kRow21 - 8, 1},  // on the frame above COPY
-      {8, 80, 1},            // in the list area
-      {24, kRow21, 1},       // on MENU OFF: closes
+      {1, 1, 0},
+      {44, kRow21, 0},      // COPY is lit
+      {43, kRow21, 1},      // on the frame line left of COPY
+      {44, kRow21 - 1, 1},  // on the frame above COPY
+      {2, 11, 1},            // in the list area
+      {4, kRow21, 1},       // on MENU OFF: closes
   });
   menu.OpenWithMouse();
-  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 3, 3, 3, 0}));
+  EXPECT_EQ(menu.mouse.lit, (std::vector<int>{0, 3, 3, 3, 3}));
   EXPECT_FALSE(menu.OnDisk("R/a.txt")) << "COPY never ran";
   EXPECT_TRUE(menu.keyboard.Empty());
 }
 
 TEST(OptionsMenu, ClickOnAnItemRunsItAtOnce) {
-  MouseMenu menu({{0, 0, 0}, {296, kRow21, 1}});  // the last cell of EDIT
+  MouseMenu menu({{1, 1, 0}, {38, kRow21, 1}});  // the last cell of EDIT
   menu.OpenWithMouse();
   EXPECT_EQ(menu.base.editor.paths, std::vector<std::string>{menu.Dir(Side::kLeft) + "a.txt"});
 }

@@ -1,0 +1,147 @@
+#include "app/commands.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/copy_progress.h"
+#include "fileops/entry_operations.h"
+#include "fileops/transfer_entry.h"
+#include "screen/status_area.h"
+#include "screen/view.h"
+#include "ui/messages.h"
+#include "ui/rename_box.h"
+
+namespace sidewise {
+
+namespace {
+
+// The side's entry on the row, 0 when the row shows none.
+Slot ShownSlot(const ProgramState& state, Side side, int row) {
+  return ShowsEntry(state, side, row) ? SlotAtRowOf(state, side, row) : 0;
+}
+
+// The request for a copy or a move of the entry on the row: a taken target
+// is asked about with Safety on, else replaced.
+TransferRequest RequestFor(const ProgramState& state, Slot slot, int row, Side side) {
+  const Side target = OtherSide(side);
+  TransferRequest request;
+  request.side = side;
+  request.slot = ShowsEntry(state, side, row) ? slot : 0;
+  request.shownTarget = ShownSlot(state, target, row);
+  request.linkAfter = SlotAtRowOf(state, target, row);
+  request.policy = state.safety ? ExistingTarget::kAsk : ExistingTarget::kReplace;
+  return request;
+}
+
+std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int row, Side side,
+                       bool move) {
+  TransferRequest request = RequestFor(state, slot, row, side);
+  DirList& from = state.List(side);
+  DirList& to = state.List(OtherSide(side));
+  Outcome outcome;
+  {
+    // A long copy shows its progress line until it ends, and stops on Esc.
+    CopyProgressLine line(state, platform, from[slot]);
+    request.progress = [&line](std::int64_t reached, std::int64_t total) {
+      return line.Step(reached, total);
+    };
+    // The time taken to answer the question is not the copy's.
+    request.askReplace = [&state, &platform, &line] {
+      const bool yes = AskWarning(state, platform, WarningKind::kCopyOver);
+      line.Restart();
+      return yes;
+    };
+    outcome = move ? MoveEntry(platform.files, from, to, request)
+                   : CopyEntry(platform.files, from, to, request);
+  }
+  ShowOutcome(state, platform, outcome, row);
+  if (outcome.removed) slot = SlotAtRowOf(state, side, row);
+  if (outcome.message == code::kCannotCopyDirectory) return kCopyDirectory;
+  return outcome.done ? kCopyDone : kCopyNotDone;
+}
+
+}  // namespace
+
+void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome, int row) {
+  if (outcome.refreshed) {
+    DrawRow(state, row);
+    PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);
+    ShowCounts(state, platform);
+  }
+  if (outcome.replaced) {
+    DrawRow(state, row);
+    ShowCounts(state, platform);
+  }
+  if (outcome.added) {
+    PlaceOnRow(state, outcome.added->side, row, outcome.added->slot);
+    ShowCounts(state, platform);
+  }
+  if (outcome.removed) {
+    RemoveFromRow(state, outcome.removed->side, row);
+    ShowCounts(state, platform);
+  }
+  if (outcome.renamed) {
+    const Side side = outcome.renamed->side;
+    const int column = state.layout.ColumnOf(side);
+    RemoveFromView(state, side, row);
+    if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
+    PlaceByName(state, side, outcome.renamed->slot);
+    PaintBar(state, column, row);
+  }
+  ShowError(state, platform, outcome.message);
+  ShowError(state, platform, outcome.nextMessage);
+}
+
+std::uint16_t CopyCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
+                          Side side) {
+  return Transfer(state, platform, slot, row, side, false);
+}
+
+std::uint16_t MoveCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
+                          Side side) {
+  return Transfer(state, platform, slot, row, side, true);
+}
+
+void DeleteCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  const Outcome outcome =
+      DeleteEntry(platform.files, state.List(side), side, ShownSlot(state, side, row));
+  ShowOutcome(state, platform, outcome, row);
+  if (outcome.removed) slot = SlotAtRowOf(state, side, row);
+}
+
+void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  DirList& list = state.List(side);
+  std::string path;
+  const Outcome checked =
+      PrepareEdit(platform.files, list, side, ShowsEntry(state, side, row) ? slot : 0, path);
+  if (!checked.done) {
+    ShowOutcome(state, platform, checked, row);
+    if (checked.removed) slot = SlotAtRowOf(state, side, row);
+    return;
+  }
+  CellBuffer screenCopy;
+  const int columns = state.screen.Columns();
+  const int rows = state.screen.Rows();
+  state.screen.SaveAndClear(screenCopy, 1, 1, columns, rows, state.colours.normalAttr);
+  const EditOutcome edited = platform.editor.RunEditor(path);
+  state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);
+  // A file the editor cannot load is only refused: the program goes on.
+  if (edited == EditOutcome::kFailed) {
+    ShowError(state, platform, platform.editor.FailureCode());
+    return;
+  }
+  if (edited != EditOutcome::kSaved) return;
+  ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path), row);
+}
+
+void RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+  DirList& list = state.List(side);
+  const std::optional<std::string> typed = AskNewName(state, platform, list[slot]);
+  if (!typed) return;
+  const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
+  ShowOutcome(state, platform, outcome, row);
+  if (outcome.renamed) slot = SlotAtRowOf(state, side, row);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,101 @@
+#include "app/copy_progress.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sidewise {
+
+namespace {
+
+// The clock counts 18.2 ticks a second.
+constexpr std::int64_t kTicksPerTenSeconds = 182;
+// A copy shorter than this shows no line (9 ticks: half a second).
+constexpr std::uint32_t kShowAfterTicks = 9;
+
+std::int64_t Milliseconds(std::uint32_t ticks) {
+  return static_cast<std::int64_t>(ticks) * 10000 / kTicksPerTenSeconds;
+}
+
+std::string Printed(const char* format, auto... values) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+// Minutes and seconds (hours too, past an hour).
+std::string Duration(std::int64_t seconds) {
+  if (seconds >= 3600) {
+    return Printed("%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  }
+  return Printed("%lld:%02lld", static_cast<long long>(seconds / 60),
+                 static_cast<long long>(seconds % 60));
+}
+
+}  // namespace
+
+std::string ProgressText(const std::string& name, std::int64_t reached, std::int64_t total,
+                         std::int64_t milliseconds) {
+  const std::int64_t percent = total > 0 ? std::min<std::int64_t>(reached * 100 / total, 100) : 0;
+  std::string text = "COPYING " + name + Printed("  %3lld%%  ", static_cast<long long>(percent)) +
+                     std::to_string(reached) + " OF " + std::to_string(total) + " BYTES";
+  if (milliseconds > 0 && reached > 0) {
+    const double bytesPerSecond = static_cast<double>(reached) * 1000.0 /
+                                  static_cast<double>(milliseconds);
+    text += Printed("  %.1f MB/S", bytesPerSecond / 1e6);
+    const auto left = static_cast<std::int64_t>(
+        static_cast<double>(std::max<std::int64_t>(total - reached, 0)) / bytesPerSecond + 0.5);
+    text += "  " + Duration(left) + " LEFT";
+  }
+  return text;
+}
+
+CopyProgressLine::CopyProgressLine(ProgramState& state, Platform& platform, const DirEntry& entry)
+    : state_(state),
+      platform_(platform),
+      entry_(entry),
+      lastTicks_(platform.clock.Ticks()),
+      row_(state.layout.statusRow - 1) {}
+
+CopyProgressLine::~CopyProgressLine() {
+  if (shown_) state_.screen.RestoreCells(saved_, 1, row_, state_.layout.columns, 1);
+}
+
+bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
+  const std::uint32_t now = platform_.clock.Ticks();
+  ticks_ += now >= lastTicks_ ? now - lastTicks_ : 0;  // the count rolls over at midnight
+  lastTicks_ = now;
+  if (ticks_ < kShowAfterTicks) return true;
+
+  const int columns = state_.layout.columns;
+  const std::uint8_t normal = state_.colours.normalAttr;
+  if (!shown_) {
+    state_.screen.SaveAndClear(saved_, 1, row_, columns, 1, normal);
+    shown_ = true;
+    drawnAt_ = ticks_ - 1;
+  }
+  if (ticks_ != drawnAt_) {
+    drawnAt_ = ticks_;
+    // The name takes what the rest of the line leaves of the row.
+    const std::string rest = ProgressText("", reached, total, Milliseconds(ticks_));
+    const int room = columns - 2 - static_cast<int>(rest.size());
+    const std::string name = room > 0 ? NameText(entry_, static_cast<std::size_t>(room)) : "";
+    const std::size_t end = name.find_last_not_of(' ');
+    const std::string shownName = end == std::string::npos ? "" : name.substr(0, end + 1);
+    state_.screen.WriteCentred(ProgressText(shownName, reached, total, Milliseconds(ticks_)), 1,
+                               row_, columns, normal, normal);
+  }
+  return !EscPressed();
+}
+
+// Looks at what came meanwhile, without waiting: Esc stops the copy; any other
+// key, click or resize is dropped (a new size is laid out after the copy).
+bool CopyProgressLine::EscPressed() {
+  for (;;) {
+    const InputEvent event = platform_.events.WaitEvent(0);
+    if (event.kind == EventKind::kTimeout) return false;
+    if (event.IsKey(KeyName::kEsc)) return true;
+  }
+}
+
+}  // namespace sidewise

@@ -1,0 +1,21 @@
+#include "platform/event_reader.h"
+
+namespace sidewise {
+
+InputEvent EventReader::Next(int timeoutMs) {
+  if (earlier_ == 0) return source_.WaitEvent(timeoutMs);
+  --earlier_;
+  InputEvent event = source_.WaitEvent(0);
+  if (event.kind == EventKind::kMouse && event.action == MouseAction::kRelease) {
+    event.action = MouseAction::kMotion;
+  }
+  return event;
+}
+
+PcKey WaitPcKey(EventSource& source) {
+  for (;;) {
+    if (const auto key = PcKeyOf(source.WaitEvent(kWaitForever))) return *key;
+  }
+}
+
+}  // namespace sidewise

@@ -1,0 +1,94 @@
+#pragma once
+// One input event in the terminal's terms: a named key, a character (or Ctrl and
+// a letter), a mouse press, release or motion on a cell, a resize, or the end of
+// a wait; and the source that waits for the next one.
+
+#include <cstdint>
+
+namespace sidewise {
+
+enum class KeyName : std::uint8_t {
+  kNone,
+  kEnter,
+  kEsc,
+  kBackspace,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kCtrlLeft,
+  kCtrlRight,
+  kCtrlPgDn,
+  kCtrlPgUp,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+};
+
+enum class EventKind : std::uint8_t { kTimeout, kKey, kCharacter, kMouse, kResize };
+
+enum class MouseAction : std::uint8_t { kPress, kRelease, kMotion };
+
+struct InputEvent {
+  EventKind kind = EventKind::kTimeout;
+  KeyName key = KeyName::kNone;  // kKey
+  char32_t character = 0;        // kCharacter: the character typed, or with ctrl the letter
+  bool ctrl = false;             // kCharacter: Ctrl held with the letter ('@' to '_')
+  MouseAction action = MouseAction::kMotion;  // kMouse, of the left button
+  int column = 0;                             // kMouse: the cell, 1-based
+  int row = 0;
+
+  [[nodiscard]] static InputEvent Key(KeyName name) { return {EventKind::kKey, name}; }
+  [[nodiscard]] static InputEvent Character(char32_t ch) {
+    return {EventKind::kCharacter, KeyName::kNone, ch};
+  }
+  [[nodiscard]] static InputEvent Ctrl(char32_t letter) {
+    return {EventKind::kCharacter, KeyName::kNone, letter, true};
+  }
+  [[nodiscard]] static InputEvent Mouse(MouseAction action, int column, int row) {
+    return {EventKind::kMouse, KeyName::kNone, 0, false, action, column, row};
+  }
+  [[nodiscard]] static InputEvent Resize() { return {EventKind::kResize}; }
+  [[nodiscard]] static InputEvent Timeout() { return {}; }
+
+  [[nodiscard]] bool IsKey(KeyName name) const { return kind == EventKind::kKey && key == name; }
+  [[nodiscard]] bool IsInput() const { return kind == EventKind::kKey || kind == EventKind::kCharacter; }
+  bool operator==(const InputEvent&) const = default;
+};
+
+// The time-out of a wait that only an event ends.
+inline constexpr int kWaitForever = -1;
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+
+  // Brings the screen up to date and waits for the next event, at most
+  // `timeoutMs` milliseconds (kWaitForever: no limit; 0: only what has come
+  // already), blocked meanwhile. A kTimeout event says that none came.
+  [[nodiscard]] virtual InputEvent WaitEvent(int timeoutMs) = 0;
+
+  // Takes in what has come already, without waiting and without bringing the
+  // screen up to date, and tells how many events wait to be delivered.
+  [[nodiscard]] virtual int Arrived() = 0;
+
+  // While the screen cannot be shown (the terminal is too small), every key
+  // and mouse event is dropped; `through` true lets Esc still arrive, so that
+  // the main loop can end the program. A source that is always shown ignores it.
+  virtual void LetEscThroughWhileHidden(bool through) { static_cast<void>(through); }
+};
+
+}  // namespace sidewise

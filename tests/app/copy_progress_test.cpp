@@ -1,0 +1,119 @@
+// The progress line of a long copy and Esc that stops it, on real files.
+
+#include "app/copy_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "tests/fileops/sides_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+constexpr int kProgressRow = 22;  // above the status numbers at 80 x 25
+
+// A clock whose every reading is five ticks (a quarter of a second) on.
+class SteppingClock : public FakeClock {
+ public:
+  [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
+};
+
+// An event source that notes the progress row each time the copy looks for a key.
+class LineWatcher : public EventSource {
+ public:
+  LineWatcher(EventSource& keys, TestProgram& program) : keys_(keys), program_(program) {}
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    if (timeoutMs == 0) lines.push_back(Trimmed(program_.Text(1, kProgressRow, kScreenColumns)));
+    return keys_.WaitEvent(timeoutMs);
+  }
+  [[nodiscard]] int Arrived() override { return keys_.Arrived(); }
+
+  std::vector<std::string> lines;
+
+ private:
+  EventSource& keys_;
+  TestProgram& program_;
+};
+
+// Two sides with a file of 16 MiB on the left, the bar on it; the copy looks
+// at the keys a few times on the way.
+struct LongCopy {
+  LongCopy() {
+    sides.Put(Side::kLeft, "a.bin", std::string(16 << 20, 'x'));
+    sides.Load(l.program);
+    l.state().safety = false;
+    row = l.Row(Side::kLeft, "a.bin");
+    slot = l.SlotAt(Side::kLeft, row);
+  }
+  std::uint16_t Copy() { return CopyCommand(l.state(), platform, slot, row, Side::kLeft); }
+
+  Sides sides;
+  Loaded l;
+  SteppingClock clock;
+  LineWatcher watcher{l.watcher, l.program};
+  Platform platform{l.program.display, watcher, l.program.mouse, clock,
+                    l.program.files, l.program.printer, l.program.editor};
+  int row = 0;
+  Slot slot = 0;
+};
+
+TEST(CopyProgress, ALongCopyShowsItsLineAboveTheStatusNumbersUntilItEnds) {
+  LongCopy copy;
+  EXPECT_EQ(copy.Copy(), kCopyDone);
+  ASSERT_FALSE(copy.watcher.lines.empty());
+  const std::string& line = copy.watcher.lines.front();
+  EXPECT_EQ(line.rfind("COPYING a.bin ", 0), 0u) << line;
+  for (const char* part : {"% ", " OF 16777216 BYTES", " MB/S", " LEFT"}) {
+    EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+  }
+  EXPECT_EQ(Trimmed(copy.l.program.Text(1, kProgressRow, kScreenColumns)), "");
+  EXPECT_EQ(ReadFile(copy.sides.Path(Side::kRight, "a.bin")).size(), 16u << 20);
+  EXPECT_TRUE(copy.l.watcher.dialogs.empty());
+}
+
+TEST(CopyProgress, EscStopsTheCopyAndLeavesTheTargetTheDiskAndTheListsAsTheyWere) {
+  LongCopy copy;
+  copy.sides.Put(Side::kRight, "a.bin", "old");
+  copy.sides.Load(copy.l.program);
+  copy.row = copy.l.Row(Side::kLeft, "a.bin");
+  copy.slot = copy.l.SlotAt(Side::kLeft, copy.row);
+  const std::string before = copy.sides.Disk();
+  const std::int64_t rightBytes = copy.l.state().right.bytesUsed;
+  copy.l.program.keyboard.Raw(27);   // Esc during the copy
+  copy.l.program.keyboard.Type("x");  // closes the message
+  EXPECT_EQ(copy.Copy(), kCopyNotDone);
+  EXPECT_EQ(copy.l.watcher.dialogs, std::vector<std::string>{"ERROR: COPY STOPPED"});
+  EXPECT_EQ(copy.sides.Disk(), before) << "no temporary file is left behind";
+  EXPECT_EQ(ReadFile(copy.sides.Path(Side::kRight, "a.bin")), "old");
+  EXPECT_EQ(copy.l.state().right.bytesUsed, rightBytes);
+  EXPECT_EQ(Trimmed(copy.l.program.Text(1, kProgressRow, kScreenColumns)), "");
+  EXPECT_TRUE(copy.l.program.keyboard.Empty());
+}
+
+TEST(ProgressText, TellsNamePercentBytesRateAndTimeLeft) {
+  struct Case {
+    std::int64_t reached;
+    std::int64_t total;
+    std::int64_t milliseconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {100'000'000, 400'000'000, 2000,
+       "COPYING f   25%  100000000 OF 400000000 BYTES  50.0 MB/S  0:06 LEFT"},
+      {1'000'000, 4'001'000'000, 1000,
+       "COPYING f    0%  1000000 OF 4001000000 BYTES  1.0 MB/S  1:06:40 LEFT"},
+      {0, 10, 0, "COPYING f    0%  0 OF 10 BYTES"},
+      {10, 0, 500, "COPYING f    0%  10 OF 0 BYTES  0.0 MB/S  0:00 LEFT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ProgressText("f", c.reached, c.total, c.milliseconds), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,261 @@
+// The file operations called as they are: each acts on real directories and
+// the two lists, asks nothing and draws nothing, and says in its outcome what
+// it did. No keys are scripted and no screen is read.
+
+#include "fileops/entry_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/fakes/list_checks.h"
+#include "tests/fileops/sides_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+// The live entry of that name, 0 when the list has none.
+Slot Named(const DirList& list, const std::string& name) {
+  for (Slot s = list[0].next; RealForward(list, s); s = list[s].next) {
+    if (list[s].name == name) return s;
+  }
+  return 0;
+}
+
+// The last live entry: a new name that sorts last is linked after it.
+Slot Last(const DirList& list) {
+  Slot last = 0;
+  for (Slot s = list[0].next; RealForward(list, s); s = list[s].next) last = s;
+  return last;
+}
+
+// Two real directories read into the lists; "a.txt" on the left.
+struct Operations {
+  Operations() {
+    sides.Put(Side::kLeft, "a.txt", "new text");
+    Reload();
+  }
+  void Reload() { sides.Load(program); }
+  DirList& left() { return program.state.left; }
+  DirList& right() { return program.state.right; }
+  Files& files() { return program.files; }
+
+  // A copy or move of "a.txt" from the left, the right's "a.txt" on its row.
+  TransferRequest Request(ExistingTarget policy = ExistingTarget::kReplace) {
+    TransferRequest request;
+    request.side = Side::kLeft;
+    request.slot = Named(left(), "a.txt");
+    request.shownTarget = Named(right(), "a.txt");
+    request.linkAfter = Last(right());
+    request.policy = policy;
+    return request;
+  }
+  void ExpectListsConsistent() {
+    ExpectListConsistent(left());
+    ExpectListConsistent(right());
+  }
+
+  Sides sides;
+  TestProgram program;
+};
+
+TEST(CopyEntry, AddsTheCopyToTheOtherListAndDisk) {
+  Operations op;
+  const int before = op.right().count;
+  const Outcome outcome = CopyEntry(op.files(), op.left(), op.right(), op.Request());
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(outcome.message, code::kOk);
+  ASSERT_TRUE(outcome.added);
+  EXPECT_EQ(outcome.added->side, Side::kRight);
+  EXPECT_EQ(outcome.added->slot, Named(op.right(), "a.txt"));
+  EXPECT_FALSE(outcome.replaced || outcome.removed || outcome.renamed);
+  EXPECT_EQ(op.right().count, before + 1);
+  EXPECT_EQ(op.right()[outcome.added->slot].size, 8);
+  EXPECT_EQ(ReadFile(op.sides.Path(Side::kRight, "a.txt")), "new text");
+  op.ExpectListsConsistent();
+}
+
+TEST(CopyEntry, ATakenTargetIsReplacedSkippedOrAskedAboutByThePolicy) {
+  struct Case {
+    const char* title;
+    ExistingTarget policy;
+    bool answer;  // what the question answers, for kAsk
+    int asked;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"replace", ExistingTarget::kReplace, false, 0, true},
+      {"skip", ExistingTarget::kSkip, true, 0, false},
+      {"ask, yes", ExistingTarget::kAsk, true, 1, true},
+      {"ask, no", ExistingTarget::kAsk, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Operations op;
+    op.sides.Put(Side::kRight, "a.txt", "old");
+    op.Reload();
+    TransferRequest request = op.Request(c.policy);
+    int asked = 0;
+    request.askReplace = [&] {
+      ++asked;
+      return c.answer;
+    };
+    const Slot target = request.shownTarget;
+    const int count = op.right().count;
+    const Outcome outcome = CopyEntry(op.files(), op.left(), op.right(), request);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(outcome.done, c.replaced);
+    EXPECT_EQ(outcome.message, code::kOk) << "a target left alone is no fault";
+    EXPECT_EQ(outcome.replaced.has_value(), c.replaced);
+    if (outcome.replaced) {
+      EXPECT_EQ(outcome.replaced->slot, target);
+    }
+    EXPECT_FALSE(outcome.added);
+    EXPECT_EQ(op.right().count, count);
+    EXPECT_EQ(op.right()[target].size, c.replaced ? 8 : 3);
+    EXPECT_EQ(ReadFile(op.sides.Path(Side::kRight, "a.txt")), c.replaced ? "new text" : "old");
+    op.ExpectListsConsistent();
+  }
+}
+
+TEST(CopyEntry, AStopFromTheProgressHookLeavesTheDiskAndTheListsAsTheyWere) {
+  Operations op;
+  op.sides.Put(Side::kRight, "a.txt", "old");
+  op.Reload();
+  const std::string disk = op.sides.Disk();
+  TransferRequest request = op.Request();
+  request.progress = [](std::int64_t, std::int64_t) { return false; };
+  const Outcome outcome = CopyEntry(op.files(), op.left(), op.right(), request);
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(outcome.message, code::kCopyStopped);
+  EXPECT_EQ(outcome.nextMessage, code::kOk) << "the temporary file went";
+  EXPECT_FALSE(outcome.replaced || outcome.added || outcome.refreshed);
+  EXPECT_EQ(op.sides.Disk(), disk);
+  EXPECT_EQ(op.right()[Named(op.right(), "a.txt")].size, 3);
+}
+
+TEST(CopyEntry, RefusalsSayWhyAndAGoneSourceLeavesItsList) {
+  Operations op;
+  std::filesystem::create_directory(op.sides.Path(Side::kLeft, "dir"));
+  op.Reload();
+  TransferRequest request = op.Request();
+
+  request.slot = 0;
+  EXPECT_EQ(CopyEntry(op.files(), op.left(), op.right(), request).message, code::kNothingToCopy);
+  request.slot = Named(op.left(), "dir");
+  EXPECT_EQ(CopyEntry(op.files(), op.left(), op.right(), request).message,
+            code::kCannotCopyDirectory);
+
+  std::filesystem::remove(op.sides.Path(Side::kLeft, "a.txt"));
+  request.slot = Named(op.left(), "a.txt");
+  const int count = op.left().count;
+  const Outcome outcome = CopyEntry(op.files(), op.left(), op.right(), request);
+  EXPECT_EQ(outcome.message, code::kFileNotFound);
+  ASSERT_TRUE(outcome.removed);
+  EXPECT_EQ(outcome.removed->slot, request.slot);
+  EXPECT_EQ(op.left().count, count - 1);
+  EXPECT_EQ(Named(op.left(), "a.txt"), 0);
+  op.ExpectListsConsistent();
+}
+
+TEST(MoveEntry, AddsTheTargetAndRemovesTheSource) {
+  Operations op;
+  const TransferRequest request = op.Request();
+  const Outcome outcome = MoveEntry(op.files(), op.left(), op.right(), request);
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(outcome.message, code::kOk);
+  ASSERT_TRUE(outcome.added && outcome.removed);
+  EXPECT_EQ(outcome.removed->side, Side::kLeft);
+  EXPECT_EQ(outcome.removed->slot, request.slot);
+  EXPECT_EQ(Named(op.left(), "a.txt"), 0);
+  EXPECT_FALSE(std::filesystem::exists(op.sides.Path(Side::kLeft, "a.txt")));
+  EXPECT_EQ(ReadFile(op.sides.Path(Side::kRight, "a.txt")), "new text");
+  op.ExpectListsConsistent();
+}
+
+TEST(DeleteEntry, RemovesTheListedFileAndOnlyThatOne) {
+  Operations op;
+  const Slot slot = Named(op.left(), "a.txt");
+  EXPECT_EQ(DeleteEntry(op.files(), op.left(), Side::kLeft, 0).message, code::kNothingToDelete);
+
+  // A file put in its place since the side was read is refreshed, not deleted.
+  op.sides.Put(Side::kLeft, "a.txt", "another text", FileTime{1400000000, 5});
+  Outcome outcome = DeleteEntry(op.files(), op.left(), Side::kLeft, slot);
+  EXPECT_EQ(outcome.message, code::kChangedSinceListed);
+  ASSERT_TRUE(outcome.refreshed);
+  EXPECT_FALSE(outcome.removed);
+  EXPECT_EQ(op.left()[slot].size, 12);
+  EXPECT_TRUE(std::filesystem::exists(op.sides.Path(Side::kLeft, "a.txt")));
+
+  outcome = DeleteEntry(op.files(), op.left(), Side::kLeft, slot);
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(outcome.message, code::kOk);
+  ASSERT_TRUE(outcome.removed);
+  EXPECT_EQ(outcome.removed->slot, slot);
+  EXPECT_FALSE(std::filesystem::exists(op.sides.Path(Side::kLeft, "a.txt")));
+  EXPECT_EQ(Named(op.left(), "a.txt"), 0);
+  op.ExpectListsConsistent();
+}
+
+TEST(RenameEntry, RelinksTheEntryInNameOrderOrSaysWhyNot) {
+  Operations op;
+  op.sides.Put(Side::kLeft, "m.txt", "m");
+  op.Reload();
+  const Slot slot = Named(op.left(), "a.txt");
+  struct Refusal {
+    const char* name;
+    MessageCode code;
+  };
+  for (const Refusal& r : {Refusal{"  ", code::kInvalidName}, Refusal{"x/y", code::kInvalidName},
+                           Refusal{"m.txt", code::kAccessDenied}}) {
+    SCOPED_TRACE(r.name);
+    const Outcome outcome = RenameEntry(op.files(), op.left(), Side::kLeft, slot, r.name);
+    EXPECT_EQ(outcome.message, r.code);
+    EXPECT_FALSE(outcome.renamed);
+  }
+  const Outcome outcome = RenameEntry(op.files(), op.left(), Side::kLeft, slot, "z.txt");
+  EXPECT_TRUE(outcome.done);
+  ASSERT_TRUE(outcome.renamed);
+  EXPECT_EQ(outcome.renamed->slot, slot);
+  EXPECT_EQ(Last(op.left()), slot) << "z.txt sorts last";
+  EXPECT_EQ(op.left()[slot].name, "z.txt");
+  EXPECT_TRUE(std::filesystem::exists(op.sides.Path(Side::kLeft, "z.txt")));
+  op.ExpectListsConsistent();
+}
+
+TEST(PrepareEdit, GivesThePathOfAFileOnlyAndDropsOneThatHasGone) {
+  Operations op;
+  std::filesystem::create_directory(op.sides.Path(Side::kLeft, "dir"));
+  op.Reload();
+  std::string path;
+  EXPECT_EQ(PrepareEdit(op.files(), op.left(), Side::kLeft, 0, path).message, code::kCannotEdit);
+  EXPECT_EQ(PrepareEdit(op.files(), op.left(), Side::kLeft, Named(op.left(), "dir"), path).message,
+            code::kCannotEdit);
+  const Slot slot = Named(op.left(), "a.txt");
+  Outcome outcome = PrepareEdit(op.files(), op.left(), Side::kLeft, slot, path);
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(path, op.sides.Path(Side::kLeft, "a.txt"));
+
+  std::filesystem::remove(path);
+  outcome = PrepareEdit(op.files(), op.left(), Side::kLeft, slot, path);
+  EXPECT_EQ(outcome.message, code::kFileNotFound);
+  ASSERT_TRUE(outcome.removed);
+  EXPECT_EQ(Named(op.left(), "a.txt"), 0);
+  op.ExpectListsConsistent();
+}
+
+TEST(RefreshEdited, GivesTheEntryTheSavedFile) {
+  Operations op;
+  const Slot slot = Named(op.left(), "a.txt");
+  const std::int64_t bytes = op.left().bytesUsed;
+  op.sides.Put(Side::kLeft, "a.txt", "a longer text");
+  const Outcome outcome =
+      RefreshEdited(op.files(), op.left(), Side::kLeft, slot, op.sides.Path(Side::kLeft, "a.txt"));
+  ASSERT_TRUE(outcome.refreshed);
+  EXPECT_EQ(op.left()[slot].size, 13);
+  EXPECT_EQ(op.left().bytesUsed, bytes + 5);
+}
+
+}  // namespace
+}  // namespace sidewise::testing

@@ -1,0 +1,149 @@
+#include "ui/options_menu.h"
+
+#include <array>
+
+#include "platform/event_reader.h"
+
+namespace sidewise {
+
+namespace {
+
+constexpr int kMenuTop = 20;
+constexpr int kMenuRows = 3;
+constexpr int kItemRow = 21;
+// Where the pointer waits while the menu opens: the left frame of "MENU OFF".
+constexpr int kStartPointerColumn = 3;
+constexpr int kPointerPause = 250;
+
+using keychar::kEnter;
+using keychar::kEsc;
+constexpr int kDumpKey = '>';
+
+// One framed item: the frame's first and last columns and the label's column.
+// The highlighted cells are the inside of the frame on the item row.
+struct ItemPlace {
+  const char* label;
+  int frameLeft;
+  int frameRight;
+  int labelColumn;
+
+  [[nodiscard]] int HighlightColumn() const { return frameLeft + 1; }
+  [[nodiscard]] int HighlightWidth() const { return frameRight - frameLeft - 1; }
+  [[nodiscard]] bool UnderPointer(const PointerState& pointer) const {
+    return pointer.row == kItemRow && pointer.column >= HighlightColumn() &&
+           pointer.column < frameRight;
+  }
+};
+
+constexpr std::array<ItemPlace, 6> kItems{{
+    {"MENU OFF", 3, 14, 5},
+    {"DELETE", 19, 28, 21},
+    {"EDIT", 32, 39, 34},
+    {"COPY", 43, 50, 45},
+    {"MOVE", 54, 61, 56},
+    {"RENAME", 65, 74, 67},
+}};
+constexpr int kItemCount = static_cast<int>(kItems.size());
+
+// The item under the pointer, or -1.
+int ItemUnder(const PointerState& pointer) {
+  for (int item = 0; item < kItemCount; ++item) {
+    if (kItems[static_cast<std::size_t>(item)].UnderPointer(pointer)) return item;
+  }
+  return -1;
+}
+
+}  // namespace
+
+OptionsMenu::OptionsMenu(ProgramState& state, Platform& platform)
+    : state_(state), area_(state, platform, Edge::kBottom), platform_(area_.platform()) {
+  state_.screen.SaveAndClear(saved_, 1, kMenuTop, kScreenColumns, kMenuRows,
+                             state_.colours.normalAttr);
+  Draw();
+  Paint(selected_, state_.colours.barAttr);
+  if (HasMouse()) {
+    pointerAtOpening_ = platform_.mouse.State();
+    platform_.mouse.SetPosition(kStartPointerColumn, kItemRow);
+    Pause(platform_, kPointerPause);
+    platform_.mouse.ShowPointer();
+  }
+}
+
+OptionsMenu::~OptionsMenu() {
+  if (chosen_ && HasMouse()) platform_.mouse.ShowPointer();
+  Paint(selected_, state_.colours.barAttr);
+  state_.screen.ScrollWindow(kScrollUp, 0, 0, kMenuTop - 1, kScreenColumns - 1,
+                             kMenuTop + kMenuRows - 2, state_.colours.normalAttr);
+  state_.screen.RestoreCells(saved_, 1, kMenuTop, kScreenColumns, kMenuRows);
+  if (HasMouse()) {
+    platform_.mouse.SetPosition(pointerAtOpening_.column, pointerAtOpening_.row);
+    Pause(platform_, kPointerPause);
+    platform_.mouse.HidePointer();
+  }
+}
+
+MenuRequest OptionsMenu::Next() {
+  for (;;) {
+    Paint(selected_, state_.colours.barAttr);
+    const PcKey read = HasMouse() ? ReadKeyOrClick() : WaitPcKey(platform_.events);
+    const int key = read.code;
+    Paint(selected_, state_.colours.normalAttr);
+    if (read.extended) {
+      const int second = read.code;
+      if (second == scan::kRight) selected_ = (selected_ + 1) % kItemCount;
+      if (second == scan::kLeft) selected_ = (selected_ + kItemCount - 1) % kItemCount;
+      if (second == scan::kDel) return MenuRequest::kClose;
+    } else if (key == kDumpKey) {
+      return MenuRequest::kDumpLinks;
+    } else if (key == kEsc) {
+      return MenuRequest::kClose;
+    } else if (key == kEnter) {
+      if (HasMouse()) platform_.mouse.HidePointer();
+      chosen_ = true;
+      return MenuRequest::kChosen;
+    }
+  }
+}
+
+void OptionsMenu::Paint(int item, std::uint8_t attr) {
+  const ItemPlace& place = kItems[static_cast<std::size_t>(item)];
+  state_.screen.PaintAttr(place.HighlightColumn(), kItemRow, place.HighlightWidth(), attr);
+}
+
+void OptionsMenu::Draw() {
+  Screen& screen = state_.screen;
+  const std::uint8_t normal = state_.colours.normalAttr;
+  const std::uint8_t textAttr = screen.CurrentAttr();
+  screen.SetCurrentAttr(normal);
+  for (const ItemPlace& item : kItems) {
+    screen.DrawBox('D', 'D', item.frameLeft, kMenuTop, item.frameRight - item.frameLeft + 1,
+                   kMenuRows, normal);
+    screen.MoveCursor(item.labelColumn, kItemRow);
+    screen.WriteText(item.label);
+  }
+  screen.SetCurrentAttr(textAttr);
+}
+
+// Waits for a key or a click on an item (read as Enter), moving the highlight
+// with the pointer on the way; a click from before the wait does not count.
+PcKey OptionsMenu::ReadKeyOrClick() {
+  Mouse& mouse = platform_.mouse;
+  EventReader reader(platform_.events);
+  for (;;) {
+    const InputEvent event = reader.Next();
+    if (const auto read = PcKeyOf(event)) return *read;
+    if (event.kind != EventKind::kMouse) continue;
+    const int hovered = ItemUnder(mouse.State());
+    if (hovered >= 0 && hovered != selected_) {
+      mouse.HidePointer();
+      Paint(selected_, state_.colours.normalAttr);
+      Paint(hovered, state_.colours.barAttr);
+      selected_ = hovered;
+      mouse.ShowPointer();
+    }
+    // A release off the items is ignored.
+    if (event.action == MouseAction::kRelease && hovered >= 0) return PcKey{kEnter, false};
+  }
+}
+
+}  // namespace sidewise
