@@ -24,7 +24,7 @@ constexpr int kNoWidth = 4;
 constexpr int kNoLabelColumn = 44;
 constexpr int kNoLabelCells = 2;
 
-// The labels in mouse driver units.
+// The pause after the pointer is put on YES.
 constexpr int kPointerSettle = 250;
 
 using keychar::kEnter;

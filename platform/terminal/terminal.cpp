@@ -185,7 +185,7 @@ void Terminal::SetUpColours() {
 }
 
 // Clicks are left out of the mask: ncurses would merge a press and a release
-// into one click and the release count would miss it.
+// into one click, and the program would miss the release event.
 void Terminal::SetUpMouse() {
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION;
   const mmask_t got = mousemask(wanted, nullptr);

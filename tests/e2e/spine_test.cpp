@@ -269,7 +269,7 @@ TEST(Spine, CrashSignalsRestoreTheTerminalAndStillEndTheProgram) {
   }
 }
 
-// Mouse reports reach the program in driver units: the bar follows the
+// Mouse reports reach the program as events on cells: the bar follows the
 // pointer over the list rows, and a click on the SAFETY label acts as "S".
 TEST(Spine, TheBarFollowsThePointerAndAClickOnSafetySwitchesIt) {
   // xterm reports in SGR form, tmux's description asks for the X10 form.
