@@ -210,6 +210,16 @@ TEST(ReadPairAgain, ShowsWhatChangedOutsideAndKeepsTheBarAndTheWindow) {
   p.Keys({key::kCtrlR});
   EXPECT_EQ(p.BarName(), "f33");
   EXPECT_EQ(p.selection.row, row);
+
+  // Without the bar, the window alone keeps its place.
+  p.Keys({key::kF5});
+  std::filesystem::remove(p.tree.Path("l/f12"));
+  std::filesystem::remove(p.tree.Path("r/f12"));
+  p.Keys({key::kCtrlR});
+  EXPECT_FALSE(p.selection.barOn);
+  EXPECT_EQ(p.state.view.first, first);
+  EXPECT_EQ(p.Count(Side::kLeft), "39");
+  ExpectViewConsistent(p.loaded.program, nullptr);
 }
 
 }  // namespace
