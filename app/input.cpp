@@ -40,7 +40,7 @@ constexpr int kLastCommandCharacter = 127;
 }  // namespace
 
 int MapExtendedKey(int secondCode) {
-  static constexpr std::array<std::pair<int, int>, 13> kMapped{{
+  static constexpr std::array<std::pair<int, int>, 15> kMapped{{
       {scan::kF1, key::kF1},
       {scan::kF5, key::kF5},
       {scan::kDel, key::kDel},
@@ -53,6 +53,8 @@ int MapExtendedKey(int secondCode) {
       {scan::kPgDn, key::kPgDn},
       {scan::kHome, key::kHome},
       {scan::kEnd, key::kEnd},
+      {scan::kCtrlPgDn, key::kCtrlPgDn},
+      {scan::kCtrlPgUp, key::kCtrlPgUp},
       {scan::kResized, key::kResized},
   }};
   for (const auto& [second, code] : kMapped) {

@@ -11,6 +11,8 @@ namespace sidewise {
 namespace key {
 inline constexpr int kEnter = keychar::kEnter;
 inline constexpr int kEsc = keychar::kEsc;
+inline constexpr int kBackspace = keychar::kBackspace;
+inline constexpr int kCtrlR = 18;
 inline constexpr int kF1 = 129;
 inline constexpr int kF5 = 133;
 inline constexpr int kDel = 139;
@@ -25,6 +27,8 @@ inline constexpr int kPgDn = 146;
 // that no typed character acts as one of them.
 inline constexpr int kHome = 256 + scan::kHome;
 inline constexpr int kEnd = 256 + scan::kEnd;
+inline constexpr int kCtrlPgDn = 256 + scan::kCtrlPgDn;
+inline constexpr int kCtrlPgUp = 256 + scan::kCtrlPgUp;
 // The screen changed its size.
 inline constexpr int kResized = 256 + scan::kResized;
 // What a click on neither the list area nor a lit label gives, and what an

@@ -10,6 +10,7 @@
 #include "app/detail_line.h"
 #include "app/difference_keys.h"
 #include "app/difference_view.h"
+#include "app/enter_pair.h"
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "fileops/entry_operations.h"
@@ -269,6 +270,10 @@ void OnEnter(Loop& loop) {
   }
 }
 
+void OnEnterPair(Loop& loop) { EnterPair(loop.state, loop.platform, loop.selection); }
+void OnLeavePair(Loop& loop) { LeavePair(loop.state, loop.platform, loop.selection); }
+void OnReadAgain(Loop& loop) { ReadPairAgain(loop.state, loop.platform, loop.selection); }
+
 // One row of the dispatch table: the key codes, whether the bar must be shown
 // for the key to act, and the action.
 struct Binding {
@@ -277,7 +282,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 23> kBindings{{
+constexpr std::array<Binding, 26> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -301,6 +306,9 @@ constexpr std::array<Binding, 23> kBindings{{
     {{'V', 'v', 0}, false, OnView},
     {{'N', 'n', 0}, false, OnNextDifference},
     {{'B', 'b', 0}, false, OnPreviousDifference},
+    {{key::kCtrlPgDn, 'O', 'o'}, true, OnEnterPair},
+    {{key::kCtrlPgUp, key::kBackspace, 0}, false, OnLeavePair},
+    {{key::kCtrlR, 0, 0}, false, OnReadAgain},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

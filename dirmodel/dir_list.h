@@ -45,6 +45,9 @@ struct DirList {
   std::shared_ptr<NameArena> names = std::make_shared<NameArena>();
   std::int32_t count = 0;
   std::int64_t bytesUsed = 0;
+  // The side's directory is not there (the other side has a directory of the
+  // name that was entered): the list is empty and its counts say so.
+  bool noDirectory = false;
 
   DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
   const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }

@@ -55,11 +55,15 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{10, "ESC            -  Stop A Printer Command That Does Not End"},
     HelpLine{11, "                  Or A Copy That Shows Its Progress"},
     HelpLine{12, "HOME           -  Display First Window Of Information"},
-    HelpLine{14, "END            -  Display Last Window Of Information"},
-    HelpLine{16, "=              -  Compare The Contents Of The Pair Under The Bar"},
-    HelpLine{17, "A              -  Compare The Contents Of Every Pair Of Equal Size"},
-    HelpLine{18, "N, B           -  Move To The Next, Previous Row That Differs"},
-    HelpLine{19, "V              -  Show Only The Rows That Differ, Or All Rows"},
+    HelpLine{13, "END            -  Display Last Window Of Information"},
+    HelpLine{14, "=              -  Compare The Contents Of The Pair Under The Bar"},
+    HelpLine{15, "A              -  Compare The Contents Of Every Pair Of Equal Size"},
+    HelpLine{16, "N, B           -  Move To The Next, Previous Row That Differs"},
+    HelpLine{17, "V              -  Show Only The Rows That Differ, Or All Rows"},
+    HelpLine{18, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},
+    HelpLine{19, "^PGUP,"},
+    HelpLine{20, "BACKSPACE      -  Go Back To The Parent Directories"},
+    HelpLine{21, "^R             -  Read Both Directories Again From Disk"},
 };
 
 // The pages in order, page 1 first.

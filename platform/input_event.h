@@ -24,6 +24,8 @@ enum class KeyName : std::uint8_t {
   kDel,
   kCtrlLeft,
   kCtrlRight,
+  kCtrlPgDn,
+  kCtrlPgUp,
   kF1,
   kF2,
   kF3,

@@ -13,13 +13,14 @@ constexpr int kCtrlOffset = 64;  // Ctrl+A is 1
 constexpr int kFirstPrintable = 32;
 constexpr int kDelete = 127;
 
-constexpr std::array<std::pair<KeyName, int>, 22> kSecondCodes{{
+constexpr std::array<std::pair<KeyName, int>, 24> kSecondCodes{{
     {KeyName::kUp, scan::kUp},         {KeyName::kDown, scan::kDown},
     {KeyName::kLeft, scan::kLeft},     {KeyName::kRight, scan::kRight},
     {KeyName::kHome, scan::kHome},     {KeyName::kEnd, scan::kEnd},
     {KeyName::kPgUp, scan::kPgUp},     {KeyName::kPgDn, scan::kPgDn},
     {KeyName::kIns, scan::kIns},       {KeyName::kDel, scan::kDel},
     {KeyName::kCtrlLeft, scan::kCtrlLeft}, {KeyName::kCtrlRight, scan::kCtrlRight},
+    {KeyName::kCtrlPgDn, scan::kCtrlPgDn}, {KeyName::kCtrlPgUp, scan::kCtrlPgUp},
     {KeyName::kF1, scan::kF1},         {KeyName::kF2, scan::kF1 + 1},
     {KeyName::kF3, scan::kF1 + 2},     {KeyName::kF4, scan::kF1 + 3},
     {KeyName::kF5, scan::kF5},         {KeyName::kF6, scan::kF5 + 1},

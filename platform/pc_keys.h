@@ -27,6 +27,8 @@ inline constexpr int kIns = 82;
 inline constexpr int kDel = 83;
 inline constexpr int kCtrlLeft = 115;
 inline constexpr int kCtrlRight = 116;
+inline constexpr int kCtrlPgDn = 118;
+inline constexpr int kCtrlPgUp = 132;
 // Not a key: the screen changed its size (no keyboard gives this code).
 inline constexpr int kResized = 0xFE;
 }  // namespace scan

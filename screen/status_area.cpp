@@ -35,6 +35,14 @@ void ShowCounts(ProgramState& state, Platform& platform) {
   const int row = layout.statusRow;
   for (const Column& side :
        {Column{layout.leftNumbers, state.left}, Column{layout.rightNumbers, state.right}}) {
+    if (side.list.noDirectory) {
+      // "NO DIRECTORY" fills the twelve cells of the files found.
+      for (int line = 0; line < 3; ++line) {
+        state.screen.MoveCursor(side.column, row + line);
+        state.screen.WriteText(line == 0 ? "NO DIRECTORY" : std::string(kNumberCells, ' '));
+      }
+      continue;
+    }
     WriteStatusNumber(state, side.column, row, side.list.count);
     WriteStatusNumber(state, side.column, row + 1, side.list.bytesUsed);
     WriteStatusNumber(state, side.column, row + 2,

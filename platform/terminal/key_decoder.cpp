@@ -21,7 +21,7 @@ constexpr std::uint32_t kCtrlOffset = 64;  // Ctrl+A is 1
 
 // The named keys that the terminal reports by a code. The keypad's own Home,
 // PgUp, End and PgDn (KEY_A1 ...) count as those keys.
-constexpr std::array<std::pair<int, KeyName>, 28> kNamedKeys{{
+constexpr std::array<std::pair<int, KeyName>, 30> kNamedKeys{{
     {KEY_F(1), KeyName::kF1},      {KEY_F(2), KeyName::kF2},     {KEY_F(3), KeyName::kF3},
     {KEY_F(4), KeyName::kF4},      {KEY_F(5), KeyName::kF5},     {KEY_F(6), KeyName::kF6},
     {KEY_F(7), KeyName::kF7},      {KEY_F(8), KeyName::kF8},     {KEY_F(9), KeyName::kF9},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<int, KeyName>, 28> kNamedKeys{{
     {KEY_C1, KeyName::kEnd},       {KEY_DOWN, KeyName::kDown},   {KEY_NPAGE, KeyName::kPgDn},
     {KEY_C3, KeyName::kPgDn},      {KEY_IC, KeyName::kIns},      {KEY_DC, KeyName::kDel},
     {kCtrlLeftKey, KeyName::kCtrlLeft}, {kCtrlRightKey, KeyName::kCtrlRight},
+    {kCtrlPgDnKey, KeyName::kCtrlPgDn}, {kCtrlPgUpKey, KeyName::kCtrlPgUp},
     {KEY_BACKSPACE, KeyName::kBackspace}, {KEY_ENTER, KeyName::kEnter},
 }};
 

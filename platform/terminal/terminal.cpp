@@ -74,6 +74,8 @@ void BindIfFree(std::initializer_list<const char*> sequences, int code) {
 void BindKeySequences() {
   BindAlways("kLFT5", {"\033[1;5D", "\033[5D", "\033Od"}, kCtrlLeftKey);
   BindAlways("kRIT5", {"\033[1;5C", "\033[5C", "\033Oc"}, kCtrlRightKey);
+  BindAlways("kNXT5", {"\033[6;5~", "\033[6^"}, kCtrlPgDnKey);
+  BindAlways("kPRV5", {"\033[5;5~", "\033[5^"}, kCtrlPgUpKey);
   BindIfFree({"\033[1~", "\033[7~", "\033[H", "\033OH"}, KEY_HOME);
   BindIfFree({"\033[4~", "\033[8~", "\033[F", "\033OF"}, KEY_END);
   BindIfFree({"\033[A", "\033OA"}, KEY_UP);

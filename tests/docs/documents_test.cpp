@@ -156,6 +156,10 @@ const std::map<int, KeyName>& MainKeyNames() {
         {key::kHome, {"Home", "HOME"}},
         {key::kEnd, {"End", "END"}},
         {'=', {"=", "="}},
+        {key::kCtrlPgDn, {"Ctrl+PgDn", "^PGDN"}},
+        {key::kCtrlPgUp, {"Ctrl+PgUp", "^PGUP"}},
+        {key::kBackspace, {"Backspace", "BACKSPACE"}},
+        {key::kCtrlR, {"Ctrl+R", "^R"}},
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const std::string name(1, letter);

@@ -46,6 +46,8 @@ TEST(KeyDecoder, TurnsTerminalKeysIntoPcKeyBytes) {
       {"Del", true, KEY_DC, {0, 83}},
       {"Ctrl+Left", true, kCtrlLeftKey, {0, 115}},
       {"Ctrl+Right", true, kCtrlRightKey, {0, 116}},
+      {"Ctrl+PgDn", true, kCtrlPgDnKey, {0, 118}},
+      {"Ctrl+PgUp", true, kCtrlPgUpKey, {0, 132}},
       {"Backspace key", true, KEY_BACKSPACE, {8}},
       {"keypad Enter", true, KEY_ENTER, {13}},
       {"F11, a key the PC keyboard of the program lacks", true, KEY_F(11), {}},

@@ -1,0 +1,160 @@
+#include "app/enter_pair.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/read_sides.h"
+#include "dirmodel/paths.h"
+#include "ui/messages.h"
+#include "screen/frame.h"
+#include "screen/status_area.h"
+#include "screen/view.h"
+
+namespace sidewise {
+
+namespace {
+
+// Where the bar and the window go once the new pair is shown.
+struct Placement {
+  std::string barName;      // the bar goes to the row of this name, or the nearest after it
+  std::size_t wantedFirst;  // the window's first row, where the bar's row allows it
+  bool centred;             // else the bar's row about the middle of the page
+};
+
+// The name part of a side's search pattern ("*.txt"), which goes with it
+// from one directory to the next.
+std::string NamePart(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
+
+// The last component of a directory part ("/a/b/" gives "b"; "/" gives "").
+std::string LastComponent(const std::string& directory) {
+  const std::string trimmed = directory.substr(0, directory.size() - 1);
+  return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+// Reads one side's result into `list`: true when the side can be shown (an
+// empty match, or no directory at all, which the counts say); else the
+// error is shown.
+bool Usable(ProgramState& state, Platform& platform, const ReadResult& result, DirList& list) {
+  if (result.code == code::kOk || result.code == code::kNoMoreFiles) return true;
+  if (result.code == code::kPathNotFound || result.code == code::kDirectoryNotFound) {
+    list.noDirectory = true;
+    return true;
+  }
+  ShowError(state, platform, result.code);
+  return false;
+}
+
+// The window's first row: `wanted` where the page stays full, then moved so
+// that the bar's row, when it is given, is on the page.
+std::size_t WindowFirst(std::size_t wanted, std::optional<std::size_t> barIndex,
+                        std::size_t pageRows, std::size_t rowCount) {
+  const std::size_t lastFull = rowCount > pageRows ? rowCount - pageRows : 0;
+  std::size_t first = std::min(wanted, lastFull);
+  if (!barIndex) return first;
+  if (*barIndex < first) first = *barIndex;
+  if (*barIndex >= first + pageRows) first = *barIndex - pageRows + 1;
+  return first;
+}
+
+// Reads both paths (at once, a thread each) and shows them as the pair, the
+// bar placed as asked. Two names of one directory are refused with 200, and a
+// side that cannot be read shows its message: in both cases nothing changes.
+void ShowPair(ProgramState& state, Platform& platform, Selection& selection,
+              const std::string& leftPath, const std::string& rightPath,
+              const Placement& placement) {
+  const std::string leftDirectory = DirectoryPart(leftPath);
+  const std::string rightDirectory = DirectoryPart(rightPath);
+  if (leftDirectory == rightDirectory ||
+      platform.files.SameDirectory(leftDirectory, rightDirectory)) {
+    ShowError(state, platform, code::kPathsMustDiffer);
+    return;
+  }
+  SideReads reads;
+  reads.Start(platform.files, leftPath, rightPath);
+  DirList left;
+  DirList right;
+  left.path = leftPath;
+  right.path = rightPath;
+  const ReadResult leftResult = reads.Take(Side::kLeft, left);
+  const ReadResult rightResult = reads.Take(Side::kRight, right);
+  if (!Usable(state, platform, leftResult, left) || !Usable(state, platform, rightResult, right)) {
+    return;
+  }
+
+  state.left = std::move(left);
+  state.right = std::move(right);
+  state.comparisons.ForgetAll();
+  PairRows(state);
+  const std::size_t count = state.rows.size();
+  std::size_t barIndex = RowAtOrAfter(state.rows, state.left, state.right, placement.barName);
+  if (barIndex >= count && count > 0) barIndex = count - 1;
+  const auto pageRows = static_cast<std::size_t>(state.layout.ListRows());
+  const std::size_t wanted = !placement.centred      ? placement.wantedFirst
+                             : barIndex > pageRows / 2 ? barIndex - pageRows / 2
+                                                       : 0;
+  // Without the bar, the window alone keeps its place.
+  const bool followsBar = selection.barOn || placement.centred;
+  state.view.first = WindowFirst(wanted, followsBar ? std::optional(barIndex) : std::nullopt, pageRows, count);
+
+  DrawFrame(state);
+  DrawList(state);
+  ShowCounts(state, platform);
+  if (!selection.barOn) return;
+  selection.row = kFirstListRow + static_cast<int>(
+                                      count > 0 ? barIndex - state.view.first : 0);
+  selection.slot = SlotAtRowOf(state, state.layout.SideAt(selection.column), selection.row);
+  PaintBar(state, selection.column, selection.row);
+  ShowSafety(state);
+}
+
+// The name of the paired row under the bar; empty when the bar is on no row.
+std::string NameUnderBar(const ProgramState& state, const Selection& selection) {
+  const std::size_t index = RowIndexAt(state, selection.row);
+  if (!selection.barOn || index >= state.rows.size()) return {};
+  return std::string(NameOfRow(state.left, state.right, state.rows[index]));
+}
+
+}  // namespace
+
+void EnterPair(ProgramState& state, Platform& platform, Selection& selection) {
+  const Side side = state.layout.SideAt(selection.column);
+  if (!ShowsEntry(state, side, selection.row)) return;
+  const DirEntry& entry = state.List(side)[state.rows[RowIndexAt(state, selection.row)].Of(side)];
+  if (!attr::IsDirectory(entry.attr)) return;
+  const std::string name(entry.name);
+  if (name == ".") return;
+  if (name == "..") {
+    LeavePair(state, platform, selection);
+    return;
+  }
+  auto inside = [&name](const std::string& path) {
+    return DirectoryPart(path) + name + "/" + NamePart(path);
+  };
+  ShowPair(state, platform, selection, inside(state.left.path), inside(state.right.path),
+           Placement{"", 0, false});
+}
+
+void LeavePair(ProgramState& state, Platform& platform, Selection& selection) {
+  const std::string leftDirectory = DirectoryPart(state.left.path);
+  const std::string rightDirectory = DirectoryPart(state.right.path);
+  if (leftDirectory == "/" || rightDirectory == "/") return;
+  auto parent = [](const std::string& path) {
+    const std::string directory = DirectoryPart(path);
+    return DirectoryPart(directory.substr(0, directory.size() - 1)) + NamePart(path);
+  };
+  const Side side = selection.barOn ? state.layout.SideAt(selection.column) : Side::kLeft;
+  const std::string cameFrom = LastComponent(DirectoryPart(state.List(side).path));
+  ShowPair(state, platform, selection, parent(state.left.path), parent(state.right.path),
+           Placement{cameFrom, 0, true});
+}
+
+void ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection) {
+  const std::string leftPath = state.left.path;
+  const std::string rightPath = state.right.path;
+  ShowPair(state, platform, selection, leftPath, rightPath,
+           Placement{NameUnderBar(state, selection), state.view.first, false});
+}
+
+}  // namespace sidewise

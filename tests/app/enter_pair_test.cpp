@@ -1,0 +1,228 @@
+#include "app/enter_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/detail_line.h"
+#include "app/input.h"
+#include "app/main_loop.h"
+#include "tests/fileops/sides_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+// Two directories of a temporary tree loaded as the sides, and the main
+// loop's keys on them.
+struct Pair {
+  TempTree tree;
+  Loaded loaded;
+  Selection selection;
+  ProgramState& state = loaded.program.state;
+
+  void Load(const std::string& left, const std::string& right) {
+    state.left.path = left;
+    state.right.path = right;
+    ReadSides(state, loaded.platform);
+    ASSERT_EQ(state.startError, 0);
+    DrawFrame(state);
+    ShowFromFirstRow(state);
+    ShowCounts(state, loaded.platform);
+  }
+  void Keys(std::initializer_list<int> codes) {
+    for (const int code : codes) HandleKey(state, loaded.platform, selection, code);
+  }
+  // Shows the bar and puts it on the side's row of the name.
+  void BarOn(Side side, const std::string& name) {
+    if (!selection.barOn) Keys({key::kF5});
+    LiftBar(state, selection.column, selection.row);
+    selection.column = state.layout.ColumnOf(side);
+    selection.row = loaded.Row(side, name);
+    ASSERT_NE(selection.row, 0) << name;
+    selection.slot = SlotAtRowOf(state, side, selection.row);
+    PaintBar(state, selection.column, selection.row);
+    ShowDetail(state, selection);
+  }
+  // The name on the side's half of the bar's row.
+  [[nodiscard]] std::string BarName() const {
+    const Side side = state.layout.SideAt(selection.column);
+    if (!ShowsEntry(state, side, selection.row)) return "";
+    return std::string(state.List(side)[SlotAtRowOf(state, side, selection.row)].name);
+  }
+  [[nodiscard]] std::vector<std::string> Names(Side side) const {
+    std::vector<std::string> names;
+    for (int row = kFirstListRow; row <= state.layout.lastListRow; ++row) {
+      if (ShowsEntry(state, side, row)) {
+        names.emplace_back(state.List(side)[SlotAtRowOf(state, side, row)].name);
+      }
+    }
+    return names;
+  }
+  [[nodiscard]] std::string Count(Side side, int line = 0) const {
+    const int column = side == Side::kLeft ? state.layout.leftNumbers : state.layout.rightNumbers;
+    return Trimmed(loaded.program.Text(column, state.layout.statusRow + line, 12));
+  }
+  [[nodiscard]] std::string PathsRow() const { return loaded.program.Row(state.layout.pathRow); }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(EnterPair, EntersAOneSidedDirectoryWithThePatternAndComesBackToIt) {
+  Pair p;
+  p.tree.File("l/src/sa", "1");
+  p.tree.File("l/src/sb", "22");
+  p.tree.File("l/src/x", "not shown");
+  p.tree.File("l/sz", "");
+  p.tree.File("r/sz", "");
+  p.Load(p.tree.Path("l") + "/s*", p.tree.Path("r") + "/s*");
+  p.BarOn(Side::kLeft, "src");
+
+  p.Keys({key::kCtrlPgDn});
+  EXPECT_EQ(p.state.left.path, p.tree.Path("l") + "/src/s*");
+  EXPECT_EQ(p.state.right.path, p.tree.Path("r") + "/src/s*");
+  EXPECT_NE(p.PathsRow().find("/src/s*"), std::string::npos) << p.PathsRow();
+  EXPECT_EQ(p.Names(Side::kLeft), (Names{"sa", "sb"}));
+  EXPECT_EQ(p.Names(Side::kRight), Names{});
+  EXPECT_EQ(p.Count(Side::kLeft), "2");
+  EXPECT_EQ(p.Count(Side::kLeft, 1), "3");
+  EXPECT_EQ(p.Count(Side::kRight), "NO DIRECTORY");
+  EXPECT_EQ(p.Count(Side::kRight, 1), "");
+  EXPECT_EQ(p.Count(Side::kRight, 2), "");
+  EXPECT_EQ(p.BarName(), "sa");
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+
+  // Nothing can be copied into the directory that is not there (yet):
+  // the copy fails with its message and writes nothing.
+  p.state.safety = false;
+  p.Keys({key::kRight, key::kLeft});
+  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.Keys({'C'});
+  EXPECT_EQ(p.loaded.watcher.dialogs.size(), 1U);
+  EXPECT_FALSE(std::filesystem::exists(p.tree.Path("r/src")));
+
+  p.Keys({key::kBackspace});
+  EXPECT_EQ(p.state.left.path, p.tree.Path("l") + "/s*");
+  EXPECT_EQ(p.state.right.path, p.tree.Path("r") + "/s*");
+  EXPECT_FALSE(p.state.right.noDirectory);
+  EXPECT_EQ(p.Count(Side::kRight), "1");
+  EXPECT_EQ(p.BarName(), "src");
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+}
+
+TEST(EnterPair, DotDoesNothingDotDotGoesBackAndAFileIsNotEntered) {
+  Pair p;
+  p.tree.File("l/sub/a", "a");
+  p.tree.File("r/sub/b", "b");
+  p.tree.File("l/file", "f");
+  p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*");
+
+  for (const char* name : {".", "file"}) {
+    p.BarOn(Side::kLeft, name);
+    const std::string before = ProgramSnapshot(p.loaded.program);
+    p.Keys({'o'});
+    EXPECT_EQ(ProgramSnapshot(p.loaded.program), before) << name;
+  }
+
+  p.BarOn(Side::kRight, "sub");
+  p.Keys({'O'});
+  EXPECT_EQ(p.Names(Side::kLeft), (Names{".", "..", "a"}));
+  EXPECT_EQ(p.Names(Side::kRight), (Names{".", "..", "b"}));
+  EXPECT_EQ(p.state.layout.SideAt(p.selection.column), Side::kRight);
+  // The parent is read again on the way back: what was added meanwhile shows.
+  p.tree.File("l/new", "n");
+  p.BarOn(Side::kRight, "..");
+  p.Keys({'O'});
+  EXPECT_EQ(p.state.left.path, p.tree.Path("l") + "/*.*");
+  EXPECT_EQ(p.Names(Side::kLeft), (Names{".", "..", "file", "new", "sub"}));
+  EXPECT_EQ(p.BarName(), "sub");
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+}
+
+TEST(EnterPair, ASideInsideTheOtherGoesInAndOutAndAboveWhereItStarted) {
+  Pair p;
+  p.tree.File("site/a", "a");
+  p.tree.File("site/old/a", "older a");
+  const std::string site = p.tree.Path("site");
+  p.Load(site + "/*.*", site + "/old/*.*");
+  p.BarOn(Side::kLeft, "old");
+
+  p.Keys({key::kCtrlPgDn});
+  EXPECT_EQ(p.state.left.path, site + "/old/*.*");
+  EXPECT_EQ(p.state.right.path, site + "/old/old/*.*");
+  EXPECT_TRUE(p.state.right.noDirectory);
+
+  p.Keys({key::kCtrlPgUp, key::kCtrlPgUp});
+  EXPECT_EQ(p.state.left.path, p.tree.Path() + "/*.*");
+  EXPECT_EQ(p.state.right.path, site + "/*.*");
+  EXPECT_EQ(p.BarName(), "site");
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+}
+
+TEST(EnterPair, TheSameDirectoryReachedByALinkIsRefusedAndNothingChanges) {
+  Pair p;
+  p.tree.File("l/sub/a", "a");
+  p.tree.Dir("r");
+  std::filesystem::create_directory_symlink(p.tree.Path("l/sub"), p.tree.Path("r/sub"));
+  p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*");
+  p.BarOn(Side::kRight, "sub");
+  const std::string before = ProgramSnapshot(p.loaded.program);
+
+  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.Keys({key::kCtrlPgDn});
+  ASSERT_EQ(p.loaded.watcher.dialogs.size(), 1U);
+  EXPECT_NE(p.loaded.watcher.dialogs[0].find("ERROR"), std::string::npos);
+  EXPECT_EQ(p.state.startError, 0);
+  EXPECT_EQ(ProgramSnapshot(p.loaded.program), before);
+}
+
+TEST(ReadPairAgain, ShowsWhatChangedOutsideAndKeepsTheBarAndTheWindow) {
+  Pair p;
+  for (int i = 10; i < 50; ++i) {
+    p.tree.File("l/f" + std::to_string(i), "x");
+    p.tree.File("r/f" + std::to_string(i), "x");
+  }
+  p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*");
+  p.Keys({key::kF5, key::kPgDn});
+  const std::size_t first = p.state.view.first;
+  ASSERT_GT(first, 0U);
+  p.BarOn(Side::kRight, "f30");
+  const int barRow = p.selection.row;
+
+  std::filesystem::remove(p.tree.Path("r/f30"));
+  std::filesystem::remove(p.tree.Path("l/f30"));
+  std::filesystem::remove(p.tree.Path("l/f11"));
+  p.tree.File("r/f29b", "new");
+  p.tree.File("r/f31", "grown to be larger");
+  p.Keys({key::kCtrlR});
+
+  // The nearest row after the name that went, below the row of "f29b".
+  EXPECT_EQ(p.BarName(), "f31");
+  EXPECT_EQ(p.state.view.first, first);
+  EXPECT_EQ(p.selection.row, barRow + 1);
+  EXPECT_EQ(p.Count(Side::kLeft), "40");   // ".", "..", 40 files less two
+  EXPECT_EQ(p.Count(Side::kRight), "42");  // and one more
+  EXPECT_EQ(p.Count(Side::kRight, 1), std::to_string(38 + 3 + 18));
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+
+  // A name that is still there keeps the bar, on its row.
+  p.BarOn(Side::kLeft, "f33");
+  const int row = p.selection.row;
+  p.Keys({key::kCtrlR});
+  EXPECT_EQ(p.BarName(), "f33");
+  EXPECT_EQ(p.selection.row, row);
+
+  // Without the bar, the window alone keeps its place.
+  p.Keys({key::kF5});
+  std::filesystem::remove(p.tree.Path("l/f12"));
+  std::filesystem::remove(p.tree.Path("r/f12"));
+  p.Keys({key::kCtrlR});
+  EXPECT_FALSE(p.selection.barOn);
+  EXPECT_EQ(p.state.view.first, first);
+  EXPECT_EQ(p.Count(Side::kLeft), "39");
+  ExpectViewConsistent(p.loaded.program, nullptr);
+}
+
+}  // namespace
+}  // namespace sidewise::testing

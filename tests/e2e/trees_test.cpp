@@ -1,0 +1,76 @@
+// Moving through both trees in a real terminal: into a pair of subdirectories
+// with Ctrl+PgDn, back with Ctrl+PgUp and Backspace, and Ctrl+R after a change
+// made outside the program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/e2e_steps.h"
+#include "tests/fakes/temp_tree.h"
+
+namespace sidewise::e2e {
+namespace {
+
+constexpr std::uint8_t kBarAttr = 0x79;
+
+bool BarOn(const PtyTerm& term, int row) {
+  for (int c = 1; c <= 39; ++c) {
+    if (term.CellAttr(c, row) != kBarAttr) return false;
+  }
+  return true;
+}
+
+bool Shows(const PtyTerm& term, int row, const std::string& text) {
+  return term.Text(row).find(text) != std::string::npos;
+}
+
+TEST(Trees, EntersRereadsAndLeavesAPairOfSubdirectories) {
+  testing::TempTree tree;
+  tree.File("left/a.txt", "a");
+  tree.File("left/only/x", "x");
+  tree.File("left/sub/inner.txt", "inner");
+  tree.File("right/sub/other.txt", "other");
+  PtyTerm term({.args = {tree.Path("left"), tree.Path("right")}});
+  // Rows: ".", "..", a.txt, only, sub.
+  BarOnRowWithSafetyOff(term, 10);
+
+  term.Key(VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Shows(term, 2, "left/sub/*.*") && Shows(term, 2, "right/sub/*.*") &&
+           AsciiCells(term, 1, 8, 9) == "inner.txt" && BarOn(term, 6);
+  })) << term.Screen();
+  EXPECT_NE(term.Text(9).find("other.txt"), std::string::npos) << term.Screen();
+
+  tree.File("left/sub/added.txt", "added outside");
+  term.Key(VTERM_KEY_DOWN);
+  term.Key(VTERM_KEY_DOWN);
+  term.Char('r', VTERM_MOD_CTRL);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return AsciiCells(term, 1, 8, 9) == "added.txt" && AsciiCells(term, 1, 9, 9) == "inner.txt";
+  })) << term.Screen();
+  // The bar stays on the row of its name: the new entry came before it.
+  EXPECT_TRUE(BarOn(term, 9)) << term.Screen();
+
+  term.Key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Shows(term, 2, "left/*.*") && BarOn(term, 10) && AsciiCells(term, 1, 10, 3) == "sub";
+  })) << term.Screen();
+
+  // A directory the right side lacks: its counts say so, and Backspace comes back.
+  term.Key(VTERM_KEY_UP);
+  term.Char('o');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 23, "NO DIRECTORY"); })) << term.Screen();
+  EXPECT_TRUE(Shows(term, 2, "right/only/*.*")) << term.Screen();
+  term.Key(VTERM_KEY_BACKSPACE);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return !Shows(term, 23, "NO DIRECTORY") && BarOn(term, 9) &&
+           AsciiCells(term, 1, 9, 4) == "only";
+  })) << term.Screen();
+
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace sidewise::e2e
