@@ -1,6 +1,6 @@
 #pragma once
-// Reads and steps that several end-to-end tests share: the cells of a screen
-// row as text, a file's contents, and the bar put on a row with Safety off.
+// Steps that several end-to-end tests share: a file's contents, and the bar
+// put on a row with Safety off.
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,9 @@
 #include <string>
 
 #include "tests/e2e/pty_term.h"
+#include "tests/e2e/screen_cells.h"
 
 namespace sidewise::e2e {
-
-// The cells from (column, row) as text; a character beyond ASCII reads as "#".
-inline std::string AsciiCells(const PtyTerm& term, int column, int row, int count) {
-  std::string out;
-  for (int c = column; c < column + count; ++c) {
-    const char32_t ch = term.CellChar(c, row);
-    out += ch < 0x80 ? static_cast<char>(ch) : '#';
-  }
-  return out;
-}
 
 inline std::string FileContents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,7 +28,7 @@ inline void BarOnRowWithSafetyOff(PtyTerm& term, int row) {
   for (int r = 6; r < row; ++r) term.Key(VTERM_KEY_DOWN);
   term.Char('S');
   ASSERT_TRUE(term.WaitShown([&] {
-    return AsciiCells(term, 36, 25, 10) == "Safety OFF" && term.CellAttr(1, row) == 0x79;
+    return Cells(term, 36, 25, 10) == "Safety OFF" && term.CellAttr(1, row) == kBar;
   })) << term.Screen();
 }
 

@@ -34,13 +34,13 @@ struct Renaming {
   // Opens the rename box and types the name, without Enter.
   void Type(const std::string& name) {
     term.Char('R');
-    ASSERT_TRUE(term.WaitShown([&] { return AsciiCells(term, 27, kFieldRow, 9) == "NEW NAME:"; }))
+    ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 27, kFieldRow, 9) == "NEW NAME:"; }))
         << term.Screen();
     term.Type(name);
     ASSERT_TRUE(term.WaitIdle());
   }
   [[nodiscard]] std::string Field() const {
-    return AsciiCells(term, kFieldColumn, kFieldRow, kFieldCells);
+    return Cells(term, kFieldColumn, kFieldRow, kFieldCells);
   }
   [[nodiscard]] std::string Names() const {
     std::string names;
@@ -62,7 +62,7 @@ TEST(Rename, ANameLongerThanTheFieldScrollsAndReachesTheDiskWhole) {
   r.term.Key(VTERM_KEY_ENTER);
   ASSERT_TRUE(r.term.WaitShown([&] { return r.Names() == "library-bundle.min.js|"; })) << r.Names();
   EXPECT_EQ(FileContents(r.left + "/library-bundle.min.js"), "contents");
-  ASSERT_TRUE(r.term.WaitShown([&] { return AsciiCells(r.term, 1, kFileRow, 12) == "library-bun~"; }))
+  ASSERT_TRUE(r.term.WaitShown([&] { return Cells(r.term, 1, kFileRow, 12) == "library-bun~"; }))
       << r.term.Screen();
 
   // A name of the longest length the file system takes, and no byte more.
@@ -97,7 +97,7 @@ TEST(Rename, ANameEmptyBlankOrWithASlashIsRefusedWithAMessage) {
     ASSERT_TRUE(r.term.WaitShown([&] { return r.term.Text(22).find("NOT A VALID") == std::string::npos; }))
         << r.term.Screen();
     EXPECT_EQ(r.Names(), "lib.js|");
-    EXPECT_EQ(AsciiCells(r.term, 1, kFileRow, 6), "lib.js");
+    EXPECT_EQ(Cells(r.term, 1, kFileRow, 6), "lib.js");
   }
   r.term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(r.term.WaitExit(), 0);

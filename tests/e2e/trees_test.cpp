@@ -38,7 +38,7 @@ TEST(Trees, EntersRereadsAndLeavesAPairOfSubdirectories) {
   term.Key(VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL);
   ASSERT_TRUE(term.WaitShown([&] {
     return Shows(term, 2, "left/sub/*.*") && Shows(term, 2, "right/sub/*.*") &&
-           AsciiCells(term, 1, 8, 9) == "inner.txt" && BarOn(term, 6);
+           Cells(term, 1, 8, 9) == "inner.txt" && BarOn(term, 6);
   })) << term.Screen();
   EXPECT_NE(term.Text(9).find("other.txt"), std::string::npos) << term.Screen();
 
@@ -47,14 +47,14 @@ TEST(Trees, EntersRereadsAndLeavesAPairOfSubdirectories) {
   term.Key(VTERM_KEY_DOWN);
   term.Char('r', VTERM_MOD_CTRL);
   ASSERT_TRUE(term.WaitShown([&] {
-    return AsciiCells(term, 1, 8, 9) == "added.txt" && AsciiCells(term, 1, 9, 9) == "inner.txt";
+    return Cells(term, 1, 8, 9) == "added.txt" && Cells(term, 1, 9, 9) == "inner.txt";
   })) << term.Screen();
   // The bar stays on the row of its name: the new entry came before it.
   EXPECT_TRUE(BarOn(term, 9)) << term.Screen();
 
   term.Key(VTERM_KEY_PAGEUP, VTERM_MOD_CTRL);
   ASSERT_TRUE(term.WaitShown([&] {
-    return Shows(term, 2, "left/*.*") && BarOn(term, 10) && AsciiCells(term, 1, 10, 3) == "sub";
+    return Shows(term, 2, "left/*.*") && BarOn(term, 10) && Cells(term, 1, 10, 3) == "sub";
   })) << term.Screen();
 
   // A directory the right side lacks: its counts say so, and Backspace comes back.
@@ -65,7 +65,7 @@ TEST(Trees, EntersRereadsAndLeavesAPairOfSubdirectories) {
   term.Key(VTERM_KEY_BACKSPACE);
   ASSERT_TRUE(term.WaitShown([&] {
     return !Shows(term, 23, "NO DIRECTORY") && BarOn(term, 9) &&
-           AsciiCells(term, 1, 9, 4) == "only";
+           Cells(term, 1, 9, 4) == "only";
   })) << term.Screen();
 
   term.Key(VTERM_KEY_ESCAPE);
