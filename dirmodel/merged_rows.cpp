@@ -65,9 +65,4 @@ bool SideHasEntryBefore(const PairedRows& rows, const DirList& list, Side side, 
   return row > 0 && EntryAtOrAbove(rows, list, side, row - 1) != 0;
 }
 
-bool SideHasEntryFrom(const PairedRows& rows, const DirList& list, Side side, std::size_t row) {
-  const Slot before = row > 0 ? EntryAtOrAbove(rows, list, side, row - 1) : 0;
-  return RealForward(list, list[before].next);
-}
-
 }  // namespace sidewise

@@ -53,10 +53,8 @@ struct NearestEntry {
 [[nodiscard]] NearestEntry FindNearestEntry(const PairedRows& rows, const DirList& list, Side side,
                                             std::size_t row);
 
-// True when the side has an entry on a row before `row`, or on `row` or after it.
+// True when the side has an entry on a row before `row`.
 [[nodiscard]] bool SideHasEntryBefore(const PairedRows& rows, const DirList& list, Side side,
                                       std::size_t row);
-[[nodiscard]] bool SideHasEntryFrom(const PairedRows& rows, const DirList& list, Side side,
-                                    std::size_t row);
 
 }  // namespace sidewise

@@ -56,10 +56,6 @@ MergedRow MergeUp(const DirList& leftList, const DirList& rightList, Slot& l, Sl
   return row;
 }
 
-bool DifferingPair(const DirList& leftList, const DirList& rightList, const MergedRow& row) {
-  return row.kind == RowKind::kBoth && leftList[row.left].stamp != rightList[row.right].stamp;
-}
-
 bool LeftIsNewer(std::int64_t leftStamp, std::int64_t rightStamp) {
   return leftStamp > rightStamp;
 }

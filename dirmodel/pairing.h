@@ -31,9 +31,6 @@ struct MergedRow {
 [[nodiscard]] MergedRow MergeUp(const DirList& leftList, const DirList& rightList, Slot& l,
                                 Slot& r);
 
-// True for a row of two entries whose stamps differ.
-[[nodiscard]] bool DifferingPair(const DirList& leftList, const DirList& rightList,
-                                 const MergedRow& row);
 
 // True when the left stamp is the newer one (stamps compare as whole seconds).
 [[nodiscard]] bool LeftIsNewer(std::int64_t leftStamp, std::int64_t rightStamp);

@@ -4,6 +4,7 @@
 
 #include "dirmodel/pair_comparisons.h"
 #include "dirmodel/pairing.h"
+#include "screen/row_look.h"
 #include "printing/printout.h"
 #include "printing/report_lines.h"
 
@@ -69,10 +70,10 @@ struct Report {
 // while the screen shows only differences.
 bool Printed(const ProgramState& state, const MergedRow& row) {
   if (!state.onlyDifferences) return true;
-  const Slot left = row.kind == RowKind::kRightOnly ? 0 : row.left;
-  const Slot right = row.kind == RowKind::kLeftOnly ? 0 : row.right;
-  return RowDiffers(
-      StateOfSlots(state.left, state.right, left, right, state.comparisons, state.settings.dates));
+  PairedRow pair;
+  if (row.kind != RowKind::kRightOnly) pair.left = row.left;
+  if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
+  return RowDiffers(StateOf(state, pair));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void PairRows(ProgramState& state) {
   ++state.rowsVersion;
   if (!state.onlyDifferences) return;
   state.allRows = state.rows.size();
-  std::erase_if(state.rows, [&](const PairedRow& row) { return !RowDiffers(StateOf(state, row)); });
+  DropRowsThatNoLongerDiffer(state);
 }
 
 bool DropRowsThatNoLongerDiffer(ProgramState& state) {

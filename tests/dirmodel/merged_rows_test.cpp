@@ -85,10 +85,6 @@ TEST(SideHasEntry, TellsWhetherTheSideHasEntriesBeforeOrFromARow) {
   EXPECT_FALSE(SideHasEntryBefore(s.rows, s.left, Side::kLeft, 0));
   EXPECT_TRUE(SideHasEntryBefore(s.rows, s.left, Side::kLeft, 1));
   EXPECT_FALSE(SideHasEntryBefore(s.rows, s.right, Side::kRight, 1));
-  EXPECT_TRUE(SideHasEntryFrom(s.rows, s.left, Side::kLeft, 3));
-  EXPECT_FALSE(SideHasEntryFrom(s.rows, s.left, Side::kLeft, 4));
-  EXPECT_TRUE(SideHasEntryFrom(s.rows, s.right, Side::kRight, 4));
-  EXPECT_FALSE(SideHasEntryFrom(s.rows, s.right, Side::kRight, 6));
 }
 
 TEST(RowAtOrAfter, FindsTheRowOfANameOrWhereItWouldGo) {

@@ -97,22 +97,5 @@ TEST(Merge, GivesTheSameRowsDownwardAndUpwardForRandomSides) {
   }
 }
 
-TEST(DifferingPair, MarksPairsByStampAloneToTheSecond) {
-  DirList left = ListOf({"F", "G"});
-  DirList right = ListOf({"F", "G"});
-  left[1].stamp = 10;
-  right[1].stamp = 10;
-  left[1].size = 1;
-  right[1].size = 2;  // equal stamps, other sizes: an ordinary pair
-  left[2].stamp = 10;
-  right[2].stamp = 11;
-  EXPECT_FALSE(DifferingPair(left, right, MergedRow{RowKind::kBoth, 1, 1}));
-  EXPECT_TRUE(DifferingPair(left, right, MergedRow{RowKind::kBoth, 2, 2}));
-  EXPECT_FALSE(DifferingPair(left, right, MergedRow{RowKind::kLeftOnly, 2, 0}));
-  EXPECT_TRUE(LeftIsNewer(11, 10));
-  EXPECT_FALSE(LeftIsNewer(10, 11));
-  EXPECT_TRUE(LeftIsNewer(0, -1)) << "before the epoch is older";
-}
-
 }  // namespace
 }  // namespace sidewise
