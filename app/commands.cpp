@@ -74,18 +74,12 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
   if (outcome.refreshed) {
     DrawRow(state, row);
     PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);
-    ShowCounts(state, platform);
   }
-  if (outcome.replaced) {
-    DrawRow(state, row);
-    ShowCounts(state, platform);
-  }
-  if (outcome.added) {
-    PlaceOnRow(state, outcome.added->side, row, outcome.added->slot);
-    ShowCounts(state, platform);
-  }
-  if (outcome.removed) {
-    RemoveFromRow(state, outcome.removed->side, row);
+  if (outcome.replaced) DrawRow(state, row);
+  if (outcome.added) PlaceOnRow(state, outcome.added->side, row, outcome.added->slot);
+  if (outcome.removed) RemoveFromRow(state, outcome.removed->side, row);
+  // The counts (and bytes free, read from the disk) once for all that changed.
+  if (outcome.refreshed || outcome.replaced || outcome.added || outcome.removed) {
     ShowCounts(state, platform);
   }
   if (outcome.renamed) {
