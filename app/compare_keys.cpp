@@ -2,6 +2,7 @@
 
 #include "app/detail_line.h"
 #include "app/input.h"
+#include "platform/event_reader.h"
 #include "platform/input_event.h"
 #include "screen/view.h"
 
@@ -28,11 +29,7 @@ class EscWatch {
   // Looks at what came meanwhile, without waiting: any other key, click or
   // resize is dropped (a new size is laid out afterwards).
   bool EscPressed() {
-    while (!stopped_) {
-      const InputEvent event = platform_.events.WaitEvent(0);
-      if (event.kind == EventKind::kTimeout) break;
-      stopped_ = event.IsKey(KeyName::kEsc);
-    }
+    stopped_ = stopped_ || EscTyped(platform_.events);
     return stopped_;
   }
   bool StopDue() { return stopped_ || (Due() && EscPressed()); }
@@ -46,10 +43,6 @@ class EscWatch {
   std::uint32_t last_;
   bool stopped_ = false;
 };
-
-std::string Plural(std::int64_t count, const char* unit) {
-  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-}
 
 }  // namespace
 
@@ -119,7 +112,7 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
   const PairsProgress& counts = outcome.counts;
   std::string text = outcome.stopped ? "Stopped after " + WithThousands(counts.pairsDone) +
                                            " of " + WithThousands(counts.pairsTotal) + " pairs"
-                                     : "Compared " + Plural(counts.pairsDone, "pair");
+                                     : "Compared " + Counted(static_cast<std::uint64_t>(counts.pairsDone), "pair");
   text += ": " + WithThousands(counts.differ) + " differ";
   if (counts.unreadable > 0) text += ", " + WithThousands(counts.unreadable) + " unreadable";
   return text;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/event_reader.h"
+
 namespace sidewise {
 
 namespace {
@@ -85,17 +87,8 @@ bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
     state_.screen.WriteCentred(ProgressText(shownName, reached, total, Milliseconds(ticks_)), 1,
                                row_, columns, normal, normal);
   }
-  return !EscPressed();
-}
-
-// Looks at what came meanwhile, without waiting: Esc stops the copy; any other
-// key, click or resize is dropped (a new size is laid out after the copy).
-bool CopyProgressLine::EscPressed() {
-  for (;;) {
-    const InputEvent event = platform_.events.WaitEvent(0);
-    if (event.kind == EventKind::kTimeout) return false;
-    if (event.IsKey(KeyName::kEsc)) return true;
-  }
+  // Any other key, click or resize is dropped (a new size is laid out after the copy).
+  return !EscTyped(platform_.events);
 }
 
 }  // namespace sidewise

@@ -31,7 +31,6 @@ class CopyProgressLine {
   }
 
  private:
-  [[nodiscard]] bool EscPressed();
 
   ProgramState& state_;
   Platform& platform_;

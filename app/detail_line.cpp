@@ -7,13 +7,13 @@
 
 namespace sidewise {
 
-namespace {
-
 std::string Counted(std::uint64_t count, std::string_view unit) {
   std::string text = std::to_string(count) + " " + std::string(unit);
   if (count != 1) text += "s";
   return text;
 }
+
+namespace {
 
 std::string FailureText(MessageCode failure) {
   const std::string_view text = TextOfCode(failure);

@@ -15,6 +15,9 @@ namespace sidewise {
 // "3 days 2 hours", "1 minute 5 seconds", "2 seconds".
 [[nodiscard]] std::string SpanText(std::uint64_t seconds);
 
+// A count and its unit, plural but for one: "1 pair", "3 pairs".
+[[nodiscard]] std::string Counted(std::uint64_t count, std::string_view unit);
+
 // How the pair (or the lone entry) of a row compares: "left newer by 3 days
 // 2 hours", "same date, 7 and 24 bytes", "same contents", "contents differ at
 // byte 1,234", "left only", and what made a comparison fail.

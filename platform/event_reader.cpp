@@ -18,4 +18,12 @@ PcKey WaitPcKey(EventSource& source) {
   }
 }
 
+bool EscTyped(EventSource& source) {
+  for (;;) {
+    const InputEvent event = source.WaitEvent(0);
+    if (event.kind == EventKind::kTimeout) return false;
+    if (event.IsKey(KeyName::kEsc)) return true;
+  }
+}
+
 }  // namespace sidewise

@@ -26,4 +26,8 @@ class EventReader {
 // mouse events, and gives it in the PC's codes.
 [[nodiscard]] PcKey WaitPcKey(EventSource& source);
 
+// Reads, without waiting, the events that came meanwhile; true when Esc was
+// among them. The others are dropped.
+[[nodiscard]] bool EscTyped(EventSource& source);
+
 }  // namespace sidewise

@@ -1,5 +1,6 @@
 #include "printing/job_end.h"
 
+#include "platform/event_reader.h"
 #include "ui/message_box.h"
 #include "ui/messages.h"
 
@@ -12,16 +13,6 @@ constexpr int kQuietWaitMs = 300;
 // How long one wait for the command lasts between looks at the keyboard.
 constexpr int kWaitStepMs = 50;
 
-// Reads the events that came meanwhile; true when Esc was among them. The
-// others mean nothing here and are dropped.
-bool EscTyped(Platform& platform) {
-  for (;;) {
-    const InputEvent event = platform.events.WaitEvent(0);
-    if (event.kind == EventKind::kTimeout) return false;
-    if (event.IsKey(KeyName::kEsc)) return true;
-  }
-}
-
 // Shows that the command still runs and waits for its end, or for Esc, which
 // stops it.
 JobState WaitWithNotice(ProgramState& state, Platform& platform) {
@@ -31,7 +22,7 @@ JobState WaitWithNotice(ProgramState& state, Platform& platform) {
   platform.display.Flush();
   JobState job = JobState::kRunning;
   while (job == JobState::kRunning) {
-    if (EscTyped(platform)) {
+    if (EscTyped(platform.events)) {
       platform.printer.StopJob();
       job = JobState::kRefused;
     } else {
