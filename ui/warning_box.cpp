@@ -65,25 +65,14 @@ struct Choice {
   }
 };
 
-// One key, read whole: `extended` tells a second code from a character.
-struct Key {
-  int code = 0;
-  bool extended = false;
-};
-
-Key ReadKey(Platform& platform) {
-  const PcKey read = WaitPcKey(platform.events);
-  return Key{read.code, read.extended};
-}
-
 // Waits for a key or the mouse; the pointer over a label selects it, and a
 // release over a label counts as Enter (a click from before the box opened does not).
-Key WaitWithMouse(Choice& choice, Platform& platform) {
+PcKey WaitWithMouse(Choice& choice, Platform& platform) {
   Mouse& mouse = platform.mouse;
   EventReader reader(platform.events);
   for (;;) {
     const InputEvent event = reader.Next();
-    if (const auto read = PcKeyOf(event)) return Key{read->code, read->extended};
+    if (const auto read = PcKeyOf(event)) return *read;
     if (event.kind != EventKind::kMouse) continue;
     const PointerState pointer = mouse.State();
     if (OverYes(pointer) && !choice.yes) {
@@ -96,7 +85,7 @@ Key WaitWithMouse(Choice& choice, Platform& platform) {
       mouse.ShowPointer();
     }
     if (event.action == MouseAction::kRelease && (OverYes(pointer) || OverNo(pointer))) {
-      return Key{kEnter, false};
+      return PcKey{kEnter, false};
     }
   }
 }
@@ -140,12 +129,12 @@ bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
 
   for (;;) {
     platform.display.Flush();
-    Key key;
+    PcKey key;
     if (state.mousePresent) {
       key = WaitWithMouse(choice, platform);
       mouse.HidePointer();
     } else {
-      key = ReadKey(platform);
+      key = WaitPcKey(platform.events);
     }
     bool done = false;
     if (key.extended) {
