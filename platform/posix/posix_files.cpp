@@ -140,8 +140,10 @@ class PosixSearch : public DirectorySearch {
     described_.assign(names_.size(), FoundEntry{});
     at_ = 0;
     const std::size_t count = names_.size();
-    const auto threads = static_cast<std::size_t>(
-        std::clamp<std::size_t>(count / kLeastNamesPerThread, 1, DescribingThreads()));
+    // A small batch takes one thread: the cores are asked only for a larger one.
+    const std::size_t wanted = count / kLeastNamesPerThread;
+    const std::size_t threads =
+        wanted < 2 ? 1 : std::clamp<std::size_t>(wanted, 1, DescribingThreads());
     std::vector<std::exception_ptr> failures(threads);
     {
       std::vector<std::jthread> helpers;
