@@ -20,13 +20,14 @@ std::string LastComponent(const std::string& path) {
 MessageCode PosixFiles::Lookup(const std::string& fullPath, FoundEntry& entry) {
   struct stat info {};
   // A link is looked up as what it points to; a dangling one as the link itself.
-  if (stat(fullPath.c_str(), &info) != 0) {
-    const int error = errno;
-    if (lstat(fullPath.c_str(), &info) != 0) return CodeOfErrno(error);
+  if (lstat(fullPath.c_str(), &info) != 0) return CodeOfErrno(errno);
+  const bool link = S_ISLNK(info.st_mode);
+  if (link) {
+    struct stat target {};
+    if (stat(fullPath.c_str(), &target) == 0) info = target;
   }
   entry = EntryOfStatus(LastComponent(fullPath), info);
-  struct stat own {};
-  entry.link = lstat(fullPath.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  entry.link = link;
   return code::kOk;
 }
 
