@@ -98,10 +98,7 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   state.right.path = patterns[1];
 
   // Two names of one directory (a link, a bind mount) are refused as well.
-  const std::string leftDirectory = DirectoryPart(state.left.path);
-  const std::string rightDirectory = DirectoryPart(state.right.path);
-  const bool same = leftDirectory == rightDirectory ||
-                    platform.files.SameDirectory(leftDirectory, rightDirectory);
+  const bool same = SameDirectoryOfPaths(platform.files, state.left.path, state.right.path);
   if (!same && pathsKnown) pathsKnown();
   Pause(platform, kBannerPause);
   if (same) {

@@ -64,10 +64,7 @@ std::size_t WindowFirst(std::size_t wanted, std::optional<std::size_t> barIndex,
 void ShowPair(ProgramState& state, Platform& platform, Selection& selection,
               const std::string& leftPath, const std::string& rightPath,
               const Placement& placement) {
-  const std::string leftDirectory = DirectoryPart(leftPath);
-  const std::string rightDirectory = DirectoryPart(rightPath);
-  if (leftDirectory == rightDirectory ||
-      platform.files.SameDirectory(leftDirectory, rightDirectory)) {
+  if (SameDirectoryOfPaths(platform.files, leftPath, rightPath)) {
     ShowError(state, platform, code::kPathsMustDiffer);
     return;
   }

@@ -108,4 +108,10 @@ bool NamesNothing(Files& files, const std::string& text, const std::string& patt
   return files.FindFirst(pattern, attr::kAll, entry, search) == code::kNoMoreFiles;
 }
 
+bool SameDirectoryOfPaths(Files& files, const std::string& left, const std::string& right) {
+  const std::string leftDirectory = DirectoryPart(left);
+  const std::string rightDirectory = DirectoryPart(right);
+  return leftDirectory == rightDirectory || files.SameDirectory(leftDirectory, rightDirectory);
+}
+
 }  // namespace sidewise

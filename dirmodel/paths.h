@@ -21,6 +21,11 @@ struct PathParts {
 // The directory part of a path alone.
 [[nodiscard]] std::string DirectoryPart(const std::string& path);
 
+// True when the directory parts of two paths are one directory: the same text,
+// or two names of it (a link, a bind mount).
+[[nodiscard]] bool SameDirectoryOfPaths(Files& files, const std::string& left,
+                                        const std::string& right);
+
 // True when the text holds "*" or "?".
 [[nodiscard]] bool HasWildcards(const std::string& text);
 
