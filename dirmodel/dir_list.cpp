@@ -103,6 +103,14 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor) {
   list[list[slot].next].prev = slot;
 }
 
+std::vector<Slot> MarkedSlots(const DirList& list) {
+  std::vector<Slot> marked;
+  for (Slot slot = list[0].next; RealForward(list, slot); slot = list[slot].next) {
+    if (list[slot].marked) marked.push_back(slot);
+  }
+  return marked;
+}
+
 Slot FindFreeSlot(const DirList& list) {
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
     if (list.slots[i].deleted) return static_cast<Slot>(i);

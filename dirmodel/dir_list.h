@@ -25,6 +25,7 @@ struct DirEntry {
   std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
   bool link = false;        // the name is a symbolic link
+  bool marked = false;      // chosen by the user for a command on many entries
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
   bool deleted = false;     // out of the order; the slot may be reused
@@ -80,6 +81,9 @@ void LinkInOrder(DirList& list, Slot n);
 void Unlink(DirList& list, Slot slot);
 // Links a slot in directly after the predecessor (the head sentinel included).
 void InsertAfter(DirList& list, Slot slot, Slot predecessor);
+
+// The marked entries of a side, in name order.
+[[nodiscard]] std::vector<Slot> MarkedSlots(const DirList& list);
 
 // The lowest deleted slot, or 0 when there is none.
 [[nodiscard]] Slot FindFreeSlot(const DirList& list);
