@@ -52,18 +52,46 @@ std::string ProgressText(const std::string& name, std::int64_t reached, std::int
   return text;
 }
 
-CopyProgressLine::CopyProgressLine(ProgramState& state, Platform& platform, const DirEntry& entry)
+std::string ManyProgressText(const std::string& verb, std::size_t entriesDone,
+                             std::size_t entriesTotal, std::int64_t bytesDone,
+                             std::int64_t bytesTotal, std::int64_t milliseconds) {
+  const std::int64_t percent =
+      bytesTotal > 0 ? std::min<std::int64_t>(bytesDone * 100 / bytesTotal, 100)
+      : entriesTotal > 0 ? static_cast<std::int64_t>(entriesDone * 100 / entriesTotal)
+                         : 0;
+  std::string text = verb + " " + std::to_string(entriesDone) + " OF " +
+                     std::to_string(entriesTotal) +
+                     Printed("  %3lld%%  %.1f OF %.1f MB", static_cast<long long>(percent),
+                             static_cast<double>(bytesDone) / 1e6,
+                             static_cast<double>(bytesTotal) / 1e6);
+  if (milliseconds > 0 && bytesDone > 0) {
+    const double bytesPerSecond = static_cast<double>(bytesDone) * 1000.0 /
+                                  static_cast<double>(milliseconds);
+    text += Printed("  %.1f MB/S", bytesPerSecond / 1e6);
+    const auto left = static_cast<std::int64_t>(
+        static_cast<double>(std::max<std::int64_t>(bytesTotal - bytesDone, 0)) / bytesPerSecond +
+        0.5);
+    text += "  " + Duration(left) + " LEFT";
+  }
+  return text;
+}
+
+ProgressRow::ProgressRow(ProgramState& state, Platform& platform)
     : state_(state),
       platform_(platform),
-      entry_(entry),
       lastTicks_(platform.clock.Ticks()),
       row_(state.layout.statusRow - 1) {}
 
-CopyProgressLine::~CopyProgressLine() {
+ProgressRow::~ProgressRow() {
   if (shown_) state_.screen.RestoreCells(saved_, 1, row_, state_.layout.columns, 1);
 }
 
-bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
+void ProgressRow::Restart() {
+  lastTicks_ = platform_.clock.Ticks();
+  ticks_ = 0;
+}
+
+bool ProgressRow::Step(const std::function<std::string(int columns, std::int64_t ms)>& text) {
   const std::uint32_t now = platform_.clock.Ticks();
   ticks_ += now >= lastTicks_ ? now - lastTicks_ : 0;  // the count rolls over at midnight
   lastTicks_ = now;
@@ -78,17 +106,23 @@ bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
   }
   if (ticks_ != drawnAt_) {
     drawnAt_ = ticks_;
+    state_.screen.WriteCentred(text(columns, Milliseconds(ticks_)), 1, row_, columns, normal,
+                               normal);
+  }
+  // Any other key, click or resize is dropped (a new size is laid out after the copy).
+  return !EscTyped(platform_.events);
+}
+
+bool CopyProgressLine::Step(std::int64_t reached, std::int64_t total) {
+  return row_.Step([&](int columns, std::int64_t ms) {
     // The name takes what the rest of the line leaves of the row.
-    const std::string rest = ProgressText("", reached, total, Milliseconds(ticks_));
+    const std::string rest = ProgressText("", reached, total, ms);
     const int room = columns - 2 - static_cast<int>(rest.size());
     const std::string name = room > 0 ? NameText(entry_, static_cast<std::size_t>(room)) : "";
     const std::size_t end = name.find_last_not_of(' ');
     const std::string shownName = end == std::string::npos ? "" : name.substr(0, end + 1);
-    state_.screen.WriteCentred(ProgressText(shownName, reached, total, Milliseconds(ticks_)), 1,
-                               row_, columns, normal, normal);
-  }
-  // Any other key, click or resize is dropped (a new size is laid out after the copy).
-  return !EscTyped(platform_.events);
+    return ProgressText(shownName, reached, total, ms);
+  });
 }
 
 }  // namespace sidewise

@@ -13,6 +13,7 @@
 #include "app/enter_pair.h"
 #include "app/input.h"
 #include "app/link_dump.h"
+#include "app/many_commands.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
 #include "printing/print_command.h"
@@ -78,19 +79,46 @@ bool Confirmed(Loop& loop, WarningKind kind) {
   return !loop.state.safety || AskWarning(loop.state, loop.platform, kind);
 }
 
-void OnCopy(Loop& loop) {
-  if (!Confirmed(loop, WarningKind::kCopy)) return;
-  CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+// Puts a text of its own on the detail row, kept until the next key.
+void Say(Loop& loop, const std::string& text) {
+  if (text.empty()) return;
+  WriteDetailRow(loop.state, text);
+  loop.detailSaid = true;
 }
+
+bool MarksOnBarSide(const Loop& loop) {
+  return !MarkedSlots(loop.state.List(loop.BarSide())).empty();
+}
+
+// C and M (`ask`: the key, which asks with Safety on; else the options menu):
+// the marked entries of the bar's side, a directory whole, or the entry.
+void Transfer(Loop& loop, bool move, bool ask) {
+  if (MarksOnBarSide(loop)) {
+    Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, true, ask));
+    return;
+  }
+  if (ask && !Confirmed(loop, move ? WarningKind::kMove : WarningKind::kCopy)) return;
+  if (DirectoryUnderBar(loop.state, loop.selection)) {
+    Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, false, ask));
+    return;
+  }
+  if (move) {
+    MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  } else {
+    CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  }
+}
+
+void OnCopy(Loop& loop) { Transfer(loop, false, true); }
+void OnMove(Loop& loop) { Transfer(loop, true, true); }
 
 void OnDelete(Loop& loop) {
+  if (MarksOnBarSide(loop)) {
+    Say(loop, DeleteMarked(loop.state, loop.platform, loop.selection, true));
+    return;
+  }
   if (!Confirmed(loop, WarningKind::kDelete)) return;
   DeleteCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
-}
-
-void OnMove(Loop& loop) {
-  if (!Confirmed(loop, WarningKind::kMove)) return;
-  MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
 }
 
 void OnRename(Loop& loop) {
@@ -107,13 +135,6 @@ void OnEdit(Loop& loop) {
   EditCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
-}
-
-// Puts a text of its own on the detail row, kept until the next key.
-void Say(Loop& loop, const std::string& text) {
-  if (text.empty()) return;
-  WriteDetailRow(loop.state, text);
-  loop.detailSaid = true;
 }
 
 void OnCompare(Loop& loop) {
@@ -230,11 +251,11 @@ void MenuDelete(Loop& loop) {
   ShowCounts(loop.state, loop.platform);
 }
 void MenuCopy(Loop& loop) {
-  CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  Transfer(loop, false, false);
   ShowCounts(loop.state, loop.platform);
 }
 void MenuMove(Loop& loop) {
-  MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  Transfer(loop, true, false);
   ShowCounts(loop.state, loop.platform);
 }
 

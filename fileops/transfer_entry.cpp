@@ -4,53 +4,23 @@
 
 #include "dirmodel/paths.h"
 #include "dirmodel/read_directory.h"
+#include "fileops/copy_through_temporary.h"
 #include "fileops/entry_on_disk.h"
+#include "fileops/way_to_target.h"
 
 namespace sidewise {
 
 namespace {
 
 // The two ends of a transfer.
-struct Ends {
-  std::string sourcePath;
-  std::string targetDirectory;
-  std::string targetPath;
-  bool targetOnDisk = false;  // the target name is taken on disk (a dangling link too)
-};
+using Ends = CopyEnds;
 
-// Copies the source's contents to a temporary file in the target directory
-// and puts it in the target's place only when every step succeeded, so that a
-// failed copy (or one stopped by the progress hook) leaves an old target as it
-// was. The fault, if any, goes into the outcome.
 bool BlockCopy(Files& files, const Ends& ends, const CopyProgress& progress,
                FileIdentity& copied, Outcome& outcome) {
-  std::unique_ptr<OpenFile> source;
-  outcome.message = files.OpenForReading(ends.sourcePath, source);
-  if (outcome.message == code::kOk) outcome.message = source->Identify(copied);
-  if (outcome.message != code::kOk) return false;
-
-  std::string temporaryPath;
-  std::unique_ptr<OpenFile> target;
-  outcome.message = files.CreateTemporary(ends.targetDirectory, temporaryPath, target);
-  if (outcome.message != code::kOk) return false;
-
-  MessageCode result = source->CopyInto(*target, progress);
-  if (result == code::kOk) result = target->SetPermissionsOfCopy(copied.permissions);
-  if (result == code::kOk) result = target->SetTime(copied.lastWrite);
-  const MessageCode targetClosed = target->Close();
-  if (result == code::kOk) result = targetClosed;
-  const MessageCode sourceClosed = source->Close();
-  if (result == code::kOk) result = sourceClosed;
-  if (result == code::kOk) {
-    result = ends.targetOnDisk ? files.RenameReplacing(temporaryPath, ends.targetPath)
-                               : files.RenameNoReplace(temporaryPath, ends.targetPath);
-  }
-  if (result == code::kOk) return true;
-
-  // Gone before the message shows: the user may leave the program from there.
-  outcome.nextMessage = files.DiscardTemporary(temporaryPath);
-  outcome.message = result;
-  return false;
+  const CopyStep step = CopyFileThroughTemporary(files, ends, progress, copied);
+  outcome.message = step.fault;
+  outcome.nextMessage = step.discardFault;
+  return step.fault == code::kOk;
 }
 
 // A move within one file system renames a file that delete would remove: a
@@ -168,6 +138,14 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
     if (outcome.message != code::kOk) return transfer;
   }
 
+  // A target side without its directory, or a tree row's parents missing
+  // there: made first, as their sources.
+  WayToTarget way;
+  outcome.message = way.Make(files, DirectoryPart(from.path), DirectoryPart(to.path),
+                             std::string(entry.name));
+  if (outcome.message != code::kOk) return transfer;
+  if (way.MadeSide()) to.noDirectory = false;
+
   bool arrived = false;
   if (move && source.regular && !source.symbolicLink && source.ownerCanWrite) {
     const MessageCode renamed = RenameInto(files, ends);
@@ -179,17 +157,22 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
       // what the disk holds now.
       RefreshFromDisk(files, from, request.slot, ends.targetPath);
     } else if (renamed != code::kNotSameDevice) {
+      way.Finish(files);
       outcome.message = renamed;
       return transfer;
     }
   }
   if (!arrived) {
-    if (!BlockCopy(files, ends, request.progress, transfer.copied, outcome)) return transfer;
+    if (!BlockCopy(files, ends, request.progress, transfer.copied, outcome)) {
+      way.Finish(files);
+      return transfer;
+    }
     if (RefreshFromDisk(files, from, request.slot, ends.sourcePath)) {
       // Both halves of the row show what was copied.
       outcome.refreshed = EntryRef{request.side, request.slot};
     }
   }
+  way.Finish(files);
   UpdateTarget(files, from, to, request, ends.targetPath, outcome);
   transfer.result = kCopyDone;
   outcome.done = true;

@@ -190,6 +190,32 @@ class Files {
   // Code 0 when the process may write to the file, else the host's refusal.
   [[nodiscard]] virtual MessageCode CheckWritable(const std::string& path) = 0;
   // ---- end of the file steps ----
+
+  // ---- Trees: what a name itself is, directories and symbolic links ----
+
+  // What the name itself is, no link followed: a symbolic link is
+  // `symbolicLink` alone (neither regular nor a directory), with its own
+  // device, inode and date; `identity.exists` false (code 0) when nothing.
+  [[nodiscard]] virtual MessageCode IdentifyName(const std::string& path,
+                                                 FileIdentity& identity) = 0;
+  // Makes a new directory, owner-only until SetDirectoryAttributes gives it
+  // its bits; a name that exists is refused.
+  [[nodiscard]] virtual MessageCode MakeDirectory(const std::string& path) = 0;
+  // Gives a directory the permission bits a copy of `sourcePermissions` gets
+  // (as SetPermissionsOfCopy) and the last-write time; called once its
+  // contents are in, since every entry made in it sets its date to now.
+  [[nodiscard]] virtual MessageCode SetDirectoryAttributes(const std::string& path,
+                                                           std::uint32_t sourcePermissions,
+                                                           const FileTime& lastWrite) = 0;
+  // The text of a symbolic link (what it points to, as written).
+  [[nodiscard]] virtual MessageCode ReadLink(const std::string& path, std::string& target) = 0;
+  // Makes a symbolic link to `target` in the directory (which ends in "/")
+  // under a fresh name of its own, removed by DiscardTemporary or renamed
+  // into place as a temporary file is; `path` receives its full name.
+  [[nodiscard]] virtual MessageCode CreateTemporaryLink(const std::string& directory,
+                                                        const std::string& target,
+                                                        std::string& path) = 0;
+  // ---- end of the trees ----
 };
 
 }  // namespace sidewise

@@ -46,6 +46,8 @@ inline constexpr MessageCode kChangedSinceListed = 216;   // the file is not the
 inline constexpr MessageCode kFileTooLargeToEdit = 217;   // more than the editor holds
 inline constexpr MessageCode kInvalidName = 218;          // a new name empty, blank or with "/"
 inline constexpr MessageCode kCopyStopped = 219;          // a copy's progress hook stopped it
+inline constexpr MessageCode kIntoItself = 220;           // a directory would go into itself
+inline constexpr MessageCode kTargetNotDirectory = 221;   // a directory's target name is no directory
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

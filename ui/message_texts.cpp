@@ -45,6 +45,8 @@ constexpr std::array kTexts{
     MessageText{code::kFileTooLargeToEdit, "FILE TOO LARGE TO EDIT"},
     MessageText{code::kInvalidName, "NOT A VALID FILE NAME"},
     MessageText{code::kCopyStopped, "COPY STOPPED"},
+    MessageText{code::kIntoItself, "CANNOT COPY A DIRECTORY INTO ITSELF"},
+    MessageText{code::kTargetNotDirectory, "TARGET IS NOT A DIRECTORY"},
 };
 
 }  // namespace

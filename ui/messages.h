@@ -22,12 +22,14 @@ void ShowError(ProgramState& state, Platform& platform, MessageCode code,
 [[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind);
 
 // What a question may add to the box: a note after the title ("WARNING:
-// note"), a line of detail below the question (shown when it fits), and NO
-// selected at first in place of YES.
+// note"), a line of detail below the question (shown when it fits), NO
+// selected at first in place of YES, and a question of its own in place of
+// the kind's ("COPY 12 FILES, 3.4 MB, TO THE RIGHT?").
 struct WarningExtras {
   std::string_view note;
   std::string_view detail;
   bool yesFirst = true;
+  std::string_view question = {};
 };
 [[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind,
                               const WarningExtras& extras);

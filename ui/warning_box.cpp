@@ -171,7 +171,8 @@ bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind,
   const std::string title =
       extras.note.empty() ? std::string("WARNING") : "WARNING: " + std::string(extras.note);
   OpenMessageBox(state, saved, state.colours.warningAttr,
-                 {title, QuestionOf(kind), "PRESS ENTER KEY TO CONTINUE", extras.detail});
+                 {title, extras.question.empty() ? QuestionOf(kind) : extras.question,
+                  "PRESS ENTER KEY TO CONTINUE", extras.detail});
   const bool yes = ChooseYesNo(state, platform, extras.yesFirst);
   CloseMessageBox(state, saved);
   return yes;

@@ -51,6 +51,19 @@ class PosixFiles : public Files {
   [[nodiscard]] MessageCode CheckWritable(const std::string& path) override;
   // ---- end of the file steps ----
 
+  // ---- Tree steps (posix_tree_steps.cpp) ----
+  [[nodiscard]] MessageCode IdentifyName(const std::string& path,
+                                         FileIdentity& identity) override;
+  [[nodiscard]] MessageCode MakeDirectory(const std::string& path) override;
+  [[nodiscard]] MessageCode SetDirectoryAttributes(const std::string& path,
+                                                   std::uint32_t sourcePermissions,
+                                                   const FileTime& lastWrite) override;
+  [[nodiscard]] MessageCode ReadLink(const std::string& path, std::string& target) override;
+  [[nodiscard]] MessageCode CreateTemporaryLink(const std::string& directory,
+                                                const std::string& target,
+                                                std::string& path) override;
+  // ---- end of the tree steps ----
+
  private:
   KernelCopy kernelCopy_;
 };

@@ -93,20 +93,19 @@ TEST(EnterPair, EntersAOneSidedDirectoryWithThePatternAndComesBackToIt) {
   EXPECT_EQ(p.BarName(), "sa");
   ExpectViewConsistent(p.loaded.program, &p.selection);
 
-  // Nothing can be copied into the directory that is not there (yet):
-  // the copy fails with its message and writes nothing.
+  // A copy into the directory that is not there makes it first.
   p.state.safety = false;
   p.Keys({key::kRight, key::kLeft});
-  p.loaded.program.keyboard.Raw(key::kEnter);
   p.Keys({'C'});
-  EXPECT_EQ(p.loaded.watcher.dialogs.size(), 1U);
-  EXPECT_FALSE(std::filesystem::exists(p.tree.Path("r/src")));
+  EXPECT_TRUE(p.loaded.watcher.dialogs.empty());
+  EXPECT_TRUE(std::filesystem::exists(p.tree.Path("r/src/sa")));
+  EXPECT_FALSE(p.state.right.noDirectory);
 
   p.Keys({key::kBackspace});
   EXPECT_EQ(p.state.left.path, p.tree.Path("l") + "/s*");
   EXPECT_EQ(p.state.right.path, p.tree.Path("r") + "/s*");
   EXPECT_FALSE(p.state.right.noDirectory);
-  EXPECT_EQ(p.Count(Side::kRight), "1");
+  EXPECT_EQ(p.Count(Side::kRight), "2");
   EXPECT_EQ(p.BarName(), "src");
   ExpectViewConsistent(p.loaded.program, &p.selection);
 }

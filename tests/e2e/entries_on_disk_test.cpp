@@ -70,18 +70,23 @@ TEST(EntriesOnDisk, DirectoriesGoByTheirBitAndMessagesSayWhatHappened) {
   // Rows: . .. .cache keep loop lots x
   PtyTerm term({.args = {"--no-mouse", sides.left, sides.right}});
   WaitForComparison(term);
-  SafetyOffBarAt(term, 8);
-  ASSERT_EQ(Name(term, 1, 8), ".cache");
-
+  SafetyOffBarAt(term, 6);
+  // "." and ".." are never copied or moved.
   term.Char('C');
   ExpectError(term, "CANNOT COPY A DIRECTORY");
+  term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 7, 39, kBar); })) << term.Screen();
+  term.Char('M');
+  ExpectError(term, "CANNOT COPY A DIRECTORY");
+  term.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 8, 39, kBar); })) << term.Screen();
+  ASSERT_EQ(Name(term, 1, 8), ".cache");
+
   term.Char('E');
   ExpectError(term, "CAN NOT EDIT");
   term.Char('D');
   ASSERT_TRUE(term.WaitShown([&] { return Name(term, 1, 8) == "keep"; })) << term.Screen();
   EXPECT_FALSE(fs::exists(sides.left + "/.cache"));
-  term.Char('M');
-  ExpectError(term, "CANNOT COPY A DIRECTORY");
   term.Char('D');
   ASSERT_TRUE(term.WaitShown([&] { return Name(term, 1, 8) == "loop"; })) << term.Screen();
   EXPECT_FALSE(fs::exists(readOnly));

@@ -1,0 +1,208 @@
+#include "app/many_commands.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/copy_progress.h"
+#include "app/detail_line.h"
+#include "app/enter_pair.h"
+#include "dirmodel/paths.h"
+#include "screen/view.h"
+#include "ui/existing_targets_box.h"
+#include "ui/message_texts.h"
+#include "ui/messages.h"
+
+namespace sidewise {
+
+namespace {
+
+// The box's question row holds 48 cells.
+constexpr std::size_t kQuestionCells = 48;
+
+std::string DirectoryCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " DIRECTORY" : " DIRECTORIES");
+}
+
+std::string FileCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " FILE" : " FILES");
+}
+
+// The first fault's message and name, after the counts.
+std::string FaultText(MessageCode fault, const std::string& name) {
+  if (fault == code::kOk) return {};
+  std::string text(TextOfCode(fault));
+  if (text.empty()) text = "ERROR " + std::to_string(fault);
+  return ": " + text + " (" + name + ")";
+}
+
+// With Safety on, the warning box says what will happen and asks.
+bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPlan& plan,
+                       Side side, bool move) {
+  if (!state.safety) return true;
+  const std::string where = side == Side::kLeft ? "RIGHT" : "LEFT";
+  std::string question = std::string(move ? "MOVE " : "COPY ") + FileCount(plan.files) + ", " +
+                         SizeInWords(plan.bytes) + ", TO THE " + where + "?";
+  if (question.size() > kQuestionCells) {
+    question = std::string(move ? "MOVE " : "COPY ") + FileCount(plan.files) + " TO THE " + where + "?";
+  }
+  std::string detail;
+  if (plan.directories > 0) detail = "WITH " + DirectoryCount(plan.directories);
+  if (plan.specials > 0) {
+    detail += (detail.empty() ? "" : ", ") + std::to_string(plan.specials) + " SPECIAL SKIPPED";
+  }
+  return AskWarning(state, platform, move ? WarningKind::kMove : WarningKind::kCopy,
+                    WarningExtras{"", detail, true, question});
+}
+
+// The one question for the taken targets; none with Safety off, where every
+// target is replaced as a single copy replaces it.
+std::optional<ReplaceChoice> ChoiceFor(ProgramState& state, Platform& platform,
+                                       const TransferPlan& plan) {
+  if (plan.existing == 0 || !state.safety) return ReplaceChoice::kAll;
+  switch (AskAboutTargets(state, platform, plan.existing, plan.newer)) {
+    case TargetsAnswer::kReplaceAll: return ReplaceChoice::kAll;
+    case TargetsAnswer::kReplaceOlder: return ReplaceChoice::kOlder;
+    case TargetsAnswer::kSkipAll: return ReplaceChoice::kNone;
+    case TargetsAnswer::kCancel: break;
+  }
+  return std::nullopt;
+}
+
+// The sources: the marked slots of the side in name order, or the bar's.
+std::vector<Slot> SourcesOf(const ProgramState& state, const Selection& selection, Side side,
+                            bool marked) {
+  if (marked) return MarkedSlots(state.List(side));
+  return {SlotAtRowOf(state, side, selection.row)};
+}
+
+}  // namespace
+
+bool DirectoryUnderBar(const ProgramState& state, const Selection& selection) {
+  const Side side = state.layout.SideAt(selection.column);
+  if (!selection.barOn || !ShowsEntry(state, side, selection.row)) return false;
+  const DirEntry& entry = state.List(side)[SlotAtRowOf(state, side, selection.row)];
+  return attr::IsDirectory(entry.attr) && entry.name != "." && entry.name != "..";
+}
+
+std::string SizeInWords(std::int64_t bytes) {
+  char text[32];
+  const auto value = static_cast<double>(bytes);
+  if (bytes < 1000) {
+    std::snprintf(text, sizeof text, "%lld %s", static_cast<long long>(bytes),
+                  bytes == 1 ? "BYTE" : "BYTES");
+  } else if (bytes < 1000 * 1000) {
+    std::snprintf(text, sizeof text, "%.1f KB", value / 1e3);
+  } else if (bytes < 1000LL * 1000 * 1000) {
+    std::snprintf(text, sizeof text, "%.1f MB", value / 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f GB", value / 1e9);
+  }
+  return text;
+}
+
+std::string TransferSummaryText(const TransferSummary& summary, bool move) {
+  std::string text = std::string(move ? "moved " : "copied ") + std::to_string(summary.done) +
+                     ", skipped " + std::to_string(summary.skipped);
+  const std::size_t others = summary.skipped - summary.skippedNewer - summary.specials;
+  std::vector<std::string> parts;
+  if (summary.skippedNewer > 0) {
+    parts.push_back(summary.skippedNewer == summary.skipped
+                        ? (summary.skippedNewer == 1 ? "newer target" : "newer targets")
+                        : Counted(summary.skippedNewer, "newer target"));
+  }
+  if (summary.specials > 0) {
+    parts.push_back(summary.specials == summary.skipped
+                        ? (summary.specials == 1 ? "special file" : "special files")
+                        : Counted(summary.specials, "special file"));
+  }
+  if (parts.size() == 1 && others == 0) {
+    text += " " + parts.front();
+  } else if (!parts.empty()) {
+    text += " (";
+    for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? ", " : "") + parts[k];
+    text += ")";
+  }
+  text += ", failed " + std::to_string(summary.failed);
+  if (summary.directoriesKept > 0) {
+    text += ", kept " + std::to_string(summary.directoriesKept) +
+            (summary.directoriesKept == 1 ? " directory" : " directories") + " not empty";
+  }
+  if (summary.stopped) text += ", stopped";
+  return text + FaultText(summary.firstFault, summary.firstFaultName);
+}
+
+std::string DeleteSummaryText(const DeleteSummary& summary) {
+  std::string text = "deleted " + std::to_string(summary.deleted);
+  if (summary.kept > 0) {
+    text += ", kept " + std::to_string(summary.kept) +
+            (summary.kept == 1 ? " directory" : " directories") + " not empty";
+  }
+  text += ", failed " + std::to_string(summary.failed);
+  return text + FaultText(summary.firstFault, summary.firstFaultName);
+}
+
+std::string TransferMany(ProgramState& state, Platform& platform, Selection& selection, bool move,
+                         bool marked, bool ask) {
+  const Side side = state.layout.SideAt(selection.column);
+  DirList& from = state.List(side);
+  const std::vector<Slot> slots = SourcesOf(state, selection, side, marked);
+  std::vector<std::string> names;
+  for (const Slot slot : slots) names.emplace_back(from[slot].name);
+  const TransferPlan plan =
+      SurveyTransfer(platform.files, DirectoryPart(from.path),
+                     DirectoryPart(state.List(OtherSide(side)).path), names, state.settings.dates);
+  if (plan.refused != code::kOk) {
+    ShowError(state, platform, plan.refused);
+    return {};
+  }
+  if (marked && ask && !ConfirmedTransfer(state, platform, plan, side, move)) return {};
+  const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, plan);
+  if (!choice) return {};
+
+  TransferSummary summary;
+  {
+    ProgressRow line(state, platform);
+    const std::string verb = move ? "MOVING" : "COPYING";
+    summary = RunTransfer(platform.files, plan, move, *choice,
+                          [&line, &verb](const TransferProgress& progress) {
+                            return line.Step([&](int, std::int64_t ms) {
+                              return ManyProgressText(verb, progress.entriesDone,
+                                                      progress.entriesTotal, progress.bytesDone,
+                                                      progress.bytesTotal, ms);
+                            });
+                          });
+  }
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    if (summary.sources[k] == SourceResult::kDone) from[slots[k]].marked = false;
+  }
+  ReadPairAgain(state, platform, selection);
+  return TransferSummaryText(summary, move);
+}
+
+std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& selection, bool ask) {
+  const Side side = state.layout.SideAt(selection.column);
+  DirList& list = state.List(side);
+  const std::vector<Slot> slots = MarkedSlots(list);
+  if (ask && state.safety) {
+    std::size_t files = 0;
+    std::int64_t bytes = 0;
+    for (const Slot slot : slots) {
+      if (attr::IsDirectory(list[slot].attr)) continue;
+      ++files;
+      bytes += list[slot].size;
+    }
+    const std::size_t directories = slots.size() - files;
+    std::string question = "DELETE " + FileCount(files) + ", " + SizeInWords(bytes) + "?";
+    const std::string detail = directories > 0 ? "AND " + DirectoryCount(directories) + " IF EMPTY"
+                                               : "";
+    if (!AskWarning(state, platform, WarningKind::kDelete, WarningExtras{"", detail, true, question})) {
+      return {};
+    }
+  }
+  const DeleteSummary summary = DeleteMany(platform.files, list, side, slots);
+  for (const Slot slot : summary.done) list[slot].marked = false;
+  ReadPairAgain(state, platform, selection);
+  return DeleteSummaryText(summary);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,40 @@
+#pragma once
+// The commands on many entries: C and M on a whole directory, and C, M and D
+// on every marked entry of the bar's side, in the order of the rows. Each
+// surveys first, asks once (with Safety on, the warning box naming what will
+// happen; then one question for all taken targets), shows its progress over
+// the whole run on the detail row, clears the marks of the entries done and
+// reads both sides again. Each gives the one line that says what was done.
+
+#include <cstddef>
+#include <string>
+
+#include "fileops/delete_many.h"
+#include "fileops/run_transfer.h"
+#include "screen/program_state.h"
+
+namespace sidewise {
+
+// True when the bar's entry is a directory other than "." and "..".
+[[nodiscard]] bool DirectoryUnderBar(const ProgramState& state, const Selection& selection);
+
+// Copies (or moves) the marked entries of the bar's side, or, with `marked`
+// false, the directory under the bar (whose Safety question the key asked).
+// `ask` false: the options menu's command, without the Safety question. The
+// summary line, or empty when nothing was done.
+[[nodiscard]] std::string TransferMany(ProgramState& state, Platform& platform,
+                                       Selection& selection, bool move, bool marked, bool ask);
+
+// Deletes the marked entries of the bar's side; the summary line, or empty.
+[[nodiscard]] std::string DeleteMarked(ProgramState& state, Platform& platform,
+                                       Selection& selection, bool ask);
+
+// "3.4 MB", "512 BYTES": a size for a question, in units of 1000.
+[[nodiscard]] std::string SizeInWords(std::int64_t bytes);
+
+// "copied 11, skipped 1 newer target, failed 0", then the first failure's
+// message and name.
+[[nodiscard]] std::string TransferSummaryText(const TransferSummary& summary, bool move);
+[[nodiscard]] std::string DeleteSummaryText(const DeleteSummary& summary);
+
+}  // namespace sidewise

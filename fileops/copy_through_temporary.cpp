@@ -1,0 +1,55 @@
+#include "fileops/copy_through_temporary.h"
+
+#include <memory>
+
+namespace sidewise {
+
+namespace {
+
+// Puts the temporary entry in the target's place, or removes it after a fault.
+CopyStep PutInPlace(Files& files, const CopyEnds& ends, const std::string& temporaryPath,
+                    MessageCode result) {
+  if (result == code::kOk) {
+    result = ends.targetOnDisk ? files.RenameReplacing(temporaryPath, ends.targetPath)
+                               : files.RenameNoReplace(temporaryPath, ends.targetPath);
+  }
+  if (result == code::kOk) return {};
+  // Gone before the message shows: the user may leave the program from there.
+  return CopyStep{result, files.DiscardTemporary(temporaryPath)};
+}
+
+}  // namespace
+
+CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends, const CopyProgress& progress,
+                                  FileIdentity& copied) {
+  std::unique_ptr<OpenFile> source;
+  MessageCode opened = files.OpenForReading(ends.sourcePath, source);
+  if (opened == code::kOk) opened = source->Identify(copied);
+  if (opened != code::kOk) return CopyStep{opened};
+
+  std::string temporaryPath;
+  std::unique_ptr<OpenFile> target;
+  opened = files.CreateTemporary(ends.targetDirectory, temporaryPath, target);
+  if (opened != code::kOk) return CopyStep{opened};
+
+  MessageCode result = source->CopyInto(*target, progress);
+  if (result == code::kOk) result = target->SetPermissionsOfCopy(copied.permissions);
+  if (result == code::kOk) result = target->SetTime(copied.lastWrite);
+  const MessageCode targetClosed = target->Close();
+  if (result == code::kOk) result = targetClosed;
+  const MessageCode sourceClosed = source->Close();
+  if (result == code::kOk) result = sourceClosed;
+  return PutInPlace(files, ends, temporaryPath, result);
+}
+
+CopyStep CopyLinkThroughTemporary(Files& files, const CopyEnds& ends) {
+  std::string text;
+  MessageCode result = files.ReadLink(ends.sourcePath, text);
+  if (result != code::kOk) return CopyStep{result};
+  std::string temporaryPath;
+  result = files.CreateTemporaryLink(ends.targetDirectory, text, temporaryPath);
+  if (result != code::kOk) return CopyStep{result};
+  return PutInPlace(files, ends, temporaryPath, code::kOk);
+}
+
+}  // namespace sidewise

@@ -1,0 +1,228 @@
+#include "fileops/transfer_plan.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "fileops/inside_check.h"
+
+namespace sidewise {
+
+namespace {
+
+DirEntry DatedEntry(const FileIdentity& file) {
+  DirEntry entry;
+  entry.stamp = file.lastWrite.seconds;
+  return entry;
+}
+
+std::string LastComponent(const std::string& name) {
+  return name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+}
+
+// The parent of a directory path ending in "/", by its name.
+std::string ParentOf(const std::string& directory) {
+  const std::string trimmed = directory.substr(0, directory.size() - 1);
+  const std::string::size_type slash = trimmed.rfind('/');
+  return slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
+}
+
+bool Below(const std::string& name, const std::string& directory) {
+  return name.size() > directory.size() && name.compare(0, directory.size(), directory) == 0 &&
+         name[directory.size()] == '/';
+}
+
+class Survey {
+ public:
+  Survey(Files& files, TransferPlan& plan, const DateTolerance& tolerance)
+      : files_(files), plan_(plan), tolerance_(tolerance) {}
+
+  // The target side's directory and the parents it lacks.
+  void FindMissingSide() {
+    std::string at = plan_.toDirectory;
+    std::vector<std::string> missing;
+    FileIdentity here;
+    while (!at.empty() && at != "/" && files_.Identify(at, here) == code::kOk && !here.exists) {
+      missing.push_back(at);
+      at = ParentOf(at);
+    }
+    plan_.sideDirectoriesToMake.assign(missing.rbegin(), missing.rend());
+    (void)files_.Identify(plan_.fromDirectory, plan_.fromIdentity);
+    (void)files_.Identify(plan_.toDirectory, toIdentity_);
+  }
+
+  // Plans one source; true when it is a directory.
+  bool AddSource(const std::string& name, std::size_t index) {
+    const std::string last = LastComponent(name);
+    if (last == "." || last == ".." || name.empty()) {
+      plan_.refused = code::kCannotCopyDirectory;
+      plan_.refusedName = name;
+      return false;
+    }
+    AddWayTo(name, index);
+    FileIdentity identity;
+    const MessageCode result = files_.IdentifyName(plan_.fromDirectory + name, identity);
+    if (identity.directory) {
+      const std::string::size_type slash = name.rfind('/');
+      const std::string parent =
+          plan_.toDirectory + (slash == std::string::npos ? "" : name.substr(0, slash + 1));
+      if (LiesOnTheWayTo(files_, identity, parent)) {
+        plan_.refused = code::kIntoItself;
+        plan_.refusedName = name;
+        return false;
+      }
+    }
+    Add(name, index, identity, result == code::kOk && !identity.exists ? code::kFileNotFound
+                                                                       : result);
+    return identity.directory;
+  }
+
+ private:
+  // The directories missing on the target side on the way to a name such as
+  // "a/b/c.txt" (a row of the tree view): "a" and "a/b", made as their sources.
+  void AddWayTo(const std::string& name, std::size_t index) {
+    for (std::string::size_type slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+      const std::string part = name.substr(0, slash);
+      if (std::find(way_.begin(), way_.end(), part) != way_.end()) continue;
+      FileIdentity target;
+      (void)files_.IdentifyName(plan_.toDirectory + part, target);
+      if (target.exists) continue;
+      way_.push_back(part);
+      PlannedEntry entry;
+      entry.kind = PlannedKind::kDirectory;
+      entry.name = part;
+      entry.source = index;
+      entry.onTheWay = true;
+      (void)files_.Identify(plan_.fromDirectory + part, entry.identity);
+      plan_.entries.push_back(std::move(entry));
+    }
+  }
+
+  void Add(const std::string& name, std::size_t index, const FileIdentity& identity,
+           MessageCode fault) {
+    PlannedEntry entry;
+    entry.name = name;
+    entry.source = index;
+    entry.identity = identity;
+    entry.fault = fault;
+    entry.kind = identity.directory      ? PlannedKind::kDirectory
+                 : identity.symbolicLink ? PlannedKind::kLink
+                 : identity.regular      ? PlannedKind::kFile
+                 : identity.exists       ? PlannedKind::kSpecial
+                                         : PlannedKind::kFile;
+    if (entry.kind != PlannedKind::kSpecial && fault == code::kOk) {
+      entry.fault = files_.IdentifyName(plan_.toDirectory + name, entry.target);
+    }
+    ++plan_.counted;
+    switch (entry.kind) {
+      case PlannedKind::kSpecial: ++plan_.specials; break;
+      case PlannedKind::kDirectory: ++plan_.directories; break;
+      case PlannedKind::kFile: plan_.bytes += identity.size; [[fallthrough]];
+      case PlannedKind::kLink: ++plan_.files; break;
+    }
+    if (entry.fault == code::kOk && entry.target.exists) Judge(entry);
+    const bool descend = entry.kind == PlannedKind::kDirectory && entry.fault == code::kOk;
+    plan_.entries.push_back(std::move(entry));
+    if (descend) Descend(plan_.entries.size() - 1);
+  }
+
+  // A taken target: a directory takes no file, and a directory merges only
+  // into a directory; a file's target is judged by its date.
+  void Judge(PlannedEntry& entry) {
+    if (entry.kind == PlannedKind::kDirectory) {
+      if (!entry.target.directory) entry.fault = code::kTargetNotDirectory;
+      return;
+    }
+    if (entry.target.directory) {
+      entry.fault = code::kTargetIsDirectory;
+      return;
+    }
+    if (SameFile(entry.identity, entry.target)) {
+      entry.fault = code::kSameFile;
+      return;
+    }
+    ++plan_.existing;
+    const DirEntry from = DatedEntry(entry.identity);
+    const DirEntry to = DatedEntry(entry.target);
+    if (SameDate(from, to, tolerance_)) return;
+    entry.targetNewer = to.stamp > from.stamp;
+    entry.targetOlder = !entry.targetNewer;
+    if (entry.targetNewer) ++plan_.newer;
+  }
+
+  // The entries of the planned directory, in name order; a directory that
+  // is one of its own parents (a loop of bind mounts) or the target side's
+  // directory itself is not gone into.
+  void Descend(std::size_t at) {
+    const PlannedEntry directory = plan_.entries[at];
+    const bool loop = std::any_of(parents_.begin(), parents_.end(), [&](const FileIdentity& p) {
+      return SameFile(p, directory.identity);
+    });
+    if (loop || SameFile(directory.identity, toIdentity_)) {
+      plan_.entries[at].fault = code::kIntoItself;
+      return;
+    }
+    std::vector<std::string> names;
+    FoundEntry found;
+    std::unique_ptr<DirectorySearch> search;
+    MessageCode result =
+        files_.FindFirst(plan_.fromDirectory + directory.name + "/*", attr::kAll, found, search);
+    while (result == code::kOk) {
+      if (found.name != "." && found.name != "..") names.push_back(std::move(found.name));
+      result = search->Next(found);
+    }
+    if (result != code::kNoMoreFiles) {
+      plan_.entries[at].fault = result;
+      return;
+    }
+    std::sort(names.begin(), names.end());
+    parents_.push_back(directory.identity);
+    for (const std::string& name : names) {
+      const std::string full = directory.name + "/" + name;
+      FileIdentity identity;
+      const MessageCode looked = files_.IdentifyName(plan_.fromDirectory + full, identity);
+      Add(full, directory.source, identity,
+          looked == code::kOk && !identity.exists ? code::kFileNotFound : looked);
+    }
+    parents_.pop_back();
+  }
+
+  Files& files_;
+  TransferPlan& plan_;
+  const DateTolerance& tolerance_;
+  FileIdentity toIdentity_;
+  std::vector<FileIdentity> parents_;  // the directories being gone through
+  std::vector<std::string> way_;       // the directories on the way already planned
+};
+
+}  // namespace
+
+TransferPlan SurveyTransfer(Files& files, const std::string& fromDirectory,
+                            const std::string& toDirectory,
+                            const std::vector<std::string>& sources,
+                            const DateTolerance& tolerance) {
+  TransferPlan plan;
+  plan.fromDirectory = fromDirectory;
+  plan.toDirectory = toDirectory;
+  plan.sources = sources.size();
+  Survey survey(files, plan, tolerance);
+  survey.FindMissingSide();
+  plan.coveredBy.resize(sources.size());
+  std::vector<std::size_t> directories;  // the sources that are directories
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    const std::string& name = sources[index];
+    plan.coveredBy[index] = index;
+    const auto holder = std::find_if(directories.begin(), directories.end(),
+                                     [&](std::size_t d) { return Below(name, sources[d]); });
+    if (holder != directories.end()) {
+      plan.coveredBy[index] = *holder;
+      continue;
+    }
+    const bool directory = survey.AddSource(name, index);
+    if (plan.refused != code::kOk) return plan;
+    if (directory) directories.push_back(index);
+  }
+  return plan;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,55 @@
+#include "fileops/way_to_target.h"
+
+namespace sidewise {
+
+namespace {
+
+std::string ParentOf(const std::string& directory) {
+  const std::string trimmed = directory.substr(0, directory.size() - 1);
+  const std::string::size_type slash = trimmed.rfind('/');
+  return slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
+}
+
+bool Exists(Files& files, const std::string& path) {
+  FileIdentity identity;
+  return files.Identify(path, identity) != code::kOk || identity.exists;
+}
+
+}  // namespace
+
+MessageCode WayToTarget::Make(Files& files, const std::string& fromDirectory,
+                              const std::string& toDirectory, const std::string& name) {
+  std::vector<std::pair<std::string, FileIdentity>> wanted;
+  FileIdentity side;
+  (void)files.Identify(fromDirectory, side);
+  for (std::string at = toDirectory; !at.empty() && at != "/" && !Exists(files, at);
+       at = ParentOf(at)) {
+    wanted.insert(wanted.begin(), {at, side});
+  }
+  madeSide_ = !wanted.empty();
+  for (std::string::size_type slash = name.find('/'); slash != std::string::npos;
+       slash = name.find('/', slash + 1)) {
+    const std::string part = name.substr(0, slash);
+    if (!madeSide_ && Exists(files, toDirectory + part)) continue;
+    FileIdentity source;
+    (void)files.Identify(fromDirectory + part, source);
+    wanted.emplace_back(toDirectory + part, source);
+  }
+  for (const auto& [path, source] : wanted) {
+    if (Exists(files, path)) continue;
+    if (const MessageCode made = files.MakeDirectory(path); made != code::kOk) {
+      Finish(files);
+      return made;
+    }
+    made_.emplace_back(path, source);
+  }
+  return code::kOk;
+}
+
+void WayToTarget::Finish(Files& files) const {
+  for (auto at = made_.rbegin(); at != made_.rend(); ++at) {
+    (void)files.SetDirectoryAttributes(at->first, at->second.permissions, at->second.lastWrite);
+  }
+}
+
+}  // namespace sidewise

@@ -1,0 +1,105 @@
+// The tree steps of the POSIX file services: what a name itself is, making
+// directories and giving them their bits and dates, reading and making
+// symbolic links.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <vector>
+
+#include "platform/posix/host_errors.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/signal_cleanup.h"
+
+namespace sidewise {
+
+namespace {
+
+MessageCode LastPathError(const std::string& path) { return CodeOfPathErrno(errno, path); }
+
+// The bits a copy gets: the permission bits under the umask, no set-id bits.
+mode_t BitsOfCopy(std::uint32_t sourcePermissions) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(sourcePermissions) & 0777 & ~mask;
+}
+
+}  // namespace
+
+MessageCode PosixFiles::IdentifyName(const std::string& path, FileIdentity& identity) {
+  identity = FileIdentity{};
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? code::kOk : LastPathError(path);
+  }
+  identity.exists = true;
+  identity.symbolicLink = S_ISLNK(info.st_mode);
+  identity.regular = S_ISREG(info.st_mode);
+  identity.directory = S_ISDIR(info.st_mode);
+  identity.ownerCanWrite = (info.st_mode & S_IWUSR) != 0;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.size = static_cast<std::int64_t>(info.st_size);
+  identity.lastWrite = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+  identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::MakeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0) return LastPathError(path);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::SetDirectoryAttributes(const std::string& path,
+                                               std::uint32_t sourcePermissions,
+                                               const FileTime& lastWrite) {
+  // The date first: a directory without the owner's write bit takes it all the same.
+  const timespec times[2] = {{0, UTIME_OMIT},
+                             {static_cast<time_t>(lastWrite.seconds),
+                              static_cast<long>(lastWrite.nanoseconds)}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    return LastPathError(path);
+  }
+  if (::chmod(path.c_str(), BitsOfCopy(sourcePermissions)) != 0) return LastPathError(path);
+  return code::kOk;
+}
+
+MessageCode PosixFiles::ReadLink(const std::string& path, std::string& target) {
+  target.clear();
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return LastPathError(path);
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      target.assign(buffer.data(), static_cast<std::size_t>(n));
+      return code::kOk;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+MessageCode PosixFiles::CreateTemporaryLink(const std::string& directory,
+                                            const std::string& target, std::string& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::minstd_rand random(seed());
+  // As for a temporary file: a short name of its own, tried until one is free.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = directory + ".sidewise-";
+    for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+    const EndingSignalsHeld held;
+    if (::symlink(target.c_str(), name.c_str()) == 0) {
+      KeepForRemovalOnSignal(name);
+      path = name;
+      return code::kOk;
+    }
+    if (errno != EEXIST) return LastPathError(name);
+  }
+  return code::kAccessDenied;
+}
+
+}  // namespace sidewise
