@@ -1,0 +1,257 @@
+// C, M and D on a whole directory and on the marked entries of a side, by
+// the main loop's keys on real directories: the questions asked, the disk
+// file by file, the summary line on the detail row.
+
+#include "app/many_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/detail_line.h"
+#include "app/input.h"
+#include "app/main_loop.h"
+#include "tests/fileops/sides_fixture.h"
+
+namespace sidewise::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A clock whose every reading is five ticks (a quarter of a second) on.
+class SteppingClock : public FakeClock {
+ public:
+  [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
+};
+
+// Two sides, the program on them and the main loop's keys.
+struct Batch {
+  Sides sides;
+  Loaded l;
+  Selection selection;
+  ProgramState& state = l.program.state;
+
+  void Load() { sides.Load(l.program); }
+  void Keys(std::initializer_list<int> codes, Platform* platform = nullptr) {
+    for (const int code : codes) HandleKey(state, platform ? *platform : l.platform, selection, code);
+  }
+  // The bar on the side's row of the name.
+  void BarOn(Side side, const std::string& name) {
+    if (!selection.barOn) Keys({key::kF5});
+    LiftBar(state, selection.column, selection.row);
+    selection.column = state.layout.ColumnOf(side);
+    selection.row = l.Row(side, name);
+    ASSERT_NE(selection.row, 0) << name;
+    selection.slot = SlotAtRowOf(state, side, selection.row);
+    PaintBar(state, selection.column, selection.row);
+  }
+  void Mark(Side side, const std::vector<std::string>& names) {
+    DirList& list = state.List(side);
+    for (const std::string& name : names) {
+      const int row = l.Row(side, name);
+      ASSERT_NE(row, 0) << name;
+      list[SlotAtRowOf(state, side, row)].marked = true;
+    }
+  }
+  [[nodiscard]] std::string DetailRow() const {
+    return Trimmed(l.program.Text(1, state.layout.detailRow, kScreenColumns));
+  }
+};
+
+TEST(ManyCommands, MarkedFilesAreCopiedWithOneQuestionForTheTakenTargetsAndEachAnswer) {
+  struct Case {
+    const char* answer;
+    std::vector<std::string> replaced;  // of older, newer, equal
+    const char* summary;
+  };
+  const std::vector<Case> cases{
+      {"a", {"older", "newer", "equal"}, "copied 4, skipped 0, failed 0"},
+      {"o", {"older"}, "copied 2, skipped 2 (1 newer target), failed 0"},
+      {"s", {}, "copied 1, skipped 3 (1 newer target), failed 0"},
+      {"\r", {"older"}, "copied 2, skipped 2 (1 newer target), failed 0"},  // REPLACE OLDER first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Batch b;
+    const FileTime later{kOldTime.seconds + 100, 5};
+    const FileTime earlier{kOldTime.seconds - 100, 7};
+    for (const char* name : {"equal", "fresh", "newer", "older"}) {
+      b.sides.Put(Side::kLeft, name, std::string("source ") + name, kOldTime);
+    }
+    b.sides.Put(Side::kLeft, "unmarked", "stays", kOldTime);
+    b.sides.Put(Side::kRight, "older", "old target", earlier);
+    b.sides.Put(Side::kRight, "newer", "new target", later);
+    b.sides.Put(Side::kRight, "equal", "equal target", FileTime{kOldTime.seconds, 999});
+    b.Load();
+    b.state.safety = true;
+    b.BarOn(Side::kLeft, "unmarked");
+    b.Mark(Side::kLeft, {"older", "newer", "equal", "fresh"});
+    b.l.program.keyboard.Type(std::string("y") + c.answer);
+    b.Keys({'C'});
+
+    EXPECT_EQ(b.l.watcher.dialogs,
+              (std::vector<std::string>{"WARNING: COPY 4 FILES, 48 BYTES, TO THE RIGHT?",
+                                        "WARNING: 3 TARGETS EXIST, 1 NEWER THAN THEIR SOURCE"}));
+    for (const char* name : {"older", "newer", "equal"}) {
+      SCOPED_TRACE(name);
+      const std::string target = b.sides.Path(Side::kRight, name);
+      if (std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end()) {
+        EXPECT_EQ(ReadFile(target), std::string("source ") + name);
+        EXPECT_EQ(TimeOf(target), kOldTime);
+      } else {
+        EXPECT_NE(ReadFile(target).find("target"), std::string::npos);
+        EXPECT_NE(TimeOf(target), kOldTime);
+      }
+    }
+    EXPECT_EQ(TimeOf(b.sides.Path(Side::kRight, "fresh")), kOldTime);
+    EXPECT_FALSE(fs::exists(b.sides.Path(Side::kRight, "unmarked")));
+    EXPECT_EQ(b.DetailRow(), c.summary);
+    // The rows are read again: the new file shows on the right.
+    EXPECT_NE(b.l.Row(Side::kRight, "fresh"), 0);
+    EXPECT_TRUE(b.l.program.keyboard.Empty());
+  }
+}
+
+TEST(ManyCommands, EscAtTheQuestionForTheTargetsOrNoAtTheWarningDoesNothing) {
+  for (const char* keys : {"n", "y\x1b"}) {
+    SCOPED_TRACE(keys);
+    Batch b;
+    b.sides.Put(Side::kLeft, "a", "new", kNewTime);
+    b.sides.Put(Side::kLeft, "b", "new", kNewTime);
+    b.sides.Put(Side::kRight, "a", "old", kOldTime);
+    b.Load();
+    b.state.safety = true;
+    b.BarOn(Side::kLeft, "a");
+    b.Mark(Side::kLeft, {"a", "b"});
+    const std::string before = b.sides.Disk();
+    b.l.program.keyboard.Type(keys);
+    b.Keys({'C'});
+    EXPECT_EQ(b.sides.Disk(), before);
+    EXPECT_TRUE(b.l.program.keyboard.Empty());
+  }
+}
+
+TEST(ManyCommands, CopyOnADirectoryRowCopiesItWholeIntoAMissingOrAnExistingTarget) {
+  Batch b;
+  fs::create_directories(b.sides.Path(Side::kLeft, "site/css"));
+  b.sides.Put(Side::kLeft, "site/index.html", "<html>", kOldTime);
+  b.sides.Put(Side::kLeft, "site/css/a.css", "body", kOldTime);
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, "site");
+  b.Keys({'C'});
+  EXPECT_TRUE(b.l.watcher.dialogs.empty());
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/css/a.css")), "body");
+  EXPECT_EQ(b.DetailRow(), "copied 4, skipped 0, failed 0");
+  EXPECT_NE(b.l.Row(Side::kRight, "site"), 0);
+
+  // Again, merged into: with Safety off every taken target is replaced, as a
+  // single copy replaces its target.
+  b.sides.Put(Side::kLeft, "site/index.html", "<html> again", kNewTime);
+  b.Keys({'C'});
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/index.html")), "<html> again");
+  EXPECT_EQ(b.DetailRow(), "copied 4, skipped 0, failed 0");
+
+  // Moved whole: nothing is left on the left but what was there.
+  b.Keys({'M'});
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "site")));
+  EXPECT_EQ(b.DetailRow(), "moved 4, skipped 0, failed 0");
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/css/a.css")), "body");
+}
+
+TEST(ManyCommands, ASideInsideTheOtherRefusesToCopyTheInnerDirectoryOntoItsOwnSide) {
+  TempTree tree;
+  tree.File("site/old/page.html", "p");
+  tree.File("site/index.html", "i");
+  Loaded l;
+  l.state().left.path = tree.Path("site") + "/*.*";
+  l.state().right.path = tree.Path("site/old") + "/*.*";
+  ReadSides(l.state(), l.program.platform);
+  DrawFrame(l.state());
+  ShowFromFirstRow(l.state());
+  l.state().safety = false;
+  Selection selection;
+  HandleKey(l.state(), l.platform, selection, key::kF5);
+  selection.row = l.Row(Side::kLeft, "old");
+  selection.slot = l.SlotAt(Side::kLeft, selection.row);
+  l.program.keyboard.Type("x");
+  const std::string before = DiskSnapshot(tree.Path("site/old"));
+  HandleKey(l.state(), l.platform, selection, 'C');
+  EXPECT_EQ(l.watcher.dialogs,
+            std::vector<std::string>{"ERROR: CANNOT COPY A DIRECTORY INTO ITSELF"});
+  EXPECT_EQ(DiskSnapshot(tree.Path("site/old")), before);
+  EXPECT_FALSE(fs::exists(tree.Path("site/old/old")));
+}
+
+TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
+  Batch b;
+  fs::create_directories(b.sides.Path(Side::kLeft, "d"));
+  for (int k = 0; k < 30; ++k) b.sides.Put(Side::kLeft, "d/f" + std::to_string(100 + k), "x");
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, "d");
+  SteppingClock clock;
+  Platform platform{b.l.program.display, b.l.watcher, b.l.program.mouse, clock,
+                    b.l.program.files, b.l.program.printer, b.l.program.editor};
+  b.l.program.keyboard.Raw(27);  // Esc while it runs
+  b.Keys({'C'}, &platform);
+  std::size_t copied = 0;
+  for (int k = 0; k < 30; ++k) {
+    copied += fs::exists(b.sides.Path(Side::kRight, "d/f" + std::to_string(100 + k))) ? 1U : 0U;
+  }
+  EXPECT_LT(copied, 30u);
+  EXPECT_EQ(b.DetailRow(), "copied " + std::to_string(copied + 1) +
+                               ", skipped 0, failed 0, stopped");
+  for (const auto& item : fs::directory_iterator(b.sides.Path(Side::kRight, "d"))) {
+    EXPECT_NE(item.path().filename().string().rfind(".sidewise-", 0), 0u);
+  }
+  EXPECT_TRUE(b.l.program.keyboard.Empty());
+}
+
+TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmpty) {
+  Batch b;
+  fs::create_directories(b.sides.Path(Side::kLeft, "full"));
+  fs::create_directories(b.sides.Path(Side::kLeft, "hollow"));
+  b.sides.Put(Side::kLeft, "a.txt", "a");
+  b.sides.Put(Side::kLeft, "b.txt", "b");
+  b.sides.Put(Side::kLeft, "full/keep.txt", "not marked");
+  b.Load();
+  b.state.safety = true;
+  b.BarOn(Side::kLeft, "a.txt");
+  b.Mark(Side::kLeft, {"a.txt", "b.txt", "full", "hollow"});
+  b.l.program.keyboard.Type("y");
+  b.Keys({'D'});
+  EXPECT_EQ(b.l.watcher.dialogs,
+            std::vector<std::string>{"WARNING: DELETE 2 FILES, 2 BYTES?"});
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "a.txt")));
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "b.txt")));
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "hollow")));
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kLeft, "full/keep.txt")), "not marked");
+  EXPECT_EQ(b.DetailRow(), "deleted 3, kept 1 directory not empty, failed 0");
+  EXPECT_EQ(b.l.Row(Side::kLeft, "a.txt"), 0);
+  EXPECT_NE(b.l.Row(Side::kLeft, "full"), 0);
+}
+
+TEST(ManyCommandTexts, TheSummaryLineSaysWhatWasDoneAndTheFirstFailure) {
+  TransferSummary s;
+  s.done = 11;
+  s.skipped = 1;
+  s.skippedNewer = 1;
+  EXPECT_EQ(TransferSummaryText(s, false), "copied 11, skipped 1 newer target, failed 0");
+  s.skipped = 3;
+  s.specials = 2;
+  s.failed = 2;
+  s.firstFault = code::kDiskFull;
+  s.firstFaultName = "a/big.iso";
+  s.directoriesKept = 1;
+  EXPECT_EQ(TransferSummaryText(s, true),
+            "moved 11, skipped 3 (1 newer target, 2 special files), failed 2, kept 1 directory "
+            "not empty: DISK FULL (a/big.iso)");
+  EXPECT_EQ(SizeInWords(999), "999 BYTES");
+  EXPECT_EQ(SizeInWords(3'400'000), "3.4 MB");
+}
+
+}  // namespace
+}  // namespace sidewise::testing
