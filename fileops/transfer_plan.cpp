@@ -1,7 +1,6 @@
 #include "fileops/transfer_plan.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "fileops/inside_check.h"
 
@@ -163,16 +162,9 @@ class Survey {
       return;
     }
     std::vector<std::string> names;
-    FoundEntry found;
-    std::unique_ptr<DirectorySearch> search;
-    MessageCode result =
-        files_.FindFirst(plan_.fromDirectory + directory.name + "/*", attr::kAll, found, search);
-    while (result == code::kOk) {
-      if (found.name != "." && found.name != "..") names.push_back(std::move(found.name));
-      result = search->Next(found);
-    }
-    if (result != code::kNoMoreFiles) {
-      plan_.entries[at].fault = result;
+    const MessageCode listed = files_.ListNames(plan_.fromDirectory + directory.name, names);
+    if (listed != code::kOk) {
+      plan_.entries[at].fault = listed;
       return;
     }
     std::sort(names.begin(), names.end());

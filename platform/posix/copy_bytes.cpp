@@ -103,7 +103,21 @@ class Copier {
   }
 
   MessageCode ByReadAndWrite(off_t& at, std::size_t step, bool& ended) {
-    if (buffer_.empty()) buffer_.resize(kBufferBytes);
+    if (buffer_.empty()) {
+      // Most often this looks past the end and finds nothing: the buffer is
+      // made only once one byte is there.
+      char probe = 0;
+      ssize_t got = 0;
+      do {
+        got = ::pread(from_, &probe, 1, at);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) return CodeOfErrno(errno);
+      if (got == 0) {
+        ended = true;
+        return code::kOk;
+      }
+      buffer_.resize(kBufferBytes);
+    }
     const off_t stop = at + static_cast<off_t>(step);
     while (at < stop) {
       const auto want = static_cast<std::size_t>(std::min<off_t>(stop - at, kBufferBytes));
@@ -152,9 +166,15 @@ MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy
   Copier copier(from, to, progress, kernelCopy);
   copier.SetTotal(size);
 
-  // The data runs of the source, hole by hole, up to the size it had.
+  // The data runs of the source, hole by hole, up to the size it had; a file
+  // whose blocks cover its size has no holes to look for.
+  const bool solid = static_cast<off_t>(info.st_blocks) * 512 >= size;
   off_t at = 0;
   bool shrank = false;
+  if (solid && size > 0) {
+    if (const MessageCode result = copier.CopyRange(at, size); result != code::kOk) return result;
+    shrank = at < size;
+  }
   while (at < size && !shrank) {
     off_t data = ::lseek(from, at, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;  // only a hole is left
@@ -166,14 +186,16 @@ MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy
     if (const MessageCode result = copier.CopyRange(at, hole); result != code::kOk) return result;
     shrank = at < hole;
   }
+  // Where the written data reach: a hole at the end is written by no write.
+  const off_t written = at;
   off_t end = shrank ? at : size;
   if (!shrank) {
     // Whatever lies past the size the source had: it grew, or tells no size.
     const MessageCode result = copier.CopyRange(end, std::numeric_limits<off_t>::max());
     if (result != code::kOk) return result;
   }
-  // A hole at the end is written by no write: the length makes it.
-  if (::ftruncate(to, end) != 0) return WriteFailure(errno);
+  // The length makes a hole at the end.
+  if (end != written && ::ftruncate(to, end) != 0) return WriteFailure(errno);
   return code::kOk;
 }
 

@@ -55,7 +55,7 @@ std::string LastName(const std::string& path) {
 class PosixOpenFile : public OpenFile {
  public:
   explicit PosixOpenFile(int fd, KernelCopy kernelCopy = KernelCopyRange)
-      : fd_(fd), kernelCopy_(kernelCopy), buffer_(kBufferBytes) {}
+      : fd_(fd), kernelCopy_(kernelCopy) {}
   ~PosixOpenFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -67,6 +67,7 @@ class PosixOpenFile : public OpenFile {
     if (fd_ < 0) return code::kNotAssigned;
     if (readAt_ == readEnd_) {
       readAt_ = readEnd_ = 0;
+      MakeBuffer();
       const ssize_t n = ReadSome(buffer_.data(), buffer_.size());
       if (n < 0) return LastError();
       readEnd_ = static_cast<std::size_t>(n);
@@ -81,6 +82,7 @@ class PosixOpenFile : public OpenFile {
     written = 0;
     if (fd_ < 0) return code::kNotAssigned;
     if (failed_ != code::kOk) return failed_;
+    MakeBuffer();
     while (written < size) {
       if (pending_ == buffer_.size()) {
         if (const MessageCode result = Flush(); result != code::kOk) return result;
@@ -190,6 +192,12 @@ class PosixOpenFile : public OpenFile {
   }
 
  private:
+  // The buffer is made on the first read or write: a file that is only
+  // copied by CopyInto or read by ReadAt never needs one.
+  void MakeBuffer() {
+    if (buffer_.empty()) buffer_.resize(kBufferBytes);
+  }
+
   ssize_t ReadSome(char* into, std::size_t size) {
     for (;;) {
       const ssize_t n = ::read(fd_, into, size);

@@ -2,6 +2,7 @@
 // directories and giving them their bits and dates, reading and making
 // symbolic links.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,22 @@ MessageCode PosixFiles::IdentifyName(const std::string& path, FileIdentity& iden
                                 static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
   identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
   return code::kOk;
+}
+
+MessageCode PosixFiles::ListNames(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* opened = ::opendir(directory.c_str());
+  if (opened == nullptr) return LastPathError(directory);
+  for (;;) {
+    errno = 0;
+    const dirent* item = ::readdir(opened);
+    if (item == nullptr) break;
+    const std::string_view name = item->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  const int error = errno;
+  ::closedir(opened);
+  return CodeOfErrno(error);
 }
 
 MessageCode PosixFiles::MakeDirectory(const std::string& path) {
