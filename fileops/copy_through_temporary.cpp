@@ -18,6 +18,20 @@ CopyStep PutInPlace(Files& files, const CopyEnds& ends, const std::string& tempo
   return CopyStep{result, files.DiscardTemporary(temporaryPath)};
 }
 
+// Names the file without a name as the target and closes both files; a
+// target named before a fault of the closing is removed again.
+CopyStep NameInPlace(Files& files, const CopyEnds& ends, OpenFile& target, OpenFile& source,
+                     MessageCode result) {
+  if (result == code::kOk) result = target.NameNoReplace(ends.targetPath);
+  const bool named = result == code::kOk;
+  const MessageCode targetClosed = target.Close();
+  if (result == code::kOk) result = targetClosed;
+  const MessageCode sourceClosed = source.Close();
+  if (result == code::kOk) result = sourceClosed;
+  if (result == code::kOk || !named) return CopyStep{result};
+  return CopyStep{result, files.DiscardTemporary(ends.targetPath)};
+}
+
 }  // namespace
 
 CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends, const CopyProgress& progress,
@@ -27,14 +41,21 @@ CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends, const Copy
   if (opened == code::kOk) opened = source->Identify(copied);
   if (opened != code::kOk) return CopyStep{opened};
 
+  // A new name takes a file without a name until it is whole (nothing is
+  // ever left of it); a name that is taken, a temporary file renamed onto it.
   std::string temporaryPath;
   std::unique_ptr<OpenFile> target;
-  opened = files.CreateTemporary(ends.targetDirectory, temporaryPath, target);
-  if (opened != code::kOk) return CopyStep{opened};
+  const bool unnamed = !ends.targetOnDisk &&
+                       files.CreateUnnamed(ends.targetDirectory, target) == code::kOk;
+  if (!unnamed) {
+    opened = files.CreateTemporary(ends.targetDirectory, temporaryPath, target);
+    if (opened != code::kOk) return CopyStep{opened};
+  }
 
   MessageCode result = source->CopyInto(*target, progress);
   if (result == code::kOk) result = target->SetPermissionsOfCopy(copied.permissions);
   if (result == code::kOk) result = target->SetTime(copied.lastWrite);
+  if (unnamed) return NameInPlace(files, ends, *target, *source, result);
   const MessageCode targetClosed = target->Close();
   if (result == code::kOk) result = targetClosed;
   const MessageCode sourceClosed = source->Close();

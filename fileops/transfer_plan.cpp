@@ -97,8 +97,9 @@ class Survey {
     }
   }
 
+  // `targetMayExist` false: the target's directory is missing, so is the target.
   void Add(const std::string& name, std::size_t index, const FileIdentity& identity,
-           MessageCode fault) {
+           MessageCode fault, bool targetMayExist = true) {
     PlannedEntry entry;
     entry.name = name;
     entry.source = index;
@@ -109,7 +110,7 @@ class Survey {
                  : identity.regular      ? PlannedKind::kFile
                  : identity.exists       ? PlannedKind::kSpecial
                                          : PlannedKind::kFile;
-    if (entry.kind != PlannedKind::kSpecial && fault == code::kOk) {
+    if (entry.kind != PlannedKind::kSpecial && fault == code::kOk && targetMayExist) {
       entry.fault = files_.IdentifyName(plan_.toDirectory + name, entry.target);
     }
     ++plan_.counted;
@@ -174,7 +175,8 @@ class Survey {
       FileIdentity identity;
       const MessageCode looked = files_.IdentifyName(plan_.fromDirectory + full, identity);
       Add(full, directory.source, identity,
-          looked == code::kOk && !identity.exists ? code::kFileNotFound : looked);
+          looked == code::kOk && !identity.exists ? code::kFileNotFound : looked,
+          directory.target.exists);
     }
     parents_.pop_back();
   }

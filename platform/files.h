@@ -107,6 +107,10 @@ class OpenFile {
   // Gives the file the permission bits a copy of a file with `sourcePermissions`
   // gets: those bits under the umask, never set-user-ID or set-group-ID.
   [[nodiscard]] virtual MessageCode SetPermissionsOfCopy(std::uint32_t sourcePermissions) = 0;
+  // Gives a file that CreateUnnamed made its name, after its last write and
+  // SetTime and before Close; a name that exists is never replaced (refused
+  // with code::kAccessDenied).
+  [[nodiscard]] virtual MessageCode NameNoReplace(const std::string& path) = 0;
   // Writes out what is buffered and closes; an error of any earlier buffered
   // write, or of this one, is reported here. A second call returns 0.
   [[nodiscard]] virtual MessageCode Close() = 0;
@@ -171,6 +175,12 @@ class Files {
   [[nodiscard]] virtual MessageCode CreateTemporary(const std::string& directory,
                                                     std::string& path,
                                                     std::unique_ptr<OpenFile>& file) = 0;
+  // Creates a new file without a name in the directory (which ends in "/"),
+  // owner-only, for writing: it appears only when NameNoReplace names it,
+  // and the host removes it if it never is, whatever ends the program. Any
+  // code but 0 means that this host or file system makes none: CreateTemporary.
+  [[nodiscard]] virtual MessageCode CreateUnnamed(const std::string& directory,
+                                                  std::unique_ptr<OpenFile>& file) = 0;
   // Deletes a file (a symbolic link itself, never what it points to). A file
   // whose owner has no write permission is refused with code::kAccessDenied.
   [[nodiscard]] virtual MessageCode DeleteFile(const std::string& path) = 0;

@@ -138,6 +138,20 @@ class PosixOpenFile : public OpenFile {
     return code::kOk;
   }
 
+  MessageCode NameNoReplace(const std::string& path) override {
+    if (fd_ < 0) return code::kNotAssigned;
+    if (const MessageCode result = Flush(); result != code::kOk) return result;
+    // By the descriptor itself where the process may, else by its name in /proc.
+    if (::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return code::kOk;
+    if (errno == EEXIST) return code::kAccessDenied;
+    const std::string own = "/proc/self/fd/" + std::to_string(fd_);
+    if (::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return code::kOk;
+    }
+    if (errno == EEXIST) return code::kAccessDenied;
+    return LastPathError(path);
+  }
+
   MessageCode Close() override {
     if (fd_ < 0) return code::kOk;
     MessageCode result = Flush();
@@ -283,6 +297,17 @@ MessageCode PosixFiles::CreateTemporary(const std::string& directory, std::strin
   if (fd < 0) return LastPathError(pattern);
   KeepForRemovalOnSignal(pattern);
   path = pattern;
+  return Opened(fd, file);
+}
+
+MessageCode PosixFiles::CreateUnnamed(const std::string& directory,
+                                      std::unique_ptr<OpenFile>& file) {
+  file.reset();
+  // Named through /proc by an unprivileged process: without it, none is made.
+  if (namesUnnamed_ < 0) namesUnnamed_ = ::access("/proc/self/fd", X_OK) == 0 ? 1 : 0;
+  if (namesUnnamed_ == 0) return code::kNotAssigned;
+  const int fd = ::open(directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd < 0) return LastPathError(directory);
   return Opened(fd, file);
 }
 

@@ -40,6 +40,8 @@ class PosixFiles : public Files {
                                       std::unique_ptr<OpenFile>& file) override;
   [[nodiscard]] MessageCode CreateTemporary(const std::string& directory, std::string& path,
                                             std::unique_ptr<OpenFile>& file) override;
+  [[nodiscard]] MessageCode CreateUnnamed(const std::string& directory,
+                                          std::unique_ptr<OpenFile>& file) override;
   [[nodiscard]] MessageCode DeleteFile(const std::string& path) override;
   [[nodiscard]] MessageCode RemoveDirectory(const std::string& path) override;
   [[nodiscard]] MessageCode RenameNoReplace(const std::string& from,
@@ -68,6 +70,7 @@ class PosixFiles : public Files {
 
  private:
   KernelCopy kernelCopy_;
+  int namesUnnamed_ = -1;  // whether an unnamed file can be named here: unknown, no, yes
 };
 
 // True when a name matches a search pattern: "*" any run of characters, "?"
