@@ -162,21 +162,19 @@ class Survey {
       plan_.entries[at].fault = code::kIntoItself;
       return;
     }
-    std::vector<std::string> names;
-    const MessageCode listed = files_.ListNames(plan_.fromDirectory + directory.name, names);
+    std::vector<std::pair<std::string, FileIdentity>> children;
+    const MessageCode listed = files_.ListEntries(plan_.fromDirectory + directory.name, children);
     if (listed != code::kOk) {
       plan_.entries[at].fault = listed;
       return;
     }
-    std::sort(names.begin(), names.end());
+    std::sort(children.begin(), children.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     parents_.push_back(directory.identity);
-    for (const std::string& name : names) {
-      const std::string full = directory.name + "/" + name;
-      FileIdentity identity;
-      const MessageCode looked = files_.IdentifyName(plan_.fromDirectory + full, identity);
-      Add(full, directory.source, identity,
-          looked == code::kOk && !identity.exists ? code::kFileNotFound : looked,
-          directory.target.exists);
+    for (const auto& [name, identity] : children) {
+      // A name gone before it could be asked about fails as not found.
+      Add(directory.name + "/" + name, directory.source, identity,
+          identity.exists ? code::kOk : code::kFileNotFound, directory.target.exists);
     }
     parents_.pop_back();
   }

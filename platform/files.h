@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/message_code.h"
@@ -209,10 +210,10 @@ class Files {
   // device, inode and date; `identity.exists` false (code 0) when nothing.
   [[nodiscard]] virtual MessageCode IdentifyName(const std::string& path,
                                                  FileIdentity& identity) = 0;
-  // The names of a directory's entries but "." and "..", in the directory's
-  // own order, without asking anything of them.
-  [[nodiscard]] virtual MessageCode ListNames(const std::string& directory,
-                                              std::vector<std::string>& names) = 0;
+  // The entries of a directory but "." and "..", in the directory's own
+  // order, each with what its name itself is (as IdentifyName tells it).
+  [[nodiscard]] virtual MessageCode ListEntries(
+      const std::string& directory, std::vector<std::pair<std::string, FileIdentity>>& entries) = 0;
   // Makes a new directory, owner-only until SetDirectoryAttributes gives it
   // its bits; a name that exists is refused.
   [[nodiscard]] virtual MessageCode MakeDirectory(const std::string& path) = 0;

@@ -56,8 +56,9 @@ class PosixFiles : public Files {
   // ---- Tree steps (posix_tree_steps.cpp) ----
   [[nodiscard]] MessageCode IdentifyName(const std::string& path,
                                          FileIdentity& identity) override;
-  [[nodiscard]] MessageCode ListNames(const std::string& directory,
-                                      std::vector<std::string>& names) override;
+  [[nodiscard]] MessageCode ListEntries(
+      const std::string& directory,
+      std::vector<std::pair<std::string, FileIdentity>>& entries) override;
   [[nodiscard]] MessageCode MakeDirectory(const std::string& path) override;
   [[nodiscard]] MessageCode SetDirectoryAttributes(const std::string& path,
                                                    std::uint32_t sourcePermissions,

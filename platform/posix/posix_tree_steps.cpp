@@ -30,12 +30,9 @@ mode_t BitsOfCopy(std::uint32_t sourcePermissions) {
 
 }  // namespace
 
-MessageCode PosixFiles::IdentifyName(const std::string& path, FileIdentity& identity) {
-  identity = FileIdentity{};
-  struct stat info{};
-  if (::lstat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? code::kOk : LastPathError(path);
-  }
+namespace {
+
+void FillOwnIdentity(const struct stat& info, FileIdentity& identity) {
   identity.exists = true;
   identity.symbolicLink = S_ISLNK(info.st_mode);
   identity.regular = S_ISREG(info.st_mode);
@@ -47,21 +44,43 @@ MessageCode PosixFiles::IdentifyName(const std::string& path, FileIdentity& iden
   identity.lastWrite = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
                                 static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
   identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+}
+
+}  // namespace
+
+MessageCode PosixFiles::IdentifyName(const std::string& path, FileIdentity& identity) {
+  identity = FileIdentity{};
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? code::kOk : LastPathError(path);
+  }
+  FillOwnIdentity(info, identity);
   return code::kOk;
 }
 
-MessageCode PosixFiles::ListNames(const std::string& directory, std::vector<std::string>& names) {
-  names.clear();
+MessageCode PosixFiles::ListEntries(const std::string& directory,
+                                    std::vector<std::pair<std::string, FileIdentity>>& entries) {
+  entries.clear();
   DIR* opened = ::opendir(directory.c_str());
   if (opened == nullptr) return LastPathError(directory);
+  int error = 0;
   for (;;) {
     errno = 0;
     const dirent* item = ::readdir(opened);
-    if (item == nullptr) break;
+    if (item == nullptr) {
+      error = errno;
+      break;
+    }
     const std::string_view name = item->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name == "." || name == "..") continue;
+    FileIdentity identity;
+    // Asked by the name within the open directory: no path is walked again.
+    struct stat info{};
+    if (::fstatat(::dirfd(opened), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      FillOwnIdentity(info, identity);
+    }
+    entries.emplace_back(std::string(name), identity);
   }
-  const int error = errno;
   ::closedir(opened);
   return CodeOfErrno(error);
 }
