@@ -39,9 +39,6 @@ using namespace sidewise::bench;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void MakeFile(const std::string& path, std::size_t mebibytes) {
   std::vector<char> block(1 << 20);
@@ -85,12 +82,6 @@ bool SameContents(const std::string& a, const std::string& b) {
   return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
 }
 
-double RunShell(const std::string& command) {
-  ::sync();
-  const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-  return Seconds(start);
-}
 
 // The program on two directories, with Safety off so that nothing is asked.
 struct Program {

@@ -1,8 +1,14 @@
 #pragma once
 // A time of ours beside the time of a reference run in the same run, and the
-// line that prints them with their ratio against a goal.
+// line that prints them with their ratio against a goal; the timing of a
+// shell command, nothing dirty at its start.
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace sidewise::bench {
 
@@ -25,6 +31,19 @@ inline void Print(const char* what, const Pair& pair, double goal, bool& missed)
   }
   if (!met) missed = true;
   std::printf(" (goal <= %.2f) %s\n", goal, met ? "ok" : "MISSED");
+}
+
+// The seconds since `start`.
+inline double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs a shell command once everything dirty is written out; its seconds.
+inline double RunShell(const std::string& command) {
+  ::sync();
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  return Seconds(start);
 }
 
 }  // namespace sidewise::bench

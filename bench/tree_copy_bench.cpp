@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,6 @@ using namespace sidewise::bench;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void MakeFile(const std::string& path, std::size_t bytes, std::size_t seed) {
   std::string data(bytes, '\0');
@@ -48,12 +46,6 @@ void Warm(const std::string& directory) {
   ::sync();
 }
 
-double RunShell(const std::string& command) {
-  ::sync();
-  const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-  return Seconds(start);
-}
 
 bool SameTrees(const std::string& a, const std::string& b) {
   return std::system(("diff -r '" + a + "' '" + b + "' > /dev/null").c_str()) == 0;
@@ -127,7 +119,28 @@ std::uint64_t FreeBytes(const std::string& path) {
   return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
-// One batch: files made in `left`, copied to `right` by ours and by cp -p, in turns.
+// Ours and the reference in turns, each into an empty `right`, the best of
+// each; what ours made at `copy` is checked against `source`.
+Pair Race(int rounds, const std::function<double()>& ours, const std::string& reference,
+          const std::string& source, const std::string& copy, const std::string& right,
+          bool& missed) {
+  Pair pair;
+  for (int round = 0; round < rounds; ++round) {
+    fs::create_directories(right);
+    pair.ours = std::min(pair.ours, ours());
+    if (!SameTrees(source, copy)) {
+      std::fprintf(stderr, "the copy differs from its source\n");
+      missed = true;
+    }
+    fs::remove_all(right);
+    fs::create_directories(right);
+    pair.reference = std::min(pair.reference, RunShell(reference));
+    fs::remove_all(right);
+  }
+  return pair;
+}
+
+// One batch: files made in a directory, all marked and copied by ours, and by cp -p.
 Pair Batch(const std::string& root, std::size_t count, std::size_t bytes, int rounds, bool& missed) {
   const std::string left = root + "/batch-left";
   const std::string right = root + "/batch-right";
@@ -136,20 +149,9 @@ Pair Batch(const std::string& root, std::size_t count, std::size_t bytes, int ro
     MakeFile(left + "/f" + std::to_string(100000 + k), bytes, k);
   }
   Warm(left);
-  Pair pair;
-  for (int round = 0; round < rounds; ++round) {
-    fs::create_directories(right);
-    pair.ours = std::min(pair.ours, OursMarked(left, right));
-    if (!SameTrees(left, right)) {
-      std::fprintf(stderr, "the batch copy differs from its sources\n");
-      missed = true;
-    }
-    fs::remove_all(right);
-    fs::create_directories(right);
-    pair.reference = std::min(pair.reference,
-                              RunShell("cp -p '" + left + "'/* '" + right + "'/"));
-    fs::remove_all(right);
-  }
+  const Pair pair = Race(
+      rounds, [&] { return OursMarked(left, right); },
+      "cp -p '" + left + "'/* '" + right + "'/", left, right, right, missed);
   fs::remove_all(left);
   return pair;
 }
@@ -157,7 +159,7 @@ Pair Batch(const std::string& root, std::size_t count, std::size_t bytes, int ro
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
   std::size_t largeMebibytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100;
   const std::string root =
       fs::temp_directory_path() / ("sidewise-tree-copy-bench-" + std::to_string(getpid()));
@@ -176,20 +178,10 @@ int main(int argc, char** argv) {
   }
   Warm(left);
   std::printf("tree_copy_bench: best of %d rounds\n", rounds);
-  Pair tree;
-  for (int round = 0; round < rounds; ++round) {
-    fs::create_directories(right);
-    tree.ours = std::min(tree.ours, OursTree(left, right));
-    if (!SameTrees(left + "/tree", right + "/tree")) {
-      std::fprintf(stderr, "the tree copy differs from its source\n");
-      missed = true;
-    }
-    fs::remove_all(right);
-    fs::create_directories(right);
-    tree.reference = std::min(tree.reference,
-                              RunShell("cp -a '" + left + "/tree' '" + right + "/tree'"));
-    fs::remove_all(right);
-  }
+  const Pair tree = Race(
+      rounds, [&] { return OursTree(left, right); },
+      "cp -a '" + left + "/tree' '" + right + "/tree'", left + "/tree", right + "/tree", right,
+      missed);
   Print("tree of 10,000 small files vs cp -a", tree, 1.25, missed);
   fs::remove_all(left);
 

@@ -17,4 +17,17 @@ FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
   return entry;
 }
 
+void FillIdentity(const struct stat& info, FileIdentity& identity) {
+  identity.exists = true;
+  identity.regular = S_ISREG(info.st_mode);
+  identity.directory = S_ISDIR(info.st_mode);
+  identity.ownerCanWrite = (info.st_mode & S_IWUSR) != 0;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.size = static_cast<std::int64_t>(info.st_size);
+  identity.lastWrite = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+  identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+}
+
 }  // namespace sidewise

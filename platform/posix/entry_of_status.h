@@ -1,6 +1,6 @@
 #pragma once
 // What a directory search and a lookup of one name tell of a file: its entry
-// made from the file's status.
+// made from the file's status, and its identity.
 
 #include <sys/stat.h>
 
@@ -15,5 +15,9 @@ namespace sidewise {
 // when its owner may not write it, hidden when the name starts with "."
 // (but "." and ".."), of size 0 for a directory.
 [[nodiscard]] FoundEntry EntryOfStatus(const std::string& name, const struct stat& info);
+
+// Fills the identity from the status: it exists, its kind, device, inode,
+// size, date to the nanosecond and bits (`symbolicLink` is left as it is).
+void FillIdentity(const struct stat& info, FileIdentity& identity);
 
 }  // namespace sidewise

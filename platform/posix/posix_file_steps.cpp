@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/posix/copy_bytes.h"
+#include "platform/posix/entry_of_status.h"
 #include "platform/posix/host_errors.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/signal_cleanup.h"
@@ -26,23 +27,6 @@ constexpr std::size_t kBufferBytes = 256 * 1024;
 
 MessageCode LastError() { return CodeOfErrno(errno); }
 MessageCode LastPathError(const std::string& path) { return CodeOfPathErrno(errno, path); }
-
-FileTime TimeOf(const struct stat& info) {
-  return FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                  static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
-}
-
-void FillIdentity(const struct stat& info, FileIdentity& identity) {
-  identity.exists = true;
-  identity.regular = S_ISREG(info.st_mode);
-  identity.directory = S_ISDIR(info.st_mode);
-  identity.ownerCanWrite = (info.st_mode & S_IWUSR) != 0;
-  identity.device = static_cast<std::uint64_t>(info.st_dev);
-  identity.inode = static_cast<std::uint64_t>(info.st_ino);
-  identity.size = static_cast<std::int64_t>(info.st_size);
-  identity.lastWrite = TimeOf(info);
-  identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
-}
 
 // The last component of a path.
 std::string LastName(const std::string& path) {

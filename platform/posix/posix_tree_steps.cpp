@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/posix/entry_of_status.h"
 #include "platform/posix/host_errors.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/signal_cleanup.h"
@@ -32,18 +33,10 @@ mode_t BitsOfCopy(std::uint32_t sourcePermissions) {
 
 namespace {
 
+// What the name itself is, from its own status (no link followed).
 void FillOwnIdentity(const struct stat& info, FileIdentity& identity) {
-  identity.exists = true;
+  FillIdentity(info, identity);
   identity.symbolicLink = S_ISLNK(info.st_mode);
-  identity.regular = S_ISREG(info.st_mode);
-  identity.directory = S_ISDIR(info.st_mode);
-  identity.ownerCanWrite = (info.st_mode & S_IWUSR) != 0;
-  identity.device = static_cast<std::uint64_t>(info.st_dev);
-  identity.inode = static_cast<std::uint64_t>(info.st_ino);
-  identity.size = static_cast<std::int64_t>(info.st_size);
-  identity.lastWrite = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
-  identity.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
 }
 
 }  // namespace
