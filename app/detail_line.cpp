@@ -1,5 +1,10 @@
 #include "app/detail_line.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "app/marks.h"
+
 #include "ui/message_texts.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
@@ -93,6 +98,22 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   return dates;
 }
 
+namespace {
+
+// The entry's name and the rest of its detail in `cells` cells: the name
+// gives way, down to a few cells, and "~" says it was cut.
+std::string NameBeforeRest(const std::string& name, const std::string& rest, int cells) {
+  const std::size_t restCells = CellWidth(rest);
+  const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
+  const std::size_t nameRoom = width > restCells ? width - restCells : 0;
+  if (CellWidth(name) <= nameRoom) return name + rest;
+  const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
+  if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
+  return FitCells(name, kept).first + "~" + rest;
+}
+
+}  // namespace
+
 std::string DetailText(const ProgramState& state, const PairedRow& row, Side side, int cells) {
   const Slot slot = row.Of(side);
   if (slot == kNoEntry) return {};
@@ -101,15 +122,17 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   if (!attr::IsDirectory(entry.attr)) rest += "  " + WithThousands(entry.size) + " bytes";
   rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) + "  - " +
           ComparisonText(state, row);
-  const std::size_t restCells = CellWidth(rest);
-  const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
-  const std::size_t nameRoom = width > restCells ? width - restCells : 0;
-  const std::string name(entry.name);
-  if (CellWidth(name) <= nameRoom) return name + rest;
-  // The name gives way, down to a few cells, and "~" says it was cut.
-  const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
-  if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
-  return FitCells(name, kept).first + "~" + rest;
+  return NameBeforeRest(std::string(entry.name), rest, cells);
+}
+
+std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side,
+                            int cells) {
+  const Slot slot = row.Of(side);
+  if (slot == kNoEntry) return {};
+  const std::string whole = DetailText(state, row, side, std::numeric_limits<int>::max());
+  if (CellWidth(whole) <= static_cast<std::size_t>(std::max(cells, 0))) return whole;
+  return NameBeforeRest(std::string(state.List(side)[slot].name),
+                        "  - " + ComparisonText(state, row), cells);
 }
 
 void WriteDetailRow(ProgramState& state, std::string_view text) {
@@ -120,13 +143,23 @@ void WriteDetailRow(ProgramState& state, std::string_view text) {
 }
 
 void ShowDetail(ProgramState& state, const Selection& selection) {
+  const std::string marks = MarksText(state);
+  const auto columns = static_cast<std::size_t>(state.layout.columns);
+  const std::size_t marksCells = marks.empty() ? 0 : CellWidth(marks) + 2;
+  const std::size_t room = columns > marksCells ? columns - marksCells : 0;
   std::string text;
   if (selection.barOn) {
     const std::size_t index = RowIndexAt(state, selection.row);
     if (index < state.rows.size()) {
-      text = DetailText(state, state.rows[index], state.layout.SideAt(selection.column),
-                        state.layout.columns);
+      const Side side = state.layout.SideAt(selection.column);
+      const int cells = static_cast<int>(room);
+      text = marks.empty() ? DetailText(state, state.rows[index], side, cells)
+                           : BriefDetailText(state, state.rows[index], side, cells);
     }
+  }
+  if (!marks.empty()) {
+    const auto [fitted, used] = FitCells(text, room);
+    text = fitted + std::string(room - used, ' ') + "  " + marks;
   }
   WriteDetailRow(state, text);
 }

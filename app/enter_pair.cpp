@@ -80,8 +80,13 @@ void ShowPair(ProgramState& state, Platform& platform, Selection& selection,
     return;
   }
 
+  // Marks stay with the names of their directory, kept while it is not shown.
+  LeaveMarks(state.marksLeftBehind[0], state.left);
+  LeaveMarks(state.marksLeftBehind[1], state.right);
   state.left = std::move(left);
   state.right = std::move(right);
+  TakeBackMarks(state.marksLeftBehind[0], state.left);
+  TakeBackMarks(state.marksLeftBehind[1], state.right);
   state.comparisons.ForgetAll();
   PairRows(state);
   const std::size_t count = state.rows.size();

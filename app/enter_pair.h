@@ -19,6 +19,8 @@ void LeavePair(ProgramState& state, Platform& platform, Selection& selection);
 
 // Reads both sides again from disk, keeping the bar on the same name (or the
 // nearest row after it) and the window's first row where it can.
+// Each of these keeps the marks of the directories it leaves and gives a
+// directory shown again the marks of its entries that still exist, by name.
 void ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection);
 
 }  // namespace sidewise

@@ -13,6 +13,7 @@
 #include "app/enter_pair.h"
 #include "app/input.h"
 #include "app/link_dump.h"
+#include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
 #include "printing/print_command.h"
@@ -66,7 +67,11 @@ void LiftBarForGood(Loop& loop) {
   Selection& selection = loop.selection;
   ProgramState& state = loop.state;
   selection.barOn = false;
-  const std::uint8_t attr = loop.BarRowShown() ? state.colours.normalAttr : state.colours.listAttr;
+  const bool shown = loop.BarRowShown();
+  const bool marked = shown && state.List(loop.BarSide())[loop.selection.slot].marked;
+  const std::uint8_t attr = !shown  ? state.colours.listAttr
+                            : marked ? state.colours.markedAttr
+                                     : state.colours.normalAttr;
   const Layout& layout = state.layout;
   state.screen.PaintAttr(selection.column, selection.row, layout.columnWidth, attr);
   state.screen.MoveCursor(layout.safetyColumn, layout.safetyRow);
@@ -270,6 +275,21 @@ void OnEnter(Loop& loop) {
   }
 }
 
+// Space, "+" and "-": the marks of the bar's entry, of every newer entry of
+// its side, of none.
+void OnMark(Loop& loop) {
+  ToggleMark(loop.state, loop.BarSide(), loop.selection.row);
+  OnDown(loop);
+}
+void OnMarkNewer(Loop& loop) {
+  MarkEveryNewer(loop.state, loop.BarSide());
+  PaintTheBar(loop);
+}
+void OnClearMarks(Loop& loop) {
+  ClearEveryMark(loop.state);
+  if (loop.selection.barOn) PaintTheBar(loop);
+}
+
 void OnEnterPair(Loop& loop) { EnterPair(loop.state, loop.platform, loop.selection); }
 void OnLeavePair(Loop& loop) { LeavePair(loop.state, loop.platform, loop.selection); }
 void OnReadAgain(Loop& loop) { ReadPairAgain(loop.state, loop.platform, loop.selection); }
@@ -282,7 +302,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 26> kBindings{{
+constexpr std::array<Binding, 29> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -309,6 +329,9 @@ constexpr std::array<Binding, 26> kBindings{{
     {{key::kCtrlPgDn, 'O', 'o'}, true, OnEnterPair},
     {{key::kCtrlPgUp, key::kBackspace, 0}, false, OnLeavePair},
     {{key::kCtrlR, 0, 0}, false, OnReadAgain},
+    {{' ', 0, 0}, true, OnMark},
+    {{'+', 0, 0}, true, OnMarkNewer},
+    {{'-', 0, 0}, false, OnClearMarks},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

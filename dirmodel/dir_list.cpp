@@ -73,6 +73,7 @@ void CopyEntryInto(DirList& destination, const DirList& source, Slot destination
                    Slot sourceSlot) {
   const DirEntry& from = source[sourceSlot];
   SetEntry(destination, destinationSlot, from.name, from.size, from.stamp, from.attr);
+  destination[destinationSlot].marked = false;
 }
 
 void LinkInOrder(DirList& list, Slot n) {

@@ -25,7 +25,7 @@ struct DirEntry {
   std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
   bool link = false;        // the name is a symbolic link
-  bool marked = false;      // chosen by the user for a command on many entries
+  bool marked = false;      // chosen by the user for a command on many entries (dirmodel/marks.h)
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
   bool deleted = false;     // out of the order; the slot may be reused
@@ -49,6 +49,9 @@ struct DirList {
   // The side's directory is not there (the other side has a directory of the
   // name that was entered): the list is empty and its counts say so.
   bool noDirectory = false;
+  // No more entries are marked than this (SetMarked raises it, TotalMarked
+  // brings it down to the count): while it is 0 nothing needs a walk for marks.
+  std::int32_t markedAtMost = 0;
 
   DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
   const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }
@@ -69,7 +72,8 @@ void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size
 void SetName(DirList& list, Slot slot, std::string_view name);
 
 // Copies name, size, stamp and attr from one slot into another (inode and
-// device stay: they name the file of the slot's own side).
+// device stay: they name the file of the slot's own side). The entry it makes
+// is a new file of its side: unmarked.
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot);
 

@@ -48,6 +48,7 @@ void ExchangeData(DirEntry& a, DirEntry& b) {
   std::swap(a.device, b.device);
   std::swap(a.attr, b.attr);
   std::swap(a.link, b.link);
+  std::swap(a.marked, b.marked);
   std::swap(a.deleted, b.deleted);
 }
 

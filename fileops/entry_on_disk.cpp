@@ -22,6 +22,7 @@ void RefreshListed(DirList& list, Slot slot, const FoundEntry& found) {
 
 void RemoveListed(DirList& list, Slot slot) {
   list[slot].deleted = true;
+  list[slot].marked = false;  // the slot may be reused for another entry
   Unlink(list, slot);
   list.count -= 1;
   list.bytesUsed -= list[slot].size;

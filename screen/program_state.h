@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/marks.h"
 #include "dirmodel/merged_rows.h"
 #include "dirmodel/pair_comparisons.h"
 #include "platform/message_code.h"
@@ -80,6 +81,8 @@ struct ProgramState {
   MessageCode startError = 0;
   Settings settings;
   PairComparisons comparisons;  // what comparing the contents of pairs found
+  // The marks of each side's directories not shown now (left, right).
+  std::array<MarksLeftBehind, 2> marksLeftBehind{};
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }

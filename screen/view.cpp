@@ -68,7 +68,8 @@ void DrawRow(ProgramState& state, int row) {
 }
 
 void PaintBar(ProgramState& state, int column, int row) {
-  state.screen.PaintAttr(column, row, state.layout.columnWidth, state.colours.barAttr);
+  const std::uint8_t attr = BarAttrOf(state, RowShownAt(state, row), state.layout.SideAt(column));
+  state.screen.PaintAttr(column, row, state.layout.columnWidth, attr);
 }
 
 void LiftBar(ProgramState& state, int column, int row) {

@@ -1,0 +1,47 @@
+#pragma once
+// The marks of a side's entries: set and cleared one at a time or all at once,
+// counted with their bytes, and kept by name while the side's directory is
+// read again or left for another one.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dirmodel/dir_list.h"
+
+namespace sidewise {
+
+// True for an entry that a mark may choose: any but "." and "..".
+[[nodiscard]] bool Markable(const DirEntry& entry);
+
+// Marks or unmarks the entry of a slot ("." and ".." stay unmarked).
+void SetMarked(DirList& list, Slot slot, bool marked);
+
+// Unmarks every entry of the side.
+void ClearMarks(DirList& list);
+
+// How many entries of a side are marked, and the sum of their sizes.
+struct MarkedTotal {
+  std::int32_t entries = 0;
+  std::int64_t bytes = 0;
+  friend bool operator==(const MarkedTotal&, const MarkedTotal&) = default;
+};
+// Walks the side only while a mark may be set (`markedAtMost`), and brings
+// that bound down to what it found.
+[[nodiscard]] MarkedTotal TotalMarked(DirList& list);
+
+// The names of the marked entries of one side's directories while another
+// directory is shown, by the side's path: a directory shown again gets them back.
+struct MarksLeftBehind {
+  std::map<std::string, std::vector<std::string>> byPath;
+};
+
+// Keeps the names of the side's marked entries under its path (and forgets
+// what was kept there when none is marked).
+void LeaveMarks(MarksLeftBehind& kept, const DirList& list);
+// Marks the entries of the names kept under the side's path, those that still
+// exist, and forgets them.
+void TakeBackMarks(MarksLeftBehind& kept, DirList& list);
+
+}  // namespace sidewise
