@@ -68,7 +68,9 @@ void LiftBarForGood(Loop& loop) {
   ProgramState& state = loop.state;
   selection.barOn = false;
   const bool shown = loop.BarRowShown();
-  const bool marked = shown && state.List(loop.BarSide())[loop.selection.slot].marked;
+  const Side side = loop.BarSide();
+  const bool marked =
+      shown && state.List(side)[state.rows[RowIndexAt(state, selection.row)].Of(side)].marked;
   const std::uint8_t attr = !shown  ? state.colours.listAttr
                             : marked ? state.colours.markedAttr
                                      : state.colours.normalAttr;

@@ -99,8 +99,11 @@ TEST(Marks, SpaceMarksOrUnmarksTheBarsEntryAndMovesDownButNeverMarksDotOrDotDot)
   EXPECT_EQ(m.state.view.first, 1u);
   EXPECT_EQ(m.Marked(Side::kLeft), Names{last});
   ExpectViewConsistent(m.loaded.program, &m.selection);
-  // Without the bar Space does nothing.
+  // The bar lifted from a marked entry leaves it in its colour; without the
+  // bar Space does nothing.
+  m.Press(key::kUp);
   m.Press(key::kF5);
+  EXPECT_TRUE(m.loaded.program.AttrRun(1, m.selection.row, 39, m.state.colours.markedAttr));
   m.Press(' ');
   EXPECT_EQ(m.Marked(Side::kLeft), Names{last});
 }
