@@ -42,19 +42,17 @@ void ClearEveryMark(ProgramState& state) {
 
 namespace {
 
-std::string SideText(const char* name, const MarkedTotal& total) {
-  std::string text = std::string(name) + " " + std::to_string(total.entries);
-  if (total.entries > 0) text += " (" + BytesText(total.bytes) + ")";
+std::string SideText(const char* name, const DirList& list) {
+  std::string text = std::string(name) + " " + std::to_string(list.markedCount);
+  if (list.markedCount > 0) text += " (" + BytesText(list.markedBytes) + ")";
   return text;
 }
 
 }  // namespace
 
-std::string MarksText(ProgramState& state) {
-  const MarkedTotal left = TotalMarked(state.left);
-  const MarkedTotal right = TotalMarked(state.right);
-  if (left.entries == 0 && right.entries == 0) return {};
-  return "marked: " + SideText("left", left) + ", " + SideText("right", right);
+std::string MarksText(const ProgramState& state) {
+  if (state.left.markedCount == 0 && state.right.markedCount == 0) return {};
+  return "marked: " + SideText("left", state.left) + ", " + SideText("right", state.right);
 }
 
 }  // namespace sidewise

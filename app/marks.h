@@ -27,6 +27,6 @@ void ClearEveryMark(ProgramState& state);
 
 // The marked counts and bytes of both sides, "marked: left 12 (3.3 MiB),
 // right 0"; empty when nothing is marked.
-[[nodiscard]] std::string MarksText(ProgramState& state);
+[[nodiscard]] std::string MarksText(const ProgramState& state);
 
 }  // namespace sidewise

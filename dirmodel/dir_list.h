@@ -25,7 +25,7 @@ struct DirEntry {
   std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
   bool link = false;        // the name is a symbolic link
-  bool marked = false;      // chosen by the user for a command on many entries (dirmodel/marks.h)
+  bool marked = false;      // chosen for a command on many entries: set through SetMarked only
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
   bool deleted = false;     // out of the order; the slot may be reused
@@ -49,9 +49,11 @@ struct DirList {
   // The side's directory is not there (the other side has a directory of the
   // name that was entered): the list is empty and its counts say so.
   bool noDirectory = false;
-  // No more entries are marked than this (SetMarked raises it, TotalMarked
-  // brings it down to the count): while it is 0 nothing needs a walk for marks.
-  std::int32_t markedAtMost = 0;
+  // The marked entries and the sum of their sizes. Kept by SetMarked
+  // (dirmodel/marks.h), the one way to change an entry's `marked`, and by
+  // SetEntry, CopyEntryInto and a removal from the list.
+  std::int32_t markedCount = 0;
+  std::int64_t markedBytes = 0;
 
   DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
   const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }

@@ -8,27 +8,17 @@ bool Markable(const DirEntry& entry) { return entry.name != "." && entry.name !=
 
 void SetMarked(DirList& list, Slot slot, bool marked) {
   DirEntry& entry = list[slot];
-  if (marked && !Markable(entry)) return;
-  if (marked && !entry.marked) list.markedAtMost += 1;
-  if (!marked && entry.marked && list.markedAtMost > 0) list.markedAtMost -= 1;
+  if (entry.marked == marked || (marked && !Markable(entry))) return;
   entry.marked = marked;
+  const int step = marked ? 1 : -1;
+  list.markedCount += step;
+  list.markedBytes += step * entry.size;
 }
 
 void ClearMarks(DirList& list) {
   for (DirEntry& entry : list.slots) entry.marked = false;
-  list.markedAtMost = 0;
-}
-
-MarkedTotal TotalMarked(DirList& list) {
-  MarkedTotal total;
-  if (list.markedAtMost == 0) return total;
-  for (Slot slot = list[0].next; RealForward(list, slot); slot = list[slot].next) {
-    if (!list[slot].marked) continue;
-    total.entries += 1;
-    total.bytes += list[slot].size;
-  }
-  list.markedAtMost = total.entries;
-  return total;
+  list.markedCount = 0;
+  list.markedBytes = 0;
 }
 
 void LeaveMarks(MarksLeftBehind& kept, const DirList& list) {

@@ -1,9 +1,8 @@
 #pragma once
 // The marks of a side's entries: set and cleared one at a time or all at once,
-// counted with their bytes, and kept by name while the side's directory is
-// read again or left for another one.
+// with the side's marked count and bytes kept as they change, and kept by name
+// while the side's directory is read again or left for another one.
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,21 +14,12 @@ namespace sidewise {
 // True for an entry that a mark may choose: any but "." and "..".
 [[nodiscard]] bool Markable(const DirEntry& entry);
 
-// Marks or unmarks the entry of a slot ("." and ".." stay unmarked).
+// Marks or unmarks the entry of a slot ("." and ".." stay unmarked), keeping
+// the side's marked count and bytes.
 void SetMarked(DirList& list, Slot slot, bool marked);
 
 // Unmarks every entry of the side.
 void ClearMarks(DirList& list);
-
-// How many entries of a side are marked, and the sum of their sizes.
-struct MarkedTotal {
-  std::int32_t entries = 0;
-  std::int64_t bytes = 0;
-  friend bool operator==(const MarkedTotal&, const MarkedTotal&) = default;
-};
-// Walks the side only while a mark may be set (`markedAtMost`), and brings
-// that bound down to what it found.
-[[nodiscard]] MarkedTotal TotalMarked(DirList& list);
 
 // The names of the marked entries of one side's directories while another
 // directory is shown, by the side's path: a directory shown again gets them back.

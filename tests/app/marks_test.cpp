@@ -33,11 +33,7 @@ struct Marking {
   ProgramState& state = loaded.program.state;
 
   Marking() {
-    for (int i = 1; i <= 30; ++i) {
-      const std::string name = (i < 10 ? "E0" : "E") + std::to_string(i);
-      sides.Put(Side::kLeft, name, "same");
-      sides.Put(Side::kRight, name, "same");
-    }
+    PutEqualPairs(sides, 30);
     sides.Put(Side::kLeft, "E05B", "newer", kNewTime);
     sides.Put(Side::kRight, "E05B", "older");
     sides.Put(Side::kLeft, "E12H", "alone");
@@ -133,6 +129,8 @@ TEST(Marks, StayThroughScrollingPagingTheViewSwitchAndARereadOfWhatStillExists) 
   EXPECT_EQ(m.Marked(Side::kLeft), (Names{"E01", "E12H", "E30"}));
   EXPECT_EQ(m.Marked(Side::kRight), Names{"E20P"});
   ExpectViewConsistent(m.loaded.program, &m.selection);
+  ExpectListConsistent(m.state.left);
+  ExpectListConsistent(m.state.right);
 }
 
 TEST(Marks, ADirectoryLeftGetsItsMarksBackAndMinusClearsEveryMarkOfBothSides) {
@@ -265,6 +263,8 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
       }
     }
     ExpectViewConsistent(program, &selection);
+    ExpectListConsistent(state.left);
+    ExpectListConsistent(state.right);
   }
 }
 

@@ -294,8 +294,10 @@ TEST(Marks, StayWithTheirFileAndNeverPassToAnotherEntry) {
   ASSERT_TRUE(RenameEntry(op.files(), op.left(), Side::kLeft, a, "c.txt").done);
   EXPECT_TRUE(op.left()[a].marked);
   EXPECT_EQ(MarkedSlots(op.left()), std::vector<Slot>{a});
-  EXPECT_EQ(TotalMarked(op.left()), (MarkedTotal{1, 10}));
-  EXPECT_EQ(TotalMarked(op.right()), MarkedTotal{});
+  EXPECT_EQ(op.left().markedCount, 1);
+  EXPECT_EQ(op.left().markedBytes, 10) << "the size as refreshed";
+  EXPECT_EQ(op.right().markedCount, 0);
+  EXPECT_EQ(op.right().markedBytes, 0);
   op.ExpectListsConsistent();
 }
 
