@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "app/marks.h"
-
 #include "ui/message_texts.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
