@@ -4,7 +4,9 @@
 
 namespace sidewise {
 
-bool Markable(const DirEntry& entry) { return entry.name != "." && entry.name != ".."; }
+bool Markable(const DirEntry& entry) {
+  return entry.name != "." && entry.name != "..";
+}
 
 void SetMarked(DirList& list, Slot slot, bool marked) {
   DirEntry& entry = list[slot];

@@ -1,10 +1,10 @@
 #include "app/marks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "app/detail_line.h"
@@ -60,9 +60,7 @@ struct Marking {
     if (state.layout.SideAt(selection.column) != side) Press(key::kRight);
   }
   [[nodiscard]] Names Marked(Side side) const { return MarkedNames(state.List(side)); }
-  [[nodiscard]] std::string Detail() const {
-    return loaded.program.Row(state.layout.detailRow);
-  }
+  [[nodiscard]] std::string Detail() const { return loaded.program.Row(state.layout.detailRow); }
 };
 
 TEST(Marks, SpaceMarksOrUnmarksTheBarsEntryAndMovesDownButNeverMarksDotOrDotDot) {

@@ -27,8 +27,8 @@ struct MarkSides {
     using namespace std::chrono;
     const sys_seconds noon = sys_days{year{2020} / 1 / 1} + hours{12};
     const fs::file_time_type time = file_clock::from_sys(noon);
-    for (const char* name : {"left/a.txt", "right/a.txt", "right/b.txt", "left/c.txt",
-                             "right/d.txt"}) {
+    for (const char* name :
+         {"left/a.txt", "right/a.txt", "right/b.txt", "left/c.txt", "right/d.txt"}) {
       fs::last_write_time(tree.File(name, "hello"), time);
     }
     fs::last_write_time(tree.File("left/b.txt", "hello"), time + hours{24});
@@ -37,7 +37,9 @@ struct MarkSides {
   }
 };
 
-std::string Detail(const PtyTerm& term) { return term.Text(22); }
+std::string Detail(const PtyTerm& term) {
+  return term.Text(22);
+}
 
 void WaitForList(PtyTerm& term) {
   ASSERT_TRUE(term.WaitFor([&] { return Cells(term, 31, 4, 17) == "Press F1 For Help"; }))
@@ -59,8 +61,7 @@ TEST(Marks, SpaceAndPlusMarkInTheirColourAndMinusClears) {
   EXPECT_EQ(Cells(term, 1, 8, 5), "a.txt");
   EXPECT_TRUE(Detail(term).ends_with("  marked: left 1 (5 B), right 0")) << Detail(term);
   term.Key(VTERM_KEY_UP);
-  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 8, 39, kMarkedBar); }))
-      << term.Screen();
+  ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 8, 39, kMarkedBar); })) << term.Screen();
 
   term.Char('+');  // b.txt is newer, c.txt has no partner
   ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 10, 39, kMarked); })) << term.Screen();
@@ -88,8 +89,7 @@ TEST(Marks, WithoutColoursAMarkedEntryIsBoldAndTheBarOnItBlinks) {
   term.Key(VTERM_KEY_DOWN);
   term.Key(VTERM_KEY_DOWN);
   term.Char(' ');
-  ASSERT_TRUE(term.WaitShown([&] { return term.CellLook(1, 9) == "underline"; }))
-      << term.Screen();
+  ASSERT_TRUE(term.WaitShown([&] { return term.CellLook(1, 9) == "underline"; })) << term.Screen();
   EXPECT_EQ(term.CellLook(1, 8), "bold");
   EXPECT_EQ(term.CellLook(39, 8), "bold");
   term.Key(VTERM_KEY_UP);
