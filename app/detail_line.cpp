@@ -27,6 +27,14 @@ std::string KindText(const DirEntry& entry) {
   return (entry.attr & attr::kSystem) != 0 ? "other" : "file";
 }
 
+// A directory of a tree that could not be read says why.
+std::string UnreadNote(const DirList& list, const DirEntry& entry) {
+  for (const UnreadDirectory& unread : list.unread) {
+    if (entry.name == unread.name) return ", not read: " + FailureText(unread.code);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string SpanText(std::uint64_t seconds) {
@@ -99,8 +107,8 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   const DirEntry& entry = state.List(side)[slot];
   std::string rest;
   if (!attr::IsDirectory(entry.attr)) rest += "  " + WithThousands(entry.size) + " bytes";
-  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) + "  - " +
-          ComparisonText(state, row);
+  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) +
+          UnreadNote(state.List(side), entry) + "  - " + ComparisonText(state, row);
   const std::size_t restCells = CellWidth(rest);
   const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
   const std::size_t nameRoom = width > restCells ? width - restCells : 0;

@@ -68,7 +68,8 @@ const std::vector<PageText> kPages = {
       {16, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},
       {17, "^PGUP,"},
       {18, "BACKSPACE      -  Go Back To The Parent Directories"},
-      {19, "^R             -  Read Both Directories Again From Disk"}},
+      {19, "^R             -  Read Both Directories Again From Disk"},
+      {20, "T              -  Show The Whole Trees, Or Only The Two Directories"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 
