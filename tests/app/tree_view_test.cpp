@@ -27,6 +27,10 @@ void TwoSites(Pair& p) {
   p.tree.File("r/css/style.css", "body");
   p.tree.File("r/img/logo.png", "png");
   p.tree.File("r/index.html", "i");
+  for (const char* same : {"css", "css/style.css", "index.html"}) {
+    SetTime(p.tree.Path("l/") + same, kOldTime);
+    SetTime(p.tree.Path("r/") + same, kOldTime);
+  }
 }
 
 TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
@@ -43,6 +47,15 @@ TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
   EXPECT_EQ(p.BarName(), "css");
   EXPECT_EQ(p.Count(Side::kLeft), "5");
   ExpectViewConsistent(p.loaded.program, &p.selection);
+
+  // The rows that differ, and the next of them, as in the directories.
+  p.Keys({'V'});
+  EXPECT_EQ(p.state.rows.size(), 4U);
+  p.Keys({key::kLeft, key::kHome, 'N'});
+  EXPECT_EQ(p.BarName(), "css/x/y.txt");
+  p.Keys({'B', 'v'});
+  EXPECT_EQ(p.BarName(), "css/x");
+  EXPECT_EQ(p.state.rows.size(), 7U);
 
   // The detail line names the whole path; the directories' view takes the
   // bar to the directory that holds it.
@@ -86,6 +99,7 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   TwoSites(p);
   p.tree.File("l/css/print.css", "print");
   p.tree.File("l/new/deep.txt", "deep");
+  p.tree.File("r/css/extra.css", "extra");
   p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*", true);
   p.state.safety = false;
 
@@ -95,6 +109,16 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   EXPECT_EQ(ReadFile(p.tree.Path("r/css/print.css")), "print");
   EXPECT_EQ(p.loaded.Row(Side::kRight, "css/print.css"), p.selection.row);
   ExpectViewConsistent(p.loaded.program);
+
+  // Moved the same way, and edited where it is.
+  p.BarOn(Side::kRight, "css/extra.css");
+  p.Keys({'M'});
+  EXPECT_EQ(ReadFile(p.tree.Path("l/css/extra.css")), "extra");
+  EXPECT_FALSE(fs::exists(p.tree.Path("r/css/extra.css")));
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+  p.BarOn(Side::kLeft, "css/extra.css");
+  p.Keys({'E'});
+  EXPECT_EQ(p.loaded.program.editor.paths, (Names{p.tree.Path("l/css/extra.css")}));
 
   // A directory the other side lacks: refused with its message, nothing
   // written, no temporary file left behind.
