@@ -25,23 +25,23 @@
 #include <vector>
 
 #include "app/read_sides.h"
+#include "bench/run_figures.h"
 #include "bench/null_platform.h"
 #include "screen/frame.h"
 #include "screen/view.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using sidewise::bench::Clock;
+using sidewise::bench::Median;
+using sidewise::bench::PeakKib;
+using sidewise::bench::Seconds;
 namespace fs = std::filesystem;
 
 constexpr double kTimeGoal = 1.0;
 constexpr double kBytesPerEntryGoal = 150.0;
 constexpr int kTopDirectories = 40;
 constexpr int kSubdirectories = 99;  // each top directory's: 40 + 40 x 99 = 4,000 in all
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A tree of empty files, the same directories on both sides; `shift` moves
 // the names of the files, so that part of them pair.
@@ -67,20 +67,6 @@ void MakeTree(const std::string& root, int files, int shift) {
       if (fd >= 0) ::close(fd);
     }
   }
-}
-
-// The peak resident memory of this process, in KiB (VmHWM).
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-  }
-  return -1;
 }
 
 // One reading to a drawn tree view, in this process: prints the entries read
@@ -127,11 +113,6 @@ double Reference(const std::string& left, const std::string& right) {
   const Clock::time_point start = Clock::now();
   if (std::system(pipeline.c_str()) != 0) std::fprintf(stderr, "reference pipeline failed\n");
   return Seconds(start);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
