@@ -113,7 +113,9 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
   const std::size_t nameRoom = width > restCells ? width - restCells : 0;
   const std::string name(entry.name);
-  if (CellWidth(name) <= nameRoom) return name + rest;
+  // A tree row's path is what its row cannot show: it stays whole, and the
+  // rest gives way at the end of the row.
+  if (CellWidth(name) <= nameRoom || state.treeView) return name + rest;
   // The name gives way, down to a few cells, and "~" says it was cut.
   const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
   if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
