@@ -103,7 +103,8 @@ void OnMove(Loop& loop) {
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
   if (loop.BarRowShown()) {
-    const bool directory = attr::IsDirectory(loop.state.List(loop.BarSide())[loop.selection.slot].attr);
+    const DirList& list = loop.state.List(loop.BarSide());
+    const bool directory = attr::IsDirectory(list[loop.selection.slot].attr);
     if (RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
                       loop.BarSide()) &&
         directory && loop.state.treeView) {
@@ -277,8 +278,12 @@ void OnEnter(Loop& loop) {
 
 void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform, loop.selection)); }
 void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform, loop.selection)); }
-void OnReadAgain(Loop& loop) { Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection)); }
-void OnTreeView(Loop& loop) { Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection)); }
+void OnReadAgain(Loop& loop) {
+  Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+}
+void OnTreeView(Loop& loop) {
+  Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection));
+}
 
 // One row of the dispatch table: the key codes, whether the bar must be shown
 // for the key to act, and the action.

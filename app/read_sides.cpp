@@ -109,8 +109,8 @@ bool AwaitReads(ProgramState& state, Platform& platform, SideReads& reads) {
   while (!reads.WaitFor(kLookEveryMilliseconds)) {
     const std::uint32_t now = platform.clock.Ticks();
     if (now >= start && now - start < kShowAfterTicks) continue;  // it rolls over at midnight
-    WriteDetailRow(state, "Reading: " + WithThousands(static_cast<std::int64_t>(reads.EntriesRead())) +
-                              " entries  (Esc stops)");
+    const auto entries = static_cast<std::int64_t>(reads.EntriesRead());
+    WriteDetailRow(state, "Reading: " + WithThousands(entries) + " entries  (Esc stops)");
     platform.display.Flush();
     shown = true;
     if (EscTyped(platform.events)) {

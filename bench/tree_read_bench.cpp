@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "app/read_sides.h"
-#include "bench/run_figures.h"
 #include "bench/null_platform.h"
+#include "bench/run_figures.h"
 #include "screen/frame.h"
 #include "screen/view.h"
 
@@ -108,8 +108,8 @@ Run Ours(const std::string& self, const std::string& left, const std::string& ri
 }
 
 double Reference(const std::string& left, const std::string& right) {
-  const std::string pipeline = "find '" + left + "' '" + right +
-                               "' -printf '%P %s %T@\\n' | LC_ALL=C sort >/dev/null";
+  const std::string pipeline =
+      "find '" + left + "' '" + right + "' -printf '%P %s %T@\\n' | LC_ALL=C sort >/dev/null";
   const Clock::time_point start = Clock::now();
   if (std::system(pipeline.c_str()) != 0) std::fprintf(stderr, "reference pipeline failed\n");
   return Seconds(start);
@@ -150,9 +150,10 @@ int main(int argc, char** argv) {
   const bool timeMet = ratio <= kTimeGoal;
   const bool memoryMet = perEntry < kBytesPerEntryGoal;
   std::printf("  entries read: %ld, rows: %ld\n", last.entries, last.rows);
-  std::printf("  tree read to a drawn view, median of %d: sidewise %.3f s, find | sort %.3f s,"
-              " ratio %.2f (goal <= %.2f) %s\n",
-              kRounds, Median(ours), Median(reference), ratio, kTimeGoal, timeMet ? "ok" : "MISSED");
+  std::printf(
+      "  tree read to a drawn view, median of %d: sidewise %.3f s, find | sort %.3f s,"
+      " ratio %.2f (goal <= %.2f) %s\n",
+      kRounds, Median(ours), Median(reference), ratio, kTimeGoal, timeMet ? "ok" : "MISSED");
   std::printf("  peak memory of one reading: %.1f MiB, %.0f bytes per entry (goal < %.0f) %s\n",
               static_cast<double>(peakKib) / 1024.0, perEntry, kBytesPerEntryGoal,
               memoryMet ? "ok" : "MISSED");

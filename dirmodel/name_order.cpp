@@ -6,8 +6,8 @@ namespace sidewise {
 
 int CompareInNameOrder(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
-  const auto [inA, inB] = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common),
-                                        b.begin());
+  const auto [inA, inB] =
+      std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin());
   if (inA == a.begin() + static_cast<std::ptrdiff_t>(common)) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;  // a prefix first
   }

@@ -21,7 +21,7 @@ namespace sidewise {
 // its message, and the reading goes on. `entriesRead` follows the count as
 // the reading goes. Only a failure to read the side's own directory is the
 // result's code; a stop leaves the table of no use.
-[[nodiscard]] ReadResult ReadTree(Files& files, DirList& list, std::atomic<std::size_t>& entriesRead,
-                                  std::stop_token stop = {});
+[[nodiscard]] ReadResult ReadTree(Files& files, DirList& list,
+                                  std::atomic<std::size_t>& entriesRead, std::stop_token stop = {});
 
 }  // namespace sidewise

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string DetailRow(const Pair& p) { return p.loaded.program.Row(p.state.layout.detailRow); }
+std::string DetailRow(const Pair& p) {
+  return p.loaded.program.Row(p.state.layout.detailRow);
+}
 
 // css/style.css on both sides, a subtree on each side alone, a file each.
 void TwoSites(Pair& p) {
@@ -41,8 +43,10 @@ TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
 
   p.Keys({'T'});
   EXPECT_TRUE(p.state.treeView);
-  EXPECT_EQ(p.Names(Side::kLeft), (Names{"css", "css/style.css", "css/x", "css/x/y.txt", "index.html"}));
-  EXPECT_EQ(p.Names(Side::kRight), (Names{"css", "css/style.css", "img", "img/logo.png", "index.html"}));
+  EXPECT_EQ(p.Names(Side::kLeft),
+            (Names{"css", "css/style.css", "css/x", "css/x/y.txt", "index.html"}));
+  EXPECT_EQ(p.Names(Side::kRight),
+            (Names{"css", "css/style.css", "img", "img/logo.png", "index.html"}));
   EXPECT_EQ(p.state.rows.size(), 7U);  // a row each for css/x, css/x/y.txt, img, img/logo.png
   EXPECT_EQ(p.BarName(), "css");
   EXPECT_EQ(p.Count(Side::kLeft), "5");
@@ -202,8 +206,8 @@ TEST(TreeView, EscStopsALongReadingAndNothingChanges) {
   SlowFiles slow;
   TickingClock clock;
   TestProgram& program = p.loaded.program;
-  Platform platform{program.display, program.keyboard, program.mouse, clock,
-                    slow,            program.printer,  program.editor};
+  Platform platform{program.display, program.keyboard, program.mouse, clock, slow,
+                    program.printer, program.editor};
 
   program.keyboard.Raw(key::kEsc);
   HandleKey(p.state, platform, p.selection, 'T');

@@ -1,10 +1,9 @@
 #include "dirmodel/read_tree.h"
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -82,7 +81,8 @@ TEST(ReadTree, ReadsADirectoryMetTwiceOnce) {
   const ChildReport report = RunInChild([&]() -> std::string {
     if (std::string why = EnterPrivateMounts(); !why.empty()) return "skip: " + why;
     // "b/again" is "a" a second time, "b/loop" the tree itself: a loop.
-    if (mount(tree.Path("a").c_str(), tree.Path("b/again").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+    if (mount(tree.Path("a").c_str(), tree.Path("b/again").c_str(), nullptr, MS_BIND, nullptr) !=
+            0 ||
         mount(tree.Path().c_str(), tree.Path("b/loop").c_str(), nullptr, MS_BIND, nullptr) != 0) {
       return "skip: no bind mount";
     }
