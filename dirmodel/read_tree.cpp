@@ -83,12 +83,16 @@ class TreeWalk {
       if (!directory && !NameMatches(namePattern_, found.name)) continue;
       name.assign(relative).append(found.name);
       Keep(name, found);
-      if (directory && !found.link && seen_.insert({found.device, found.inode}).second) {
-        pending_.push_back(name + "/");
-      }
+      if (directory && !found.link && FirstMeeting(found)) pending_.push_back(name + "/");
     } while (!stop_.stop_requested() && (code = search->Next(found)) == code::kOk);
     entriesRead_.store(count_, std::memory_order_relaxed);
     return code;
+  }
+
+  // True the first time a directory is met; one whose identity could not be
+  // asked (inode 0) is read, and its reading says what is wrong.
+  bool FirstMeeting(const FoundEntry& found) {
+    return found.inode == 0 || seen_.insert({found.device, found.inode}).second;
   }
 
   void Keep(const std::string& name, const FoundEntry& found) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ Read ReadOf(const std::string& path) {
   for (const UnreadDirectory& unread : list.unread) {
     read.unread.push_back(unread.name + " " + std::to_string(unread.code));
   }
+  std::sort(read.unread.begin(), read.unread.end());
   EXPECT_EQ(entries.load(), static_cast<std::size_t>(list.count));
   return read;
 }
@@ -99,7 +101,11 @@ TEST(ReadTree, ListsADirectoryItCannotReadWithItsMessageAndGoesOn) {
   TempTree tree;
   tree.File("locked/secret.txt", "s");
   tree.File("open/after.txt", "a");
+  // Names that can be read but not asked about: each directory below is tried.
+  tree.Dir("half/one");
+  tree.Dir("half/two");
   ASSERT_EQ(chmod(tree.Path("locked").c_str(), 0), 0);
+  ASSERT_EQ(chmod(tree.Path("half").c_str(), 0444), 0);
   // Root reads everything: the reading runs as an unprivileged user.
   const ChildReport report = RunInChild([&]() -> std::string {
     if (geteuid() == 0 && !BecomeNobody()) return "no unprivileged user";
@@ -110,9 +116,11 @@ TEST(ReadTree, ListsADirectoryItCannotReadWithItsMessageAndGoesOn) {
     return text;
   });
   ASSERT_EQ(chmod(tree.Path("locked").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(tree.Path("half").c_str(), 0755), 0);
   ASSERT_TRUE(report.finished);
-  EXPECT_EQ(report.text, "locked\nopen\nopen/after.txt\nunread locked " +
-                             std::to_string(code::kAccessDenied) + "\n");
+  const std::string denied = " " + std::to_string(code::kAccessDenied) + "\n";
+  EXPECT_EQ(report.text, "half\nhalf/one\nhalf/two\nlocked\nopen\nopen/after.txt\nunread half/one" +
+                             denied + "unread half/two" + denied + "unread locked" + denied);
 }
 
 }  // namespace
