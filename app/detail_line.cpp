@@ -31,6 +31,14 @@ std::string KindText(const DirEntry& entry) {
   return (entry.attr & attr::kSystem) != 0 ? "other" : "file";
 }
 
+// A directory of a tree that could not be read says why.
+std::string UnreadNote(const DirList& list, const DirEntry& entry) {
+  for (const UnreadDirectory& unread : list.unread) {
+    if (entry.name == unread.name) return ", not read: " + FailureText(unread.code);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string SpanText(std::uint64_t seconds) {
@@ -100,12 +108,15 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
 namespace {
 
 // The entry's name and the rest of its detail in `cells` cells: the name
-// gives way, down to a few cells, and "~" says it was cut.
-std::string NameBeforeRest(const std::string& name, const std::string& rest, int cells) {
+// gives way, down to a few cells, and "~" says it was cut. A tree row's path
+// is what its row cannot show: it stays whole, and the rest gives way at the
+// end of the row.
+std::string NameBeforeRest(const std::string& name, const std::string& rest, int cells,
+                           bool keepName) {
   const std::size_t restCells = CellWidth(rest);
   const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
   const std::size_t nameRoom = width > restCells ? width - restCells : 0;
-  if (CellWidth(name) <= nameRoom) return name + rest;
+  if (CellWidth(name) <= nameRoom || keepName) return name + rest;
   const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
   if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
   return FitCells(name, kept).first + "~" + rest;
@@ -119,9 +130,9 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   const DirEntry& entry = state.List(side)[slot];
   std::string rest;
   if (!attr::IsDirectory(entry.attr)) rest += "  " + WithThousands(entry.size) + " bytes";
-  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) + "  - " +
-          ComparisonText(state, row);
-  return NameBeforeRest(std::string(entry.name), rest, cells);
+  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) +
+          UnreadNote(state.List(side), entry) + "  - " + ComparisonText(state, row);
+  return NameBeforeRest(std::string(entry.name), rest, cells, state.treeView);
 }
 
 std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side,
@@ -131,7 +142,7 @@ std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Sid
   const std::string whole = DetailText(state, row, side, std::numeric_limits<int>::max());
   if (CellWidth(whole) <= static_cast<std::size_t>(std::max(cells, 0))) return whole;
   return NameBeforeRest(std::string(state.List(side)[slot].name),
-                        "  - " + ComparisonText(state, row), cells);
+                        "  - " + ComparisonText(state, row), cells, state.treeView);
 }
 
 void WriteDetailRow(ProgramState& state, std::string_view text) {

@@ -85,6 +85,13 @@ bool Confirmed(Loop& loop, WarningKind kind) {
   return !loop.state.safety || AskWarning(loop.state, loop.platform, kind);
 }
 
+// Puts a text of its own on the detail row, kept until the next key.
+void Say(Loop& loop, const std::string& text) {
+  if (text.empty()) return;
+  WriteDetailRow(loop.state, text);
+  loop.detailSaid = true;
+}
+
 void OnCopy(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kCopy)) return;
   CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
@@ -103,8 +110,14 @@ void OnMove(Loop& loop) {
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
   if (loop.BarRowShown()) {
-    RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
-                  loop.BarSide());
+    const DirList& list = loop.state.List(loop.BarSide());
+    const bool directory = attr::IsDirectory(list[loop.selection.slot].attr);
+    if (RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
+                      loop.BarSide()) &&
+        directory && loop.state.treeView) {
+      // The paths of everything below the directory changed with it.
+      Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+    }
   } else {
     ShowError(loop.state, loop.platform, code::kNothingToRename);
   }
@@ -114,13 +127,6 @@ void OnEdit(Loop& loop) {
   EditCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   loop.SelectAtBarRow();
   ShowCounts(loop.state, loop.platform);
-}
-
-// Puts a text of its own on the detail row, kept until the next key.
-void Say(Loop& loop, const std::string& text) {
-  if (text.empty()) return;
-  WriteDetailRow(loop.state, text);
-  loop.detailSaid = true;
 }
 
 void OnCompare(Loop& loop) {
@@ -292,9 +298,14 @@ void OnClearMarks(Loop& loop) {
   if (loop.selection.barOn) PaintTheBar(loop);
 }
 
-void OnEnterPair(Loop& loop) { EnterPair(loop.state, loop.platform, loop.selection); }
-void OnLeavePair(Loop& loop) { LeavePair(loop.state, loop.platform, loop.selection); }
-void OnReadAgain(Loop& loop) { ReadPairAgain(loop.state, loop.platform, loop.selection); }
+void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform, loop.selection)); }
+void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform, loop.selection)); }
+void OnReadAgain(Loop& loop) {
+  Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+}
+void OnTreeView(Loop& loop) {
+  Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection));
+}
 
 // One row of the dispatch table: the key codes, whether the bar must be shown
 // for the key to act, and the action.
@@ -304,7 +315,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 29> kBindings{{
+constexpr std::array<Binding, 30> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -334,6 +345,7 @@ constexpr std::array<Binding, 29> kBindings{{
     {{' ', 0, 0}, true, OnMark},
     {{'+', 0, 0}, true, OnMarkNewer},
     {{'-', 0, 0}, false, OnClearMarks},
+    {{'T', 't', 0}, false, OnTreeView},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

@@ -49,6 +49,7 @@ void ClearList(DirList& list) {
   list.bytesUsed = 0;
   list.markedCount = 0;
   list.markedBytes = 0;
+  list.unread.clear();
 }
 
 void ReserveSlots(DirList& list, std::size_t slots) {
@@ -138,8 +139,10 @@ Slot NewSlot(DirList& list) {
   return static_cast<Slot>(highest + 1);
 }
 
-std::string NameText(const DirEntry& entry) {
-  std::u32string shown = DisplayChars(entry.name);
+std::string NameText(const DirEntry& entry) { return NameText(entry.name.View()); }
+
+std::string NameText(std::string_view name) {
+  std::u32string shown = DisplayChars(name);
   if (shown.size() > kNameCells) {
     shown.resize(kNameCells - 1);
     shown += U'~';

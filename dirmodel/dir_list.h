@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dirmodel/name_arena.h"
+#include "platform/message_code.h"
 
 namespace sidewise {
 
@@ -37,6 +38,13 @@ enum class Side { kLeft, kRight };
   return side == Side::kLeft ? Side::kRight : Side::kLeft;
 }
 
+// A directory below the side that a tree's reading listed but could not read:
+// its name (as its entry has it) and why.
+struct UnreadDirectory {
+  std::string name;
+  MessageCode code = code::kOk;
+};
+
 // One side: its path (a directory part and a name pattern), its slots, the
 // names of its entries, the number of live entries and the sum of their sizes.
 struct DirList {
@@ -54,6 +62,8 @@ struct DirList {
   // SetEntry, CopyEntryInto and a removal from the list.
   std::int32_t markedCount = 0;
   std::int64_t markedBytes = 0;
+  // The directories of the tree below the side that could not be read.
+  std::vector<UnreadDirectory> unread;
 
   DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
   const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }
@@ -106,6 +116,7 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // The date and time are local, to the second; a stamp before 1980 shows as
 // 01/01/80 00:00:00, one after 2107 as 12/31/07 23:59:59.
 [[nodiscard]] std::string NameText(const DirEntry& entry);
+[[nodiscard]] std::string NameText(std::string_view name);
 // The name as the screen shows it in a field of `cells` cells (a character of
 // two columns in two): whole and padded when it fits, else cut before the
 // character that does not fit whole, with "~" after it.
