@@ -12,6 +12,7 @@ constexpr const char* kUsage =
     "their files.\n"
     "\n"
     "  --no-mouse        keyboard only, even when the terminal has a mouse\n"
+    "  --tree            start in the tree view: the whole trees below both paths\n"
     "  --printer=TARGET  where listings go: a file or printer device, or \"|\" and\n"
     "                    a command that receives each listing on its input\n"
     "                    (default: $SIDEWISE_PRINTER, else \"|lp\" when lp exists)\n"
@@ -54,6 +55,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       line.version = true;
     } else if (word == "--no-mouse") {
       line.settings.noMouse = true;
+    } else if (word == "--tree") {
+      line.settings.startInTree = true;
     } else if (word.rfind("--printer=", 0) == 0) {
       line.settings.printerTarget = word.substr(10);
     } else if (word == "--ignore-hour-shift") {

@@ -136,13 +136,16 @@ void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, S
   ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path), row);
 }
 
-void RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
   DirList& list = state.List(side);
-  const std::optional<std::string> typed = AskNewName(state, platform, list[slot]);
-  if (!typed) return;
+  const std::string_view name = list[slot].name;
+  const std::optional<std::string> typed =
+      AskNewName(state, platform, name.substr(name.rfind('/') + 1));
+  if (!typed) return false;
   const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
   ShowOutcome(state, platform, outcome, row);
   if (outcome.renamed) slot = SlotAtRowOf(state, side, row);
+  return outcome.done;
 }
 
 }  // namespace sidewise

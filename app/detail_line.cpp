@@ -1,5 +1,9 @@
 #include "app/detail_line.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "app/marks.h"
 #include "ui/message_texts.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
@@ -25,6 +29,14 @@ std::string KindText(const DirEntry& entry) {
   if (entry.link) return "link";
   if (attr::IsDirectory(entry.attr)) return "directory";
   return (entry.attr & attr::kSystem) != 0 ? "other" : "file";
+}
+
+// A directory of a tree that could not be read says why.
+std::string UnreadNote(const DirList& list, const DirEntry& entry) {
+  for (const UnreadDirectory& unread : list.unread) {
+    if (entry.name == unread.name) return ", not read: " + FailureText(unread.code);
+  }
+  return {};
 }
 
 }  // namespace
@@ -93,23 +105,44 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   return dates;
 }
 
+namespace {
+
+// The entry's name and the rest of its detail in `cells` cells: the name
+// gives way, down to a few cells, and "~" says it was cut. A tree row's path
+// is what its row cannot show: it stays whole, and the rest gives way at the
+// end of the row.
+std::string NameBeforeRest(const std::string& name, const std::string& rest, int cells,
+                           bool keepName) {
+  const std::size_t restCells = CellWidth(rest);
+  const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
+  const std::size_t nameRoom = width > restCells ? width - restCells : 0;
+  if (CellWidth(name) <= nameRoom || keepName) return name + rest;
+  const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
+  if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
+  return FitCells(name, kept).first + "~" + rest;
+}
+
+}  // namespace
+
 std::string DetailText(const ProgramState& state, const PairedRow& row, Side side, int cells) {
   const Slot slot = row.Of(side);
   if (slot == kNoEntry) return {};
   const DirEntry& entry = state.List(side)[slot];
   std::string rest;
   if (!attr::IsDirectory(entry.attr)) rest += "  " + WithThousands(entry.size) + " bytes";
-  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) + "  - " +
-          ComparisonText(state, row);
-  const std::size_t restCells = CellWidth(rest);
-  const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
-  const std::size_t nameRoom = width > restCells ? width - restCells : 0;
-  const std::string name(entry.name);
-  if (CellWidth(name) <= nameRoom) return name + rest;
-  // The name gives way, down to a few cells, and "~" says it was cut.
-  const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
-  if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
-  return FitCells(name, kept).first + "~" + rest;
+  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) +
+          UnreadNote(state.List(side), entry) + "  - " + ComparisonText(state, row);
+  return NameBeforeRest(std::string(entry.name), rest, cells, state.treeView);
+}
+
+std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side,
+                            int cells) {
+  const Slot slot = row.Of(side);
+  if (slot == kNoEntry) return {};
+  const std::string whole = DetailText(state, row, side, std::numeric_limits<int>::max());
+  if (CellWidth(whole) <= static_cast<std::size_t>(std::max(cells, 0))) return whole;
+  return NameBeforeRest(std::string(state.List(side)[slot].name),
+                        "  - " + ComparisonText(state, row), cells, state.treeView);
 }
 
 void WriteDetailRow(ProgramState& state, std::string_view text) {
@@ -120,13 +153,23 @@ void WriteDetailRow(ProgramState& state, std::string_view text) {
 }
 
 void ShowDetail(ProgramState& state, const Selection& selection) {
+  const std::string marks = MarksText(state);
+  const auto columns = static_cast<std::size_t>(state.layout.columns);
+  const std::size_t marksCells = marks.empty() ? 0 : CellWidth(marks) + 2;
+  const std::size_t room = columns > marksCells ? columns - marksCells : 0;
   std::string text;
   if (selection.barOn) {
     const std::size_t index = RowIndexAt(state, selection.row);
     if (index < state.rows.size()) {
-      text = DetailText(state, state.rows[index], state.layout.SideAt(selection.column),
-                        state.layout.columns);
+      const Side side = state.layout.SideAt(selection.column);
+      const int cells = static_cast<int>(room);
+      text = marks.empty() ? DetailText(state, state.rows[index], side, cells)
+                           : BriefDetailText(state, state.rows[index], side, cells);
     }
+  }
+  if (!marks.empty()) {
+    const auto [fitted, used] = FitCells(text, room);
+    text = fitted + std::string(room - used, ' ') + "  " + marks;
   }
   WriteDetailRow(state, text);
 }

@@ -28,10 +28,17 @@ namespace sidewise {
 [[nodiscard]] std::string DetailText(const ProgramState& state, const PairedRow& row, Side side,
                                      int cells);
 
+// The detail line while marks are shown beside it: the whole DetailText when
+// it fits in `cells`, else the name and how the pair compares (the row itself
+// shows the size, date and time).
+[[nodiscard]] std::string BriefDetailText(const ProgramState& state, const PairedRow& row,
+                                          Side side, int cells);
+
 // Writes a text on the detail row, padded to the screen's width (NormalAttr).
 void WriteDetailRow(ProgramState& state, std::string_view text);
 
-// The detail line of the bar's entry while the bar is on, else a blank row.
+// The detail line of the bar's entry while the bar is on, else a blank row;
+// while entries are marked, the marked counts stand at its right end (MarksText).
 void ShowDetail(ProgramState& state, const Selection& selection);
 
 }  // namespace sidewise

@@ -58,18 +58,33 @@ std::size_t WindowFirst(std::size_t wanted, std::optional<std::size_t> barIndex,
   return first;
 }
 
-// Reads both paths (at once, a thread each) and shows them as the pair, the
-// bar placed as asked. Two names of one directory are refused with 200, and a
-// side that cannot be read shows its message: in both cases nothing changes.
-void ShowPair(ProgramState& state, Platform& platform, Selection& selection,
+// What the reading of the trees could not read, said on the detail row.
+std::string UnreadText(const ProgramState& state) {
+  const std::size_t unread = state.left.unread.size() + state.right.unread.size();
+  if (unread == 0) return {};
+  if (unread == 1) return "1 directory could not be read";
+  return WithThousands(static_cast<std::int64_t>(unread)) + " directories could not be read";
+}
+
+// Reads both paths (at once, a thread each; their whole trees in the tree
+// view) and shows them as the pair, the bar placed as asked. Two names of one
+// directory are refused with 200, a side that cannot be read shows its
+// message, and a read of the trees may be stopped with Esc: in these cases
+// nothing changes and the result is false. `said` is what the detail row
+// tells until the next key.
+bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
               const std::string& leftPath, const std::string& rightPath,
-              const Placement& placement) {
+              const Placement& placement, std::string& said) {
   if (SameDirectoryOfPaths(platform.files, leftPath, rightPath)) {
     ShowError(state, platform, code::kPathsMustDiffer);
-    return;
+    return false;
   }
   SideReads reads;
-  reads.Start(platform.files, leftPath, rightPath);
+  reads.Start(platform.files, leftPath, rightPath, state.treeView);
+  if (state.treeView && !AwaitReads(state, platform, reads)) {
+    said = "Reading stopped: nothing changed";
+    return false;
+  }
   DirList left;
   DirList right;
   left.path = leftPath;
@@ -77,11 +92,16 @@ void ShowPair(ProgramState& state, Platform& platform, Selection& selection,
   const ReadResult leftResult = reads.Take(Side::kLeft, left);
   const ReadResult rightResult = reads.Take(Side::kRight, right);
   if (!Usable(state, platform, leftResult, left) || !Usable(state, platform, rightResult, right)) {
-    return;
+    return false;
   }
 
+  // Marks stay with the names of their directory, kept while it is not shown.
+  LeaveMarks(state.marksLeftBehind[0], state.left);
+  LeaveMarks(state.marksLeftBehind[1], state.right);
   state.left = std::move(left);
   state.right = std::move(right);
+  TakeBackMarks(state.marksLeftBehind[0], state.left);
+  TakeBackMarks(state.marksLeftBehind[1], state.right);
   state.comparisons.ForgetAll();
   PairRows(state);
   const std::size_t count = state.rows.size();
@@ -98,12 +118,14 @@ void ShowPair(ProgramState& state, Platform& platform, Selection& selection,
   DrawFrame(state);
   DrawList(state);
   ShowCounts(state, platform);
-  if (!selection.barOn) return;
+  said = UnreadText(state);
+  if (!selection.barOn) return true;
   selection.row = kFirstListRow + static_cast<int>(
                                       count > 0 ? barIndex - state.view.first : 0);
   selection.slot = SlotAtRowOf(state, state.layout.SideAt(selection.column), selection.row);
   PaintBar(state, selection.column, selection.row);
   ShowSafety(state);
+  return true;
 }
 
 // The name of the paired row under the bar; empty when the bar is on no row.
@@ -115,43 +137,61 @@ std::string NameUnderBar(const ProgramState& state, const Selection& selection) 
 
 }  // namespace
 
-void EnterPair(ProgramState& state, Platform& platform, Selection& selection) {
+std::string EnterPair(ProgramState& state, Platform& platform, Selection& selection) {
   const Side side = state.layout.SideAt(selection.column);
-  if (!ShowsEntry(state, side, selection.row)) return;
+  if (!ShowsEntry(state, side, selection.row)) return {};
   const DirEntry& entry = state.List(side)[state.rows[RowIndexAt(state, selection.row)].Of(side)];
-  if (!attr::IsDirectory(entry.attr)) return;
+  if (!attr::IsDirectory(entry.attr)) return {};
   const std::string name(entry.name);
-  if (name == ".") return;
-  if (name == "..") {
-    LeavePair(state, platform, selection);
-    return;
-  }
+  if (name == ".") return {};
+  if (name == "..") return LeavePair(state, platform, selection);
   auto inside = [&name](const std::string& path) {
     return DirectoryPart(path) + name + "/" + NamePart(path);
   };
+  std::string said;
   ShowPair(state, platform, selection, inside(state.left.path), inside(state.right.path),
-           Placement{"", 0, false});
+           Placement{"", 0, false}, said);
+  return said;
 }
 
-void LeavePair(ProgramState& state, Platform& platform, Selection& selection) {
+std::string LeavePair(ProgramState& state, Platform& platform, Selection& selection) {
   const std::string leftDirectory = DirectoryPart(state.left.path);
   const std::string rightDirectory = DirectoryPart(state.right.path);
-  if (leftDirectory == "/" || rightDirectory == "/") return;
+  if (leftDirectory == "/" || rightDirectory == "/") return {};
   auto parent = [](const std::string& path) {
     const std::string directory = DirectoryPart(path);
     return DirectoryPart(directory.substr(0, directory.size() - 1)) + NamePart(path);
   };
   const Side side = selection.barOn ? state.layout.SideAt(selection.column) : Side::kLeft;
   const std::string cameFrom = LastComponent(DirectoryPart(state.List(side).path));
+  std::string said;
   ShowPair(state, platform, selection, parent(state.left.path), parent(state.right.path),
-           Placement{cameFrom, 0, true});
+           Placement{cameFrom, 0, true}, said);
+  return said;
 }
 
-void ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection) {
+std::string ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection) {
   const std::string leftPath = state.left.path;
   const std::string rightPath = state.right.path;
+  std::string said;
   ShowPair(state, platform, selection, leftPath, rightPath,
-           Placement{NameUnderBar(state, selection), state.view.first, false});
+           Placement{NameUnderBar(state, selection), state.view.first, false}, said);
+  return said;
+}
+
+std::string SwitchTreeView(ProgramState& state, Platform& platform, Selection& selection) {
+  std::string barName = NameUnderBar(state, selection);
+  // Back in the directories the bar goes to the one that holds its entry.
+  if (state.treeView) barName = barName.substr(0, barName.find('/'));
+  state.treeView = !state.treeView;
+  const std::string leftPath = state.left.path;
+  const std::string rightPath = state.right.path;
+  std::string said;
+  if (!ShowPair(state, platform, selection, leftPath, rightPath, Placement{barName, 0, true},
+                said)) {
+    state.treeView = !state.treeView;
+  }
+  return said;
 }
 
 }  // namespace sidewise

@@ -14,6 +14,7 @@
 #include "app/input.h"
 #include "app/link_dump.h"
 #include "app/many_commands.h"
+#include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
 #include "printing/print_command.h"
@@ -67,7 +68,13 @@ void LiftBarForGood(Loop& loop) {
   Selection& selection = loop.selection;
   ProgramState& state = loop.state;
   selection.barOn = false;
-  const std::uint8_t attr = loop.BarRowShown() ? state.colours.normalAttr : state.colours.listAttr;
+  const bool shown = loop.BarRowShown();
+  const Side side = loop.BarSide();
+  const bool marked =
+      shown && state.List(side)[state.rows[RowIndexAt(state, selection.row)].Of(side)].marked;
+  const std::uint8_t attr = !shown  ? state.colours.listAttr
+                            : marked ? state.colours.markedAttr
+                                     : state.colours.normalAttr;
   const Layout& layout = state.layout;
   state.screen.PaintAttr(selection.column, selection.row, layout.columnWidth, attr);
   state.screen.MoveCursor(layout.safetyColumn, layout.safetyRow);
@@ -102,11 +109,14 @@ void Transfer(Loop& loop, bool move, bool ask) {
     Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, false, ask));
     return;
   }
+  // Directories made on the way show once both sides are read again.
+  const bool wayMissing = WayMissing(loop.state, loop.platform, loop.selection);
   if (move) {
     MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   } else {
     CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
   }
+  if (wayMissing) Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
 }
 
 void OnCopy(Loop& loop) { Transfer(loop, false, true); }
@@ -124,8 +134,14 @@ void OnDelete(Loop& loop) {
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
   if (loop.BarRowShown()) {
-    RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
-                  loop.BarSide());
+    const DirList& list = loop.state.List(loop.BarSide());
+    const bool directory = attr::IsDirectory(list[loop.selection.slot].attr);
+    if (RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
+                      loop.BarSide()) &&
+        directory && loop.state.treeView) {
+      // The paths of everything below the directory changed with it.
+      Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+    }
   } else {
     ShowError(loop.state, loop.platform, code::kNothingToRename);
   }
@@ -291,9 +307,29 @@ void OnEnter(Loop& loop) {
   }
 }
 
-void OnEnterPair(Loop& loop) { EnterPair(loop.state, loop.platform, loop.selection); }
-void OnLeavePair(Loop& loop) { LeavePair(loop.state, loop.platform, loop.selection); }
-void OnReadAgain(Loop& loop) { ReadPairAgain(loop.state, loop.platform, loop.selection); }
+// Space, "+" and "-": the marks of the bar's entry, of every newer entry of
+// its side, of none.
+void OnMark(Loop& loop) {
+  ToggleMark(loop.state, loop.BarSide(), loop.selection.row);
+  OnDown(loop);
+}
+void OnMarkNewer(Loop& loop) {
+  MarkEveryNewer(loop.state, loop.BarSide());
+  PaintTheBar(loop);
+}
+void OnClearMarks(Loop& loop) {
+  ClearEveryMark(loop.state);
+  if (loop.selection.barOn) PaintTheBar(loop);
+}
+
+void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform, loop.selection)); }
+void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform, loop.selection)); }
+void OnReadAgain(Loop& loop) {
+  Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+}
+void OnTreeView(Loop& loop) {
+  Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection));
+}
 
 // One row of the dispatch table: the key codes, whether the bar must be shown
 // for the key to act, and the action.
@@ -303,7 +339,7 @@ struct Binding {
   void (*action)(Loop&);
 };
 
-constexpr std::array<Binding, 26> kBindings{{
+constexpr std::array<Binding, 30> kBindings{{
     {{key::kEnter, 0, 0}, true, OnEnter},
     {{'C', 'c', 0}, true, OnCopy},
     {{'D', 'd', 0}, true, OnDelete},
@@ -330,6 +366,10 @@ constexpr std::array<Binding, 26> kBindings{{
     {{key::kCtrlPgDn, 'O', 'o'}, true, OnEnterPair},
     {{key::kCtrlPgUp, key::kBackspace, 0}, false, OnLeavePair},
     {{key::kCtrlR, 0, 0}, false, OnReadAgain},
+    {{' ', 0, 0}, true, OnMark},
+    {{'+', 0, 0}, true, OnMarkNewer},
+    {{'-', 0, 0}, false, OnClearMarks},
+    {{'T', 't', 0}, false, OnTreeView},
 }};
 
 void Dispatch(Loop& loop, int keyCode) {

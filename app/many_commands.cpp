@@ -84,6 +84,20 @@ bool DirectoryUnderBar(const ProgramState& state, const Selection& selection) {
   return attr::IsDirectory(entry.attr) && entry.name != "." && entry.name != "..";
 }
 
+bool WayMissing(const ProgramState& state, Platform& platform, const Selection& selection) {
+  const Side side = state.layout.SideAt(selection.column);
+  if (!selection.barOn || !ShowsEntry(state, side, selection.row)) return false;
+  const DirList& to = state.List(OtherSide(side));
+  if (to.noDirectory) return true;
+  const std::string name(state.List(side)[SlotAtRowOf(state, side, selection.row)].name);
+  const std::string::size_type slash = name.rfind('/');
+  if (slash == std::string::npos) return false;
+  FileIdentity parent;
+  return platform.files.Identify(DirectoryPart(to.path) + name.substr(0, slash), parent) ==
+             code::kOk &&
+         !parent.exists;
+}
+
 std::string SizeInWords(std::int64_t bytes) {
   char text[32];
   const auto value = static_cast<double>(bytes);
@@ -175,8 +189,8 @@ std::string TransferMany(ProgramState& state, Platform& platform, Selection& sel
   for (std::size_t k = 0; k < slots.size(); ++k) {
     if (summary.sources[k] == SourceResult::kDone) from[slots[k]].marked = false;
   }
-  ReadPairAgain(state, platform, selection);
-  return TransferSummaryText(summary, move);
+  const std::string read = ReadPairAgain(state, platform, selection);
+  return TransferSummaryText(summary, move) + (read.empty() ? "" : "; " + read);
 }
 
 std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& selection, bool ask) {
@@ -201,8 +215,8 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& sel
   }
   const DeleteSummary summary = DeleteMany(platform.files, list, side, slots);
   for (const Slot slot : summary.done) list[slot].marked = false;
-  ReadPairAgain(state, platform, selection);
-  return DeleteSummaryText(summary);
+  const std::string read = ReadPairAgain(state, platform, selection);
+  return DeleteSummaryText(summary) + (read.empty() ? "" : "; " + read);
 }
 
 }  // namespace sidewise

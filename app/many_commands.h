@@ -18,6 +18,11 @@ namespace sidewise {
 // True when the bar's entry is a directory other than "." and "..".
 [[nodiscard]] bool DirectoryUnderBar(const ProgramState& state, const Selection& selection);
 
+// True when a copy of the bar's entry makes directories on its way: the
+// other side shows "NO DIRECTORY", or lacks the directory of a tree row.
+[[nodiscard]] bool WayMissing(const ProgramState& state, Platform& platform,
+                              const Selection& selection);
+
 // Copies (or moves) the marked entries of the bar's side, or, with `marked`
 // false, the directory under the bar (whose Safety question the key asked).
 // `ask` false: the options menu's command, without the Safety question. The

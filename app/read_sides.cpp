@@ -1,32 +1,57 @@
 #include "app/read_sides.h"
 
+#include "app/detail_line.h"
 #include "dirmodel/orders.h"
+#include "dirmodel/read_tree.h"
+#include "platform/event_reader.h"
 #include "ui/messages.h"
 
 namespace sidewise {
 
-void SideReads::Run(Read& read, Files& files, const std::stop_token& stop) {
+void SideReads::Fill(Read& read, Files& files, const std::stop_token& stop) {
+  if (trees_) {
+    read.result = ReadTree(files, read.list, read.entriesRead, stop);
+    return;
+  }
   try {
     read.counted = files.CountNames(read.list.path);
   } catch (...) {
     read.counted = 0;  // the read that follows reports what went wrong
   }
   counted_.arrive_and_wait();
+  // A side that needs more (renames free names for further copies) grows
+  // its table when an entry is added.
+  ReserveRoom(read.list, left_.counted + right_.counted + 2);
+  read.result = ReadDirectory(files, read.list, stop);
+}
+
+void SideReads::Run(Read& read, Files& files, const std::stop_token& stop) {
   try {
-    // A side that needs more (renames free names for further copies) grows
-    // its table when an entry is added.
-    ReserveRoom(read.list, left_.counted + right_.counted + 2);
-    read.result = ReadDirectory(files, read.list, stop);
+    Fill(read, files, stop);
     read.list.count = read.result.count;
-    if (stop.stop_requested()) return;
-    SortEntries(read.list, 1, read.list.count, SortKey::kName);
-    LinkInOrder(read.list, read.list.count);
+    if (!stop.stop_requested()) {
+      SortEntries(read.list, 1, read.list.count, SortKey::kName);
+      LinkInOrder(read.list, read.list.count);
+    }
   } catch (...) {
     read.failure = std::current_exception();
   }
+  {
+    const std::lock_guard lock(endedLock_);
+    ++endedReads_;
+  }
+  ended_.notify_all();
 }
 
-void SideReads::Start(Files& files, const std::string& leftPath, const std::string& rightPath) {
+bool SideReads::WaitFor(int milliseconds) {
+  std::unique_lock lock(endedLock_);
+  return ended_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                         [this] { return endedReads_ == 2; });
+}
+
+void SideReads::Start(Files& files, const std::string& leftPath, const std::string& rightPath,
+                      bool trees) {
+  trees_ = trees;
   for (Read* read : {&left_, &right_}) {
     ClearList(read->list);
     read->list.path = read == &left_ ? leftPath : rightPath;
@@ -75,8 +100,41 @@ bool TakeSide(ProgramState& state, Platform& platform, SideReads& reads, Side si
 
 }  // namespace
 
+bool AwaitReads(ProgramState& state, Platform& platform, SideReads& reads) {
+  // The clock counts 18.2 ticks a second: 9 ticks are half a second.
+  constexpr std::uint32_t kShowAfterTicks = 9;
+  constexpr int kLookEveryMilliseconds = 55;
+  const std::uint32_t start = platform.clock.Ticks();
+  bool shown = false;
+  while (!reads.WaitFor(kLookEveryMilliseconds)) {
+    const std::uint32_t now = platform.clock.Ticks();
+    if (now >= start && now - start < kShowAfterTicks) continue;  // it rolls over at midnight
+    const auto entries = static_cast<std::int64_t>(reads.EntriesRead());
+    WriteDetailRow(state, "Reading: " + WithThousands(entries) + " entries  (Esc stops)");
+    platform.display.Flush();
+    shown = true;
+    if (EscTyped(platform.events)) {
+      reads.Stop(Side::kLeft);
+      reads.Stop(Side::kRight);
+      while (!reads.WaitFor(kLookEveryMilliseconds)) {}
+      WriteDetailRow(state, "");
+      return false;
+    }
+  }
+  if (shown) WriteDetailRow(state, "");
+  return true;
+}
+
 void ReadSides(ProgramState& state, Platform& platform, SideReads& reads) {
-  if (!reads.Started()) reads.Start(platform.files, state.left.path, state.right.path);
+  if (!reads.Started()) {
+    reads.Start(platform.files, state.left.path, state.right.path, state.treeView);
+  }
+  if (state.treeView && !AwaitReads(state, platform, reads)) {
+    state.treeView = false;
+    SideReads directories;
+    ReadSides(state, platform, directories);
+    return;
+  }
   if (!TakeSide(state, platform, reads, Side::kLeft)) return;
   (void)TakeSide(state, platform, reads, Side::kRight);
 }

@@ -2,9 +2,12 @@
 // Reading both sides' directories at once, a thread for each side, then
 // sorting and linking them by name. Leaves its outcome in startError.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -15,14 +18,16 @@ namespace sidewise {
 
 // The reads of both sides, each in a thread of its own that reads, sorts and
 // links a table of its own; nothing else touches that table until the read
-// is waited for, so the tables need no lock. Both first count their names,
-// so that each table is sized once: for what its side holds, what copies
-// from the other side can add, and the sentinels.
+// is waited for, so the tables need no lock. A read of the directories first
+// counts their names, so that each table is sized once: for what its side
+// holds, what copies from the other side can add, and the sentinels; a read
+// of the trees (the tree view) sizes each table for what it read.
 class SideReads {
  public:
   // Starts reading both paths through the file services (which both threads
-  // use); once only.
-  void Start(Files& files, const std::string& leftPath, const std::string& rightPath);
+  // use), their directories or their whole trees; once only.
+  void Start(Files& files, const std::string& leftPath, const std::string& rightPath,
+             bool trees = false);
   [[nodiscard]] bool Started() const { return started_; }
   // Waits for one side's read and hands over its table (the path stays the
   // list's own); rethrows what the read threw.
@@ -31,6 +36,13 @@ class SideReads {
   void Stop(Side side) { Of(side).thread.request_stop(); }
   // Stops a side's read, waits for it and drops its table.
   void Abandon(Side side);
+  // Waits at most that long for both reads to end; true when both have.
+  [[nodiscard]] bool WaitFor(int milliseconds);
+  // The entries both reads of the trees have read so far.
+  [[nodiscard]] std::size_t EntriesRead() const {
+    return left_.entriesRead.load(std::memory_order_relaxed) +
+           right_.entriesRead.load(std::memory_order_relaxed);
+  }
 
  private:
   struct Read {
@@ -38,19 +50,30 @@ class SideReads {
     DirList list;
     ReadResult result;
     std::exception_ptr failure;
+    std::atomic<std::size_t> entriesRead{0};
     std::jthread thread;  // last: joined before the table it fills goes
   };
   Read& Of(Side side) { return side == Side::kLeft ? left_ : right_; }
   void Run(Read& read, Files& files, const std::stop_token& stop);
+  void Fill(Read& read, Files& files, const std::stop_token& stop);
 
   std::latch counted_{2};  // both sides have counted their names
+  bool trees_ = false;
+  std::mutex endedLock_;
+  std::condition_variable ended_;
+  int endedReads_ = 0;  // the reads that have ended, under endedLock_
   Read left_;
   Read right_;
   bool started_ = false;
 };
 
-// Waits for both reads (starting them first when the paths' prompt did not)
-// and shows the first failure, the left side's first.
+// Waits for both reads. One that takes longer than half a second tells the
+// entries read so far on the detail row, and Esc stops both reads: false then.
+[[nodiscard]] bool AwaitReads(ProgramState& state, Platform& platform, SideReads& reads);
+
+// Waits for both reads (starting them first when the paths' prompt did not,
+// of the trees in the tree view) and shows the first failure, the left
+// side's first. A read of the trees that Esc stops gives the directories.
 void ReadSides(ProgramState& state, Platform& platform, SideReads& reads);
 // Starts both reads and waits for them.
 void ReadSides(ProgramState& state, Platform& platform);

@@ -33,13 +33,16 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   state.view = ListWindow{};
   state.safety = true;
   state.startError = 0;
+  state.treeView = state.settings.startInTree;
   ClearList(state.left);
   ClearList(state.right);
 
   // Both sides are read while the title shows.
   SideReads reads;
   AcquirePaths(state, platform, paths,
-               [&] { reads.Start(platform.files, state.left.path, state.right.path); });
+               [&] {
+                 reads.Start(platform.files, state.left.path, state.right.path, state.treeView);
+               });
   if (state.startError == 0) ReadSides(state, platform, reads);
   if (state.startError == 0) {
     DrawFrame(state);

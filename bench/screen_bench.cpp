@@ -7,7 +7,8 @@
 //  - the CPU time of one key (Down, PgDn, End, with the bar off and on) over two
 //    sides of 1,000,000 entries, in memory at 200 x 60, against the same key over
 //    two sides of 10,000 entries (goal: under 1 ms a key, and no key's cost grows
-//    with the entries), also with the bar on a side that holds two names only;
+//    with the entries), also with the bar on a side that holds two names only
+//    and with a tenth of the entries marked;
 //  - the memory of the paired rows, in bytes a row (goal: at most 16).
 //
 //   screen_bench [ROUNDS]
@@ -25,6 +26,7 @@
 
 #include "app/input.h"
 #include "app/main_loop.h"
+#include "dirmodel/marks.h"
 #include "bench/null_platform.h"
 #include "screen/program_state.h"
 #include "screen/view.h"
@@ -126,7 +128,7 @@ void FillSide(sidewise::DirList& list, int entries, bool left, bool sparse = fal
 }
 
 struct KeyCosts {
-  double down, pageDown, end, barDown, barPageDown, barEnd, sparseDown, sparseUp;
+  double down, pageDown, end, barDown, barPageDown, barEnd, sparseDown, sparseUp, markedDown;
   double bytesPerRow;
 };
 
@@ -166,6 +168,11 @@ KeyCosts CostsOver(int entries) {
     sidewise::HandleKey(state, platform, selection, k::kHome);
     sidewise::HandleKey(state, platform, selection, k::kEnd);
   }, 500) / 2;
+  // With every tenth entry of the left side marked, the detail line counts them.
+  for (sidewise::Slot s = 1; s <= state.left.count; s += 10) sidewise::SetMarked(state.left, s, true);
+  sidewise::HandleKey(state, platform, selection, k::kHome);
+  costs.markedDown = MicrosPerKey(key(k::kDown), 2000);
+  sidewise::ClearMarks(state.left);
   // The bar on the right half of the middle of a side that holds only its
   // first and last names: every row's entry is far away.
   FillSide(state.right, entries, false, true);
@@ -219,6 +226,7 @@ int main(int argc, char** argv) {
       {"End", &KeyCosts::end},           {"Down, bar on", &KeyCosts::barDown},
       {"PgDn, bar on", &KeyCosts::barPageDown}, {"End, bar on", &KeyCosts::barEnd},
       {"Down, sparse", &KeyCosts::sparseDown},  {"Up, sparse", &KeyCosts::sparseUp},
+      {"Down, marks", &KeyCosts::markedDown},
   };
   for (const auto& key : keys) {
     const double big = large.*key.cost;

@@ -25,20 +25,20 @@
 #include <vector>
 
 #include "app/read_sides.h"
+#include "bench/run_figures.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using sidewise::bench::Clock;
+using sidewise::bench::Median;
+using sidewise::bench::PeakKib;
+using sidewise::bench::Seconds;
 namespace fs = std::filesystem;
 
 constexpr double kTimeGoal = 0.5;
 constexpr double kBytesPerEntryGoal = 100.0;
 constexpr int kMemoryGoalEntries = 1000000;
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Fills a directory with empty files whose names are 12 to 20 bytes long, in
 // no order, a seventh of them hidden.
@@ -59,20 +59,6 @@ void MakeEntries(const std::string& directory, int entries, unsigned seed) {
     const int fd = ::open((directory + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) ::close(fd);
   }
-}
-
-// The peak resident memory of this process, in KiB (VmHWM).
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-  }
-  return -1;
 }
 
 // One start-up, in this process: prints the entries read and the peak memory.
@@ -119,11 +105,6 @@ double Reference(const std::string& left, const std::string& right) {
   const Clock::time_point start = Clock::now();
   if (std::system(pipeline.c_str()) != 0) std::fprintf(stderr, "reference pipeline failed\n");
   return Seconds(start);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // Measures one size; false when a goal was missed.

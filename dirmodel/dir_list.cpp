@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dirmodel/marks.h"
 #include "platform/local_time.h"
 #include "platform/utf8.h"
 
@@ -46,6 +47,9 @@ void ClearList(DirList& list) {
   list.names = std::make_shared<NameArena>();
   list.count = 0;
   list.bytesUsed = 0;
+  list.markedCount = 0;
+  list.markedBytes = 0;
+  list.unread.clear();
 }
 
 void ReserveSlots(DirList& list, std::size_t slots) {
@@ -58,6 +62,7 @@ void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size
               std::int64_t stamp, std::uint8_t attr) {
   DirEntry& entry = list[slot];
   SetName(list, slot, name);
+  if (entry.marked) list.markedBytes += size - entry.size;
   entry.size = size;
   entry.stamp = stamp;
   entry.attr = attr;
@@ -73,6 +78,7 @@ void CopyEntryInto(DirList& destination, const DirList& source, Slot destination
                    Slot sourceSlot) {
   const DirEntry& from = source[sourceSlot];
   SetEntry(destination, destinationSlot, from.name, from.size, from.stamp, from.attr);
+  SetMarked(destination, destinationSlot, false);
 }
 
 void LinkInOrder(DirList& list, Slot n) {
@@ -133,8 +139,10 @@ Slot NewSlot(DirList& list) {
   return static_cast<Slot>(highest + 1);
 }
 
-std::string NameText(const DirEntry& entry) {
-  std::u32string shown = DisplayChars(entry.name);
+std::string NameText(const DirEntry& entry) { return NameText(entry.name.View()); }
+
+std::string NameText(std::string_view name) {
+  std::u32string shown = DisplayChars(name);
   if (shown.size() > kNameCells) {
     shown.resize(kNameCells - 1);
     shown += U'~';

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dirmodel/name_arena.h"
+#include "platform/message_code.h"
 
 namespace sidewise {
 
@@ -25,7 +26,7 @@ struct DirEntry {
   std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
   bool link = false;        // the name is a symbolic link
-  bool marked = false;      // chosen by the user for a command on many entries
+  bool marked = false;      // chosen for a command on many entries: set through SetMarked only
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
   bool deleted = false;     // out of the order; the slot may be reused
@@ -36,6 +37,13 @@ enum class Side { kLeft, kRight };
 [[nodiscard]] inline Side OtherSide(Side side) {
   return side == Side::kLeft ? Side::kRight : Side::kLeft;
 }
+
+// A directory below the side that a tree's reading listed but could not read:
+// its name (as its entry has it) and why.
+struct UnreadDirectory {
+  std::string name;
+  MessageCode code = code::kOk;
+};
 
 // One side: its path (a directory part and a name pattern), its slots, the
 // names of its entries, the number of live entries and the sum of their sizes.
@@ -49,6 +57,13 @@ struct DirList {
   // The side's directory is not there (the other side has a directory of the
   // name that was entered): the list is empty and its counts say so.
   bool noDirectory = false;
+  // The marked entries and the sum of their sizes. Kept by SetMarked
+  // (dirmodel/marks.h), the one way to change an entry's `marked`, and by
+  // SetEntry, CopyEntryInto and a removal from the list.
+  std::int32_t markedCount = 0;
+  std::int64_t markedBytes = 0;
+  // The directories of the tree below the side that could not be read.
+  std::vector<UnreadDirectory> unread;
 
   DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
   const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }
@@ -69,7 +84,8 @@ void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size
 void SetName(DirList& list, Slot slot, std::string_view name);
 
 // Copies name, size, stamp and attr from one slot into another (inode and
-// device stay: they name the file of the slot's own side).
+// device stay: they name the file of the slot's own side). The entry it makes
+// is a new file of its side: unmarked.
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot);
 
@@ -100,6 +116,7 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // The date and time are local, to the second; a stamp before 1980 shows as
 // 01/01/80 00:00:00, one after 2107 as 12/31/07 23:59:59.
 [[nodiscard]] std::string NameText(const DirEntry& entry);
+[[nodiscard]] std::string NameText(std::string_view name);
 // The name as the screen shows it in a field of `cells` cells (a character of
 // two columns in two): whole and padded when it fits, else cut before the
 // character that does not fit whole, with "~" after it.

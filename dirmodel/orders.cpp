@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "dirmodel/name_order.h"
+
 namespace sidewise {
 
 namespace {
@@ -40,6 +42,12 @@ void HoareSort(std::int64_t lo, std::int64_t hi, const KeyOf& keyOf, const Excha
   }
 }
 
+// A name as a sort key: it sorts in the name order.
+struct NameKey {
+  std::string_view text;
+  friend bool operator<(NameKey a, NameKey b) { return NameBefore(a.text, b.text); }
+};
+
 void ExchangeData(DirEntry& a, DirEntry& b) {
   std::swap(a.name, b.name);
   std::swap(a.size, b.size);
@@ -48,6 +56,7 @@ void ExchangeData(DirEntry& a, DirEntry& b) {
   std::swap(a.device, b.device);
   std::swap(a.attr, b.attr);
   std::swap(a.link, b.link);
+  std::swap(a.marked, b.marked);
   std::swap(a.deleted, b.deleted);
 }
 
@@ -58,7 +67,7 @@ void SortByKey(std::int64_t lo, std::int64_t hi, SortKey key, const EntryAt& ent
                const Exchange& exchange) {
   switch (key) {
     case SortKey::kName:
-      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).name.View(); },
+      HoareSort(lo, hi, [&](std::int64_t p) { return NameKey{entryAt(p).name.View()}; },
                 exchange);
       break;
     case SortKey::kStamp:

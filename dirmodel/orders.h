@@ -12,7 +12,7 @@ enum class SortKey { kName = 0, kStamp = 1, kSize = 2 };
 // Sorts the entries of slots lo to hi by the key (a quicksort with Hoare's
 // partition, pivot the middle slot), moving every data field and the deleted
 // flag between the slots; next and prev stay with their slots.
-// Names compare byte by byte (unsigned), stamps as whole seconds.
+// Names compare in the name order (name_order.h), stamps as whole seconds.
 void SortEntries(DirList& list, Slot lo, Slot hi, SortKey key);
 
 // The side's live entries in the order of the key, as slot numbers: the name

@@ -1,10 +1,11 @@
 #include "dirmodel/pairing.h"
 
+#include "dirmodel/name_order.h"
+
 namespace sidewise {
 
 RowKind CompareNames(std::string_view left, std::string_view right) {
-  // char_traits<char> compares as unsigned char.
-  const int order = left.compare(right);
+  const int order = CompareInNameOrder(left, right);
   if (order == 0) return RowKind::kBoth;
   return order > 0 ? RowKind::kRightOnly : RowKind::kLeftOnly;
 }

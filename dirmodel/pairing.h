@@ -10,7 +10,7 @@ namespace sidewise {
 enum class RowKind { kLeftOnly = 0, kRightOnly = 1, kBoth = 2, kNone = 3 };
 
 // Both for equal names, RightOnly when the left name is greater, LeftOnly when
-// it is smaller: byte by byte, unsigned, a prefix first.
+// it is smaller, in the name order (name_order.h).
 [[nodiscard]] RowKind CompareNames(std::string_view left, std::string_view right);
 
 // One row of the merge: which entries stand on it.

@@ -1,5 +1,6 @@
 #include "fileops/entry_on_disk.h"
 
+#include "dirmodel/marks.h"
 #include "dirmodel/read_directory.h"
 
 namespace sidewise {
@@ -21,6 +22,7 @@ void RefreshListed(DirList& list, Slot slot, const FoundEntry& found) {
 }
 
 void RemoveListed(DirList& list, Slot slot) {
+  SetMarked(list, slot, false);  // the slot may be reused for another entry
   list[slot].deleted = true;
   Unlink(list, slot);
   list.count -= 1;

@@ -20,7 +20,9 @@ namespace sidewise {
 // Deletes the entry's file (an empty directory: removes it); only the file the
 // list shows. `slot` 0: the row shows none.
 [[nodiscard]] Outcome DeleteEntry(Files& files, DirList& list, Side side, Slot slot);
-// Renames the entry in its own directory; never onto another entry.
+// Renames the entry in its own directory (a tree row's entry, "css/style.css",
+// within the directory of its path); never onto another entry. The entries
+// listed below a renamed directory keep their names: a tree is read again.
 [[nodiscard]] Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
                                   const std::string& newName);
 // Checks that the entry may go to the editor: a regular file, not only hidden

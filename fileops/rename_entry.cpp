@@ -49,20 +49,24 @@ Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
     return outcome;
   }
   const std::string oldName(list[slot].name);
+  // A tree row's entry ("css/style.css") is renamed within its directory.
+  const std::string within = oldName.substr(0, oldName.rfind('/') + 1);
+  const std::string listedName = within + newName;
   // A rename never replaces another entry nor leaves the directory.
-  if (!PlainName(oldName) || ListHolds(list, newName, slot)) {
+  if (!PlainName(oldName.substr(within.size())) || ListHolds(list, listedName, slot)) {
     outcome.message = code::kAccessDenied;
     return outcome;
   }
   const std::string directory = DirectoryPart(list.path);
-  outcome.message = files.RenameNoReplace(directory + oldName, directory + newName);
+  outcome.message = files.RenameNoReplace(directory + oldName, directory + listedName);
   if (outcome.message != code::kOk) return outcome;
 
   Unlink(list, slot);
-  SetName(list, slot, newName);
+  SetName(list, slot, listedName);
   list[slot].attr = AttrForName(list[slot].attr, newName);
   Slot place = list[0].next;
-  while (RealForward(list, place) && CompareNames(list[place].name, newName) == RowKind::kLeftOnly) {
+  while (RealForward(list, place) &&
+         CompareNames(list[place].name, listedName) == RowKind::kLeftOnly) {
     place = list[place].next;
   }
   InsertAfter(list, slot, list[place].prev);

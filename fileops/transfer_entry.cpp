@@ -94,8 +94,10 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
 
   Ends ends;
   ends.sourcePath = DirectoryPart(from.path) + std::string(entry.name);
-  ends.targetDirectory = DirectoryPart(to.path);
-  ends.targetPath = ends.targetDirectory + std::string(entry.name);
+  // A tree row's name is a path below the side: the temporary file goes
+  // beside its target.
+  ends.targetPath = DirectoryPart(to.path) + std::string(entry.name);
+  ends.targetDirectory = DirectoryPart(ends.targetPath);
 
   // Compared as files before anything is asked: a copy onto itself would
   // destroy the very file it reads.

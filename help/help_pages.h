@@ -62,6 +62,9 @@ inline constexpr std::array kHelpPage3Lines{
     HelpLine{17, "^PGUP,"},
     HelpLine{18, "BACKSPACE      -  Go Back To The Parent Directories"},
     HelpLine{19, "^R             -  Read Both Directories Again From Disk"},
+    HelpLine{20, "T              -  Show The Whole Trees, Or Only The Two Directories"},
+    HelpLine{21, "SPACE, +, -    -  Mark This Entry, Every Newer Entry Of This Side; None"},
+    HelpLine{22, "                  C, M, D Then Act On Every Marked Entry Of The Side"},
 };
 
 // The pages in order, page 1 first.

@@ -17,15 +17,21 @@ struct ColourScheme {
   std::uint8_t newerAttr;     // the newer half of such a pair
   std::uint8_t safetyOnAttr;  // "Safety ON"
   std::uint8_t unlikeAttr;    // both halves of a pair of one date whose size or contents differ
+  std::uint8_t markedAttr;    // the half of a marked entry, whatever its pair
+  std::uint8_t markedBarAttr; // the selection bar on a marked entry
 };
 
 // Monochrome shows both halves of a differing pair in reverse video, and the
 // newer one bold as well (its bright foreground), so that the pair's news shows;
 // a pair of one date that is not alike is bold and underlined (bright blue on black).
+// A marked entry is bold; the bar on it is the bar's underline, bold and
+// blinking, which no other half shows.
+// In colour a marked entry is bright yellow on black and the bar on it brown
+// (dark yellow) on the bar's light grey: colours that no pair state uses.
 inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x70,
-                                                0x70, 0x79, 0x70, 0x09};
+                                                0x70, 0x79, 0x70, 0x09, 0x0F, 0x89};
 inline constexpr ColourScheme kColourScheme{0x07, 0x79, 0x10, 0x40, 0x60, 0x74,
-                                            0x60, 0x61, 0x20, 0x5F};
+                                            0x60, 0x61, 0x20, 0x5F, 0x0E, 0x76};
 
 [[nodiscard]] inline ColourScheme SchemeFor(bool monochrome) {
   return monochrome ? kMonochromeScheme : kColourScheme;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/marks.h"
 #include "dirmodel/merged_rows.h"
 #include "dirmodel/pair_comparisons.h"
 #include "platform/message_code.h"
@@ -36,6 +37,7 @@ struct Selection {
 // Settings given on the command line or in the environment.
 struct Settings {
   bool noMouse = false;
+  bool startInTree = false;   // --tree: the tree view from the start
   std::string printerTarget;  // empty: the default printer
   std::string country;        // COUNTRY, read once at start
   DateTolerance dates;        // how far apart dates may be and still count as the same
@@ -59,6 +61,9 @@ struct ProgramState {
   PairedRows rows;   // both sides paired by name, first to last
   ListWindow view;   // which of the rows the list area shows
   bool onlyDifferences = false;  // the rows are only those that differ ("V")
+  // The sides hold the whole trees below their directories, each entry named
+  // by its path relative to its side ("T").
+  bool treeView = false;
   std::size_t allRows = 0;       // the rows of the whole merge, while only differences show
   // Counts the changes of `rows`, so that what a lookup remembers of them is
   // known to be stale; every change of `rows` goes through screen/view.cpp.
@@ -80,6 +85,8 @@ struct ProgramState {
   MessageCode startError = 0;
   Settings settings;
   PairComparisons comparisons;  // what comparing the contents of pairs found
+  // The marks of each side's directories not shown now (left, right).
+  std::array<MarksLeftBehind, 2> marksLeftBehind{};
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }

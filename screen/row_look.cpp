@@ -13,6 +13,7 @@ std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side
   const ColourScheme& colours = state.colours;
   const Slot own = row.Of(side);
   if (own == kNoEntry) return colours.listAttr;
+  if (state.List(side)[own].marked) return colours.markedAttr;
   const Slot other = row.Of(OtherSide(side));
   if (other == kNoEntry) return colours.normalAttr;
   const DirEntry& ownEntry = state.List(side)[own];
@@ -26,6 +27,12 @@ std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side
     case RowState::kFileAndDirectory: return colours.unlikeAttr;
     default: return colours.normalAttr;
   }
+}
+
+std::uint8_t BarAttrOf(const ProgramState& state, const PairedRow* row, Side side) {
+  const bool marked = row != nullptr && row->Of(side) != kNoEntry &&
+                      state.List(side)[row->Of(side)].marked;
+  return marked ? state.colours.markedBarAttr : state.colours.barAttr;
 }
 
 std::u32string DividerCells(const ProgramState& state, const PairedRow* row) {

@@ -14,10 +14,14 @@ namespace sidewise {
 // The state of the row, with the kept comparisons and the date tolerance.
 [[nodiscard]] RowState StateOf(const ProgramState& state, const PairedRow& row);
 
-// The attribute of a half of a paired row, without the bar: the pair colours
-// when the dates differ, UnlikeAttr when one date has a size or contents
-// that differ, else NormalAttr (ListAttr for an empty half).
+// The attribute of a half of a paired row, without the bar: MarkedAttr for a
+// marked entry, else the pair colours when the dates differ, UnlikeAttr when
+// one date has a size or contents that differ, else NormalAttr (ListAttr for
+// an empty half).
 [[nodiscard]] std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side);
+
+// The attribute of the bar on a half: MarkedBarAttr on a marked entry, else BarAttr.
+[[nodiscard]] std::uint8_t BarAttrOf(const ProgramState& state, const PairedRow* row, Side side);
 
 // The two divider cells of the row: "==" for a pair found the same, "<>" for
 // one found to differ, else the divider's lines.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dirmodel/name_order.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
 
@@ -68,7 +69,8 @@ void DrawRow(ProgramState& state, int row) {
 }
 
 void PaintBar(ProgramState& state, int column, int row) {
-  state.screen.PaintAttr(column, row, state.layout.columnWidth, state.colours.barAttr);
+  const std::uint8_t attr = BarAttrOf(state, RowShownAt(state, row), state.layout.SideAt(column));
+  state.screen.PaintAttr(column, row, state.layout.columnWidth, attr);
 }
 
 void LiftBar(ProgramState& state, int column, int row) {
@@ -106,8 +108,8 @@ Slot SlotAtRowOf(const ProgramState& state, Side side, int row) {
   const DirList& list = state.List(side);
   const std::string_view name = NameOfRow(state.left, state.right, rows[index]);
   Slot slot = found;
-  while (slot != 0 && !(list[slot].name < name)) slot = list[slot].prev;
-  while (RealForward(list, list[slot].next) && list[list[slot].next].name < name) {
+  while (slot != 0 && !NameBefore(list[slot].name, name)) slot = list[slot].prev;
+  while (RealForward(list, list[slot].next) && NameBefore(list[list[slot].next].name, name)) {
     slot = list[slot].next;
   }
   return slot;

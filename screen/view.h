@@ -24,7 +24,7 @@ void DrawList(ProgramState& state);
 // Draws one list row (both halves, their colours; no bar).
 void DrawRow(ProgramState& state, int row);
 
-// Paints the half's cells of the row in BarAttr.
+// Paints the half's cells of the row in the bar's attribute (BarAttrOf).
 void PaintBar(ProgramState& state, int column, int row);
 
 // Gives the bar's cells at (column, row) back their own look: the row's

@@ -21,7 +21,7 @@ _sidewise() {
   done
 
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--help --version --no-mouse --printer= --time-tolerance= --ignore-hour-shift --' -- "$cur"))
+    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

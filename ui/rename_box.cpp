@@ -25,7 +25,7 @@ using keychar::kEsc;
 }  // namespace
 
 std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
-                                      const DirEntry& entry) {
+                                      std::string_view currentName) {
   ClassicArea area(state, platform, Edge::kTop);
   Screen& screen = state.screen;
   const ColourScheme& colours = state.colours;
@@ -37,7 +37,7 @@ std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
   const std::uint8_t textAttr = screen.CurrentAttr();
   screen.SetCurrentAttr(colours.normalAttr);
   screen.MoveCursor(kLabelColumn, kCurrentRow);
-  screen.WriteText("CURRENT NAME: " + NameText(entry));
+  screen.WriteText("CURRENT NAME: " + NameText(currentName));
   screen.MoveCursor(kLabelColumn, kNewRow);
   screen.WriteText("NEW NAME:");
   screen.SetCurrentAttr(textAttr);

@@ -3,14 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/program_state.h"
 
 namespace sidewise {
 
-// Shows the box over the view and returns the name typed, or nothing when the
-// user left with Esc; the cells under the box are given back.
+// Shows the box over the view with the entry's current name (the last part of
+// a tree row's path) and returns the name typed, or nothing when the user
+// left with Esc; the cells under the box are given back.
 [[nodiscard]] std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
-                                                    const DirEntry& entry);
+                                                    std::string_view currentName);
 
 }  // namespace sidewise

@@ -1,9 +1,8 @@
 #pragma once
 // The file services on a POSIX host.
 
-#include <string_view>
-
 #include "platform/files.h"
+#include "platform/name_pattern.h"
 #include "platform/posix/copy_bytes.h"
 
 namespace sidewise {
@@ -73,10 +72,5 @@ class PosixFiles : public Files {
   KernelCopy kernelCopy_;
   int namesUnnamed_ = -1;  // whether an unnamed file can be named here: unknown, no, yes
 };
-
-// True when a name matches a search pattern: "*" any run of characters, "?"
-// one character, everything else itself (case counts); a pattern ending in
-// ".*" also matches the name without an extension, so "*.*" matches every name.
-[[nodiscard]] bool NameMatches(std::string_view pattern, std::string_view name);
 
 }  // namespace sidewise

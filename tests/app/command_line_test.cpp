@@ -54,9 +54,10 @@ TEST(CommandLine, TakesTheDateToleranceAndRefusesABadOneWithItsReason) {
 
 TEST(CommandLine, OptionsEndAtTwoDashesAndTheOtherWordsArePaths) {
   const CommandLine line = ParseCommandLine(
-      {"left", "--no-mouse", "--printer=|lp -d raw", "--", "--time-tolerance=2", "-x"});
+      {"left", "--no-mouse", "--tree", "--printer=|lp -d raw", "--", "--time-tolerance=2", "-x"});
   EXPECT_EQ(line.error, "");
   EXPECT_TRUE(line.settings.noMouse);
+  EXPECT_TRUE(line.settings.startInTree);
   EXPECT_EQ(line.settings.printerTarget, "|lp -d raw");
   EXPECT_EQ(line.settings.dates, DateTolerance{});
   EXPECT_EQ(line.paths, (std::vector<std::string>{"left", "--time-tolerance=2", "-x"}));

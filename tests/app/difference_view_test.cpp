@@ -21,11 +21,7 @@ struct FilteredSides {
   Selection selection;
 
   FilteredSides() {
-    for (int i = 1; i <= 30; ++i) {
-      const std::string name = (i < 10 ? "E0" : "E") + std::to_string(i);
-      sides.Put(Side::kLeft, name, "same");
-      sides.Put(Side::kRight, name, "same");
-    }
+    PutEqualPairs(sides, 30);
     sides.Put(Side::kLeft, "E05B", "newer", kNewTime);
     sides.Put(Side::kRight, "E05B", "older");
     sides.Put(Side::kLeft, "E12H", "alone");

@@ -114,6 +114,22 @@ TEST(ManyCommands, MarkedFilesAreCopiedWithOneQuestionForTheTakenTargetsAndEachA
   }
 }
 
+TEST(ManyCommands, TheMarksOfTheEntriesDoneAreClearedAndAFailedOneStaysMarked) {
+  Batch b;
+  for (const char* name : {"a", "b", "c"}) b.sides.Put(Side::kLeft, name, name);
+  fs::create_directories(b.sides.Path(Side::kRight, "b"));  // no file can take its name
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, "a");
+  b.Mark(Side::kLeft, {"a", "b", "c"});
+  b.Keys({'C'});
+  EXPECT_EQ(b.DetailRow(), "copied 2, skipped 0, failed 1: TARGET IS A DIRECTORY (b)");
+  std::vector<std::string> marked;
+  for (const Slot slot : MarkedSlots(b.state.left)) marked.emplace_back(b.state.left[slot].name);
+  EXPECT_EQ(marked, std::vector<std::string>{"b"});
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "c")), "c");
+}
+
 TEST(ManyCommands, EscAtTheQuestionForTheTargetsOrNoAtTheWarningDoesNothing) {
   for (const char* keys : {"n", "y\x1b"}) {
     SCOPED_TRACE(keys);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "dirmodel/name_order.h"
 #include "dirmodel/orders.h"
 
 namespace sidewise {
@@ -64,6 +65,14 @@ TEST(Merge, PairsEqualNamesOnOneRowAndListsTheUnionInOrder) {
       {{".", "..", "-x", "a"}, {"..", ".", "b"},
        {{"-x", ""}, {".", "."}, {"..", ".."}, {"a", ""}, {"", "b"}}},
       {{"a", "A"}, {"A"}, {{"A", "A"}, {"a", ""}}},
+      // Tree rows: a directory, then everything below it, then the names
+      // that only begin like it ("/" ranks below every other byte).
+      {{"a.b", "a", "a-b", "a/b", "a/b/c"}, {"a/b", "a-b", "a", "a/c"},
+       {{"a", "a"}, {"a/b", "a/b"}, {"a/b/c", ""}, {"", "a/c"}, {"a-b", "a-b"}, {"a.b", ""}}},
+      // A subtree on one side only stays whole between its neighbours.
+      {{"css", "css/x", "css/y/z", "index"}, {"css", "index", "index/q"},
+       {{"css", "css"}, {"css/x", ""}, {"css/y/z", ""}, {"index", "index"}, {"", "index/q"}}},
+      {{"b", "b!"}, {"b/", "b!/c"}, {{"b", ""}, {"", "b/"}, {"b!", ""}, {"", "b!/c"}}},
   };
   for (const Case& c : cases) {
     const DirList left = ListOf(c.left);
@@ -92,7 +101,7 @@ TEST(Merge, GivesTheSameRowsDownwardAndUpwardForRandomSides) {
     for (std::size_t i = 1; i < down.size(); ++i) {
       const std::string& a = down[i - 1].first.empty() ? down[i - 1].second : down[i - 1].first;
       const std::string& b = down[i].first.empty() ? down[i].second : down[i].first;
-      EXPECT_LT(a, b);
+      EXPECT_TRUE(NameBefore(a, b)) << a << " before " << b;
     }
   }
 }

@@ -48,7 +48,8 @@ std::set<std::string> KeyWords(std::string_view text) {
   std::set<std::string> words;
   std::string word;
   for (const char ch : text) {
-    const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' || ch == '=';
+    const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' ||
+                      ch == '=' || ch == '-';
     if (part) {
       word += ch;
     } else if (!word.empty()) {
@@ -113,13 +114,13 @@ KeyList ManualSubsection(const std::string& heading) {
 }
 
 // The keys of the help pages: what each line that names keys gives before its
-// " - ", split at the commas.
+// "  -  " (so that "-" may be a key), split at the commas.
 KeyList HelpPageKeys() {
   KeyList list{"the help pages (help/help_pages.h)", {}};
   for (const HelpPage& page : kHelpPages) {
     for (const HelpLine& line : page.lines) {
       if (line.text.starts_with(" ")) continue;  // a line that goes on with the one above
-      std::string keys(line.text.substr(0, line.text.find(" - ")));
+      std::string keys(line.text.substr(0, line.text.find("  -  ")));
       std::istringstream parts(keys);
       for (std::string part; std::getline(parts, part, ',');) {
         const std::size_t first = part.find_first_not_of(' ');
@@ -160,6 +161,9 @@ const std::map<int, KeyName>& MainKeyNames() {
         {key::kCtrlPgUp, {"Ctrl+PgUp", "^PGUP"}},
         {key::kBackspace, {"Backspace", "BACKSPACE"}},
         {key::kCtrlR, {"Ctrl+R", "^R"}},
+        {' ', {"Space", "SPACE"}},
+        {'+', {"+", "+"}},
+        {'-', {"-", "-"}},
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const std::string name(1, letter);

@@ -14,6 +14,8 @@ inline constexpr std::uint8_t kNormal = 0x07;  // a list half of one entry
 inline constexpr std::uint8_t kNewer = 0x61;   // the newer half of a pair
 inline constexpr std::uint8_t kOlder = 0x60;   // the older half of a pair
 inline constexpr std::uint8_t kUnlike = 0x5F;  // a pair of one date that differs
+inline constexpr std::uint8_t kMarked = 0x0E;     // a marked entry
+inline constexpr std::uint8_t kMarkedBar = 0x76;  // the bar on a marked entry
 
 // The characters of `count` cells from (column, row); a character outside
 // ASCII (a box line) reads as "#".

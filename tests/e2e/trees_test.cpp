@@ -72,5 +72,35 @@ TEST(Trees, EntersRereadsAndLeavesAPairOfSubdirectories) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(Trees, StartsInTheTreeViewAndTSwitchesToTheDirectoriesAndBack) {
+  testing::TempTree tree;
+  tree.File("left/a/b.txt", "b");
+  tree.File("left/a-b", "x");
+  tree.File("right/a/b.txt", "b");
+  tree.File("right/a/c/d.txt", "d");
+  tree.File("right/a.b", "y");
+  PtyTerm term({.args = {"--tree", tree.Path("left"), tree.Path("right")}});
+  // Rows: a, a/b.txt, a/c, a/c/d.txt, a-b, a.b; no "." nor "..".
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 1, 6, 12) == "a           " && Cells(term, 42, 6, 12) == "a           " &&
+           Cells(term, 1, 7, 7) == "a/b.txt" && Cells(term, 42, 8, 3) == "a/c" &&
+           Cells(term, 42, 9, 9) == "a/c/d.txt" && Cells(term, 1, 10, 3) == "a-b" &&
+           Cells(term, 42, 11, 3) == "a.b";
+  })) << term.Screen();
+  EXPECT_EQ(Cells(term, 1, 8, 12), std::string(12, ' ')) << term.Screen();
+
+  term.Char('t');
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 1, 6, 2) == ". " && Cells(term, 1, 8, 3) == "a  " &&
+           Cells(term, 1, 9, 3) == "a-b";
+  })) << term.Screen();
+  term.Char('T');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 42, 9, 9) == "a/c/d.txt"; }))
+      << term.Screen();
+
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace sidewise::e2e

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/name_order.h"
 #include "platform/files.h"
 
 namespace sidewise::testing {
@@ -39,7 +40,7 @@ struct EntrySpec {
 inline void FillList(DirList& list, std::vector<EntrySpec> entries, const std::string& path,
                      std::size_t spare = 8) {
   std::sort(entries.begin(), entries.end(),
-            [](const EntrySpec& a, const EntrySpec& b) { return a.name < b.name; });
+            [](const EntrySpec& a, const EntrySpec& b) { return NameBefore(a.name, b.name); });
   ClearList(list);
   list.path = path;
   ReserveSlots(list, entries.size() + 2 + spare);

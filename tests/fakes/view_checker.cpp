@@ -82,9 +82,11 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
         attr = (side == Side::kLeft) == leftNewer ? colours.newerAttr : colours.olderAttr;
       }
       if (slot != kNoEntry && unlike) attr = colours.unlikeAttr;
+      const bool marked = slot != kNoEntry && state.List(side)[slot].marked;
+      if (marked) attr = colours.markedAttr;
       if (bar != nullptr && bar->barOn && bar->row == row &&
           layout.SideAt(bar->column) == side) {
-        attr = colours.barAttr;
+        attr = marked ? colours.markedBarAttr : colours.barAttr;
       }
       EXPECT_TRUE(program.AttrRun(column, row, width, attr))
           << "column " << column << " wants attribute " << int{attr} << ", has "

@@ -17,8 +17,9 @@ namespace sidewise::testing {
 // How many paired rows lie above the page.
 [[nodiscard]] int RowsAbove(const ProgramState& state);
 
-// Checks the paired rows, the window and the list rows on screen; the
-// bar's cells, when given and shown, must be in BarAttr.
+// Checks the paired rows, the window and the list rows on screen (a marked
+// entry in MarkedAttr); the bar's cells, when given and shown, must be in
+// BarAttr (MarkedBarAttr on a marked entry).
 void ExpectViewConsistent(const TestProgram& program, const Selection* bar = nullptr);
 
 // The same but for the colours, after operations run without the main loop,

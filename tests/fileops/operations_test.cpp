@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dirmodel/marks.h"
 #include "tests/fakes/list_checks.h"
 #include "tests/fileops/sides_fixture.h"
 
@@ -255,6 +256,49 @@ TEST(RefreshEdited, GivesTheEntryTheSavedFile) {
   ASSERT_TRUE(outcome.refreshed);
   EXPECT_EQ(op.left()[slot].size, 13);
   EXPECT_EQ(op.left().bytesUsed, bytes + 5);
+}
+
+// A mark belongs to one file: it stays with an entry refreshed from the disk
+// or renamed, and never passes to the entry a copy makes, replaces, or puts
+// into a slot that a deleted entry left.
+TEST(Marks, StayWithTheirFileAndNeverPassToAnotherEntry) {
+  Operations op;
+  op.sides.Put(Side::kLeft, "b.txt", "left only");
+  op.sides.Put(Side::kRight, "a.txt", "old text");
+  op.sides.Put(Side::kRight, "z.txt", "doomed");
+  op.Reload();
+  const Slot a = Named(op.left(), "a.txt");
+  const Slot rightA = Named(op.right(), "a.txt");
+  const Slot z = Named(op.right(), "z.txt");
+  SetMarked(op.left(), a, true);
+  SetMarked(op.right(), rightA, true);
+  SetMarked(op.right(), z, true);
+
+  // The source changed since it was read: the copy refreshes it.
+  op.sides.Put(Side::kLeft, "a.txt", "newer text", kNewTime);
+  const Outcome copied = CopyEntry(op.files(), op.left(), op.right(), op.Request());
+  ASSERT_TRUE(copied.done);
+  ASSERT_TRUE(copied.refreshed && copied.replaced);
+  EXPECT_TRUE(op.left()[a].marked) << "a refreshed entry is still the marked file";
+  EXPECT_FALSE(op.right()[rightA].marked) << "the replaced target is the copy, not the file marked";
+
+  ASSERT_TRUE(DeleteEntry(op.files(), op.right(), Side::kRight, z).done);
+  TransferRequest request;
+  request.slot = Named(op.left(), "b.txt");
+  request.linkAfter = rightA;
+  const Outcome added = CopyEntry(op.files(), op.left(), op.right(), request);
+  ASSERT_TRUE(added.added);
+  EXPECT_EQ(added.added->slot, z) << "the slot that the deleted entry left";
+  EXPECT_FALSE(op.right()[z].marked);
+
+  ASSERT_TRUE(RenameEntry(op.files(), op.left(), Side::kLeft, a, "c.txt").done);
+  EXPECT_TRUE(op.left()[a].marked);
+  EXPECT_EQ(MarkedSlots(op.left()), std::vector<Slot>{a});
+  EXPECT_EQ(op.left().markedCount, 1);
+  EXPECT_EQ(op.left().markedBytes, 10) << "the size as refreshed";
+  EXPECT_EQ(op.right().markedCount, 0);
+  EXPECT_EQ(op.right().markedBytes, 0);
+  op.ExpectListsConsistent();
 }
 
 }  // namespace

@@ -213,6 +213,16 @@ class Sides {
   std::optional<TempTree> rightTree_;  // the right side's place when it is another one
 };
 
+// Pairs of one file "same" of one time on both sides, named E01, E02 ... up
+// to the count.
+inline void PutEqualPairs(const Sides& sides, int count) {
+  for (int i = 1; i <= count; ++i) {
+    const std::string name = (i < 10 ? "E0" : "E") + std::to_string(i);
+    sides.Put(Side::kLeft, name, "same");
+    sides.Put(Side::kRight, name, "same");
+  }
+}
+
 // The row on which the side shows the entry of that name, 0 when none.
 inline int RowOf(const TestProgram& program, Side side, const std::string& name) {
   const ProgramState& state = program.state;

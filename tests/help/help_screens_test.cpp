@@ -68,7 +68,10 @@ const std::vector<PageText> kPages = {
       {16, "^PGDN, O       -  Enter The Directory Under The Bar On Both Sides"},
       {17, "^PGUP,"},
       {18, "BACKSPACE      -  Go Back To The Parent Directories"},
-      {19, "^R             -  Read Both Directories Again From Disk"}},
+      {19, "^R             -  Read Both Directories Again From Disk"},
+      {20, "T              -  Show The Whole Trees, Or Only The Two Directories"},
+      {21, "SPACE, +, -    -  Mark This Entry, Every Newer Entry Of This Side; None"},
+      {22, "                  C, M, D Then Act On Every Marked Entry Of The Side"}},
      "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT"},
 };
 

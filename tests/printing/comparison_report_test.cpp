@@ -60,6 +60,29 @@ TEST(ComparisonReport, PrintsPairsMarkedWhenTheyDifferAndOneSidedRows) {
 
 // While the screen shows only differences the report prints only them, and
 // its title says so; the page's geometry stays.
+TEST(ComparisonReport, PrintsTheRowsOfATreeWithTheirPathsCutAsNamesAre) {
+  ReportProgram program;
+  program.state.treeView = true;
+  FillList(program.state.left,
+           {{"a", kOld, 0, attr::kDirectory}, {"a/b.txt", kOld, 1}, {"a-b", kOld, 2},
+            {"a.b", kOld, 3}, {"deep/dir/file.txt", kOld, 4}},
+           "/data/left/*.*");
+  FillList(program.state.right,
+           {{"a", kOld, 0, attr::kDirectory}, {"a/b.txt", kOld, 1}, {"a/c", kNew, 5},
+            {"a.b", kOld, 3}},
+           "/data/right/*.*");
+  ComparisonReport(program.state, program.platform);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  ASSERT_GT(lines.size(), 12U);
+  EXPECT_EQ(lines[6].substr(0, 12), "a           ");
+  EXPECT_EQ(lines[6].substr(42, 12), "a           ");
+  EXPECT_EQ(lines[7].substr(0, 12), "a/b.txt     ");
+  EXPECT_EQ(lines[8], std::string(42, ' ') + "a/c          01/15/90 08:30:00        5");
+  EXPECT_EQ(lines[9], "a-b          12/31/89 23:59:58        2");
+  EXPECT_EQ(lines[10].substr(0, 12), "a.b         ");
+  EXPECT_EQ(lines[11], "deep/dir/fi~ 12/31/89 23:59:58        4");
+}
+
 TEST(ComparisonReport, OnlyTheRowsThatDifferWhileTheScreenShowsOnlyThem) {
   ReportProgram program;
   SmallSides(program.state);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/terminal/colour_map.h"
+#include "dirmodel/marks.h"
 #include "screen/view.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
@@ -99,6 +100,63 @@ TEST(RowLook, AForgottenComparisonGivesTheDividerBack) {
   state.comparisons.ForgetEntry(Side::kRight, 2);
   DrawList(state);
   EXPECT_EQ(program.Text(40, 7, 2), "\u2502\u2502");
+}
+
+TEST(RowLook, AMarkedHalfHasTheMarkedColourInEveryStateAndTheBarOnItItsOwn) {
+  // Rows: equal, left newer, same date and other size, left only.
+  const std::vector<EntrySpec> left = {
+      {"A.TXT", kDay, 10}, {"B.TXT", kDay + 60, 10}, {"C.TXT", kDay, 7}, {"D.TXT", kDay, 5}};
+  const std::vector<EntrySpec> right = {{"A.TXT", kDay, 10}, {"B.TXT", kDay, 10},
+                                        {"C.TXT", kDay, 24}};
+  for (const bool monochrome : {false, true}) {
+    SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+    TestProgram program(monochrome);
+    ProgramState& state = program.state;
+    state.colours = SchemeFor(monochrome);
+    ShowFirstPage(program, left, right);
+    const std::uint8_t unmarkedRight[] = {state.colours.normalAttr, state.colours.olderAttr,
+                                          state.colours.unlikeAttr};
+    for (Slot slot = 1; slot <= 4; ++slot) SetMarked(state.left, slot, true);
+    DrawList(state);
+    for (int row = 6; row <= 9; ++row) {
+      EXPECT_TRUE(program.AttrRun(1, row, 39, state.colours.markedAttr)) << "row " << row;
+      if (row <= 8) {
+        EXPECT_TRUE(program.AttrRun(42, row, 39, unmarkedRight[row - 6]))
+            << "the partner keeps its colour, row " << row;
+      }
+    }
+    PaintBar(state, 1, 7);
+    EXPECT_TRUE(program.AttrRun(1, 7, 39, state.colours.markedBarAttr));
+    PaintBar(state, 42, 7);
+    EXPECT_TRUE(program.AttrRun(42, 7, 39, state.colours.barAttr)) << "unmarked: the plain bar";
+    LiftBar(state, 1, 7);
+    EXPECT_TRUE(program.AttrRun(1, 7, 39, state.colours.markedAttr));
+  }
+}
+
+// A marked half and the bar on it look unlike every other half and bar, on
+// terminals of 16 colours, of 8 and of none.
+TEST(RowLook, TheMarkedLooksDifferFromEveryOtherLookOfTheList) {
+  for (const bool monochrome : {false, true}) {
+    const ColourScheme& scheme = SchemeFor(monochrome);
+    const std::vector<ColourMode> modes =
+        monochrome ? std::vector{ColourMode::kMonochrome}
+                   : std::vector{ColourMode::kSixteen, ColourMode::kEight};
+    for (const ColourMode mode : modes) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(mode)));
+      const TerminalLook marked = LookOf(scheme.markedAttr, mode);
+      const TerminalLook markedBar = LookOf(scheme.markedBarAttr, mode);
+      EXPECT_NE(marked, markedBar);
+      for (const std::uint8_t other : {scheme.normalAttr, scheme.newerAttr, scheme.olderAttr,
+                                       scheme.unlikeAttr, scheme.barAttr, scheme.listAttr}) {
+        EXPECT_NE(LookOf(other, mode), marked) << int{other};
+        EXPECT_NE(LookOf(other, mode), markedBar) << int{other};
+      }
+      EXPECT_FALSE(marked.hideChar);
+      EXPECT_FALSE(markedBar.hideChar);
+    }
+  }
+  EXPECT_TRUE(LookOf(kMonochromeScheme.markedAttr, ColourMode::kMonochrome).bold);
 }
 
 TEST(RowLook, MonochromeShowsAnUnlikePairBoldAndUnderlined) {

@@ -25,7 +25,7 @@ struct RenameBox {
     FillList(program.state.left, {{"a.txt"}}, "/a/*.*");
   }
   std::optional<std::string> Ask() {
-    return AskNewName(program.state, platform, program.state.left[1]);
+    return AskNewName(program.state, platform, program.state.left[1].name);
   }
 
   TestProgram program;
