@@ -25,18 +25,15 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/read_sides.h"
+#include "bench/program_on_sides.h"
 #include "bench/side_by_side.h"
 #include "fileops/entry_operations.h"
 #include "platform/memory_display.h"
 #include "platform/posix/posix_files.h"
-#include "screen/view.h"
-#include "bench/null_platform.h"
 
 namespace {
 
 using namespace sidewise::bench;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 
@@ -82,31 +79,17 @@ bool SameContents(const std::string& a, const std::string& b) {
   return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
 }
 
-
-// The program on two directories, with Safety off so that nothing is asked.
-struct Program {
-  NullPlatform services;
-  sidewise::Platform& platform = services.platform;
-  sidewise::ProgramState state{platform};
-
-  Program(const std::string& left, const std::string& right) {
-    state.left.path = left + "/*.*";
-    state.right.path = right + "/*.*";
-    state.safety = false;
-    sidewise::ReadSides(state, platform);
-    sidewise::ShowFromFirstRow(state);
-  }
+// The program on the two directories.
+struct Program : ProgramOnSides {
+  using ProgramOnSides::ProgramOnSides;
 
   // Copies or moves the entry of that name from the left side.
   std::uint16_t Run(const std::string& name, bool move) {
-    for (int row = sidewise::kFirstListRow; row <= state.layout.lastListRow; ++row) {
-      if (!sidewise::ShowsEntry(state, sidewise::Side::kLeft, row)) continue;
-      sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
-      if (state.left[slot].name != name) continue;
-      return move ? sidewise::MoveCommand(state, platform, slot, row, sidewise::Side::kLeft)
-                  : sidewise::CopyCommand(state, platform, slot, row, sidewise::Side::kLeft);
-    }
-    return 1;
+    const int row = LeftRowOf(name);
+    if (row == 0) return 1;
+    sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
+    return move ? sidewise::MoveCommand(state, platform, slot, row, sidewise::Side::kLeft)
+                : sidewise::CopyCommand(state, platform, slot, row, sidewise::Side::kLeft);
   }
 };
 

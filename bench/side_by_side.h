@@ -5,10 +5,11 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "bench/run_figures.h"
 
 namespace sidewise::bench {
 
@@ -33,15 +34,10 @@ inline void Print(const char* what, const Pair& pair, double goal, bool& missed)
   std::printf(" (goal <= %.2f) %s\n", goal, met ? "ok" : "MISSED");
 }
 
-// The seconds since `start`.
-inline double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Runs a shell command once everything dirty is written out; its seconds.
 inline double RunShell(const std::string& command) {
   ::sync();
-  const auto start = std::chrono::steady_clock::now();
+  const Clock::time_point start = Clock::now();
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
   return Seconds(start);
 }

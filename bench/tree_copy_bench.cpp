@@ -22,15 +22,12 @@
 #include <vector>
 
 #include "app/many_commands.h"
-#include "app/read_sides.h"
-#include "bench/null_platform.h"
+#include "bench/program_on_sides.h"
 #include "bench/side_by_side.h"
-#include "screen/view.h"
 
 namespace {
 
 using namespace sidewise::bench;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 
@@ -51,34 +48,21 @@ bool SameTrees(const std::string& a, const std::string& b) {
   return std::system(("diff -r '" + a + "' '" + b + "' > /dev/null").c_str()) == 0;
 }
 
-// The program on two directories with Safety off, so that nothing is asked.
-struct Program {
-  NullPlatform services;
-  sidewise::Platform& platform = services.platform;
-  sidewise::ProgramState state{platform};
+// The program on the two directories, the bar on the left side.
+struct Program : ProgramOnSides {
   sidewise::Selection selection;
 
-  Program(const std::string& left, const std::string& right) {
-    state.left.path = left + "/*.*";
-    state.right.path = right + "/*.*";
-    state.safety = false;
-    sidewise::ReadSides(state, platform);
-    sidewise::ShowFromFirstRow(state);
+  Program(const std::string& left, const std::string& right) : ProgramOnSides(left, right) {
     selection.barOn = true;
     selection.column = state.layout.ColumnOf(sidewise::Side::kLeft);
   }
 
   // C on the directory row of that name.
   std::string CopyDirectory(const std::string& name) {
-    for (int row = sidewise::kFirstListRow; row <= state.layout.lastListRow; ++row) {
-      if (!sidewise::ShowsEntry(state, sidewise::Side::kLeft, row)) continue;
-      const sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
-      if (state.left[slot].name != name) continue;
-      selection.row = row;
-      selection.slot = slot;
-      return sidewise::TransferMany(state, platform, selection, false, false, false);
-    }
-    return "no row " + name;
+    selection.row = LeftRowOf(name);
+    if (selection.row == 0) return "no row " + name;
+    selection.slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, selection.row);
+    return sidewise::TransferMany(state, platform, selection, false, false, false);
   }
 
   // C with every file of the left side marked.

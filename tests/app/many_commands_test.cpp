@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/detail_line.h"
-#include "app/input.h"
-#include "app/main_loop.h"
-#include "tests/fileops/sides_fixture.h"
+#include "tests/app/pair_fixture.h"
 
 namespace sidewise::testing {
 namespace {
@@ -27,25 +24,14 @@ class SteppingClock : public FakeClock {
 };
 
 // Two sides, the program on them and the main loop's keys.
-struct Batch {
+struct Batch : Pair {
   Sides sides;
-  Loaded l;
-  Selection selection;
-  ProgramState& state = l.program.state;
+  Loaded& l = loaded;
 
-  void Load() { sides.Load(l.program); }
-  void Keys(std::initializer_list<int> codes, Platform* platform = nullptr) {
-    for (const int code : codes) HandleKey(state, platform ? *platform : l.platform, selection, code);
-  }
-  // The bar on the side's row of the name.
-  void BarOn(Side side, const std::string& name) {
-    if (!selection.barOn) Keys({key::kF5});
-    LiftBar(state, selection.column, selection.row);
-    selection.column = state.layout.ColumnOf(side);
-    selection.row = l.Row(side, name);
-    ASSERT_NE(selection.row, 0) << name;
-    selection.slot = SlotAtRowOf(state, side, selection.row);
-    PaintBar(state, selection.column, selection.row);
+  void Load() { Pair::Load(sides.Dir(Side::kLeft) + "*.*", sides.Dir(Side::kRight) + "*.*"); }
+  using Pair::Keys;
+  void Keys(std::initializer_list<int> codes, Platform& platform) {
+    for (const int code : codes) HandleKey(state, platform, selection, code);
   }
   void Mark(Side side, const std::vector<std::string>& names) {
     DirList& list = state.List(side);
@@ -212,7 +198,7 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
   Platform platform{b.l.program.display, b.l.watcher, b.l.program.mouse, clock,
                     b.l.program.files, b.l.program.printer, b.l.program.editor};
   b.l.program.keyboard.Raw(27);  // Esc while it runs
-  b.Keys({'C'}, &platform);
+  b.Keys({'C'}, platform);
   std::size_t copied = 0;
   for (int k = 0; k < 30; ++k) {
     copied += fs::exists(b.sides.Path(Side::kRight, "d/f" + std::to_string(100 + k))) ? 1U : 0U;
