@@ -23,6 +23,25 @@ class SteppingClock : public FakeClock {
   [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
 };
 
+// An event source that notes the detail row each time a run looks for a key.
+class RowWatcher : public EventSource {
+ public:
+  RowWatcher(EventSource& keys, TestProgram& program) : keys_(keys), program_(program) {}
+  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
+    if (timeoutMs == 0) {
+      lines.push_back(Trimmed(program_.Text(1, program_.state.layout.detailRow, kScreenColumns)));
+    }
+    return keys_.WaitEvent(timeoutMs);
+  }
+  [[nodiscard]] int Arrived() override { return keys_.Arrived(); }
+
+  std::vector<std::string> lines;
+
+ private:
+  EventSource& keys_;
+  TestProgram& program_;
+};
+
 // Two sides, the program on them and the main loop's keys.
 struct Batch : Pair {
   Sides sides;
@@ -195,10 +214,15 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
   b.state.safety = false;
   b.BarOn(Side::kLeft, "d");
   SteppingClock clock;
-  Platform platform{b.l.program.display, b.l.watcher, b.l.program.mouse, clock,
+  RowWatcher rows(b.l.watcher, b.l.program);
+  Platform platform{b.l.program.display, rows, b.l.program.mouse, clock,
                     b.l.program.files, b.l.program.printer, b.l.program.editor};
   b.l.program.keyboard.Raw(27);  // Esc while it runs
   b.Keys({'C'}, platform);
+  // After half a second the progress over the whole run shows on the detail row.
+  ASSERT_FALSE(rows.lines.empty());
+  EXPECT_EQ(rows.lines.front().rfind("COPYING ", 0), 0u) << rows.lines.front();
+  EXPECT_NE(rows.lines.front().find(" OF 31 "), std::string::npos) << rows.lines.front();
   std::size_t copied = 0;
   for (int k = 0; k < 30; ++k) {
     copied += fs::exists(b.sides.Path(Side::kRight, "d/f" + std::to_string(100 + k))) ? 1U : 0U;
