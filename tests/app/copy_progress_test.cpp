@@ -9,35 +9,12 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "tests/fileops/sides_fixture.h"
+#include "tests/app/progress_watch.h"
 
 namespace sidewise::testing {
 namespace {
 
 constexpr int kProgressRow = 22;  // above the status numbers at 80 x 25
-
-// A clock whose every reading is five ticks (a quarter of a second) on.
-class SteppingClock : public FakeClock {
- public:
-  [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
-};
-
-// An event source that notes the progress row each time the copy looks for a key.
-class LineWatcher : public EventSource {
- public:
-  LineWatcher(EventSource& keys, TestProgram& program) : keys_(keys), program_(program) {}
-  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
-    if (timeoutMs == 0) lines.push_back(Trimmed(program_.Text(1, kProgressRow, kScreenColumns)));
-    return keys_.WaitEvent(timeoutMs);
-  }
-  [[nodiscard]] int Arrived() override { return keys_.Arrived(); }
-
-  std::vector<std::string> lines;
-
- private:
-  EventSource& keys_;
-  TestProgram& program_;
-};
 
 // Two sides with a file of 16 MiB on the left, the bar on it; the copy looks
 // at the keys a few times on the way.
@@ -54,7 +31,7 @@ struct LongCopy {
   Sides sides;
   Loaded l;
   SteppingClock clock;
-  LineWatcher watcher{l.watcher, l.program};
+  ProgressRowWatcher watcher{l.watcher, l.program};
   Platform platform{l.program.display, watcher, l.program.mouse, clock,
                     l.program.files, l.program.printer, l.program.editor};
   int row = 0;

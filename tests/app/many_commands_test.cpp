@@ -11,36 +11,12 @@
 #include <vector>
 
 #include "tests/app/pair_fixture.h"
+#include "tests/app/progress_watch.h"
 
 namespace sidewise::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A clock whose every reading is five ticks (a quarter of a second) on.
-class SteppingClock : public FakeClock {
- public:
-  [[nodiscard]] std::uint32_t Ticks() override { return ticks += 5; }
-};
-
-// An event source that notes the detail row each time a run looks for a key.
-class RowWatcher : public EventSource {
- public:
-  RowWatcher(EventSource& keys, TestProgram& program) : keys_(keys), program_(program) {}
-  [[nodiscard]] InputEvent WaitEvent(int timeoutMs) override {
-    if (timeoutMs == 0) {
-      lines.push_back(Trimmed(program_.Text(1, program_.state.layout.detailRow, kScreenColumns)));
-    }
-    return keys_.WaitEvent(timeoutMs);
-  }
-  [[nodiscard]] int Arrived() override { return keys_.Arrived(); }
-
-  std::vector<std::string> lines;
-
- private:
-  EventSource& keys_;
-  TestProgram& program_;
-};
 
 // Two sides, the program on them and the main loop's keys.
 struct Batch : Pair {
@@ -214,7 +190,7 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
   b.state.safety = false;
   b.BarOn(Side::kLeft, "d");
   SteppingClock clock;
-  RowWatcher rows(b.l.watcher, b.l.program);
+  ProgressRowWatcher rows(b.l.watcher, b.l.program);
   Platform platform{b.l.program.display, rows, b.l.program.mouse, clock,
                     b.l.program.files, b.l.program.printer, b.l.program.editor};
   b.l.program.keyboard.Raw(27);  // Esc while it runs
