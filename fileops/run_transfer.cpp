@@ -28,13 +28,7 @@ class Run {
     for (std::size_t at = 0; at < plan_.entries.size(); ++at) {
       const PlannedEntry& entry = plan_.entries[at];
       progress_.name = entry.name;
-      if (!Tell()) {
-        if (summary_.sources[entry.source] == SourceResult::kDone) {
-          summary_.sources[entry.source] = SourceResult::kNotReached;
-        }
-        break;
-      }
-      Do(at, entry);
+      if (Tell()) Do(at, entry);
       if (summary_.stopped) {
         // A source left half done is not done.
         if (summary_.sources[entry.source] == SourceResult::kDone) {
