@@ -257,6 +257,33 @@ TEST(TreeTransfer, AMoveToAnotherFileSystemKeepsASourceThatChangedDuringTheRun) 
                                                         SourceResult::kFailed}));
 }
 
+TEST(TreeTransfer, AnUnprivilegedUserCopiesOntoNewAndTakenNamesAlike) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs as root to become another user";
+  Trees t;
+  for (const std::string& directory : {t.tree.Path(), t.from, t.to}) {
+    ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+  }
+  WriteFile(t.from + "new.txt", "to a new name", kOldTime, 0644);
+  WriteFile(t.from + "taken.txt", "onto a taken name", kNewTime, 0644);
+  WriteFile(t.to + "taken.txt", "old", kOldTime, 0666);
+  ASSERT_EQ(chown((t.to + "taken.txt").c_str(), 65534, 65534), 0);
+  const ChildReport report = RunInChild([&] {
+    if (!BecomeNobody()) return std::string("SKIP cannot become nobody");
+    const TransferSummary summary = t.Run({"new.txt", "taken.txt"}, false);
+    std::string text;
+    if (summary.done != 2) text += "done " + std::to_string(summary.done) + "\n";
+    if (summary.firstFault != code::kOk) text += "fault " + std::to_string(summary.firstFault) + "\n";
+    return text.empty() ? std::string("ok") : text;
+  });
+  ASSERT_TRUE(report.finished);
+  if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "ok");
+  EXPECT_EQ(ReadFile(t.to + "new.txt"), "to a new name");
+  EXPECT_EQ(TimeOf(t.to + "new.txt"), kOldTime);
+  EXPECT_EQ(ReadFile(t.to + "taken.txt"), "onto a taken name");
+  EXPECT_TRUE(NoTemporaryLeft(t.to));
+}
+
 TEST(TreeTransfer, AMoveThatFillsTheOtherFileSystemKeepsEverySourceThatDidNotArrive) {
   const ChildReport report = RunInChild([] {
     Trees t;
