@@ -162,9 +162,19 @@ std::string TransferMany(ProgramState& state, Platform& platform, Selection& sel
   const std::vector<Slot> slots = SourcesOf(state, selection, side, marked);
   std::vector<std::string> names;
   for (const Slot slot : slots) names.emplace_back(from[slot].name);
-  const TransferPlan plan =
-      SurveyTransfer(platform.files, DirectoryPart(from.path),
-                     DirectoryPart(state.List(OtherSide(side)).path), names, state.settings.dates);
+  TransferPlan plan;
+  {
+    // A long survey says how far it got; Esc stops it before anything is written.
+    ProgressRow line(state, platform);
+    plan = SurveyTransfer(platform.files, DirectoryPart(from.path),
+                          DirectoryPart(state.List(OtherSide(side)).path), names,
+                          state.settings.dates, [&line](std::size_t entries) {
+                            return line.Step([entries](int, std::int64_t) {
+                              return "LOOKING AT " + std::to_string(entries) +
+                                     " ENTRIES  (Esc stops)";
+                            });
+                          });
+  }
   if (plan.refused != code::kOk) {
     ShowError(state, platform, plan.refused);
     return {};

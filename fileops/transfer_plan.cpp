@@ -30,10 +30,14 @@ bool Below(const std::string& name, const std::string& directory) {
          name[directory.size()] == '/';
 }
 
+// The entries surveyed between two calls of the watch.
+constexpr std::size_t kEntriesBetweenWatches = 256;
+
 class Survey {
  public:
-  Survey(Files& files, TransferPlan& plan, const DateTolerance& tolerance)
-      : files_(files), plan_(plan), tolerance_(tolerance) {}
+  Survey(Files& files, TransferPlan& plan, const DateTolerance& tolerance,
+         const SurveyWatch& watch)
+      : files_(files), plan_(plan), tolerance_(tolerance), watch_(watch) {}
 
   // The target side's directory and the parents it lacks.
   void FindMissingSide() {
@@ -114,6 +118,9 @@ class Survey {
       entry.fault = files_.IdentifyName(plan_.toDirectory + name, entry.target);
     }
     ++plan_.counted;
+    if (watch_ && plan_.counted % kEntriesBetweenWatches == 0 && !watch_(plan_.counted)) {
+      plan_.refused = code::kCopyStopped;
+    }
     switch (entry.kind) {
       case PlannedKind::kSpecial: ++plan_.specials; break;
       case PlannedKind::kDirectory: ++plan_.directories; break;
@@ -121,7 +128,8 @@ class Survey {
       case PlannedKind::kLink: ++plan_.files; break;
     }
     if (entry.fault == code::kOk && entry.target.exists) Judge(entry);
-    const bool descend = entry.kind == PlannedKind::kDirectory && entry.fault == code::kOk;
+    const bool descend = entry.kind == PlannedKind::kDirectory && entry.fault == code::kOk &&
+                         plan_.refused == code::kOk;
     plan_.entries.push_back(std::move(entry));
     if (descend) Descend(plan_.entries.size() - 1);
   }
@@ -172,6 +180,7 @@ class Survey {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     parents_.push_back(directory.identity);
     for (const auto& [name, identity] : children) {
+      if (plan_.refused != code::kOk) break;
       // A name gone before it could be asked about fails as not found.
       Add(directory.name + "/" + name, directory.source, identity,
           identity.exists ? code::kOk : code::kFileNotFound, directory.target.exists);
@@ -182,6 +191,7 @@ class Survey {
   Files& files_;
   TransferPlan& plan_;
   const DateTolerance& tolerance_;
+  const SurveyWatch& watch_;
   FileIdentity toIdentity_;
   std::vector<FileIdentity> parents_;  // the directories being gone through
   std::vector<std::string> way_;       // the directories on the way already planned
@@ -192,12 +202,12 @@ class Survey {
 TransferPlan SurveyTransfer(Files& files, const std::string& fromDirectory,
                             const std::string& toDirectory,
                             const std::vector<std::string>& sources,
-                            const DateTolerance& tolerance) {
+                            const DateTolerance& tolerance, const SurveyWatch& watch) {
   TransferPlan plan;
   plan.fromDirectory = fromDirectory;
   plan.toDirectory = toDirectory;
   plan.sources = sources.size();
-  Survey survey(files, plan, tolerance);
+  Survey survey(files, plan, tolerance, watch);
   survey.FindMissingSide();
   plan.coveredBy.resize(sources.size());
   std::vector<std::size_t> directories;  // the sources that are directories

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,18 @@ struct TransferPlan {
   std::string refusedName;
 };
 
+// Told the entries surveyed so far, now and then; false stops the survey.
+using SurveyWatch = std::function<bool(std::size_t entries)>;
+
 // Surveys the sources (names in `fromDirectory`, in the order they are
 // done; one below another source directory is left to that one) for a
 // transfer into `toDirectory`. Refuses "." and ".." (code::kCannotCopyDirectory)
-// and a directory whose target lies in itself or below it (code::kIntoItself).
+// and a directory whose target lies in itself or below it (code::kIntoItself);
+// a survey that the watch stopped is refused with code::kCopyStopped.
 [[nodiscard]] TransferPlan SurveyTransfer(Files& files, const std::string& fromDirectory,
                                           const std::string& toDirectory,
                                           const std::vector<std::string>& sources,
-                                          const DateTolerance& tolerance);
+                                          const DateTolerance& tolerance,
+                                          const SurveyWatch& watch = {});
 
 }  // namespace sidewise

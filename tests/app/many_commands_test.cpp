@@ -182,26 +182,38 @@ TEST(ManyCommands, ASideInsideTheOtherRefusesToCopyTheInnerDirectoryOntoItsOwnSi
   EXPECT_FALSE(fs::exists(tree.Path("site/old/old")));
 }
 
-TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
+// A directory "d" of `files` small files on the left with the bar on it,
+// Safety off, and a platform whose clock steps a quarter of a second at each
+// reading and whose progress row is watched.
+struct LongRun {
+  explicit LongRun(int files) {
+    fs::create_directories(b.sides.Path(Side::kLeft, "d"));
+    for (int k = 0; k < files; ++k) b.sides.Put(Side::kLeft, Name(k), "x");
+    b.Load();
+    b.state.safety = false;
+    b.BarOn(Side::kLeft, "d");
+  }
+  static std::string Name(int k) { return "d/f" + std::to_string(1000 + k); }
+
   Batch b;
-  fs::create_directories(b.sides.Path(Side::kLeft, "d"));
-  for (int k = 0; k < 30; ++k) b.sides.Put(Side::kLeft, "d/f" + std::to_string(100 + k), "x");
-  b.Load();
-  b.state.safety = false;
-  b.BarOn(Side::kLeft, "d");
   SteppingClock clock;
-  ProgressRowWatcher rows(b.l.watcher, b.l.program);
+  ProgressRowWatcher rows{b.l.watcher, b.l.program};
   Platform platform{b.l.program.display, rows, b.l.program.mouse, clock,
                     b.l.program.files, b.l.program.printer, b.l.program.editor};
+};
+
+TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
+  LongRun run(30);
+  Batch& b = run.b;
   b.l.program.keyboard.Raw(27);  // Esc while it runs
-  b.Keys({'C'}, platform);
+  b.Keys({'C'}, run.platform);
   // After half a second the progress over the whole run shows on the detail row.
-  ASSERT_FALSE(rows.lines.empty());
-  EXPECT_EQ(rows.lines.front().rfind("COPYING ", 0), 0u) << rows.lines.front();
-  EXPECT_NE(rows.lines.front().find(" OF 31 "), std::string::npos) << rows.lines.front();
+  ASSERT_FALSE(run.rows.lines.empty());
+  EXPECT_EQ(run.rows.lines.front().rfind("COPYING ", 0), 0u) << run.rows.lines.front();
+  EXPECT_NE(run.rows.lines.front().find(" OF 31 "), std::string::npos) << run.rows.lines.front();
   std::size_t copied = 0;
   for (int k = 0; k < 30; ++k) {
-    copied += fs::exists(b.sides.Path(Side::kRight, "d/f" + std::to_string(100 + k))) ? 1U : 0U;
+    copied += fs::exists(b.sides.Path(Side::kRight, LongRun::Name(k))) ? 1U : 0U;
   }
   EXPECT_LT(copied, 30u);
   EXPECT_EQ(b.DetailRow(), "copied " + std::to_string(copied + 1) +
@@ -209,6 +221,19 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
   for (const auto& item : fs::directory_iterator(b.sides.Path(Side::kRight, "d"))) {
     EXPECT_NE(item.path().filename().string().rfind(".sidewise-", 0), 0u);
   }
+  EXPECT_TRUE(b.l.program.keyboard.Empty());
+}
+
+TEST(ManyCommands, EscDuringTheSurveyOfALargeTreeWritesNothing) {
+  LongRun run(800);
+  Batch& b = run.b;
+  b.l.program.keyboard.Raw(27);    // Esc while it looks
+  b.l.program.keyboard.Type("x");  // closes the message
+  b.Keys({'C'}, run.platform);
+  ASSERT_FALSE(run.rows.lines.empty());
+  EXPECT_EQ(run.rows.lines.front(), "LOOKING AT 512 ENTRIES  (Esc stops)");
+  EXPECT_EQ(b.l.watcher.dialogs, std::vector<std::string>{"ERROR: COPY STOPPED"});
+  EXPECT_TRUE(fs::is_empty(b.sides.Dir(Side::kRight)));
   EXPECT_TRUE(b.l.program.keyboard.Empty());
 }
 
