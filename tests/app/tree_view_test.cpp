@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -177,6 +178,43 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   EXPECT_FALSE(fs::exists(p.tree.Path("l/css/xs")));
   EXPECT_EQ(p.loaded.Row(Side::kLeft, "css/xs"), 0);
   ExpectViewConsistent(p.loaded.program, &p.selection);
+}
+
+// An entry brought up to what its file holds now (after an edit, or found
+// changed by a delete or a copy) keeps its path in the tree.
+TEST(TreeView, AnEntryRefreshedFromItsFileKeepsItsPath) {
+  Pair p;
+  p.tree.File("l/css/a.css", "a");
+  p.tree.File("l/css/b.css", "b");
+  p.tree.File("l/css/c.css", "c");
+  p.tree.File("r/css/keep", "k");
+  p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*", true);
+  p.state.safety = false;
+  const Names before{"css", "css/a.css", "css/b.css", "css/c.css"};
+
+  p.loaded.program.editor.outcome = EditOutcome::kSaved;
+  p.loaded.program.editor.onRun = [](const std::string& path) { std::ofstream(path) << "edited"; };
+  p.BarOn(Side::kLeft, "css/a.css");
+  p.Keys({'E'});
+  EXPECT_EQ(p.Names(Side::kLeft), before);
+  EXPECT_EQ(p.BarName(), "css/a.css");
+
+  // Changed since the reading: the delete shows the file as it is instead.
+  p.tree.File("l/css/b.css", "changed");
+  p.BarOn(Side::kLeft, "css/b.css");
+  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.Keys({'D'});
+  EXPECT_TRUE(fs::exists(p.tree.Path("l/css/b.css")));
+  EXPECT_EQ(p.Names(Side::kLeft), before);
+
+  // Changed since the reading: the copy takes the file as it is.
+  p.tree.File("l/css/c.css", "changed too");
+  p.BarOn(Side::kLeft, "css/c.css");
+  p.Keys({'C'});
+  EXPECT_EQ(ReadFile(p.tree.Path("r/css/c.css")), "changed too");
+  EXPECT_EQ(p.Names(Side::kLeft), before);
+  EXPECT_EQ(p.Names(Side::kRight), (Names{"css", "css/c.css", "css/keep"}));
+  ExpectViewConsistent(p.loaded.program);
 }
 
 // Every directory search takes a while, so that reading a tree of many
