@@ -145,6 +145,13 @@ std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Sid
                         "  - " + ComparisonText(state, row), cells, state.treeView);
 }
 
+std::string UnreadText(const ProgramState& state) {
+  const std::size_t unread = state.left.unread.size() + state.right.unread.size();
+  if (unread == 0) return {};
+  if (unread == 1) return "1 directory could not be read";
+  return WithThousands(static_cast<std::int64_t>(unread)) + " directories could not be read";
+}
+
 void WriteDetailRow(ProgramState& state, std::string_view text) {
   const Layout& layout = state.layout;
   std::u32string cells = CellChars(FitCells(text, static_cast<std::size_t>(layout.columns)).first);

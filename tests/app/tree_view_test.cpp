@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "app/enter_pair.h"
+#include "app/start_up.h"
 #include "tests/app/pair_fixture.h"
+#include "tests/app/start_harness.h"
 
 namespace sidewise::testing {
 namespace {
@@ -285,6 +287,44 @@ TEST(TreeView, ADirectoryItCannotReadIsCountedAndSaysWhyOnTheDetailLine) {
             std::string::npos)
       << report.text;
   EXPECT_EQ(report.text.substr(report.text.rfind('\n') + 1), "6");
+}
+
+// Started in the tree view (--tree), the first screen says what it could not
+// read, or that Esc stopped the reading and the directories show instead.
+TEST(TreeView, StartedInTheTreeTheFirstScreenSaysWhatTheReadingLeft) {
+  TempTree tree;
+  tree.File("l/locked/secret", "s");
+  tree.File("r/only", "o");
+  ASSERT_EQ(chmod(tree.Path("l/locked").c_str(), 0), 0);
+  const ChildReport report = RunInChild([&]() -> std::string {
+    if (geteuid() == 0 && !BecomeNobody()) return "no unprivileged user";
+    StartHarness h(tree.Path());
+    h.state.settings.startInTree = true;
+    h.keyboard.Raw(key::kEsc);
+    (void)RunProgram(h.state, h.platform, {tree.Path("l"), tree.Path("r")});
+    if (h.keyboard.screens.empty()) return "no key read";
+    return h.keyboard.screens.front().RowText(h.state.layout.detailRow);
+  });
+  ASSERT_EQ(chmod(tree.Path("l/locked").c_str(), 0755), 0);
+  ASSERT_TRUE(report.finished);
+  EXPECT_EQ(report.text.rfind("1 directory could not be read  ", 0), 0U) << report.text;
+
+  for (int i = 0; i < 200; ++i) tree.Dir("l/d" + std::to_string(i));
+  StartHarness h(tree.Path());
+  SlowFiles slow;
+  TickingClock clock;
+  Platform platform{h.program.display, h.keyboard, h.mouse, clock, slow, h.program.printer,
+                    h.program.editor};
+  ProgramState state{platform};
+  state.settings.startInTree = true;
+  h.keyboard.Raw(key::kEsc);
+  h.keyboard.Raw(key::kEsc);
+  (void)RunProgram(state, platform, {tree.Path("l"), tree.Path("r")});
+  ASSERT_EQ(h.keyboard.screens.size(), 2U);
+  EXPECT_EQ(h.keyboard.screens.back().RowText(state.layout.detailRow).rfind(
+                "Reading stopped: the directories are shown", 0),
+            0U)
+      << h.keyboard.screens.back().RowText(state.layout.detailRow);
 }
 
 }  // namespace
