@@ -186,9 +186,7 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
 // changed by a delete or a copy) keeps its path in the tree.
 TEST(TreeView, AnEntryRefreshedFromItsFileKeepsItsPath) {
   Pair p;
-  p.tree.File("l/css/a.css", "a");
-  p.tree.File("l/css/b.css", "b");
-  p.tree.File("l/css/c.css", "c");
+  for (const std::string name : {"a", "b", "c"}) p.tree.File("l/css/" + name + ".css", name);
   p.tree.File("r/css/keep", "k");
   p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*", true);
   p.state.safety = false;
