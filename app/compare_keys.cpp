@@ -59,18 +59,27 @@ std::string BytesText(std::int64_t bytes) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
 }
 
-std::string ProgressText(const PairsProgress& progress, std::int64_t tenths) {
-  std::string text = "Comparing: " + WithThousands(progress.pairsDone) + " of " +
-                     WithThousands(progress.pairsTotal) + " pairs, " +
-                     BytesText(progress.bytesDone) + " of " + BytesText(progress.bytesTotal);
+std::string ProgressText(const PairsProgress& progress, std::int64_t tenths,
+                         std::size_t columns) {
+  const std::string pairs = "Comparing: " + WithThousands(progress.pairsDone) + " of " +
+                            WithThousands(progress.pairsTotal) + " pairs";
+  const std::string bytes =
+      ", " + BytesText(progress.bytesDone) + " of " + BytesText(progress.bytesTotal);
+  std::string rate;
+  std::string left;
   if (tenths > 0 && progress.bytesDone > 0) {
     const double perSecond = static_cast<double>(progress.bytesDone) * 10 / static_cast<double>(tenths);
-    const auto left = static_cast<std::int64_t>(
+    const auto seconds = static_cast<std::int64_t>(
         static_cast<double>(progress.bytesTotal - progress.bytesDone) / perSecond + 0.5);
-    text += ", " + BytesText(static_cast<std::int64_t>(perSecond)) + "/s, " +
-            SpanText(static_cast<std::uint64_t>(left)) + " left";
+    rate = ", " + BytesText(static_cast<std::int64_t>(perSecond)) + "/s";
+    left = ", " + SpanText(static_cast<std::uint64_t>(seconds)) + " left";
   }
-  return text + "  (Esc stops)";
+  const std::string stop = "  (Esc stops)";
+  // What the row cannot hold gives way: the rate first, then the bytes.
+  for (const std::string& text : {pairs + bytes + rate + left + stop, pairs + bytes + left + stop}) {
+    if (text.size() <= columns) return text;
+  }
+  return pairs + left + stop;
 }
 
 std::string CompareRowPair(ProgramState& state, Platform& platform, int row) {
@@ -101,7 +110,8 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
   pairsWatch.progress = [&](const PairsProgress& progress) {
     // Drawn once a tick: the keyboard's poll then brings the screen up to date.
     if (progress.pairsDone == 0 || watch.Due()) {
-      WriteDetailRow(state, ProgressText(progress, watch.Tenths()));
+      WriteDetailRow(state, ProgressText(progress, watch.Tenths(),
+                                           static_cast<std::size_t>(state.layout.columns)));
       if (watch.EscPressed()) return;
     }
   };

@@ -4,6 +4,7 @@
 // stop. What they find is kept in ProgramState::comparisons and shown on the
 // rows ("==", "<>", the colours) and on the detail line.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,10 @@ namespace sidewise {
 // found so far stay. Redraws the list and returns the summary for the detail line.
 [[nodiscard]] std::string CompareEveryPair(ProgramState& state, Platform& platform);
 
-// The progress line of comparing every pair, after `tenths` tenths of a second.
-[[nodiscard]] std::string ProgressText(const PairsProgress& progress, std::int64_t tenths);
+// The progress line of comparing every pair, after `tenths` tenths of a second,
+// in `columns` cells where it can: the rate, then the bytes give way.
+[[nodiscard]] std::string ProgressText(const PairsProgress& progress, std::int64_t tenths,
+                                       std::size_t columns);
 
 // A count of bytes in the largest unit that keeps it at 1 or more: "512 B",
 // "1.5 MiB", "3.2 GiB".

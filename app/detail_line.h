@@ -34,6 +34,10 @@ namespace sidewise {
 [[nodiscard]] std::string BriefDetailText(const ProgramState& state, const PairedRow& row,
                                           Side side, int cells);
 
+// What a reading of the trees could not read: "1 directory could not be
+// read", "3 directories could not be read"; empty when it read everything.
+[[nodiscard]] std::string UnreadText(const ProgramState& state);
+
 // Writes a text on the detail row, padded to the screen's width (NormalAttr).
 void WriteDetailRow(ProgramState& state, std::string_view text);
 

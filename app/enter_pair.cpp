@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/detail_line.h"
 #include "app/main_loop.h"
 #include "app/read_sides.h"
 #include "dirmodel/paths.h"
@@ -56,14 +57,6 @@ std::size_t WindowFirst(std::size_t wanted, std::optional<std::size_t> barIndex,
   if (*barIndex < first) first = *barIndex;
   if (*barIndex >= first + pageRows) first = *barIndex - pageRows + 1;
   return first;
-}
-
-// What the reading of the trees could not read, said on the detail row.
-std::string UnreadText(const ProgramState& state) {
-  const std::size_t unread = state.left.unread.size() + state.right.unread.size();
-  if (unread == 0) return {};
-  if (unread == 1) return "1 directory could not be read";
-  return WithThousands(static_cast<std::int64_t>(unread)) + " directories could not be read";
 }
 
 // Reads both paths (at once, a thread each; their whole trees in the tree

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/acquire_paths.h"
+#include "app/detail_line.h"
 #include "app/input.h"
 #include "app/main_loop.h"
 #include "app/read_sides.h"
@@ -48,6 +49,10 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
     DrawFrame(state);
     ShowFromFirstRow(state);
     ShowCounts(state, platform);
+    // Until the first key: what the reading of the trees left.
+    WriteDetailRow(state, state.settings.startInTree && !state.treeView
+                              ? "Reading stopped: the directories are shown"
+                              : UnreadText(state));
     MainLoop(state, platform);
   }
   ExitSequence(state, platform);

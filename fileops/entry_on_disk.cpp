@@ -18,7 +18,10 @@ bool SameAsListed(const DirEntry& listed, const FoundEntry& found) {
 
 void RefreshListed(DirList& list, Slot slot, const FoundEntry& found) {
   list.bytesUsed += found.size - list[slot].size;
-  StoreFound(list, slot, found);
+  // The listed name stays: in the tree view it is the path below the side.
+  FoundEntry refreshed = found;
+  refreshed.name = list[slot].name;
+  StoreFound(list, slot, refreshed);
 }
 
 void RemoveListed(DirList& list, Slot slot) {

@@ -13,7 +13,7 @@ namespace sidewise {
 [[nodiscard]] bool SameAsListed(const DirEntry& listed, const FoundEntry& found);
 
 // Gives the entry what the disk holds now, its size counted in the list's
-// bytes used.
+// bytes used; it keeps its name (a tree row's path).
 void RefreshListed(DirList& list, Slot slot, const FoundEntry& found);
 
 // Takes the entry out of its list: unlinked, its slot free, the count and the

@@ -38,8 +38,7 @@ bool RefreshFromDisk(Files& files, DirList& list, Slot slot, const std::string& 
   if (files.Lookup(path, found) != code::kOk) return false;
   DirEntry& entry = list[slot];
   if (SameAsListed(entry, found) && found.attr == entry.attr) return false;
-  list.bytesUsed += found.size - entry.size;
-  StoreFound(list, slot, found);
+  RefreshListed(list, slot, found);
   return true;
 }
 

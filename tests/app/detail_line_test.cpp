@@ -138,6 +138,22 @@ TEST(DetailLine, TheNameGivesWayToTheRest) {
   EXPECT_EQ(tight.substr(0, 7), "x.txt  ");
 }
 
+// A tree row's path stays whole, but one wider than the row keeps its end,
+// where the entry's own name is, after a "~".
+TEST(DetailLine, ATreePathWiderThanTheRowKeepsItsEnd) {
+  TestProgram program;
+  std::string accents;
+  for (int i = 0; i < 30; ++i) accents += "\u00e9";
+  const std::string path = std::string(60, 'd') + "/" + accents + "/end.txt";
+  ShowFirstPage(program, {{path, kDay, 5}}, {});
+  program.state.treeView = true;
+  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 80),
+            "~" + std::string(40, 'd') + "/" + accents + "/end.txt");
+  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 120)
+                .rfind(path + "  5 bytes", 0),
+            0U);
+}
+
 // Row 22 at 80 x 25: the detail line follows the bar, leaves with it, and a
 // box that covers it gives it back.
 TEST(DetailLine, FollowsTheBarAndComesBackFromUnderABox) {

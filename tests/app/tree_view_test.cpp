@@ -6,11 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "app/enter_pair.h"
+#include "app/start_up.h"
 #include "tests/app/pair_fixture.h"
+#include "tests/app/start_harness.h"
 
 namespace sidewise::testing {
 namespace {
@@ -179,6 +182,41 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   ExpectViewConsistent(p.loaded.program, &p.selection);
 }
 
+// An entry brought up to what its file holds now (after an edit, or found
+// changed by a delete or a copy) keeps its path in the tree.
+TEST(TreeView, AnEntryRefreshedFromItsFileKeepsItsPath) {
+  Pair p;
+  for (const std::string name : {"a", "b", "c"}) p.tree.File("l/css/" + name + ".css", name);
+  p.tree.File("r/css/keep", "k");
+  p.Load(p.tree.Path("l") + "/*.*", p.tree.Path("r") + "/*.*", true);
+  p.state.safety = false;
+  const Names before{"css", "css/a.css", "css/b.css", "css/c.css"};
+
+  p.loaded.program.editor.outcome = EditOutcome::kSaved;
+  p.loaded.program.editor.onRun = [](const std::string& path) { std::ofstream(path) << "edited"; };
+  p.BarOn(Side::kLeft, "css/a.css");
+  p.Keys({'E'});
+  EXPECT_EQ(p.Names(Side::kLeft), before);
+  EXPECT_EQ(p.BarName(), "css/a.css");
+
+  // Changed since the reading: the delete shows the file as it is instead.
+  p.tree.File("l/css/b.css", "changed");
+  p.BarOn(Side::kLeft, "css/b.css");
+  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.Keys({'D'});
+  EXPECT_TRUE(fs::exists(p.tree.Path("l/css/b.css")));
+  EXPECT_EQ(p.Names(Side::kLeft), before);
+
+  // Changed since the reading: the copy takes the file as it is.
+  p.tree.File("l/css/c.css", "changed too");
+  p.BarOn(Side::kLeft, "css/c.css");
+  p.Keys({'C'});
+  EXPECT_EQ(ReadFile(p.tree.Path("r/css/c.css")), "changed too");
+  EXPECT_EQ(p.Names(Side::kLeft), before);
+  EXPECT_EQ(p.Names(Side::kRight), (Names{"css", "css/c.css", "css/keep"}));
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+}
+
 // Every directory search takes a while, so that reading a tree of many
 // directories takes seconds.
 class SlowFiles : public PosixFiles {
@@ -247,6 +285,44 @@ TEST(TreeView, ADirectoryItCannotReadIsCountedAndSaysWhyOnTheDetailLine) {
             std::string::npos)
       << report.text;
   EXPECT_EQ(report.text.substr(report.text.rfind('\n') + 1), "6");
+}
+
+// Started in the tree view (--tree), the first screen says what it could not
+// read, or that Esc stopped the reading and the directories show instead.
+TEST(TreeView, StartedInTheTreeTheFirstScreenSaysWhatTheReadingLeft) {
+  TempTree tree;
+  tree.File("l/locked/secret", "s");
+  tree.File("r/only", "o");
+  ASSERT_EQ(chmod(tree.Path("l/locked").c_str(), 0), 0);
+  const ChildReport report = RunInChild([&]() -> std::string {
+    if (geteuid() == 0 && !BecomeNobody()) return "no unprivileged user";
+    StartHarness h(tree.Path());
+    h.state.settings.startInTree = true;
+    h.keyboard.Raw(key::kEsc);
+    (void)RunProgram(h.state, h.platform, {tree.Path("l"), tree.Path("r")});
+    if (h.keyboard.screens.empty()) return "no key read";
+    return h.keyboard.screens.front().RowText(h.state.layout.detailRow);
+  });
+  ASSERT_EQ(chmod(tree.Path("l/locked").c_str(), 0755), 0);
+  ASSERT_TRUE(report.finished);
+  EXPECT_EQ(report.text.rfind("1 directory could not be read  ", 0), 0U) << report.text;
+
+  for (int i = 0; i < 200; ++i) tree.Dir("l/d" + std::to_string(i));
+  StartHarness h(tree.Path());
+  SlowFiles slow;
+  TickingClock clock;
+  Platform platform{h.program.display, h.keyboard, h.mouse, clock, slow, h.program.printer,
+                    h.program.editor};
+  ProgramState state{platform};
+  state.settings.startInTree = true;
+  h.keyboard.Raw(key::kEsc);
+  h.keyboard.Raw(key::kEsc);
+  (void)RunProgram(state, platform, {tree.Path("l"), tree.Path("r")});
+  ASSERT_EQ(h.keyboard.screens.size(), 2U);
+  EXPECT_EQ(h.keyboard.screens.back().RowText(state.layout.detailRow).rfind(
+                "Reading stopped: the directories are shown", 0),
+            0U)
+      << h.keyboard.screens.back().RowText(state.layout.detailRow);
 }
 
 }  // namespace

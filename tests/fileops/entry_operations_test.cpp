@@ -136,6 +136,8 @@ const std::vector<PathCase>& CopyAndMoveCases() {
          const int row = l.Row(Side::kRight, "b.txt");
          EXPECT_EQ(row, l.Row(Side::kLeft, "b.txt"));
          EXPECT_EQ(l.program.Text(1, row, 39), l.program.Text(42, row, 39));
+         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr))
+             << "the bar stays on the source half";
          EXPECT_EQ(l.state().right.count, 5);  // ".", "..", a, b, c
          struct stat info{};
          ASSERT_EQ(stat(s.Path(Side::kRight, "b.txt").c_str(), &info), 0);
@@ -150,6 +152,7 @@ const std::vector<PathCase>& CopyAndMoveCases() {
          EXPECT_EQ(l.state().right.count, 4);
          const int row = l.Row(Side::kLeft, "a.txt");
          EXPECT_EQ(l.program.Text(1, row, 39), l.program.Text(42, row, 39));
+         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr));
        }},
       {"copy over with NO changes nothing", TwoFiles, true, "n",
        [](Loaded& l, Sides&) {
