@@ -135,6 +135,25 @@ TEST(ManyCommands, AReplacedTargetLosesItsMarkAndASkippedOneKeepsIt) {
   EXPECT_EQ(b.state.right.markedCount, 2);
 }
 
+// Space on the last entry takes the bar below the rows; a copy (or a re-read)
+// leaves it at the end of the list, not at its top.
+TEST(ManyCommands, TheBarBelowTheLastRowStaysAtTheEndWhenTheSidesAreReadAgain) {
+  for (const int command : {int{'C'}, key::kCtrlR}) {
+    SCOPED_TRACE(command);
+    Batch b;
+    for (const char* name : {"a", "b", "c"}) b.sides.Put(Side::kLeft, name, name);
+    b.Load();
+    b.state.safety = false;
+    b.BarOn(Side::kLeft, "c");
+    const int below = b.selection.row + 1;
+    b.Keys({' '});
+    ASSERT_EQ(b.selection.row, below);
+    b.Keys({command});
+    EXPECT_EQ(b.BarName(), "c");
+    EXPECT_EQ(b.selection.row, below - 1);
+  }
+}
+
 TEST(ManyCommands, EscAtTheQuestionForTheTargetsOrNoAtTheWarningDoesNothing) {
   for (const char* keys : {"n", "y\x1b"}) {
     SCOPED_TRACE(keys);
