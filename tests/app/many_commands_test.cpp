@@ -154,6 +154,27 @@ TEST(ManyCommands, TheBarBelowTheLastRowStaysAtTheEndWhenTheSidesAreReadAgain) {
   }
 }
 
+// A window resized while a long run goes on is laid out after it: the
+// summary line, with its failure, is still there to read.
+TEST(ManyCommands, TheSummaryLineStaysThroughAResizeUntilTheNextKey) {
+  Batch b;
+  for (const char* name : {"a", "b"}) b.sides.Put(Side::kLeft, name, name);
+  fs::create_directories(b.sides.Path(Side::kRight, "b"));
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, "a");
+  b.Mark(Side::kLeft, {"a", "b"});
+  b.Keys({'C'});
+  const std::string summary = "copied 1, skipped 0, failed 1: TARGET IS A DIRECTORY (b)";
+  ASSERT_EQ(b.DetailRow(), summary);
+  b.l.program.display.SetSize({120, 40});
+  FollowScreenSize(b.state, b.l.platform, b.selection);
+  EXPECT_EQ(b.state.layout.detailRow, 37);
+  EXPECT_EQ(b.DetailRow(), summary);
+  b.Keys({key::kDown});
+  EXPECT_EQ(b.DetailRow().find("copied"), std::string::npos);
+}
+
 TEST(ManyCommands, EscAtTheQuestionForTheTargetsOrNoAtTheWarningDoesNothing) {
   for (const char* keys : {"n", "y\x1b"}) {
     SCOPED_TRACE(keys);
