@@ -225,6 +225,7 @@ class Run {
       if (removed == code::kDirectoryNotEmpty) {
         ++summary_.directoriesKept;
       } else if (removed != code::kOk && removed != code::kFileNotFound) {
+        --summary_.done;  // counted when it arrived; a source that stays is not moved
         Fail(*entry, removed);
       }
     }
