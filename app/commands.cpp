@@ -75,8 +75,15 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
     DrawRow(state, row);
     PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);
   }
-  if (outcome.replaced) DrawRow(state, row);
-  if (outcome.added) PlaceOnRow(state, outcome.added->side, row, outcome.added->slot);
+  // A copy leaves the bar on its source: the half the other side of the target.
+  if (outcome.replaced) {
+    DrawRow(state, row);
+    PaintBar(state, state.layout.ColumnOf(OtherSide(outcome.replaced->side)), row);
+  }
+  if (outcome.added) {
+    PlaceOnRow(state, outcome.added->side, row, outcome.added->slot);
+    PaintBar(state, state.layout.ColumnOf(OtherSide(outcome.added->side)), row);
+  }
   if (outcome.removed) RemoveFromRow(state, outcome.removed->side, row);
   // The counts (and bytes free, read from the disk) once for all that changed.
   if (outcome.refreshed || outcome.replaced || outcome.added || outcome.removed) {

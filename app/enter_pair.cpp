@@ -95,13 +95,13 @@ bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
     return false;
   }
 
-  // Marks stay with the names of their directory, kept while it is not shown.
+  // Marks stay with their files, kept while they are not shown.
   LeaveMarks(state.marksLeftBehind[0], state.left);
   LeaveMarks(state.marksLeftBehind[1], state.right);
   state.left = std::move(left);
   state.right = std::move(right);
-  TakeBackMarks(state.marksLeftBehind[0], state.left);
-  TakeBackMarks(state.marksLeftBehind[1], state.right);
+  TakeBackMarks(state.marksLeftBehind[0], state.left, state.treeView);
+  TakeBackMarks(state.marksLeftBehind[1], state.right, state.treeView);
   state.comparisons.ForgetAll();
   PairRows(state);
   const std::size_t count = state.rows.size();

@@ -36,7 +36,7 @@ void MarkEveryNewer(ProgramState& state, Side side) {
 void ClearEveryMark(ProgramState& state) {
   ClearMarks(state.left);
   ClearMarks(state.right);
-  for (MarksLeftBehind& kept : state.marksLeftBehind) kept.byPath.clear();
+  for (MarksLeftBehind& kept : state.marksLeftBehind) kept.paths.clear();
   DrawList(state);
 }
 

@@ -1,6 +1,8 @@
 #include "dirmodel/marks.h"
 
-#include <unordered_set>
+#include <string>
+
+#include "dirmodel/paths.h"
 
 namespace sidewise {
 
@@ -24,23 +26,24 @@ void ClearMarks(DirList& list) {
 }
 
 void LeaveMarks(MarksLeftBehind& kept, const DirList& list) {
-  std::vector<std::string> names;
-  for (const Slot slot : MarkedSlots(list)) names.emplace_back(list[slot].name);
-  if (names.empty()) {
-    kept.byPath.erase(list.path);
-  } else {
-    kept.byPath[list.path] = std::move(names);
+  const std::string directory = DirectoryPart(list.path);
+  for (const Slot slot : MarkedSlots(list)) {
+    kept.paths.insert(directory + std::string(list[slot].name));
   }
 }
 
-void TakeBackMarks(MarksLeftBehind& kept, DirList& list) {
-  const auto found = kept.byPath.find(list.path);
-  if (found == kept.byPath.end()) return;
-  const std::unordered_set<std::string_view> names(found->second.begin(), found->second.end());
+void TakeBackMarks(MarksLeftBehind& kept, DirList& list, bool wholeTree) {
+  if (kept.paths.empty()) return;
+  const std::string directory = DirectoryPart(list.path);
   for (Slot slot = list[0].next; RealForward(list, slot); slot = list[slot].next) {
-    if (names.contains(list[slot].name)) SetMarked(list, slot, true);
+    if (kept.paths.erase(directory + std::string(list[slot].name)) != 0) {
+      SetMarked(list, slot, true);
+    }
   }
-  kept.byPath.erase(found);
+  std::erase_if(kept.paths, [&](const std::string& path) {
+    return path.starts_with(directory) &&
+           (wholeTree || path.find('/', directory.size()) == std::string::npos);
+  });
 }
 
 }  // namespace sidewise

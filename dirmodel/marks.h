@@ -3,7 +3,7 @@
 // with the side's marked count and bytes kept as they change, and kept by name
 // while the side's directory is read again or left for another one.
 
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,17 +21,19 @@ void SetMarked(DirList& list, Slot slot, bool marked);
 // Unmarks every entry of the side.
 void ClearMarks(DirList& list);
 
-// The names of the marked entries of one side's directories while another
-// directory is shown, by the side's path: a directory shown again gets them back.
+// The marks of one side's entries that are not shown now, by the whole path
+// of their file (the side's directory part and the entry's name): a file
+// shown again, in the same pair or another, in the directories or in the
+// tree, gets its mark back.
 struct MarksLeftBehind {
-  std::map<std::string, std::vector<std::string>> byPath;
+  std::set<std::string> paths;
 };
 
-// Keeps the names of the side's marked entries under its path (and forgets
-// what was kept there when none is marked).
+// Keeps the whole paths of the side's marked entries.
 void LeaveMarks(MarksLeftBehind& kept, const DirList& list);
-// Marks the entries of the names kept under the side's path, those that still
-// exist, and forgets them.
-void TakeBackMarks(MarksLeftBehind& kept, DirList& list);
+// Marks the entries whose paths are kept, and forgets them and every path
+// kept that the list would show if its file were still there: in its
+// directory, or anywhere below it for a whole tree (`wholeTree`).
+void TakeBackMarks(MarksLeftBehind& kept, DirList& list, bool wholeTree);
 
 }  // namespace sidewise

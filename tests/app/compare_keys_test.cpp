@@ -104,7 +104,7 @@ TEST(CompareKeys, AComparesEveryPairOfEqualSizeAndACopyForgetsTheResult) {
   EXPECT_EQ(s.Divider("LAST"), kLines);
   EXPECT_NE(s.Detail().find("- same date and size"), std::string::npos) << s.Detail();
   EXPECT_EQ(s.Divider("FIRST"), "<>") << "the other rows keep theirs";
-  ExpectViewConsistent(s.loaded.program);
+  ExpectViewConsistent(s.loaded.program, &s.selection);
   // Deleting and renaming forget the entry's results too.
   s.BarOn("SAME");
   s.Press(key::kRight);

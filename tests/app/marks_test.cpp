@@ -157,6 +157,37 @@ TEST(Marks, ADirectoryLeftGetsItsMarksBackAndMinusClearsEveryMarkOfBothSides) {
   ExpectViewConsistent(m.loaded.program, &m.selection);
 }
 
+// A mark belongs to its file: it shows wherever the file is shown again, in
+// the tree, in the directories or in the pair of its own directory, until the
+// file is gone.
+TEST(Marks, AFileKeepsItsMarkInTheTreeInTheDirectoriesAndInThePairOfItsDirectory) {
+  Marking m;
+  m.BarTo("E01", Side::kLeft);
+  m.Press(' ');
+  m.Press('T');
+  EXPECT_EQ(m.Marked(Side::kLeft), Names{"E01"});
+  m.BarTo("sub/inner", Side::kLeft);
+  m.Press(' ');
+  m.Press('T');
+  EXPECT_EQ(m.Marked(Side::kLeft), Names{"E01"});
+  m.BarTo("sub", Side::kLeft);
+  m.Press('O');
+  EXPECT_EQ(m.Marked(Side::kLeft), Names{"inner"});
+  m.Press(key::kBackspace);
+  m.Press('T');
+  EXPECT_EQ(m.Marked(Side::kLeft), (Names{"E01", "sub/inner"}));
+  ExpectViewConsistent(m.loaded.program, &m.selection);
+
+  m.Press('T');
+  std::filesystem::remove(m.sides.Path(Side::kLeft, "sub/inner"));
+  m.sides.Put(Side::kLeft, "sub/other", "not marked");
+  m.Press('T');
+  EXPECT_EQ(m.Marked(Side::kLeft), Names{"E01"}) << "a file gone takes its mark along";
+  m.sides.Put(Side::kLeft, "sub/inner", "a new file of the old name");
+  m.Press(key::kCtrlR);
+  EXPECT_EQ(m.Marked(Side::kLeft), Names{"E01"}) << "and it never comes back to another file";
+}
+
 TEST(Marks, TheDetailLineCountsTheMarksOfEachSideAtItsRightEnd) {
   Marking m;
   m.BarTo("E05B", Side::kLeft);

@@ -112,7 +112,7 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   p.Keys({'C'});
   EXPECT_EQ(ReadFile(p.tree.Path("r/css/print.css")), "print");
   EXPECT_EQ(p.loaded.Row(Side::kRight, "css/print.css"), p.selection.row);
-  ExpectViewConsistent(p.loaded.program);
+  ExpectViewConsistent(p.loaded.program, &p.selection);
 
   // The detail line keeps a long path whole, the rest giving way.
   const std::string longPath = "css/a-directory-of-a-rather-long-name/and-a-file-below-it.css";

@@ -26,7 +26,7 @@ fs::file_time_type TimeOf(int year) {
 }
 
 // Left F01-F30, right F01-F05, all of one time but F01, which is newer on the
-// left. With "." and ".." the merged list has 32 rows: F01 stands on row 8.
+// left, and both directories of that time too. With "." and ".." the merged list has 32 rows: F01 stands on row 8.
 struct Sides {
   testing::TempTree tree;
   std::string left = tree.Dir("left");
@@ -41,6 +41,9 @@ struct Sides {
         fs::last_write_time(tree.File("right/" + name, "y"), TimeOf(i == 1 ? 2000 : 2010));
       }
     }
+    // The two "." entries alike, even when the files went in across a second.
+    fs::last_write_time(left, TimeOf(2010));
+    fs::last_write_time(right, TimeOf(2010));
   }
 };
 

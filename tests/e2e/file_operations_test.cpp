@@ -183,9 +183,15 @@ TEST(FileOperations, WithSafetyOffNothingIsAsked) {
 
   term.Char('C');
   ASSERT_TRUE(term.WaitShown([&] { return Read(files.right + "/a.txt") == "new contents of a"; }));
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_TRUE(AttrRun(term, 1, kPairRow, 39, kBar)) << "the bar stays on the source\n"
+                                                   << term.Screen();
   term.Key(VTERM_KEY_DOWN);
   term.Char('M');
   ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/b.txt"); }));
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_TRUE(AttrRun(term, 1, kLeftOnlyRow, 39, kBar)) << "the bar stays on the blank half\n"
+                                                       << term.Screen();
   term.Key(VTERM_KEY_DOWN);
   term.Char('D');  // d.txt
   ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/d.txt"); }));
