@@ -166,9 +166,15 @@ std::string LeavePair(ProgramState& state, Platform& platform, Selection& select
 std::string ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection) {
   const std::string leftPath = state.left.path;
   const std::string rightPath = state.right.path;
+  std::string barName = NameUnderBar(state, selection);
+  // The bar below the last row stays at the end of the list.
+  if (selection.barOn && !state.rows.empty() &&
+      RowIndexAt(state, selection.row) >= state.rows.size()) {
+    barName = NameOfRow(state.left, state.right, state.rows.back());
+  }
   std::string said;
   ShowPair(state, platform, selection, leftPath, rightPath,
-           Placement{NameUnderBar(state, selection), state.view.first, false}, said);
+           Placement{barName, state.view.first, false}, said);
   return said;
 }
 

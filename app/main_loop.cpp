@@ -40,7 +40,6 @@ struct Loop {
   ProgramState& state;
   Platform& platform;
   Selection& selection;
-  bool detailSaid = false;  // the key wrote its own text on the detail row
 
   [[nodiscard]] Side BarSide() const { return state.layout.SideAt(selection.column); }
   [[nodiscard]] bool BarRowShown() const {
@@ -90,7 +89,7 @@ bool Confirmed(Loop& loop, WarningKind kind) {
 void Say(Loop& loop, const std::string& text) {
   if (text.empty()) return;
   WriteDetailRow(loop.state, text);
-  loop.detailSaid = true;
+  loop.state.detailSaid = text;
 }
 
 bool MarksOnBarSide(const Loop& loop) {
@@ -405,9 +404,10 @@ void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row
 
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
   Loop loop{state, platform, selection};
+  state.detailSaid.clear();
   Dispatch(loop, keyCode);
   FollowDifferences(state, selection);
-  if (!loop.detailSaid) ShowDetail(state, selection);
+  if (state.detailSaid.empty()) ShowDetail(state, selection);
 }
 
 std::vector<int> BoundKeyCodes() {
@@ -444,7 +444,12 @@ void FollowScreenSize(ProgramState& state, Platform& platform, Selection& select
     PaintBar(state, selection.column, selection.row);
     ShowSafety(state);
   }
-  ShowDetail(state, selection);
+  // What the last key said stays until the next key.
+  if (state.detailSaid.empty()) {
+    ShowDetail(state, selection);
+  } else {
+    WriteDetailRow(state, state.detailSaid);
+  }
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {

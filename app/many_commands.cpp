@@ -1,11 +1,14 @@
 #include "app/many_commands.h"
 
 #include <cstdio>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/copy_progress.h"
 #include "app/detail_line.h"
 #include "app/enter_pair.h"
+#include "dirmodel/marks.h"
 #include "dirmodel/paths.h"
 #include "screen/view.h"
 #include "ui/existing_targets_box.h"
@@ -73,6 +76,17 @@ std::vector<Slot> SourcesOf(const ProgramState& state, const Selection& selectio
                             bool marked) {
   if (marked) return MarkedSlots(state.List(side));
   return {SlotAtRowOf(state, side, selection.row)};
+}
+
+// A target written is the copy, not the entry that was marked there (as a
+// single copy leaves it); a target left alone keeps its mark.
+void UnmarkWritten(DirList& to, const TransferPlan& plan, const TransferSummary& summary) {
+  if (to.markedCount == 0) return;
+  std::unordered_set<std::string_view> written;
+  for (const std::size_t at : summary.written) written.insert(plan.entries[at].name);
+  for (const Slot slot : MarkedSlots(to)) {
+    if (written.contains(to[slot].name)) SetMarked(to, slot, false);
+  }
 }
 
 }  // namespace
@@ -197,8 +211,9 @@ std::string TransferMany(ProgramState& state, Platform& platform, Selection& sel
                           });
   }
   for (std::size_t k = 0; k < slots.size(); ++k) {
-    if (summary.sources[k] == SourceResult::kDone) from[slots[k]].marked = false;
+    if (summary.sources[k] == SourceResult::kDone) SetMarked(from, slots[k], false);
   }
+  UnmarkWritten(state.List(OtherSide(side)), plan, summary);
   const std::string read = ReadPairAgain(state, platform, selection);
   return TransferSummaryText(summary, move) + (read.empty() ? "" : "; " + read);
 }

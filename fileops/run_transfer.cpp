@@ -117,7 +117,7 @@ class Run {
           Skip(entry);
           return;
         }
-        Transfer(entry);
+        Transfer(at, entry);
         return;
     }
   }
@@ -149,7 +149,7 @@ class Run {
     return ends;
   }
 
-  void Transfer(const PlannedEntry& entry) {
+  void Transfer(std::size_t at, const PlannedEntry& entry) {
     const CopyEnds ends = EndsOf(entry);
     // Within one file system a move renames what delete would remove: a
     // link, or a file whose owner may write it.
@@ -158,6 +158,7 @@ class Run {
                                       ? files_.RenameReplacing(ends.sourcePath, ends.targetPath)
                                       : files_.RenameNoReplace(ends.sourcePath, ends.targetPath);
       if (renamed == code::kOk) {
+        summary_.written.push_back(at);
         Arrived(entry);
         return;
       }
@@ -185,6 +186,7 @@ class Run {
       Fail(entry, step.fault);
       return;
     }
+    summary_.written.push_back(at);
     if (move_ && !RemoveSource(entry, ends.sourcePath)) return;
     Arrived(entry);
   }
@@ -223,6 +225,7 @@ class Run {
       if (removed == code::kDirectoryNotEmpty) {
         ++summary_.directoriesKept;
       } else if (removed != code::kOk && removed != code::kFileNotFound) {
+        --summary_.done;  // counted when it arrived; a source that stays is not moved
         Fail(*entry, removed);
       }
     }

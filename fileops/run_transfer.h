@@ -51,6 +51,7 @@ struct TransferSummary {
   MessageCode firstFault = code::kOk;
   std::string firstFaultName;
   std::vector<SourceResult> sources;  // one for each source of the plan
+  std::vector<std::size_t> written;   // the plan's files and links whose target was written
 };
 
 [[nodiscard]] TransferSummary RunTransfer(Files& files, const TransferPlan& plan, bool move,

@@ -88,6 +88,7 @@ struct ProgramState {
   // The marks of each side's directories not shown now (left, right).
   std::array<MarksLeftBehind, 2> marksLeftBehind{};
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
+  std::string detailSaid;         // a key's own text on the detail row, kept until the next key
 
   DirList& List(Side side) { return side == Side::kLeft ? left : right; }
   const DirList& List(Side side) const { return side == Side::kLeft ? left : right; }

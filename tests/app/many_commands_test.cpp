@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dirmodel/marks.h"
 #include "tests/app/pair_fixture.h"
 #include "tests/app/progress_watch.h"
 
@@ -33,7 +34,7 @@ struct Batch : Pair {
     for (const std::string& name : names) {
       const int row = l.Row(side, name);
       ASSERT_NE(row, 0) << name;
-      list[SlotAtRowOf(state, side, row)].marked = true;
+      SetMarked(list, SlotAtRowOf(state, side, row), true);
     }
   }
   [[nodiscard]] std::string DetailRow() const {
@@ -109,6 +110,69 @@ TEST(ManyCommands, TheMarksOfTheEntriesDoneAreClearedAndAFailedOneStaysMarked) {
   for (const Slot slot : MarkedSlots(b.state.left)) marked.emplace_back(b.state.left[slot].name);
   EXPECT_EQ(marked, std::vector<std::string>{"b"});
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "c")), "c");
+}
+
+// A replaced target is the copy, not the file that was marked there, as
+// after a single copy; a target left alone keeps its mark.
+TEST(ManyCommands, AReplacedTargetLosesItsMarkAndASkippedOneKeepsIt) {
+  Batch b;
+  b.sides.Put(Side::kLeft, "older", "new", kNewTime);
+  b.sides.Put(Side::kLeft, "newer", "old", kOldTime);
+  b.sides.Put(Side::kRight, "older", "old", kOldTime);
+  b.sides.Put(Side::kRight, "newer", "new", kNewTime);
+  b.sides.Put(Side::kRight, "other", "x");
+  b.Load();
+  b.state.safety = true;
+  b.BarOn(Side::kLeft, "older");
+  b.Mark(Side::kLeft, {"older", "newer"});
+  b.Mark(Side::kRight, {"older", "newer", "other"});
+  b.l.program.keyboard.Type("yo");
+  b.Keys({'C'});
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "older")), "new");
+  std::vector<std::string> marked;
+  for (const Slot slot : MarkedSlots(b.state.right)) marked.emplace_back(b.state.right[slot].name);
+  EXPECT_EQ(marked, (std::vector<std::string>{"newer", "other"}));
+  EXPECT_EQ(b.state.right.markedCount, 2);
+}
+
+// Space on the last entry takes the bar below the rows; a copy (or a re-read)
+// leaves it at the end of the list, not at its top.
+TEST(ManyCommands, TheBarBelowTheLastRowStaysAtTheEndWhenTheSidesAreReadAgain) {
+  for (const int command : {int{'C'}, key::kCtrlR}) {
+    SCOPED_TRACE(command);
+    Batch b;
+    for (const char* name : {"a", "b", "c"}) b.sides.Put(Side::kLeft, name, name);
+    b.Load();
+    b.state.safety = false;
+    b.BarOn(Side::kLeft, "c");
+    const int below = b.selection.row + 1;
+    b.Keys({' '});
+    ASSERT_EQ(b.selection.row, below);
+    b.Keys({command});
+    EXPECT_EQ(b.BarName(), "c");
+    EXPECT_EQ(b.selection.row, below - 1);
+  }
+}
+
+// A window resized while a long run goes on is laid out after it: the
+// summary line, with its failure, is still there to read.
+TEST(ManyCommands, TheSummaryLineStaysThroughAResizeUntilTheNextKey) {
+  Batch b;
+  for (const char* name : {"a", "b"}) b.sides.Put(Side::kLeft, name, name);
+  fs::create_directories(b.sides.Path(Side::kRight, "b"));
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, "a");
+  b.Mark(Side::kLeft, {"a", "b"});
+  b.Keys({'C'});
+  const std::string summary = "copied 1, skipped 0, failed 1: TARGET IS A DIRECTORY (b)";
+  ASSERT_EQ(b.DetailRow(), summary);
+  b.l.program.display.SetSize({120, 40});
+  FollowScreenSize(b.state, b.l.platform, b.selection);
+  EXPECT_EQ(b.state.layout.detailRow, 37);
+  EXPECT_EQ(b.DetailRow(), summary);
+  b.Keys({key::kDown});
+  EXPECT_EQ(b.DetailRow().find("copied"), std::string::npos);
 }
 
 TEST(ManyCommands, EscAtTheQuestionForTheTargetsOrNoAtTheWarningDoesNothing) {

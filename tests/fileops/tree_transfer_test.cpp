@@ -284,6 +284,30 @@ TEST(TreeTransfer, AnUnprivilegedUserCopiesOntoNewAndTakenNamesAlike) {
   EXPECT_TRUE(NoTemporaryLeft(t.to));
 }
 
+// A user who may not remove the sources moves nothing: the directory made
+// on the other side is not counted moved when its source could not go.
+TEST(TreeTransfer, AMoveWhoseSourcesCannotBeRemovedCountsNothingMoved) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs as root to become another user";
+  Trees t;
+  for (const std::string& directory : {t.tree.Path(), t.to}) {
+    ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+  }
+  fs::create_directories(t.from + "sub");
+  WriteFile(t.from + "sub/f.txt", "stays", kOldTime, 0644);
+  const ChildReport report = RunInChild([&] {
+    if (!BecomeNobody()) return std::string("SKIP cannot become nobody");
+    const TransferSummary summary = t.Run({"sub"}, true);
+    return "done " + std::to_string(summary.done) + ", failed " + std::to_string(summary.failed) +
+           ", fault " + std::to_string(summary.firstFault) + ", source " +
+           std::to_string(static_cast<int>(summary.sources[0]));
+  });
+  ASSERT_TRUE(report.finished);
+  if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "done 0, failed 2, fault " + std::to_string(code::kAccessDenied) +
+                             ", source " + std::to_string(static_cast<int>(SourceResult::kFailed)));
+  EXPECT_EQ(ReadFile(t.from + "sub/f.txt"), "stays");
+}
+
 TEST(TreeTransfer, AMoveThatFillsTheOtherFileSystemKeepsEverySourceThatDidNotArrive) {
   const ChildReport report = RunInChild([] {
     Trees t;
