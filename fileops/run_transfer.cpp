@@ -135,6 +135,8 @@ class Run {
         return;
       }
       made_.push_back(at);
+    } else {
+      merged_.push_back(at);
     }
     arrivedDirectories_.push_back(at);
     Arrived(entry);
@@ -211,6 +213,14 @@ class Run {
                                                      entry.identity.permissions,
                                                      entry.identity.lastWrite));
     }
+    // A directory merged into, all of it done, reads as its source does.
+    if (summary_.failed == 0 && !summary_.stopped) {
+      for (const std::size_t at : merged_) {
+        const PlannedEntry& entry = plan_.entries[at];
+        Note(entry.name, files_.SetDirectoryDate(plan_.toDirectory + entry.name,
+                                                 entry.identity.lastWrite));
+      }
+    }
     for (auto side = plan_.sideDirectoriesToMake.rbegin();
          side != plan_.sideDirectoriesToMake.rend(); ++side) {
       Note(*side, files_.SetDirectoryAttributes(*side, plan_.fromIdentity.permissions,
@@ -247,6 +257,7 @@ class Run {
   TransferProgress progress_;
   std::int64_t bytesBefore_ = 0;
   std::vector<std::size_t> made_;  // the planned directories made, in the order made
+  std::vector<std::size_t> merged_;  // the planned directories that were there already
   std::vector<std::size_t> arrivedDirectories_;  // made or merged into
   std::vector<std::pair<std::string, MessageCode>> failedDirectories_;
 };

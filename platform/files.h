@@ -223,6 +223,9 @@ class Files {
   [[nodiscard]] virtual MessageCode SetDirectoryAttributes(const std::string& path,
                                                            std::uint32_t sourcePermissions,
                                                            const FileTime& lastWrite) = 0;
+  // Gives a directory the last-write time alone; its bits stay.
+  [[nodiscard]] virtual MessageCode SetDirectoryDate(const std::string& path,
+                                                     const FileTime& lastWrite) = 0;
   // The text of a symbolic link (what it points to, as written).
   [[nodiscard]] virtual MessageCode ReadLink(const std::string& path, std::string& target) = 0;
   // Makes a symbolic link to `target` in the directory (which ends in "/")

@@ -62,6 +62,8 @@ class PosixFiles : public Files {
   [[nodiscard]] MessageCode SetDirectoryAttributes(const std::string& path,
                                                    std::uint32_t sourcePermissions,
                                                    const FileTime& lastWrite) override;
+  [[nodiscard]] MessageCode SetDirectoryDate(const std::string& path,
+                                             const FileTime& lastWrite) override;
   [[nodiscard]] MessageCode ReadLink(const std::string& path, std::string& target) override;
   [[nodiscard]] MessageCode CreateTemporaryLink(const std::string& directory,
                                                 const std::string& target,

@@ -83,15 +83,22 @@ MessageCode PosixFiles::MakeDirectory(const std::string& path) {
   return code::kOk;
 }
 
-MessageCode PosixFiles::SetDirectoryAttributes(const std::string& path,
-                                               std::uint32_t sourcePermissions,
-                                               const FileTime& lastWrite) {
-  // The date first: a directory without the owner's write bit takes it all the same.
+MessageCode PosixFiles::SetDirectoryDate(const std::string& path, const FileTime& lastWrite) {
   const timespec times[2] = {{0, UTIME_OMIT},
                              {static_cast<time_t>(lastWrite.seconds),
                               static_cast<long>(lastWrite.nanoseconds)}};
   if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
     return LastPathError(path);
+  }
+  return code::kOk;
+}
+
+MessageCode PosixFiles::SetDirectoryAttributes(const std::string& path,
+                                               std::uint32_t sourcePermissions,
+                                               const FileTime& lastWrite) {
+  // The date first: a directory without the owner's write bit takes it all the same.
+  if (const MessageCode dated = SetDirectoryDate(path, lastWrite); dated != code::kOk) {
+    return dated;
   }
   if (::chmod(path.c_str(), BitsOfCopy(sourcePermissions)) != 0) return LastPathError(path);
   return code::kOk;

@@ -148,6 +148,9 @@ TEST(TreeTransfer, AnExistingTargetDirectoryIsMergedIntoAndEachChoiceReplacesIts
     WriteFile(t.to + "d/newer", "new target", later);
     WriteFile(t.to + "d/equal", "equal target", FileTime{kOldTime.seconds, 999});
     WriteFile(t.to + "d/own", "only on the target", later);
+    const FileTime sourceDate{kOldTime.seconds - 50, 11};
+    SetTime(t.from + "d", sourceDate);
+    chmod((t.to + "d").c_str(), 0750);
 
     const TransferPlan plan = t.Survey({"d"});
     EXPECT_EQ(plan.existing, 3u);
@@ -171,6 +174,12 @@ TEST(TreeTransfer, AnExistingTargetDirectoryIsMergedIntoAndEachChoiceReplacesIts
     EXPECT_EQ(ReadFile(t.to + "d/fresh"), "source fresh");
     EXPECT_EQ(TimeOf(t.to + "d/fresh"), kOldTime);
     EXPECT_EQ(ReadFile(t.to + "d/own"), "only on the target");
+    // The directory merged into reads as brought in step, as `cp -a` leaves
+    // it: its source's date, its own bits.
+    EXPECT_EQ(TimeOf(t.to + "d"), sourceDate);
+    struct stat info{};
+    ASSERT_EQ(stat((t.to + "d").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
   }
 }
 
