@@ -7,6 +7,7 @@ namespace sidewise {
 namespace {
 
 constexpr int kNumberCells = 12;
+constexpr int kLabelCells = 11;  // "FILES FOUND", the longest label
 
 // The directory part of a path: up to and including its last "/".
 std::string DirectoryPart(const std::string& path) {
@@ -29,17 +30,21 @@ void WriteStatusNumber(ProgramState& state, int column, int row, std::int64_t va
 void ShowCounts(ProgramState& state, Platform& platform) {
   struct Column {
     int column;
+    int label;
     const DirList& list;
   };
   const Layout& layout = state.layout;
   const int row = layout.statusRow;
-  for (const Column& side :
-       {Column{layout.leftNumbers, state.left}, Column{layout.rightNumbers, state.right}}) {
+  for (const Column& side : {Column{layout.leftNumbers, layout.leftStatusLabel, state.left},
+                             Column{layout.rightNumbers, layout.rightStatusLabel, state.right}}) {
     if (side.list.noDirectory) {
-      // "NO DIRECTORY" fills the twelve cells of the files found.
+      // "NO DIRECTORY" fills the twelve cells of the files found, and the
+      // labels of counts that are not there go; the frame draws them again.
       for (int line = 0; line < 3; ++line) {
         state.screen.MoveCursor(side.column, row + line);
         state.screen.WriteText(line == 0 ? "NO DIRECTORY" : std::string(kNumberCells, ' '));
+        state.screen.MoveCursor(side.label, row + line);
+        state.screen.WriteText(std::string(kLabelCells, ' '));
       }
       continue;
     }

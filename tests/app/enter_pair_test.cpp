@@ -32,6 +32,13 @@ TEST(EnterPair, EntersAOneSidedDirectoryWithThePatternAndComesBackToIt) {
   EXPECT_EQ(p.Count(Side::kRight), "NO DIRECTORY");
   EXPECT_EQ(p.Count(Side::kRight, 1), "");
   EXPECT_EQ(p.Count(Side::kRight, 2), "");
+  const auto labels = [&p](int line) {
+    return Trimmed(p.loaded.program.Text(p.state.layout.rightStatusLabel,
+                                          p.state.layout.statusRow + line, 11));
+  };
+  for (int line = 0; line < 3; ++line) {
+    EXPECT_EQ(labels(line), "") << "no counts, so no labels: " << line;
+  }
   EXPECT_EQ(p.BarName(), "sa");
   ExpectViewConsistent(p.loaded.program, &p.selection);
 
@@ -48,6 +55,8 @@ TEST(EnterPair, EntersAOneSidedDirectoryWithThePatternAndComesBackToIt) {
   EXPECT_EQ(p.state.right.path, p.tree.Path("r") + "/s*");
   EXPECT_FALSE(p.state.right.noDirectory);
   EXPECT_EQ(p.Count(Side::kRight), "2");
+  EXPECT_EQ(labels(0), "FILES FOUND");
+  EXPECT_EQ(labels(2), "BYTES FREE");
   EXPECT_EQ(p.BarName(), "src");
   ExpectViewConsistent(p.loaded.program, &p.selection);
 }
