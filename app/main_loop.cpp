@@ -103,11 +103,12 @@ void Transfer(Loop& loop, bool move, bool ask) {
     Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, true, ask));
     return;
   }
-  if (ask && !Confirmed(loop, move ? WarningKind::kMove : WarningKind::kCopy)) return;
+  // A directory's box says what it holds, once the survey has counted it.
   if (DirectoryUnderBar(loop.state, loop.selection)) {
     Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, false, ask));
     return;
   }
+  if (ask && !Confirmed(loop, move ? WarningKind::kMove : WarningKind::kCopy)) return;
   // Directories made on the way show once both sides are read again.
   const bool wayMissing = WayMissing(loop.state, loop.platform, loop.selection);
   if (move) {

@@ -43,13 +43,15 @@ bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPl
                        Side side, bool move) {
   if (!state.safety) return true;
   const std::string where = side == Side::kLeft ? "RIGHT" : "LEFT";
-  std::string question = std::string(move ? "MOVE " : "COPY ") + FileCount(plan.files) + ", " +
-                         SizeInWords(plan.bytes) + ", TO THE " + where + "?";
-  if (question.size() > kQuestionCells) {
-    question = std::string(move ? "MOVE " : "COPY ") + FileCount(plan.files) + " TO THE " + where + "?";
-  }
+  const std::string verb = move ? "MOVE " : "COPY ";
+  // Files and their bytes; directories alone when no file goes.
+  const bool filesGo = plan.files > 0 || plan.directories == 0;
+  const std::string what = filesGo ? FileCount(plan.files) : DirectoryCount(plan.directories);
+  std::string question = verb + what + (filesGo ? ", " + SizeInWords(plan.bytes) + "," : "") +
+                         " TO THE " + where + "?";
+  if (question.size() > kQuestionCells) question = verb + what + " TO THE " + where + "?";
   std::string detail;
-  if (plan.directories > 0) detail = "WITH " + DirectoryCount(plan.directories);
+  if (filesGo && plan.directories > 0) detail = "WITH " + DirectoryCount(plan.directories);
   if (plan.specials > 0) {
     detail += (detail.empty() ? "" : ", ") + std::to_string(plan.specials) + " SPECIAL SKIPPED";
   }
@@ -193,7 +195,7 @@ std::string TransferMany(ProgramState& state, Platform& platform, Selection& sel
     ShowError(state, platform, plan.refused);
     return {};
   }
-  if (marked && ask && !ConfirmedTransfer(state, platform, plan, side, move)) return {};
+  if (ask && !ConfirmedTransfer(state, platform, plan, side, move)) return {};
   const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, plan);
   if (!choice) return {};
 
@@ -232,14 +234,17 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& sel
     }
     const std::size_t directories = slots.size() - files;
     std::string question = "DELETE " + FileCount(files) + ", " + SizeInWords(bytes) + "?";
-    const std::string detail = directories > 0 ? "AND " + DirectoryCount(directories) + " IF EMPTY"
-                                               : "";
+    std::string detail = directories > 0 ? "AND " + DirectoryCount(directories) + " IF EMPTY" : "";
+    if (files == 0) {
+      question = "DELETE " + DirectoryCount(directories) + " IF EMPTY?";
+      detail.clear();
+    }
     if (!AskWarning(state, platform, WarningKind::kDelete, WarningExtras{"", detail, true, question})) {
       return {};
     }
   }
   const DeleteSummary summary = DeleteMany(platform.files, list, side, slots);
-  for (const Slot slot : summary.done) list[slot].marked = false;
+  for (const Slot slot : summary.done) SetMarked(list, slot, false);
   const std::string read = ReadPairAgain(state, platform, selection);
   return DeleteSummaryText(summary) + (read.empty() ? "" : "; " + read);
 }

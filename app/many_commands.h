@@ -24,9 +24,10 @@ namespace sidewise {
                               const Selection& selection);
 
 // Copies (or moves) the marked entries of the bar's side, or, with `marked`
-// false, the directory under the bar (whose Safety question the key asked).
-// `ask` false: the options menu's command, without the Safety question. The
-// summary line, or empty when nothing was done.
+// false, the directory under the bar. With Safety on and `ask`, the warning
+// box says what the survey counted and asks first; `ask` false: the options
+// menu's command, without that question. The summary line, or empty when
+// nothing was done.
 [[nodiscard]] std::string TransferMany(ProgramState& state, Platform& platform,
                                        Selection& selection, bool move, bool marked, bool ask);
 

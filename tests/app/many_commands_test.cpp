@@ -325,6 +325,34 @@ TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmp
   EXPECT_NE(b.l.Row(Side::kLeft, "full"), 0);
 }
 
+// The warning box counts what the survey found: a directory under the bar by
+// its files, and directories alone by themselves when no file goes.
+TEST(ManyCommands, TheWarningSaysWhatADirectoryHoldsAndNamesDirectoriesWhenNoFileGoes) {
+  Batch b;
+  fs::create_directories(b.sides.Path(Side::kLeft, "e1"));
+  fs::create_directories(b.sides.Path(Side::kLeft, "e2"));
+  fs::create_directories(b.sides.Path(Side::kLeft, "full"));
+  b.sides.Put(Side::kLeft, "full/keep.txt", "ten bytes!");
+  b.Load();
+  b.state.safety = true;
+  b.BarOn(Side::kLeft, "full");
+  b.l.program.keyboard.Type("y");
+  b.Keys({'C'});
+  b.Mark(Side::kLeft, {"e1", "e2"});
+  b.l.program.keyboard.Type("y");
+  b.Keys({'C'});
+  b.Mark(Side::kLeft, {"e1", "e2"});
+  b.l.program.keyboard.Type("y");
+  b.Keys({'D'});
+  EXPECT_EQ(b.l.watcher.dialogs,
+            (std::vector<std::string>{"WARNING: COPY 1 FILE, 10 BYTES, TO THE RIGHT?",
+                                      "WARNING: COPY 2 DIRECTORIES TO THE RIGHT?",
+                                      "WARNING: DELETE 2 DIRECTORIES IF EMPTY?"}));
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "full/keep.txt")), "ten bytes!");
+  EXPECT_TRUE(fs::is_directory(b.sides.Path(Side::kRight, "e2")));
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "e1")));
+}
+
 TEST(ManyCommandTexts, TheSummaryLineSaysWhatWasDoneAndTheFirstFailure) {
   TransferSummary s;
   s.done = 11;
