@@ -1,5 +1,8 @@
 #include "fileops/run_transfer.h"
 
+#include <set>
+#include <string>
+
 #include "dirmodel/paths.h"
 #include "fileops/copy_through_temporary.h"
 
@@ -213,14 +216,7 @@ class Run {
                                                      entry.identity.permissions,
                                                      entry.identity.lastWrite));
     }
-    // A directory merged into, all of it done, reads as its source does.
-    if (summary_.failed == 0 && !summary_.stopped) {
-      for (const std::size_t at : merged_) {
-        const PlannedEntry& entry = plan_.entries[at];
-        Note(entry.name, files_.SetDirectoryDate(plan_.toDirectory + entry.name,
-                                                 entry.identity.lastWrite));
-      }
-    }
+    if (summary_.failed == 0 && !summary_.stopped) DateAsTheSources();
     for (auto side = plan_.sideDirectoriesToMake.rbegin();
          side != plan_.sideDirectoriesToMake.rend(); ++side) {
       Note(*side, files_.SetDirectoryAttributes(*side, plan_.fromIdentity.permissions,
@@ -242,6 +238,33 @@ class Run {
   }
 
   // A fault that costs no entry: told when it is the first.
+  // All of it done, a directory merged into, and one that was there and took
+  // copies, read as their sources do, as a copy of the whole tree leaves them.
+  // Not for a move: it dates its source directories today. A date that the
+  // host refuses (a directory of another owner) is no fault of the copy.
+  void DateAsTheSources() {
+    for (const std::size_t at : merged_) {
+      const PlannedEntry& entry = plan_.entries[at];
+      (void)files_.SetDirectoryDate(plan_.toDirectory + entry.name, entry.identity.lastWrite);
+    }
+    if (move_) return;
+    std::set<std::string> planned;
+    for (const std::size_t at : made_) planned.insert(plan_.entries[at].name);
+    for (const std::size_t at : merged_) planned.insert(plan_.entries[at].name);
+    std::set<std::string> holders;  // "" for the side's directory
+    for (const std::size_t at : summary_.written) {
+      const std::string& name = plan_.entries[at].name;
+      const std::size_t slash = name.rfind('/');
+      const std::string holder = slash == std::string::npos ? "" : name.substr(0, slash);
+      if (!planned.contains(holder)) holders.insert(holder);
+    }
+    for (const std::string& holder : holders) {
+      FileIdentity source;
+      if (files_.IdentifyName(plan_.fromDirectory + holder, source) != code::kOk) continue;
+      (void)files_.SetDirectoryDate(plan_.toDirectory + holder, source.lastWrite);
+    }
+  }
+
   void Note(const std::string& name, MessageCode fault) {
     if (fault == code::kOk || summary_.firstFault != code::kOk) return;
     summary_.firstFault = fault;

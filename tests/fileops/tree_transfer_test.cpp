@@ -183,6 +183,36 @@ TEST(TreeTransfer, AnExistingTargetDirectoryIsMergedIntoAndEachChoiceReplacesIts
   }
 }
 
+// Files copied one by one into directories that are there leave those
+// directories as a copy of the whole tree would: with their sources' dates,
+// so that a tree brought in step reads as alike. Not after a failure.
+TEST(TreeTransfer, TheDirectoriesThatTookTheCopiesTakeTheirSourcesDates) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "a copy fails" : "all copied");
+    Trees t;
+    fs::create_directories(t.from + "d");
+    fs::create_directories(t.to + "d");
+    WriteFile(t.from + "d/f1", "one", kOldTime);
+    WriteFile(t.from + "top", "top", kOldTime);
+    WriteFile(t.to + "d/own", "only on the target", kOldTime);
+    const FileTime sourceD{kDirTime.seconds, 5};
+    const FileTime sourceSide{kInnerTime.seconds, 6};
+    SetTime(t.from + "d", sourceD);
+    SetTime(t.from, sourceSide);
+    std::vector<std::string> names{"d/f1", "top"};
+    if (fails) {
+      fs::create_directories(t.to + "blocked");
+      WriteFile(t.from + "blocked", "a file onto a directory", kOldTime);
+      names.emplace_back("blocked");
+    }
+    const TransferSummary summary = t.Run(names, false);
+    EXPECT_EQ(summary.failed, fails ? 1u : 0u);
+    EXPECT_EQ(ReadFile(t.to + "d/f1"), "one");
+    EXPECT_EQ(TimeOf(t.to + "d") == sourceD, !fails);
+    EXPECT_EQ(TimeOf(t.to) == sourceSide, !fails);
+  }
+}
+
 TEST(TreeTransfer, ADirectoryIsNeverCopiedIntoItselfOrBelowItself) {
   struct Case {
     const char* title;
