@@ -107,20 +107,6 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
 
 namespace {
 
-// The end of a text that fits in `cells` cells, whole characters only.
-std::string EndInCells(const std::string& text, std::size_t cells) {
-  const std::string_view all(text);
-  std::size_t width = CellWidth(all);
-  std::size_t start = 0;
-  while (width > cells && start < all.size()) {
-    std::size_t next = start + 1;
-    while (next < all.size() && (static_cast<unsigned char>(all[next]) & 0xC0) == 0x80) ++next;
-    width -= std::min(width, CellWidth(all.substr(start, next - start)));
-    start = next;
-  }
-  return text.substr(start);
-}
-
 // The entry's name and the rest of its detail in `cells` cells: the name
 // gives way, down to a few cells, and "~" says it was cut. A tree row's path
 // is what its row cannot show: it stays whole, and the rest gives way at the
@@ -130,7 +116,9 @@ std::string NameBeforeRest(const std::string& name, const std::string& rest, int
   const std::size_t restCells = CellWidth(rest);
   const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
   const std::size_t nameRoom = width > restCells ? width - restCells : 0;
-  if (keepName && CellWidth(name) > width && width > 1) return "~" + EndInCells(name, width - 1);
+  if (keepName && CellWidth(name) > width && width > 1) {
+    return "~" + FitCellsFromEnd(name, width - 1).first;
+  }
   if (CellWidth(name) <= nameRoom || keepName) return name + rest;
   const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
   if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead

@@ -151,8 +151,31 @@ std::string NameText(std::string_view name) {
   return EncodeUtf8(shown);
 }
 
+namespace {
+
+// A path of the tree (a name with "/") too wide for its cells keeps its end,
+// where the entry's own name is: "~" and the last parts that fit from a "/",
+// else the last cells.
+std::string PathEndText(std::string_view path, std::size_t cells) {
+  std::string_view tail = path;
+  for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+       slash = path.find('/', slash + 1)) {
+    if (CellWidth(path.substr(slash)) <= cells - 1) {
+      tail = path.substr(slash);
+      break;
+    }
+  }
+  const auto [text, used] = FitCellsFromEnd(tail, cells - 1);
+  return "~" + text + std::string(cells - 1 - used, ' ');
+}
+
+}  // namespace
+
 std::string NameText(const DirEntry& entry, std::size_t cells) {
   const bool fits = CellWidth(entry.name) <= cells;
+  if (!fits && cells > 1 && entry.name.View().find('/') != std::string_view::npos) {
+    return PathEndText(entry.name.View(), cells);
+  }
   auto [text, used] = FitCells(entry.name, fits ? cells : cells - 1);
   if (!fits) {
     text += '~';

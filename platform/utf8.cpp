@@ -95,6 +95,24 @@ std::pair<std::string, std::size_t> FitCells(std::string_view utf8, std::size_t 
   return {EncodeUtf8(kept), used};
 }
 
+std::pair<std::string, std::size_t> FitCellsFromEnd(std::string_view utf8, std::size_t cells) {
+  const std::u32string all = DecodeUtf8(utf8);
+  std::size_t used = 0;
+  std::size_t start = all.size();
+  while (start > 0) {
+    const int columns = ColumnsOf(all[start - 1]);
+    const std::size_t width = columns == 2 ? 2 : 1;
+    if (used + width > cells) break;
+    used += width;
+    --start;
+  }
+  std::u32string kept = all.substr(start);
+  for (char32_t& ch : kept) {
+    if (ColumnsOf(ch) == 0) ch = U'?';
+  }
+  return {EncodeUtf8(kept), used};
+}
+
 std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

@@ -31,6 +31,10 @@ inline constexpr char32_t kWideTail = 0x110000;
 [[nodiscard]] std::pair<std::string, std::size_t> FitCells(std::string_view utf8,
                                                           std::size_t cells);
 
+// The same from the text's end: the last characters that fit whole.
+[[nodiscard]] std::pair<std::string, std::size_t> FitCellsFromEnd(std::string_view utf8,
+                                                                 std::size_t cells);
+
 // The characters of a UTF-8 text as they are, for text that is edited and kept:
 // only a byte that is not valid UTF-8 becomes "?".
 [[nodiscard]] std::u32string DecodeUtf8(std::string_view utf8);

@@ -95,6 +95,17 @@ TEST(TextForms, TheScreenNameIsMeasuredAndCutByItsCells) {
       {wide + wide + wide + "x", 12, wide + wide + "\xE4\xB8\xAD~ "},  // never half a character
       {"x" + wide + wide + wide, 12, "x" + wide + wide + "\xE4\xB8\xAD~"},
       {"e\xCC\x81.txt", 12, "e?.txt      "},
+      // A path of the tree keeps its end, where the entry's own name is: from
+      // a "/" where the last parts fit, else its last cells.
+      {"css/print.css", 12, "~/print.css "},
+      {"img/logo.png", 12, "img/logo.png"},
+      {"a/b/c/d/e/f/g.txt", 12, "~/e/f/g.txt "},
+      {"linux/netfilter/ipset/ip_set_bitmap.h", 12, "~et_bitmap.h"},
+      {"linux/netfilter/ipset/ip_set_bitmap.h", 32,
+       "~/ipset/ip_set_bitmap.h" + std::string(9, ' ')},
+      // Never half a character: five of two cells and "x" in eleven cells.
+      {"d/" + wide + wide + wide + "x", 12, "~\xE6\x96\x87" + wide + wide + "x"},
+      {"d/" + wide + wide + wide, 12, "~\xE6\x96\x87" + wide + wide + " "},
   };
   NameArena names;
   for (const Case& c : cases) {
