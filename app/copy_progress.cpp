@@ -34,6 +34,17 @@ std::string Duration(std::int64_t seconds) {
                  static_cast<long long>(seconds % 60));
 }
 
+// The rate and the time left of `done` bytes of `total` in that many
+// milliseconds: "  12.3 MB/S  0:42 LEFT", or nothing before the first bytes.
+std::string RateAndTimeLeft(std::int64_t done, std::int64_t total, std::int64_t milliseconds) {
+  if (milliseconds <= 0 || done <= 0) return {};
+  const double bytesPerSecond =
+      static_cast<double>(done) * 1000.0 / static_cast<double>(milliseconds);
+  const auto left = static_cast<std::int64_t>(
+      static_cast<double>(std::max<std::int64_t>(total - done, 0)) / bytesPerSecond + 0.5);
+  return Printed("  %.1f MB/S", bytesPerSecond / 1e6) + "  " + Duration(left) + " LEFT";
+}
+
 }  // namespace
 
 std::string ProgressText(const std::string& name, std::int64_t reached, std::int64_t total,
@@ -41,15 +52,7 @@ std::string ProgressText(const std::string& name, std::int64_t reached, std::int
   const std::int64_t percent = total > 0 ? std::min<std::int64_t>(reached * 100 / total, 100) : 0;
   std::string text = "COPYING " + name + Printed("  %3lld%%  ", static_cast<long long>(percent)) +
                      std::to_string(reached) + " OF " + std::to_string(total) + " BYTES";
-  if (milliseconds > 0 && reached > 0) {
-    const double bytesPerSecond = static_cast<double>(reached) * 1000.0 /
-                                  static_cast<double>(milliseconds);
-    text += Printed("  %.1f MB/S", bytesPerSecond / 1e6);
-    const auto left = static_cast<std::int64_t>(
-        static_cast<double>(std::max<std::int64_t>(total - reached, 0)) / bytesPerSecond + 0.5);
-    text += "  " + Duration(left) + " LEFT";
-  }
-  return text;
+  return text + RateAndTimeLeft(reached, total, milliseconds);
 }
 
 std::string ManyProgressText(const std::string& verb, std::size_t entriesDone,
@@ -64,16 +67,7 @@ std::string ManyProgressText(const std::string& verb, std::size_t entriesDone,
                      Printed("  %3lld%%  %.1f OF %.1f MB", static_cast<long long>(percent),
                              static_cast<double>(bytesDone) / 1e6,
                              static_cast<double>(bytesTotal) / 1e6);
-  if (milliseconds > 0 && bytesDone > 0) {
-    const double bytesPerSecond = static_cast<double>(bytesDone) * 1000.0 /
-                                  static_cast<double>(milliseconds);
-    text += Printed("  %.1f MB/S", bytesPerSecond / 1e6);
-    const auto left = static_cast<std::int64_t>(
-        static_cast<double>(std::max<std::int64_t>(bytesTotal - bytesDone, 0)) / bytesPerSecond +
-        0.5);
-    text += "  " + Duration(left) + " LEFT";
-  }
-  return text;
+  return text + RateAndTimeLeft(bytesDone, bytesTotal, milliseconds);
 }
 
 ProgressRow::ProgressRow(ProgramState& state, Platform& platform)

@@ -1,9 +1,12 @@
 #pragma once
 // The figures of a bench run that several benches take: seconds since a
-// start, the median of runs, and the peak memory of this process.
+// start, the median of runs, the peak memory of this process, and the timing
+// of a shell command and of the bench's own program run once more.
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +36,36 @@ inline long PeakKib() {
     }
   }
   return -1;
+}
+
+// Runs a shell command; its seconds.
+inline double ShellSeconds(const std::string& command) {
+  const Clock::time_point start = Clock::now();
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  return Seconds(start);
+}
+
+// Runs the bench's own program once more as a process of its own
+// ("SELF --one LEFT RIGHT"): its seconds from start to end and the first line
+// it printed.
+struct ChildRun {
+  double seconds = 0;
+  std::string line;
+};
+inline ChildRun RunOneChild(const std::string& self, const std::string& left,
+                            const std::string& right) {
+  ChildRun run;
+  const std::string command = "'" + self + "' --one '" + left + "' '" + right + "'";
+  const Clock::time_point start = Clock::now();
+  FILE* child = ::popen(command.c_str(), "r");
+  char line[256] = {};
+  if (child == nullptr || std::fgets(line, sizeof line, child) == nullptr) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+  }
+  if (child != nullptr) ::pclose(child);
+  run.seconds = Seconds(start);
+  run.line = line;
+  return run;
 }
 
 }  // namespace sidewise::bench

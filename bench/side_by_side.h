@@ -37,9 +37,7 @@ inline void Print(const char* what, const Pair& pair, double goal, bool& missed)
 // Runs a shell command once everything dirty is written out; its seconds.
 inline double RunShell(const std::string& command) {
   ::sync();
-  const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-  return Seconds(start);
+  return ShellSeconds(command);
 }
 
 }  // namespace sidewise::bench

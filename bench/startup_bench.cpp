@@ -30,10 +30,13 @@
 
 namespace {
 
+using sidewise::bench::ChildRun;
 using sidewise::bench::Clock;
 using sidewise::bench::Median;
 using sidewise::bench::PeakKib;
+using sidewise::bench::RunOneChild;
 using sidewise::bench::Seconds;
+using sidewise::bench::ShellSeconds;
 namespace fs = std::filesystem;
 
 constexpr double kTimeGoal = 0.5;
@@ -86,25 +89,19 @@ struct Run {
 
 // Our start-up as a process of its own, timed from its start to its end.
 Run Ours(const std::string& self, const std::string& left, const std::string& right) {
+  const ChildRun child = RunOneChild(self, left, right);
   Run run;
-  const std::string command = "'" + self + "' --one '" + left + "' '" + right + "'";
-  const Clock::time_point start = Clock::now();
-  FILE* child = ::popen(command.c_str(), "r");
-  if (child == nullptr || std::fscanf(child, "%ld %ld", &run.entries, &run.peakKib) != 2) {
+  run.seconds = child.seconds;
+  if (std::sscanf(child.line.c_str(), "%ld %ld", &run.entries, &run.peakKib) != 2) {
     std::fprintf(stderr, "our start-up failed\n");
   }
-  if (child != nullptr) ::pclose(child);
-  run.seconds = Seconds(start);
   return run;
 }
 
 double Reference(const std::string& left, const std::string& right) {
-  const std::string pipeline =
-      "find '" + left + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null && find '" +
-      right + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null";
-  const Clock::time_point start = Clock::now();
-  if (std::system(pipeline.c_str()) != 0) std::fprintf(stderr, "reference pipeline failed\n");
-  return Seconds(start);
+  return ShellSeconds("find '" + left +
+                      "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null && find '" +
+                      right + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null");
 }
 
 // Measures one size; false when a goal was missed.
