@@ -1,5 +1,6 @@
 #include "printing/comparison_report.h"
 
+#include <optional>
 #include <string>
 
 #include "dirmodel/pair_comparisons.h"
@@ -19,6 +20,75 @@ constexpr std::uint8_t kPathWidth = 40;
 constexpr const char* kColumnHeading =
     "FILE NAME      DATE     TIME     SIZE     "
     "FILE NAME      DATE     TIME     SIZE  ";
+
+// How the rows of the listing compared: the figures of its last line.
+struct RowCounts {
+  int differ = 0;
+  int leftOnly = 0;
+  int rightOnly = 0;
+  int leftNewer = 0;
+  int rightNewer = 0;
+  int otherSize = 0;
+  int contentsDiffer = 0;
+
+  void Add(RowState rowState) {
+    ++differ;
+    switch (rowState) {
+      case RowState::kLeftOnly: ++leftOnly; break;
+      case RowState::kRightOnly: ++rightOnly; break;
+      case RowState::kLeftNewer: ++leftNewer; break;
+      case RowState::kRightNewer: ++rightNewer; break;
+      case RowState::kSizeDiffers: ++otherSize; break;
+      case RowState::kContentsDiffer: ++contentsDiffer; break;
+      default: break;
+    }
+  }
+
+  [[nodiscard]] std::string Line() const {
+    const auto figure = [](int value) { return std::to_string(value); };
+    return "DIFFER " + figure(differ) + "   ONLY LEFT " + figure(leftOnly) + ", RIGHT " +
+           figure(rightOnly) + "   NEWER LEFT " + figure(leftNewer) + ", RIGHT " +
+           figure(rightNewer) + "   SIZE " + figure(otherSize) + "   CONTENTS " +
+           figure(contentsDiffer);
+  }
+};
+
+bool IsDotName(const DirEntry& entry) { return entry.name == "." || entry.name == ".."; }
+
+// The state of a row as the screen finds it, with the kept comparisons and the
+// date tolerance.
+RowState StateOfMerged(const ProgramState& state, const MergedRow& row) {
+  PairedRow pair;
+  if (row.kind != RowKind::kRightOnly) pair.left = row.left;
+  if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
+  return StateOf(state, pair);
+}
+
+// The state of a row that differs; none for one that does not. "." and ".."
+// never differ, whatever their dates.
+std::optional<RowState> Difference(const ProgramState& state, const MergedRow& row) {
+  const DirEntry& entry = row.kind == RowKind::kRightOnly ? state.right[row.right] : state.left[row.left];
+  if (IsDotName(entry)) return std::nullopt;
+  const RowState rowState = StateOfMerged(state, row);
+  if (!RowDiffers(rowState)) return std::nullopt;
+  return rowState;
+}
+
+// The mark between the halves of a pair: "<" or ">" toward the newer half,
+// "*" for the same date with another size, other contents or a file against a
+// directory, "=" for contents compared and the same, a blank for an equal pair.
+char MarkOf(const ProgramState& state, const MergedRow& row) {
+  const std::optional<RowState> difference = Difference(state, row);
+  if (!difference) {
+    const bool dots = IsDotName(state.left[row.left]);
+    return !dots && StateOfMerged(state, row) == RowState::kSameContents ? '=' : ' ';
+  }
+  switch (*difference) {
+    case RowState::kLeftNewer: return '<';
+    case RowState::kRightNewer: return '>';
+    default: return '*';
+  }
+}
 
 struct Report {
   ProgramState& state;
@@ -41,17 +111,42 @@ struct Report {
     lines = kHeadingLines;
   }
 
+  // Makes room for `count` lines that belong together: the page heading at the
+  // top of a page, and a new page when they do not fit on this one.
+  void Room(int count) {
+    if (lines != 0 && lines + count > kLastLineOfPage + 1) {
+      out.Eject();
+      lines = 0;
+    }
+    if (lines == 0) Heading();
+  }
+
+  // Ends a line of the page; the page is ejected once it is full.
+  void LineDone() {
+    out.LineEnd();
+    if (++lines > kLastLineOfPage) {
+      out.Eject();
+      lines = 0;
+    }
+  }
+
   void Row(const MergedRow& row) {
     const DirEntry& left = state.left[row.left];
     const DirEntry& right = state.right[row.right];
+    const DirEntry& named = row.kind == RowKind::kRightOnly ? right : left;
+    const bool nameAbove = !NameFitsField(named);
+    Room(nameAbove ? 2 : 1);
+    if (nameAbove) {
+      if (row.kind == RowKind::kRightOnly) out.Repeat(U' ', kRightOnlyIndent);
+      out.Text(NameLine(named));
+      LineDone();
+    }
     switch (row.kind) {
-      case RowKind::kBoth: {
-        const bool alike = left.stamp == right.stamp && left.size == right.size;
-        out.Text(alike ? EntryLine(left) : MarkedEntryLine(left));
-        out.Text("   ");
-        out.Text(alike ? EntryLine(right) : MarkedEntryLine(right));
+      case RowKind::kBoth:
+        out.Text(EntryLine(left));
+        out.Text(std::string{' ', MarkOf(state, row), ' '});
+        out.Text(EntryLine(right));
         break;
-      }
       case RowKind::kLeftOnly:
         out.Text(EntryLine(left));
         break;
@@ -62,37 +157,37 @@ struct Report {
       case RowKind::kNone:
         break;
     }
-    out.LineEnd();
+    LineDone();
+  }
+
+  // The counts, under an empty line where the page has room for both.
+  void Counts(const RowCounts& counts) {
+    if (lines != 0 && lines + 2 <= kLastLineOfPage + 1) LineDone();
+    Room(1);
+    out.Text(counts.Line());
+    LineDone();
   }
 };
-
-// True for a row the report prints: every row, or only those that differ
-// while the screen shows only differences.
-bool Printed(const ProgramState& state, const MergedRow& row) {
-  if (!state.onlyDifferences) return true;
-  PairedRow pair;
-  if (row.kind != RowKind::kRightOnly) pair.left = row.left;
-  if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  return RowDiffers(StateOf(state, pair));
-}
 
 }  // namespace
 
 void ComparisonReport(ProgramState& state, Platform& platform) {
   Printout out(state, platform);
   Report report{state, out, ReportDateLine(state, platform)};
+  RowCounts counts;
+  bool printedAny = false;
   Slot l = state.left[0].next;
   Slot r = state.right[0].next;
   while (!out.Failed() && (RealForward(state.left, l) || RealForward(state.right, r))) {
     const MergedRow row = MergeDown(state.left, state.right, l, r);
-    if (!Printed(state, row)) continue;
-    if (report.lines == 0) report.Heading();
+    const std::optional<RowState> difference = Difference(state, row);
+    if (difference) counts.Add(*difference);
+    // While the screen shows only the rows that differ, so does the listing.
+    if (state.onlyDifferences && !difference) continue;
     report.Row(row);
-    if (++report.lines > kLastLineOfPage) {
-      out.Eject();
-      report.lines = 0;
-    }
+    printedAny = true;
   }
+  if (printedAny && !out.Failed()) report.Counts(counts);
   out.Eject();
   out.Finish();
 }
