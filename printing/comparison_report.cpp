@@ -1,13 +1,12 @@
 #include "printing/comparison_report.h"
 
-#include <optional>
 #include <string>
 
 #include "dirmodel/pair_comparisons.h"
 #include "dirmodel/pairing.h"
-#include "screen/row_look.h"
 #include "printing/printout.h"
 #include "printing/report_lines.h"
+#include "screen/row_look.h"
 
 namespace sidewise {
 
@@ -53,37 +52,34 @@ struct RowCounts {
   }
 };
 
-bool IsDotName(const DirEntry& entry) { return entry.name == "." || entry.name == ".."; }
+bool IsDotName(const DirEntry& entry) {
+  return entry.name == "." || entry.name == "..";
+}
 
-// The state of a row as the screen finds it, with the kept comparisons and the
-// date tolerance.
-RowState StateOfMerged(const ProgramState& state, const MergedRow& row) {
+// A row as the screen finds its state (with the kept comparisons and the date
+// tolerance), and whether it differs: "." and ".." never do, whatever their dates.
+struct ListedRow {
+  MergedRow row;
+  RowState state = RowState::kEqual;
+  bool differs = false;
+};
+
+ListedRow ListRow(const ProgramState& state, const MergedRow& row) {
   PairedRow pair;
   if (row.kind != RowKind::kRightOnly) pair.left = row.left;
   if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  return StateOf(state, pair);
-}
-
-// The state of a row that differs; none for one that does not. "." and ".."
-// never differ, whatever their dates.
-std::optional<RowState> Difference(const ProgramState& state, const MergedRow& row) {
-  const DirEntry& entry = row.kind == RowKind::kRightOnly ? state.right[row.right] : state.left[row.left];
-  if (IsDotName(entry)) return std::nullopt;
-  const RowState rowState = StateOfMerged(state, row);
-  if (!RowDiffers(rowState)) return std::nullopt;
-  return rowState;
+  const RowState rowState = StateOf(state, pair);
+  const DirEntry& named =
+      row.kind == RowKind::kRightOnly ? state.right[row.right] : state.left[row.left];
+  return {row, rowState, !IsDotName(named) && RowDiffers(rowState)};
 }
 
 // The mark between the halves of a pair: "<" or ">" toward the newer half,
 // "*" for the same date with another size, other contents or a file against a
 // directory, "=" for contents compared and the same, a blank for an equal pair.
-char MarkOf(const ProgramState& state, const MergedRow& row) {
-  const std::optional<RowState> difference = Difference(state, row);
-  if (!difference) {
-    const bool dots = IsDotName(state.left[row.left]);
-    return !dots && StateOfMerged(state, row) == RowState::kSameContents ? '=' : ' ';
-  }
-  switch (*difference) {
+char MarkOf(const ListedRow& listed) {
+  if (!listed.differs) return listed.state == RowState::kSameContents ? '=' : ' ';
+  switch (listed.state) {
     case RowState::kLeftNewer: return '<';
     case RowState::kRightNewer: return '>';
     default: return '*';
@@ -130,7 +126,8 @@ struct Report {
     }
   }
 
-  void Row(const MergedRow& row) {
+  void Row(const ListedRow& listed) {
+    const MergedRow& row = listed.row;
     const DirEntry& left = state.left[row.left];
     const DirEntry& right = state.right[row.right];
     const DirEntry& named = row.kind == RowKind::kRightOnly ? right : left;
@@ -144,18 +141,15 @@ struct Report {
     switch (row.kind) {
       case RowKind::kBoth:
         out.Text(EntryLine(left));
-        out.Text(std::string{' ', MarkOf(state, row), ' '});
+        out.Text(std::string{' ', MarkOf(listed), ' '});
         out.Text(EntryLine(right));
         break;
-      case RowKind::kLeftOnly:
-        out.Text(EntryLine(left));
-        break;
+      case RowKind::kLeftOnly: out.Text(EntryLine(left)); break;
       case RowKind::kRightOnly:
         out.Repeat(U' ', kRightOnlyIndent);
         out.Text(EntryLine(right));
         break;
-      case RowKind::kNone:
-        break;
+      case RowKind::kNone: break;
     }
     LineDone();
   }
@@ -179,12 +173,11 @@ void ComparisonReport(ProgramState& state, Platform& platform) {
   Slot l = state.left[0].next;
   Slot r = state.right[0].next;
   while (!out.Failed() && (RealForward(state.left, l) || RealForward(state.right, r))) {
-    const MergedRow row = MergeDown(state.left, state.right, l, r);
-    const std::optional<RowState> difference = Difference(state, row);
-    if (difference) counts.Add(*difference);
+    const ListedRow listed = ListRow(state, MergeDown(state.left, state.right, l, r));
+    if (listed.differs) counts.Add(listed.state);
     // While the screen shows only the rows that differ, so does the listing.
-    if (state.onlyDifferences && !difference) continue;
-    report.Row(row);
+    if (state.onlyDifferences && !listed.differs) continue;
+    report.Row(listed);
     printedAny = true;
   }
   if (printedAny && !out.Failed()) report.Counts(counts);

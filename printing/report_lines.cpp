@@ -16,7 +16,9 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-bool NameFitsField(const DirEntry& entry) { return CellWidth(entry.name) <= kReportNameCells; }
+bool NameFitsField(const DirEntry& entry) {
+  return CellWidth(entry.name) <= kReportNameCells;
+}
 
 std::string EntryLine(const DirEntry& entry) {
   std::string field(kReportNameCells, ' ');
@@ -28,13 +30,17 @@ std::string EntryLine(const DirEntry& entry) {
          RightAligned(std::to_string(entry.size), kSizeCells);
 }
 
-std::string NameLine(const DirEntry& entry) { return PrintablePath(entry.name.View()); }
+std::string NameLine(const DirEntry& entry) {
+  return PrintablePath(entry.name.View());
+}
 
 std::string ReportDateLine(const ProgramState& state, Platform& platform) {
   return DateLine(TakeReportDate(platform.clock.Now(), LanguageOfCountry(state.settings.country)));
 }
 
-std::string PrintablePath(std::string_view path) { return FitCells(path, CellWidth(path)).first; }
+std::string PrintablePath(std::string_view path) {
+  return FitCells(path, CellWidth(path)).first;
+}
 
 void PageTitleLines(ProgramState& state, Printout& out, const std::string& title,
                     const std::string& dateLine, int page) {

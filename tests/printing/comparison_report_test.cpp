@@ -144,8 +144,8 @@ TEST(ComparisonReport, EachRowStatePrintsItsMarkAndCountsUnderItsHeading) {
        {1, 0, 0, 0, 1, 0, 0}},
       {"same date, another size", EntrySpec{"F", kOld, 1}, EntrySpec{"F", kOld, 2}, {}, '*',
        {1, 0, 0, 0, 0, 1, 0}},
-      {"contents differ", EntrySpec{"F", kOld, 1}, EntrySpec{"F", kOld, 1}, ContentsVerdict::kDiffer,
-       '*', {1, 0, 0, 0, 0, 0, 1}},
+      {"contents differ", EntrySpec{"F", kOld, 1}, EntrySpec{"F", kOld, 1},
+       ContentsVerdict::kDiffer, '*', {1, 0, 0, 0, 0, 0, 1}},
       {"same contents, dates apart", EntrySpec{"F", kNew, 1}, EntrySpec{"F", kOld, 1},
        ContentsVerdict::kSame, '=', {}},
       {"a file and a directory", EntrySpec{"F", kOld, 0, dir}, EntrySpec{"F", kOld, 0}, {}, '*',
@@ -201,8 +201,10 @@ TEST(ComparisonReport, NamesThatDifferOnlyInCasePrintAsThemselves) {
   ComparisonReport(program.state, program.platform);
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_GT(lines.size(), 7U);
-  EXPECT_EQ(lines[6], "README.md    12/31/89 23:59:58       10 > README.md    01/15/90 08:30:00       10");
-  EXPECT_EQ(lines[7], "readme.md    12/31/89 23:59:58       20 * readme.md    12/31/89 23:59:58       21");
+  EXPECT_EQ(lines[6], "README.md    12/31/89 23:59:58       10 > "
+                      "README.md    01/15/90 08:30:00       10");
+  EXPECT_EQ(lines[7], "readme.md    12/31/89 23:59:58       20 * "
+                      "readme.md    12/31/89 23:59:58       21");
 }
 
 // Names of characters of two columns reach a file whole, padded by the cells
@@ -290,7 +292,8 @@ TEST(ComparisonReport, TheCountsAreALineOfThePage) {
     ComparisonReport(program.state, program.platform);
     const std::string& paper = program.printer.paper;
     const std::vector<std::string> lines = Lines(paper);
-    EXPECT_EQ(lines[static_cast<std::size_t>(5 + rows)].substr(0, 4), "F05" + std::to_string(rows - 50));
+    const std::string lastRow = "F05" + std::to_string(rows - 50);
+    EXPECT_EQ(lines[static_cast<std::size_t>(5 + rows)].substr(0, 4), lastRow);
     if (rows == 51) {
       EXPECT_EQ(Count(paper, "DIRECTORY COMPARISON"), 1);
       ASSERT_EQ(lines.size(), 59U);  // 6 heading lines, 51 rows, the counts, the form feeds
