@@ -4,9 +4,9 @@
 
 #include "dirmodel/pair_comparisons.h"
 #include "dirmodel/pairing.h"
-#include "screen/row_look.h"
 #include "printing/printout.h"
 #include "printing/report_lines.h"
+#include "screen/row_look.h"
 
 namespace sidewise {
 
@@ -19,6 +19,72 @@ constexpr std::uint8_t kPathWidth = 40;
 constexpr const char* kColumnHeading =
     "FILE NAME      DATE     TIME     SIZE     "
     "FILE NAME      DATE     TIME     SIZE  ";
+
+// How the rows of the listing compared: the figures of its last line.
+struct RowCounts {
+  int differ = 0;
+  int leftOnly = 0;
+  int rightOnly = 0;
+  int leftNewer = 0;
+  int rightNewer = 0;
+  int otherSize = 0;
+  int contentsDiffer = 0;
+
+  void Add(RowState rowState) {
+    ++differ;
+    switch (rowState) {
+      case RowState::kLeftOnly: ++leftOnly; break;
+      case RowState::kRightOnly: ++rightOnly; break;
+      case RowState::kLeftNewer: ++leftNewer; break;
+      case RowState::kRightNewer: ++rightNewer; break;
+      case RowState::kSizeDiffers: ++otherSize; break;
+      case RowState::kContentsDiffer: ++contentsDiffer; break;
+      default: break;
+    }
+  }
+
+  [[nodiscard]] std::string Line() const {
+    const auto figure = [](int value) { return std::to_string(value); };
+    return "DIFFER " + figure(differ) + "   ONLY LEFT " + figure(leftOnly) + ", RIGHT " +
+           figure(rightOnly) + "   NEWER LEFT " + figure(leftNewer) + ", RIGHT " +
+           figure(rightNewer) + "   SIZE " + figure(otherSize) + "   CONTENTS " +
+           figure(contentsDiffer);
+  }
+};
+
+bool IsDotName(const DirEntry& entry) {
+  return entry.name == "." || entry.name == "..";
+}
+
+// A row as the screen finds its state (with the kept comparisons and the date
+// tolerance), and whether it differs: "." and ".." never do, whatever their dates.
+struct ListedRow {
+  MergedRow row;
+  RowState state = RowState::kEqual;
+  bool differs = false;
+};
+
+ListedRow ListRow(const ProgramState& state, const MergedRow& row) {
+  PairedRow pair;
+  if (row.kind != RowKind::kRightOnly) pair.left = row.left;
+  if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
+  const RowState rowState = StateOf(state, pair);
+  const DirEntry& named =
+      row.kind == RowKind::kRightOnly ? state.right[row.right] : state.left[row.left];
+  return {row, rowState, !IsDotName(named) && RowDiffers(rowState)};
+}
+
+// The mark between the halves of a pair: "<" or ">" toward the newer half,
+// "*" for the same date with another size, other contents or a file against a
+// directory, "=" for contents compared and the same, a blank for an equal pair.
+char MarkOf(const ListedRow& listed) {
+  if (!listed.differs) return listed.state == RowState::kSameContents ? '=' : ' ';
+  switch (listed.state) {
+    case RowState::kLeftNewer: return '<';
+    case RowState::kRightNewer: return '>';
+    default: return '*';
+  }
+}
 
 struct Report {
   ProgramState& state;
@@ -41,58 +107,80 @@ struct Report {
     lines = kHeadingLines;
   }
 
-  void Row(const MergedRow& row) {
+  // Makes room for `count` lines that belong together: the page heading at the
+  // top of a page, and a new page when they do not fit on this one.
+  void Room(int count) {
+    if (lines != 0 && lines + count > kLastLineOfPage + 1) {
+      out.Eject();
+      lines = 0;
+    }
+    if (lines == 0) Heading();
+  }
+
+  // Ends a line of the page; the page is ejected once it is full.
+  void LineDone() {
+    out.LineEnd();
+    if (++lines > kLastLineOfPage) {
+      out.Eject();
+      lines = 0;
+    }
+  }
+
+  void Row(const ListedRow& listed) {
+    const MergedRow& row = listed.row;
     const DirEntry& left = state.left[row.left];
     const DirEntry& right = state.right[row.right];
+    const DirEntry& named = row.kind == RowKind::kRightOnly ? right : left;
+    const bool nameAbove = !NameFitsField(named);
+    Room(nameAbove ? 2 : 1);
+    if (nameAbove) {
+      if (row.kind == RowKind::kRightOnly) out.Repeat(U' ', kRightOnlyIndent);
+      out.Text(NameLine(named));
+      LineDone();
+    }
     switch (row.kind) {
-      case RowKind::kBoth: {
-        const bool alike = left.stamp == right.stamp && left.size == right.size;
-        out.Text(alike ? EntryLine(left) : MarkedEntryLine(left));
-        out.Text("   ");
-        out.Text(alike ? EntryLine(right) : MarkedEntryLine(right));
-        break;
-      }
-      case RowKind::kLeftOnly:
+      case RowKind::kBoth:
         out.Text(EntryLine(left));
+        out.Text(std::string{' ', MarkOf(listed), ' '});
+        out.Text(EntryLine(right));
         break;
+      case RowKind::kLeftOnly: out.Text(EntryLine(left)); break;
       case RowKind::kRightOnly:
         out.Repeat(U' ', kRightOnlyIndent);
         out.Text(EntryLine(right));
         break;
-      case RowKind::kNone:
-        break;
+      case RowKind::kNone: break;
     }
-    out.LineEnd();
+    LineDone();
+  }
+
+  // The counts, under an empty line where the page has room for both.
+  void Counts(const RowCounts& counts) {
+    if (lines != 0 && lines + 2 <= kLastLineOfPage + 1) LineDone();
+    Room(1);
+    out.Text(counts.Line());
+    LineDone();
   }
 };
-
-// True for a row the report prints: every row, or only those that differ
-// while the screen shows only differences.
-bool Printed(const ProgramState& state, const MergedRow& row) {
-  if (!state.onlyDifferences) return true;
-  PairedRow pair;
-  if (row.kind != RowKind::kRightOnly) pair.left = row.left;
-  if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  return RowDiffers(StateOf(state, pair));
-}
 
 }  // namespace
 
 void ComparisonReport(ProgramState& state, Platform& platform) {
   Printout out(state, platform);
   Report report{state, out, ReportDateLine(state, platform)};
+  RowCounts counts;
+  bool printedAny = false;
   Slot l = state.left[0].next;
   Slot r = state.right[0].next;
   while (!out.Failed() && (RealForward(state.left, l) || RealForward(state.right, r))) {
-    const MergedRow row = MergeDown(state.left, state.right, l, r);
-    if (!Printed(state, row)) continue;
-    if (report.lines == 0) report.Heading();
-    report.Row(row);
-    if (++report.lines > kLastLineOfPage) {
-      out.Eject();
-      report.lines = 0;
-    }
+    const ListedRow listed = ListRow(state, MergeDown(state.left, state.right, l, r));
+    if (listed.differs) counts.Add(listed.state);
+    // While the screen shows only the rows that differ, so does the listing.
+    if (state.onlyDifferences && !listed.differs) continue;
+    report.Row(listed);
+    printedAny = true;
   }
+  if (printedAny && !out.Failed()) report.Counts(counts);
   out.Eject();
   out.Finish();
 }

@@ -5,8 +5,12 @@
 
 namespace sidewise {
 
-// Prints both sides in name order, a pair on one row, a pair whose stamp or
-// size differ with both names in lower case.
+// Prints both sides in name order, a pair on one row with the names as they
+// are and a mark between the halves ("<" or ">" toward the newer one, "*" for
+// the same date and another size, other contents or a file against a
+// directory, "=" for contents found the same). A name too wide for its field
+// stands whole on a line of its own above its row. The last line counts the
+// rows that differ, "." and ".." never among them.
 void ComparisonReport(ProgramState& state, Platform& platform);
 
 }  // namespace sidewise

@@ -43,8 +43,23 @@ void DirectoryReport(ProgramState& state, Platform& platform, Side side, int kin
   Printout out(state, platform);
   int page = 0;
   int lines = 0;
+  // Ends a line of the page; the page is ejected once it is full.
+  const auto lineDone = [&] {
+    out.LineEnd();
+    if (++lines > kLastLineOfPage) {
+      out.Eject();
+      lines = 0;
+    }
+  };
   for (const Slot slot : ListInOrder(list, key)) {
     if (out.Failed()) break;
+    const DirEntry& entry = list[slot];
+    const bool nameAbove = !NameFitsField(entry);
+    // A name on a line of its own stays on the page of its entry line.
+    if (lines != 0 && nameAbove && lines == kLastLineOfPage) {
+      out.Eject();
+      lines = 0;
+    }
     if (lines == 0) {
       PageTitleLines(state, out, title, dateLine, ++page);
       out.LineEnd();
@@ -52,13 +67,14 @@ void DirectoryReport(ProgramState& state, Platform& platform, Side side, int kin
       out.LineEnd();
       lines = kHeadingLines;
     }
-    out.Repeat(U' ', kEntryIndent);
-    out.Text(EntryLine(list[slot]));
-    out.LineEnd();
-    if (++lines > kLastLineOfPage) {
-      out.Eject();
-      lines = 0;
+    if (nameAbove) {
+      out.Repeat(U' ', kEntryIndent);
+      out.Text(NameLine(entry));
+      lineDone();
     }
+    out.Repeat(U' ', kEntryIndent);
+    out.Text(EntryLine(entry));
+    lineDone();
   }
   out.Eject();
   out.Finish();

@@ -52,6 +52,12 @@ bool SendText(Platform& platform, const std::u32string& text, std::uint16_t time
   return true;
 }
 
+// The characters of a text as they may be printed: each control character and
+// each byte that is not UTF-8 a "?", the rest as it is.
+std::u32string PrintedChars(std::string_view text) {
+  return DecodeUtf8(FitCells(text, CellWidth(text)).first);
+}
+
 bool SendRun(Platform& platform, char32_t ch, std::size_t count, std::uint16_t timeoutTicks) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!SendCharacter(platform, ch, timeoutTicks)) return false;
@@ -120,7 +126,7 @@ bool PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint
 bool PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
                    std::uint16_t indent) {
   const std::uint16_t timeout = StartDirect(state, platform);
-  const std::u32string chars = DisplayChars(text);
+  const std::u32string chars = PrintedChars(text);
   if (!chars.empty()) {
     if (!SendRun(platform, U' ', indent, timeout)) return false;
     if (!SendText(platform, chars, timeout)) return false;
@@ -134,9 +140,10 @@ bool PrintCentred(ProgramState& state, Platform& platform, std::string_view text
                   std::uint8_t width, char32_t fill) {
   const std::uint16_t timeout = StartDirect(state, platform);
   if (width == 0) return true;
-  std::u32string chars = DisplayChars(text);
-  if (chars.size() >= width) chars.resize(width);
-  const std::size_t spare = width - chars.size();
+  // Measured in the cells the characters take, a character of two columns in two.
+  const auto [fitted, used] = FitCells(text, width);
+  const std::u32string chars = DecodeUtf8(fitted);
+  const std::size_t spare = width - used;
   if (!SendRun(platform, fill, spare / 2, timeout) || !SendText(platform, chars, timeout) ||
       !SendRun(platform, fill, spare - spare / 2, timeout)) {
     return false;

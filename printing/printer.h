@@ -28,8 +28,9 @@ bool PrintRepeat(ProgramState& state, Platform& platform, char32_t ch, std::uint
 // empty), then a line feed without a carriage return.
 bool PrintIndented(ProgramState& state, Platform& platform, std::string_view text,
                    std::uint16_t indent);
-// Sends the text centred in exactly `width` characters of fill (the odd one on
-// the right); a longer text is cut to its first `width` characters.
+// Sends the text centred in exactly `width` cells of fill (the odd one on the
+// right), a character of two columns taking two; a longer text is cut to the
+// characters that fit whole.
 bool PrintCentred(ProgramState& state, Platform& platform, std::string_view text,
                   std::uint8_t width, char32_t fill);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces shared by the printed reports: the title lines of a page, the entry
-// line and its lower-case variant, and the date line of the run.
+// line with its name as it is, the line of a name too wide for its field, and
+// the date line of the run.
 
 #include <string>
 
@@ -13,20 +14,31 @@ namespace sidewise {
 // The seconds that every report gives a printed character, set at each page head.
 inline constexpr std::uint8_t kReportTimeout = 10;
 
+// The cells of the name field of an entry line.
+inline constexpr std::size_t kReportNameCells = 12;
+
 // Starts a report page: sets the report's time-out and prints the title
 // centred with the page number after it, the date line and a blank line.
 void PageTitleLines(ProgramState& state, Printout& out, const std::string& title,
                     const std::string& dateLine, int page);
 
-// The entry line of a report, the size in full.
+// True when the entry's name fits its field whole; a longer one is printed on
+// a line of its own above the entry line (NameLine).
+[[nodiscard]] bool NameFitsField(const DirEntry& entry);
+
+// The entry line of a report: the name padded to its field by the cells it
+// takes (the field blank when the name does not fit), the date, the time and
+// the size in full.
 [[nodiscard]] std::string EntryLine(const DirEntry& entry);
-// The same line with the letters of the name part in lower case.
-[[nodiscard]] std::string MarkedEntryLine(const DirEntry& entry);
+
+// The entry's whole name for the line of its own.
+[[nodiscard]] std::string NameLine(const DirEntry& entry);
 
 // The date line for a report starting now, in the language of COUNTRY.
 [[nodiscard]] std::string ReportDateLine(const ProgramState& state, Platform& platform);
 
-// A path as it may go to the printer: no control characters.
-[[nodiscard]] std::string PrintablePath(const std::string& path);
+// A name or a path as it may go to the printer: whole, each control character
+// and each byte that is not UTF-8 a "?".
+[[nodiscard]] std::string PrintablePath(std::string_view path);
 
 }  // namespace sidewise

@@ -1,9 +1,12 @@
 // Printing through a real terminal: no printer, and a file as the printer with
 // each report of the menu printed into it once.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +105,75 @@ void PrintThrough(PtyTerm& term) {
 
 bool Shows(const PtyTerm& term, int row, const std::string& text) {
   return term.Text(row).find(text) != std::string::npos;
+}
+
+// Sets the last write of a file or directory to the second.
+void SetTime(const std::string& path, std::int64_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// The lines of the file that begin with the text.
+std::vector<std::string> LinesStarting(const std::string& paper, const std::string& start) {
+  std::vector<std::string> found;
+  std::istringstream lines(paper);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(start)) found.push_back(line);
+  }
+  return found;
+}
+
+// Names on a file system that tells case apart, and names of two columns, go
+// into the file as they are on the disk; "." and ".." of directories of other
+// dates are neither marked nor counted.
+TEST(Printing, TheSideBySideListingNamesEachFileAsItIsAndCountsTheRows) {
+  testing::TempTree tree;
+  std::tm local{};
+  local.tm_year = 2024 - 1900;
+  local.tm_mon = 4;
+  local.tm_mday = 17;
+  local.tm_hour = 14;
+  local.tm_min = 20;
+  local.tm_sec = 25;
+  local.tm_isdst = -1;
+  const std::int64_t old = std::mktime(&local);
+  const std::string left = tree.Dir("left");
+  const std::string right = tree.Dir("right");
+  SetTime(tree.File("left/README.md", "text"), old);
+  SetTime(tree.File("right/README.md", "text"), old + 60);
+  SetTime(tree.File("left/readme.md", "a"), old);
+  SetTime(tree.File("right/readme.md", "ab"), old);
+  SetTime(tree.File("left/\u540d\u524d.txt", "x"), old);
+  SetTime(tree.File("left/\U0001F600.md", "y"), old);
+  SetTime(left, old);
+  SetTime(right, old + 3600);
+  const std::string listing = tree.Path("listing.prn");
+  PtyTerm term({.args = {"--printer=" + listing, left, right}});
+  PrintThrough(term);
+  ASSERT_TRUE(term.WaitFor([&] { return Count(Contents(listing), "\f") == 1; }))
+      << Contents(listing);
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+
+  const std::string paper = Contents(listing);
+  const std::vector<std::string> dot = LinesStarting(paper, ".            ");
+  ASSERT_EQ(dot.size(), 1U) << paper;
+  EXPECT_EQ(dot[0].substr(39, 3), "   ") << dot[0];
+  const std::vector<std::string> upper = LinesStarting(paper, "README.md    05/17/24 14:20:25");
+  ASSERT_EQ(upper.size(), 1U) << paper;
+  EXPECT_NE(upper[0].find(" > README.md    05/17/24 14:21:25"), std::string::npos) << upper[0];
+  const std::vector<std::string> lower = LinesStarting(paper, "readme.md    05/17/24 14:20:25");
+  ASSERT_EQ(lower.size(), 1U) << paper;
+  EXPECT_NE(lower[0].find(" * readme.md    05/17/24 14:20:25        2"), std::string::npos)
+      << lower[0];
+  EXPECT_EQ(LinesStarting(paper, "\u540d\u524d.txt     05/17/24 14:20:25        1\r").size(), 1U)
+      << paper;
+  EXPECT_EQ(LinesStarting(paper, "\U0001F600.md        05/17/24 14:20:25        1\r").size(), 1U)
+      << paper;
+  EXPECT_EQ(Count(paper, "DIFFER 4   ONLY LEFT 2, RIGHT 0   NEWER LEFT 0, RIGHT 1   SIZE 1   "
+                         "CONTENTS 0\r\n\f"),
+            1)
+      << paper;
 }
 
 TEST(Printing, APrinterCommandThatDoesNotEndIsShownAndEscStopsIt) {

@@ -54,6 +54,8 @@ TEST(DeviceBytes, AreCodePage437) {
   EXPECT_EQ(DeviceBytes("M\u00e4rz \u00e4rger.txt\r\n\f"), "M\x84rz \x84rger.txt\r\n\f");
   EXPECT_EQ(DeviceBytes("\u00c4\u00d6\u00dc\u00c9 \u2500\u2502"), "\x8E\x99\x9A\x90 \xC4\xB3");
   EXPECT_EQ(DeviceBytes("\u20ac\xff."), "??.");  // no euro in the code page; invalid UTF-8
+  // A character of two columns takes two cells of the listing, and two bytes.
+  EXPECT_EQ(DeviceBytes("\u540d\u524d.txt \U0001F600.md\r\n"), "????.txt ??.md\r\n");
 }
 
 std::string Contents(const fs::path& path) {

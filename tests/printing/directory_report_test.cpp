@@ -1,5 +1,5 @@
 // The reports of one side: the three orders, the page layout of 54 entry
-// lines, long titles, and the side left as it was.
+// lines, names as they are, long titles, and the side left as it was.
 
 #include "printing/directory_report.h"
 
@@ -69,6 +69,39 @@ TEST(DirectoryReport, TheDateOrderSortsAndPrintsTheRealSecond) {
   EXPECT_EQ(lines[5].substr(19), "OLD          01/01/80 00:00:00        3");
   EXPECT_EQ(lines[6].substr(19), "EARLIER      05/17/24 14:20:25        2");
   EXPECT_EQ(lines[7].substr(19), "LATER        05/17/24 14:20:26        1");
+}
+
+// Names print as they are: one too wide for its field whole on a line of its
+// own above its entry line (the field left blank), a wide one whole.
+TEST(DirectoryReport, NamesPrintWholeALongOneOnALineOfItsOwn) {
+  ReportProgram program;
+  FillList(program.state.left,
+           {{"README.md", kMonday, 1}, {"usr/include/stdio.h", kMonday, 2},
+            {"\u540d\u524d.txt", kMonday, 3}},
+           "/a/*.*");
+  DirectoryReport(program.state, program.platform, Side::kLeft, 1);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  ASSERT_EQ(lines.size(), 10U);
+  EXPECT_EQ(lines[5].substr(19), "README.md    02/26/90 09:00:00        1");
+  EXPECT_EQ(lines[6], std::string(19, ' ') + "usr/include/stdio.h");
+  EXPECT_EQ(lines[7].substr(19), "             02/26/90 09:00:00        2");
+  EXPECT_EQ(lines[8].substr(19), "\u540d\u524d.txt     02/26/90 09:00:00        3");
+}
+
+// A long name and its entry line are two lines of the page that stay together.
+TEST(DirectoryReport, ALongNameAndItsLineStayOnOnePage) {
+  ReportProgram program;
+  std::vector<EntrySpec> entries = Numbered("E", 53, kMonday);
+  entries.push_back({"zz/a/long/path.txt", kMonday, 9});
+  FillList(program.state.left, entries, "/a/*.*");
+  DirectoryReport(program.state, program.platform, Side::kLeft, 1);
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  ASSERT_EQ(lines.size(), 66U);
+  EXPECT_EQ(lines[57].substr(19, 4), "E053");
+  EXPECT_NE(lines[58].find("PAGE 2"), std::string::npos);
+  EXPECT_EQ(lines[63], std::string(19, ' ') + "zz/a/long/path.txt");
+  EXPECT_EQ(lines[64].substr(19), "             02/26/90 09:00:00        9");
+  EXPECT_EQ(lines[65], "\f");
 }
 
 TEST(DirectoryReport, AnEmptySideIsOneFormFeed) {
