@@ -87,8 +87,10 @@ std::string CompareRowPair(ProgramState& state, Platform& platform, int row) {
   if (index >= state.rows.size()) return "= compares the two files of a pair";
   const PairedRow pair = state.rows[index];
   if (pair.left == kNoEntry || pair.right == kNoEntry) return "= compares the two files of a pair";
-  if (attr::IsDirectory(state.left[pair.left].attr) ||
-      attr::IsDirectory(state.right[pair.right].attr)) {
+  const DirEntry& left = state.left[pair.left];
+  const DirEntry& right = state.right[pair.right];
+  if (left.link != right.link) return "= compares a link only with a link";
+  if (!left.link && (attr::IsDirectory(left.attr) || attr::IsDirectory(right.attr))) {
     return "= compares files, not directories";
   }
   WriteDetailRow(state, "Comparing the contents...  (Esc stops)");

@@ -13,12 +13,13 @@
 
 namespace sidewise {
 
-// Compares the pair on the list row and redraws the row. Returns what the
-// detail line should say instead of the entry's details (when the row holds
-// no pair of two files, or Esc stopped the comparison), else empty.
+// Compares the pair on the list row (two links by their texts) and redraws
+// the row. Returns what the detail line should say instead of the entry's
+// details (when the row holds no pair of two files or of two links, or Esc
+// stopped the comparison), else empty.
 [[nodiscard]] std::string CompareRowPair(ProgramState& state, Platform& platform, int row);
 
-// Compares every pair of two files of equal size whose contents are not known
+// Compares every pair of two files (or two links) of equal size whose contents are not known
 // yet, showing the progress on the detail row; Esc stops it and the results
 // found so far stay. Redraws the list and returns the summary for the detail line.
 [[nodiscard]] std::string CompareEveryPair(ProgramState& state, Platform& platform);

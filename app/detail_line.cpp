@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/kind_text.h"
 #include "app/marks.h"
 #include "ui/message_texts.h"
 #include "platform/utf8.h"
@@ -23,12 +24,6 @@ std::string FailureText(MessageCode failure) {
   const std::string_view text = TextOfCode(failure);
   if (text.empty()) return "error " + std::to_string(failure);
   return std::string(text);
-}
-
-std::string KindText(const DirEntry& entry) {
-  if (entry.link) return "link";
-  if (attr::IsDirectory(entry.attr)) return "directory";
-  return (entry.attr & attr::kSystem) != 0 ? "other" : "file";
 }
 
 // A directory of a tree that could not be read says why.
@@ -83,11 +78,10 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   };
   switch (StateOf(state, row)) {
     case RowState::kFileAndDirectory:
-      return withDates(attr::IsDirectory(left.attr) ? "left a directory, right a file"
-                                                     : "left a file, right a directory");
-    case RowState::kSameContents: return withDates("same contents");
+      return withDates(UnlikeKindsText(left, right));
+    case RowState::kSameContents: return withDates(SameContentsText(left, right));
     case RowState::kContentsDiffer:
-      return "same date, contents differ at byte " + WithThousands(known->differAt);
+      return "same date, " + ContentsDifferText(left, right, known->differAt);
     case RowState::kSizeDiffers:
       return "same date, " + WithThousands(left.size) + " and " + WithThousands(right.size) +
              " bytes";
@@ -96,7 +90,7 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   }
   // Dates apart: what else is known of the pair.
   if (known != nullptr && known->verdict == ContentsVerdict::kDiffer) {
-    return dates + ", contents differ at byte " + WithThousands(known->differAt);
+    return dates + ", " + ContentsDifferText(left, right, known->differAt);
   }
   if (left.size != right.size && !attr::IsDirectory(left.attr)) {
     return dates + ", " + WithThousands(left.size) + " and " + WithThousands(right.size) +
@@ -132,8 +126,10 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   if (slot == kNoEntry) return {};
   const DirEntry& entry = state.List(side)[slot];
   std::string rest;
-  if (!attr::IsDirectory(entry.attr)) rest += "  " + WithThousands(entry.size) + " bytes";
-  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(entry) +
+  if (entry.link || !attr::IsDirectory(entry.attr)) {
+    rest += "  " + WithThousands(entry.size) + " bytes";
+  }
+  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(state.List(side), entry) +
           UnreadNote(state.List(side), entry) + "  - " + ComparisonText(state, row);
   return NameBeforeRest(std::string(entry.name), rest, cells, state.treeView);
 }

@@ -97,7 +97,8 @@ bool DirectoryUnderBar(const ProgramState& state, const Selection& selection) {
   const Side side = state.layout.SideAt(selection.column);
   if (!selection.barOn || !ShowsEntry(state, side, selection.row)) return false;
   const DirEntry& entry = state.List(side)[SlotAtRowOf(state, side, selection.row)];
-  return attr::IsDirectory(entry.attr) && entry.name != "." && entry.name != "..";
+  // A link to a directory is copied as a link, as one entry.
+  return attr::IsDirectory(entry.attr) && !entry.link && entry.name != "." && entry.name != "..";
 }
 
 bool WayMissing(const ProgramState& state, Platform& platform, const Selection& selection) {

@@ -15,7 +15,8 @@
 
 namespace sidewise {
 
-// True when the bar's entry is a directory other than "." and "..".
+// True when the bar's entry is a directory other than "." and ".." (a link
+// to one is no directory here: it is copied as a link).
 [[nodiscard]] bool DirectoryUnderBar(const ProgramState& state, const Selection& selection);
 
 // True when a copy of the bar's entry makes directories on its way: the

@@ -8,7 +8,12 @@ namespace sidewise {
 namespace {
 
 bool RegularFile(const DirEntry& entry) {
-  return (entry.attr & attr::kArchive) != 0 && !attr::IsDirectory(entry.attr);
+  return (entry.attr & attr::kArchive) != 0 && !attr::IsDirectory(entry.attr) && !entry.link;
+}
+
+// Two regular files, or two symbolic links (compared by their texts).
+bool Comparable(const DirEntry& left, const DirEntry& right) {
+  return (left.link && right.link) || (RegularFile(left) && RegularFile(right));
 }
 
 std::string PathOf(const DirList& list, Slot slot) {
@@ -20,8 +25,10 @@ std::string PathOf(const DirList& list, Slot slot) {
 ContentsResult ComparePair(ContentsComparer& comparer, const DirList& left, const DirList& right,
                            Slot leftSlot, Slot rightSlot, PairComparisons& results,
                            const ContentsWatch& watch) {
+  const bool links = left[leftSlot].link && right[rightSlot].link;
   const ContentsResult result =
-      comparer.Compare(PathOf(left, leftSlot), PathOf(right, rightSlot), watch);
+      links ? comparer.CompareLinks(PathOf(left, leftSlot), PathOf(right, rightSlot))
+            : comparer.Compare(PathOf(left, leftSlot), PathOf(right, rightSlot), watch);
   results.Keep(left, right, leftSlot, rightSlot, result);
   return result;
 }
@@ -36,7 +43,7 @@ std::vector<std::pair<Slot, Slot>> PairsToCompare(const DirList& left, const Dir
     if (row.kind != RowKind::kBoth) continue;
     const DirEntry& leftEntry = left[row.left];
     const DirEntry& rightEntry = right[row.right];
-    if (!RegularFile(leftEntry) || !RegularFile(rightEntry) || leftEntry.size != rightEntry.size) {
+    if (!Comparable(leftEntry, rightEntry) || leftEntry.size != rightEntry.size) {
       continue;
     }
     if (results.Known(left, right, row.left, row.right) != KnownContents::kUnknown) continue;
@@ -59,7 +66,7 @@ PairsOutcome CompareAllPairs(Files& files, const DirList& left, const DirList& r
   ContentsComparer comparer(files);
   for (std::size_t next = 1; next <= pairs.size(); ++next) {
     const auto [l, r] = pairs[next - 1];
-    if (next < pairs.size()) {
+    if (next < pairs.size() && !left[pairs[next].first].link) {
       comparer.Prepare(PathOf(left, pairs[next].first), PathOf(right, pairs[next].second));
     }
     const std::int64_t bytesBefore = counts.bytesDone;

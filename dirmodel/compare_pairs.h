@@ -12,13 +12,14 @@
 
 namespace sidewise {
 
-// Compares the files of a pair of entries and keeps the result (unless stopped).
+// Compares the files of a pair of entries (two symbolic links by their texts)
+// and keeps the result (unless stopped).
 ContentsResult ComparePair(ContentsComparer& comparer, const DirList& left, const DirList& right,
                            Slot leftSlot, Slot rightSlot, PairComparisons& results,
                            const ContentsWatch& watch = {});
 
-// The pairs that comparing all pairs takes, in row order: two regular files
-// of one name and of equal size (files of different sizes differ already)
+// The pairs that comparing all pairs takes, in row order: two regular files,
+// or two symbolic links, of one name and of equal size (different sizes differ already)
 // whose contents are not known yet; a pair that could not be read is taken again.
 [[nodiscard]] std::vector<std::pair<Slot, Slot>> PairsToCompare(const DirList& left,
                                                                 const DirList& right,

@@ -65,6 +65,22 @@ MessageCode ContentsComparer::Open(const std::string& path, Prepared& prepared,
   return result;
 }
 
+ContentsResult ContentsComparer::CompareLinks(const std::string& leftPath,
+                                              const std::string& rightPath) {
+  std::string leftText;
+  std::string rightText;
+  if (const MessageCode result = files_.ReadLink(leftPath, leftText); result != code::kOk) {
+    return Unreadable(result, Side::kLeft);
+  }
+  if (const MessageCode result = files_.ReadLink(rightPath, rightText); result != code::kOk) {
+    return Unreadable(result, Side::kRight);
+  }
+  if (leftText == rightText) return {ContentsVerdict::kSame};
+  const auto differ = std::mismatch(leftText.begin(), leftText.end(), rightText.begin(),
+                                    rightText.end());
+  return {ContentsVerdict::kDiffer, static_cast<std::int64_t>(differ.first - leftText.begin()) + 1};
+}
+
 ContentsResult ContentsComparer::Compare(const std::string& leftPath, const std::string& rightPath,
                                          const ContentsWatch& watch) {
   Scanned left{nullptr, Side::kLeft};

@@ -51,6 +51,11 @@ class ContentsComparer {
   [[nodiscard]] ContentsResult Compare(const std::string& leftPath, const std::string& rightPath,
                                        const ContentsWatch& watch = {});
 
+  // The verdict on two symbolic links: their texts, never what they point
+  // to; texts of different lengths differ past the shorter one.
+  [[nodiscard]] ContentsResult CompareLinks(const std::string& leftPath,
+                                            const std::string& rightPath);
+
   // Opens the files of the pair that is compared next and asks the host to
   // start reading their first blocks, so that the disk reads them while the
   // pair before is compared.

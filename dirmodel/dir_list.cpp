@@ -50,6 +50,7 @@ void ClearList(DirList& list) {
   list.markedCount = 0;
   list.markedBytes = 0;
   list.unread.clear();
+  list.linkTexts.clear();
 }
 
 void ReserveSlots(DirList& list, std::size_t slots) {
@@ -71,13 +72,29 @@ void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size
 
 void SetName(DirList& list, Slot slot, std::string_view name) {
   // The same name again (an entry refreshed from the disk) takes no new room.
-  if (list[slot].name != name) list[slot].name = list.names->Add(name);
+  if (list[slot].name == name) return;
+  std::string text(LinkText(list, list[slot]));
+  list[slot].name = list.names->Add(name);
+  if (list[slot].link) SetLinkText(list, slot, text);
+}
+
+void SetLinkText(DirList& list, Slot slot, std::string_view text) {
+  DirEntry& entry = list[slot];
+  entry.link = true;
+  list.linkTexts.insert_or_assign(std::string(entry.name), std::string(text));
+}
+
+std::string_view LinkText(const DirList& list, const DirEntry& entry) {
+  if (!entry.link) return {};
+  const auto found = list.linkTexts.find(entry.name.View());
+  return found != list.linkTexts.end() ? std::string_view(found->second) : std::string_view();
 }
 
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot) {
   const DirEntry& from = source[sourceSlot];
   SetEntry(destination, destinationSlot, from.name, from.size, from.stamp, from.attr);
+  if (from.link) SetLinkText(destination, destinationSlot, LinkText(source, from));
   SetMarked(destination, destinationSlot, false);
 }
 

@@ -3,6 +3,8 @@
 // between a head and a tail sentinel. Entries are named by slot number.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ struct DirEntry {
   std::uint64_t inode = 0;  // the file's inode as read; 0 where unknown
   std::uint64_t device = 0; // the file's device as read; 0 where unknown
   std::uint8_t attr = 0;
-  bool link = false;        // the name is a symbolic link
+  bool link = false;        // the name is a symbolic link (its text: LinkText)
   bool marked = false;      // chosen for a command on many entries: set through SetMarked only
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
@@ -64,6 +66,9 @@ struct DirList {
   std::int64_t markedBytes = 0;
   // The directories of the tree below the side that could not be read.
   std::vector<UnreadDirectory> unread;
+  // The texts of the side's symbolic links, by their entries' names (which a
+  // side holds once each): kept apart, so that other entries pay nothing.
+  std::map<std::string, std::string, std::less<>> linkTexts;
 
   DirEntry& operator[](Slot slot) { return slots[static_cast<std::size_t>(slot)]; }
   const DirEntry& operator[](Slot slot) const { return slots[static_cast<std::size_t>(slot)]; }
@@ -81,11 +86,17 @@ void ReserveRoom(DirList& list, std::size_t slots);
 // Stores the data fields of a slot; links and `deleted` stay.
 void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size,
               std::int64_t stamp, std::uint8_t attr);
+// Renames a slot's entry; a link keeps its text.
 void SetName(DirList& list, Slot slot, std::string_view name);
 
-// Copies name, size, stamp and attr from one slot into another (inode and
-// device stay: they name the file of the slot's own side). The entry it makes
-// is a new file of its side: unmarked.
+// Makes the slot's entry a symbolic link with this text.
+void SetLinkText(DirList& list, Slot slot, std::string_view text);
+// The text of a symbolic link entry ("" for any other entry).
+[[nodiscard]] std::string_view LinkText(const DirList& list, const DirEntry& entry);
+
+// Copies name, size, stamp, attr and, for a link, its text from one slot into
+// another (inode and device stay: they name the file of the slot's own side).
+// The entry it makes is a new file of its side: unmarked.
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,
                    Slot sourceSlot);
 

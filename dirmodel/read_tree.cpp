@@ -107,6 +107,7 @@ class TreeWalk {
     entry.device = found.device;
     entry.attr = found.attr;
     entry.link = found.link;
+    if (found.link) list_.linkTexts.insert_or_assign(name, found.linkText);
     list_.bytesUsed += found.size;
     if (++count_ % kCountEvery == 0) entriesRead_.store(count_, std::memory_order_relaxed);
   }

@@ -36,7 +36,9 @@ RowState StateOfRow(const DirEntry* left, const DirEntry* right, KnownContents c
                     const DateTolerance& tolerance) {
   if (right == nullptr) return RowState::kLeftOnly;
   if (left == nullptr) return RowState::kRightOnly;
-  if (attr::IsDirectory(left->attr) != attr::IsDirectory(right->attr)) {
+  // Two links are alike by their texts, whatever each leads to.
+  if (left->link != right->link ||
+      (!left->link && attr::IsDirectory(left->attr) != attr::IsDirectory(right->attr))) {
     return RowState::kFileAndDirectory;
   }
   if (contents == KnownContents::kSame) return RowState::kSameContents;

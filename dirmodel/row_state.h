@@ -27,7 +27,7 @@ enum class RowState {
   kSizeDiffers,       // same date, different sizes
   kContentsDiffer,    // same date and size, contents compared and different
   kSameContents,      // contents compared and the same, whatever the dates
-  kFileAndDirectory,  // one half is a directory, the other is not
+  kFileAndDirectory,  // unlike kinds: a directory and a file, or a symbolic link and no link
 };
 
 // An entry's last write in seconds, the one measure that dates compare by.

@@ -64,13 +64,16 @@ CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends, const Copy
 }
 
 CopyStep CopyLinkThroughTemporary(Files& files, const CopyEnds& ends) {
+  FileIdentity source;
+  MessageCode result = files.IdentifyName(ends.sourcePath, source);
   std::string text;
-  MessageCode result = files.ReadLink(ends.sourcePath, text);
+  if (result == code::kOk) result = files.ReadLink(ends.sourcePath, text);
   if (result != code::kOk) return CopyStep{result};
   std::string temporaryPath;
   result = files.CreateTemporaryLink(ends.targetDirectory, text, temporaryPath);
   if (result != code::kOk) return CopyStep{result};
-  return PutInPlace(files, ends, temporaryPath, code::kOk);
+  // The link's own date, so that the copy reads as its source does.
+  return PutInPlace(files, ends, temporaryPath, files.SetLinkDate(temporaryPath, source.lastWrite));
 }
 
 }  // namespace sidewise

@@ -31,7 +31,8 @@ struct CopyStep {
                                                 const CopyProgress& progress,
                                                 FileIdentity& copied);
 
-// Copies a symbolic link as a link: the same text, never what it points to.
+// Copies a symbolic link as a link: the same text and the link's own date,
+// never what it points to.
 [[nodiscard]] CopyStep CopyLinkThroughTemporary(Files& files, const CopyEnds& ends);
 
 }  // namespace sidewise

@@ -16,7 +16,8 @@ Outcome MoveEntry(Files& files, DirList& from, DirList& to, const TransferReques
     // The source goes only while it is still the file that was copied.
     const std::string path = DirectoryPart(from.path) + std::string(from[request.slot].name);
     FileIdentity now;
-    outcome.message = files.Identify(path, now);
+    outcome.message = transfer.copied.symbolicLink ? files.IdentifyName(path, now)
+                                                   : files.Identify(path, now);
     if (outcome.message == code::kOk && !Unchanged(transfer.copied, now)) {
       outcome.message = code::kSourceChanged;
     }

@@ -15,17 +15,19 @@ namespace {
 // The two ends of a transfer.
 using Ends = CopyEnds;
 
-bool BlockCopy(Files& files, const Ends& ends, const CopyProgress& progress,
+// A symbolic link goes as a link (its text and date), a file as its contents.
+bool BlockCopy(Files& files, const Ends& ends, bool link, const CopyProgress& progress,
                FileIdentity& copied, Outcome& outcome) {
-  const CopyStep step = CopyFileThroughTemporary(files, ends, progress, copied);
+  const CopyStep step = link ? CopyLinkThroughTemporary(files, ends)
+                             : CopyFileThroughTemporary(files, ends, progress, copied);
   outcome.message = step.fault;
   outcome.nextMessage = step.discardFault;
   return step.fault == code::kOk;
 }
 
-// A move within one file system renames a file that delete would remove: a
-// regular file (not a link) whose owner may write it. kNotSameDevice when the
-// two directories lie on different file systems.
+// A move within one file system renames what delete would remove: a link, or
+// a regular file whose owner may write it. kNotSameDevice when the two
+// directories lie on different file systems.
 MessageCode RenameInto(Files& files, const Ends& ends) {
   if (ends.targetOnDisk) return files.RenameReplacing(ends.sourcePath, ends.targetPath);
   return files.RenameNoReplace(ends.sourcePath, ends.targetPath);
@@ -85,7 +87,7 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
     return transfer;
   }
   const DirEntry& entry = from[request.slot];
-  if (attr::IsDirectory(entry.attr)) {
+  if (attr::IsDirectory(entry.attr) && !entry.link) {
     outcome.message = code::kCannotCopyDirectory;
     transfer.result = kCopyDirectory;
     return transfer;
@@ -99,11 +101,17 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
   ends.targetDirectory = DirectoryPart(ends.targetPath);
 
   // Compared as files before anything is asked: a copy onto itself would
-  // destroy the very file it reads.
+  // destroy the very file it reads. A symbolic link is copied as a link, a
+  // dangling one too: the names themselves are compared.
   FileIdentity source;
   FileIdentity target;
-  outcome.message = files.Identify(ends.sourcePath, source);
-  if (outcome.message == code::kOk) outcome.message = files.Identify(ends.targetPath, target);
+  outcome.message = files.IdentifyName(ends.sourcePath, source);
+  const bool link = source.symbolicLink;
+  if (outcome.message == code::kOk && !link) outcome.message = files.Identify(ends.sourcePath, source);
+  if (outcome.message == code::kOk) {
+    outcome.message = link ? files.IdentifyName(ends.targetPath, target)
+                           : files.Identify(ends.targetPath, target);
+  }
   if (outcome.message != code::kOk) return transfer;
   if (!source.exists) {
     // A dangling link is still there; a name that has gone leaves the list.
@@ -117,6 +125,15 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
   if (SameFile(source, target)) {
     outcome.message = code::kSameFile;
     return transfer;
+  }
+  // A link put in place of the very file it leads to would leave a link to
+  // itself, and the file's contents lost.
+  if (link) {
+    FileIdentity leadsTo;
+    if (files.Identify(ends.sourcePath, leadsTo) == code::kOk && SameFile(leadsTo, target)) {
+      outcome.message = code::kSameFile;
+      return transfer;
+    }
   }
   // Nothing is asked about a name that cannot take the copy.
   if (target.directory) {
@@ -134,7 +151,8 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
       return transfer;
     }
   }
-  if (target.exists) {
+  // A link in the target's place is replaced whatever it points to.
+  if (target.exists && !target.symbolicLink) {
     outcome.message = files.CheckWritable(ends.targetPath);
     if (outcome.message != code::kOk) return transfer;
   }
@@ -148,7 +166,7 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
   if (way.MadeSide()) to.noDirectory = false;
 
   bool arrived = false;
-  if (move && source.regular && !source.symbolicLink && source.ownerCanWrite) {
+  if (move && (link || (source.regular && source.ownerCanWrite))) {
     const MessageCode renamed = RenameInto(files, ends);
     if (renamed == code::kOk) {
       transfer.renamed = true;
@@ -164,7 +182,8 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
     }
   }
   if (!arrived) {
-    if (!BlockCopy(files, ends, request.progress, transfer.copied, outcome)) {
+    if (link) transfer.copied = source;
+    if (!BlockCopy(files, ends, link, request.progress, transfer.copied, outcome)) {
       way.Finish(files);
       return transfer;
     }

@@ -37,7 +37,11 @@ struct FoundEntry {
   std::uint64_t inode = 0;  // 0 where the file could not be asked
   std::uint64_t device = 0;
   std::uint8_t attr = 0;
-  bool link = false;        // the name is a symbolic link (the data are its target's)
+  // The name is a symbolic link: its size, date and identity are the link's
+  // own (the size is its text's length), its kind bits those of what it
+  // leads to (none for a dangling link: system), and it is never read-only.
+  bool link = false;
+  std::string linkText;     // a symbolic link's text (what it points to, as written)
 };
 
 // A directory search in progress; the next entry each call.
@@ -226,6 +230,9 @@ class Files {
   // Gives a directory the last-write time alone; its bits stay.
   [[nodiscard]] virtual MessageCode SetDirectoryDate(const std::string& path,
                                                      const FileTime& lastWrite) = 0;
+  // Gives a symbolic link itself the last-write time; what it points to stays.
+  [[nodiscard]] virtual MessageCode SetLinkDate(const std::string& path,
+                                                const FileTime& lastWrite) = 0;
   // The text of a symbolic link (what it points to, as written).
   [[nodiscard]] virtual MessageCode ReadLink(const std::string& path, std::string& target) = 0;
   // Makes a symbolic link to `target` in the directory (which ends in "/")

@@ -1,5 +1,11 @@
 #include "platform/posix/entry_of_status.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
 namespace sidewise {
 
 FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
@@ -15,6 +21,38 @@ FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
   entry.inode = static_cast<std::uint64_t>(info.st_ino);
   entry.device = static_cast<std::uint64_t>(info.st_dev);
   return entry;
+}
+
+int ReadLinkAt(int directory, const char* path, std::string& text) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t n = ::readlinkat(directory, path, buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      text.assign(buffer.data(), static_cast<std::size_t>(n));
+      return 0;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+int DescribeAt(int directory, const char* path, const std::string& name, FoundEntry& entry) {
+  struct stat own{};
+  if (::fstatat(directory, path, &own, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  entry = EntryOfStatus(name, own);
+  if (!S_ISLNK(own.st_mode)) return 0;
+  entry.link = true;
+  if (ReadLinkAt(directory, path, entry.linkText) == 0) {
+    entry.size = static_cast<std::int64_t>(entry.linkText.size());
+  }
+  // The kind of what it leads to, so that a link to a directory is entered.
+  struct stat target{};
+  if (::fstatat(directory, path, &target, 0) == 0 &&
+      (S_ISDIR(target.st_mode) || S_ISREG(target.st_mode))) {
+    entry.attr = static_cast<std::uint8_t>(entry.attr & ~attr::kSystem);
+    entry.attr |= S_ISDIR(target.st_mode) ? attr::kDirectory : attr::kArchive;
+  }
+  return 0;
 }
 
 void FillIdentity(const struct stat& info, FileIdentity& identity) {

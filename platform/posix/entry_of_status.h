@@ -16,6 +16,16 @@ namespace sidewise {
 // (but "." and ".."), of size 0 for a directory.
 [[nodiscard]] FoundEntry EntryOfStatus(const std::string& name, const struct stat& info);
 
+// The entry of a name within a directory (`directory` an open directory's
+// descriptor, or AT_FDCWD for a full path), shown as `name`: a symbolic link
+// with its own status and text and the kind of what it leads to, anything
+// else with its status. 0, or the errno of a name whose status is unknown.
+[[nodiscard]] int DescribeAt(int directory, const char* path, const std::string& name,
+                             FoundEntry& entry);
+
+// The text of the symbolic link at `path` within `directory`; 0 or the errno.
+[[nodiscard]] int ReadLinkAt(int directory, const char* path, std::string& text);
+
 // Fills the identity from the status: it exists, its kind, device, inode,
 // size, date to the nanosecond and bits (`symbolicLink` is left as it is).
 void FillIdentity(const struct stat& info, FileIdentity& identity);

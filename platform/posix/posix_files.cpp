@@ -125,31 +125,17 @@ class PosixSearch : public DirectorySearch {
   }
 
   FoundEntry Describe(const std::string& name, unsigned char type) {
-    struct stat info{};
-    // A link is described as what it points to; a dangling one as the link itself.
-    if (fstatat(dirfd(directory_), name.c_str(), &info, 0) != 0 &&
-        fstatat(dirfd(directory_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      // Nothing can be learnt of the entry: list it all the same, by the
-      // kind that the directory itself records.
-      FoundEntry found;
-      found.name = name;
-      found.attr = type == DT_DIR ? attr::kDirectory
-                   : type == DT_REG ? attr::kArchive
-                                    : attr::kSystem;
-      found.link = type == DT_LNK;
-      return found;
-    }
-    FoundEntry found = EntryOfStatus(name, info);
-    found.link = type == DT_LNK || (type == DT_UNKNOWN && IsLinkAt(name));
+    FoundEntry found;
+    if (DescribeAt(dirfd(directory_), name.c_str(), name, found) == 0) return found;
+    // Nothing can be learnt of the entry: list it all the same, by the
+    // kind that the directory itself records.
+    found = FoundEntry{};
+    found.name = name;
+    found.attr = type == DT_DIR ? attr::kDirectory
+                 : type == DT_REG ? attr::kArchive
+                                  : attr::kSystem;
+    found.link = type == DT_LNK;
     return found;
-  }
-
-  // Whether the name is a symbolic link, for a file system whose directory
-  // does not record the kind.
-  bool IsLinkAt(const std::string& name) const {
-    struct stat own{};
-    return fstatat(dirfd(directory_), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISLNK(own.st_mode);
   }
 
   DIR* directory_;

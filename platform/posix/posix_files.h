@@ -64,6 +64,8 @@ class PosixFiles : public Files {
                                                    const FileTime& lastWrite) override;
   [[nodiscard]] MessageCode SetDirectoryDate(const std::string& path,
                                              const FileTime& lastWrite) override;
+  [[nodiscard]] MessageCode SetLinkDate(const std::string& path,
+                                        const FileTime& lastWrite) override;
   [[nodiscard]] MessageCode ReadLink(const std::string& path, std::string& target) override;
   [[nodiscard]] MessageCode CreateTemporaryLink(const std::string& directory,
                                                 const std::string& target,

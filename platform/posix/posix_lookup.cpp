@@ -1,4 +1,4 @@
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <cerrno>
 
@@ -18,17 +18,8 @@ std::string LastComponent(const std::string& path) {
 }  // namespace
 
 MessageCode PosixFiles::Lookup(const std::string& fullPath, FoundEntry& entry) {
-  struct stat info {};
-  // A link is looked up as what it points to; a dangling one as the link itself.
-  if (lstat(fullPath.c_str(), &info) != 0) return CodeOfErrno(errno);
-  const bool link = S_ISLNK(info.st_mode);
-  if (link) {
-    struct stat target {};
-    if (stat(fullPath.c_str(), &target) == 0) info = target;
-  }
-  entry = EntryOfStatus(LastComponent(fullPath), info);
-  entry.link = link;
-  return code::kOk;
+  const int error = DescribeAt(AT_FDCWD, fullPath.c_str(), LastComponent(fullPath), entry);
+  return error == 0 ? code::kOk : CodeOfErrno(error);
 }
 
 }  // namespace sidewise

@@ -104,18 +104,17 @@ MessageCode PosixFiles::SetDirectoryAttributes(const std::string& path,
   return code::kOk;
 }
 
+MessageCode PosixFiles::SetLinkDate(const std::string& path, const FileTime& lastWrite) {
+  // The call that dates a directory never follows a link: it dates the link.
+  return SetDirectoryDate(path, lastWrite);
+}
+
 MessageCode PosixFiles::ReadLink(const std::string& path, std::string& target) {
   target.clear();
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (n < 0) return LastPathError(path);
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      target.assign(buffer.data(), static_cast<std::size_t>(n));
-      return code::kOk;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
+  const int error = ReadLinkAt(AT_FDCWD, path.c_str(), target);
+  if (error == 0) return code::kOk;
+  errno = error;
+  return LastPathError(path);
 }
 
 MessageCode PosixFiles::CreateTemporaryLink(const std::string& directory,

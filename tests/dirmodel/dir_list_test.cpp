@@ -167,6 +167,31 @@ TEST(DirList, EmptySideLinksHeadToTail) {
   EXPECT_EQ(list.slots.size(), 3u);
 }
 
+TEST(DirList, ALinkKeepsItsTextThroughARenameAndACopyToTheOtherSide) {
+  DirList left;
+  DirList right;
+  ClearList(left);
+  ClearList(right);
+  ReserveSlots(left, 4);
+  ReserveSlots(right, 4);
+  SetEntry(left, 1, "link", 6, 0, attr::kArchive);
+  SetLinkText(left, 1, "target");
+  SetEntry(left, 2, "file", 6, 0, attr::kArchive);
+  EXPECT_EQ(LinkText(left, left[1]), "target");
+  EXPECT_EQ(LinkText(left, left[2]), "") << "a file has no text";
+  SetName(left, 1, "renamed");
+  EXPECT_EQ(LinkText(left, left[1]), "target");
+  CopyEntryInto(right, left, 1, 1);
+  EXPECT_TRUE(right[1].link);
+  EXPECT_EQ(LinkText(right, right[1]), "target");
+  // A file copied over it makes it a file again, and a file in the old
+  // link's name is no link.
+  CopyEntryInto(right, left, 1, 2);
+  EXPECT_FALSE(right[1].link);
+  SetEntry(left, 3, "link", 1, 0, attr::kArchive);
+  EXPECT_EQ(LinkText(left, left[3]), "");
+}
+
 TEST(DirList, NewSlotReusesTheLowestDeletedSlotFirst) {
   DirList list;
   ReserveSlots(list, 8);

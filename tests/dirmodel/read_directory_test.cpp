@@ -87,7 +87,9 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
       {"sub", 0x10, 0, 0},
       {".git", 0x12, 0, 0},
       {"pipe", 0x04, 0, 0},
-      {"to-sub", 0x10, 0, 0},  // a link shows what it points to
+      // A link shows its own size (its text's length) and date, and the kind
+      // of what it points to.
+      {"to-sub", 0x10, static_cast<std::int64_t>((dir + "/sub").size()), 0},
       {"dangling", 0x04, static_cast<std::int64_t>((dir + "/gone").size()), 0},
       {"sparse", 0x20, (std::int64_t{5} << 30) + 7, 0},
       {"read-only", 0x21, 1, 0},
@@ -118,9 +120,12 @@ TEST(ReadDirectory, ListsEveryKindOfEntryWithItsHostData) {
     if (e.stamp != 0) {
       EXPECT_EQ(entry.stamp, e.stamp);
     }
-    // The file's identity, for the checks before a delete.
+    // The file's identity (a link's own), for the checks before a delete.
     struct stat info {};
-    ASSERT_EQ(stat((dir + "/" + e.name).c_str(), &info) == 0 ? 0 : lstat((dir + "/" + e.name).c_str(), &info), 0);
+    ASSERT_EQ(lstat((dir + "/" + e.name).c_str(), &info), 0);
+    if (entry.link) {
+      EXPECT_EQ(entry.stamp, static_cast<std::int64_t>(info.st_mtim.tv_sec));
+    }
     EXPECT_EQ(entry.inode, static_cast<std::uint64_t>(info.st_ino));
     EXPECT_EQ(entry.device, static_cast<std::uint64_t>(info.st_dev));
   }

@@ -61,12 +61,13 @@ TEST(ReadTree, ListsEveryEntryByItsPathInNameOrderAndFollowsNoLink) {
   std::filesystem::create_directory_symlink("a", tree.Path("to-a"));
 
   // The pattern's name part picks the files; every directory stays, and so
-  // do links to directories, read as what they point to but never entered.
+  // do links to directories, of the kind of what they point to but never
+  // entered; a link's size is the length of its text ("..", "a").
   const Read read = ReadOf(tree.Path() + "/*.txt");
   EXPECT_EQ(read.code, 0);
   EXPECT_EQ(read.names, (Names{"a", "a/b.txt", "a/up@", "a-b.txt", "a.b", "a.b/deep",
                                "a.b/deep/x.txt", "empty", "to-a@"}));
-  EXPECT_EQ(read.bytes, 6);
+  EXPECT_EQ(read.bytes, 6 + 2 + 1);
   EXPECT_TRUE(read.unread.empty());
 
   EXPECT_EQ(ReadOf(tree.Path() + "/*.*").names.size(), 10U);

@@ -16,6 +16,7 @@ struct Half {
   std::int64_t secondsAfterNoon = 0;
   std::int64_t size = 10;
   std::uint8_t attr = attr::kArchive;
+  bool link = false;
 };
 
 DirEntry EntryOf(const Half& half) {
@@ -23,6 +24,7 @@ DirEntry EntryOf(const Half& half) {
   entry.size = half.size;
   entry.stamp = Stamp(2026, 6, 10, 12) + half.secondsAfterNoon;
   entry.attr = half.attr;
+  entry.link = half.link;
   return entry;
 }
 
@@ -89,6 +91,18 @@ TEST(RowState, FollowsTheHalvesDatesSizesAndContentsWithAndWithoutTolerance) {
        kHourShift, S::kSizeDiffers},
       {"a file and a directory stay so within the tolerance", Half{2}, Half{0, 0, kDir},
        K::kUnknown, kTwoSeconds, S::kFileAndDirectory},
+      // A link is unlike anything but a link; two links compare as links,
+      // whatever each leads to.
+      {"a link and a file", Half{0, 10, attr::kArchive, true}, Half{}, K::kUnknown, kOff,
+       S::kFileAndDirectory},
+      {"a directory and a link to one", Half{0, 0, kDir}, Half{0, 3, kDir, true}, K::kUnknown,
+       kOff, S::kFileAndDirectory},
+      {"a link and a file, same contents found", Half{0, 10, attr::kArchive, true}, Half{},
+       K::kSame, kOff, S::kFileAndDirectory},
+      {"links to a file and to a directory", Half{0, 3, attr::kArchive, true},
+       Half{0, 3, kDir, true}, K::kUnknown, kOff, S::kEqual},
+      {"links of other texts", Half{0, 3, kDir, true}, Half{0, 3, kDir, true}, K::kDiffer, kOff,
+       S::kContentsDiffer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

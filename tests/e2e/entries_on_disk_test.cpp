@@ -91,8 +91,10 @@ TEST(EntriesOnDisk, DirectoriesGoByTheirBitAndMessagesSayWhatHappened) {
   ASSERT_TRUE(term.WaitShown([&] { return Name(term, 1, 8) == "loop"; })) << term.Screen();
   EXPECT_FALSE(fs::exists(readOnly));
 
+  // A link is copied as a link, one that leads nowhere too.
   term.Char('C');
-  ExpectError(term, "TOO MANY SYMBOLIC LINKS");
+  ASSERT_TRUE(term.WaitShown([&] { return Name(term, 42, 8) == "loop"; })) << term.Screen();
+  EXPECT_EQ(fs::read_symlink(sides.right + "/loop"), "loop");
   term.Key(VTERM_KEY_DOWN);
   ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 9, 39, kBar); })) << term.Screen();
   term.Char('D');

@@ -28,7 +28,6 @@ enum class Fault {
   kUnreadableSource,
   kReadOnlyTarget,
   kSourceVanished,
-  kDanglingLink,
   kFifo,
   kReadOnlyFileSystem,
 };
@@ -75,7 +74,6 @@ std::string Scenario(const Sides& sides, const FaultCase& c, Action action) {
     }
   }
   switch (c.fault) {
-    case Fault::kDanglingLink: symlink(sides.Path(Side::kLeft, "gone").c_str(), source.c_str()); break;
     case Fault::kFifo: mkfifo(source.c_str(), 0644); break;
     default: WriteFile(source, Pattern(kSourceBytes), kOldTime, 0644); break;
   }
@@ -144,7 +142,7 @@ class FileFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FileFaults, LeaveEverythingAsItWasAndSaySo) {
   const FaultCase& c = GetParam();
-  if (geteuid() != 0 && c.fault != Fault::kSourceVanished && c.fault != Fault::kDanglingLink &&
+  if (geteuid() != 0 && c.fault != Fault::kSourceVanished &&
       c.fault != Fault::kFifo && c.fault != Fault::kFileSizeLimit) {
     GTEST_SKIP() << "needs root to make this fault";
   }
@@ -181,7 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UnreadableSource", Fault::kUnreadableSource, "FILE ACCESS DENIED", true},
         FaultCase{"ReadOnlyTarget", Fault::kReadOnlyTarget, "FILE ACCESS DENIED", true},
         FaultCase{"SourceVanished", Fault::kSourceVanished, "FILE NOT FOUND", false},
-        FaultCase{"DanglingLink", Fault::kDanglingLink, "FILE NOT FOUND", false},
         FaultCase{"Fifo", Fault::kFifo, "FILE ACCESS DENIED", true},
         FaultCase{"ReadOnlyFileSystem", Fault::kReadOnlyFileSystem, "DISK IS WRITE PROTECTED",
                   true}),
