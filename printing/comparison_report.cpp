@@ -73,7 +73,7 @@ bool Printed(const ProgramState& state, const MergedRow& row) {
   PairedRow pair;
   if (row.kind != RowKind::kRightOnly) pair.left = row.left;
   if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  return RowDiffers(StateOf(state, pair));
+  return RowIsDifference(state, pair);
 }
 
 }  // namespace
