@@ -14,12 +14,12 @@ std::optional<std::size_t> DifferingRowFrom(const ProgramState& state, std::size
   if (rows.empty()) return std::nullopt;
   if (forward) {
     for (std::size_t k = begin; k < rows.size(); ++k) {
-      if (RowDiffers(StateOf(state, rows[k]))) return k;
+      if (RowIsDifference(state, rows[k])) return k;
     }
     return std::nullopt;
   }
   for (std::size_t k = std::min(begin, rows.size() - 1) + 1; k-- > 0;) {
-    if (RowDiffers(StateOf(state, rows[k]))) return k;
+    if (RowIsDifference(state, rows[k])) return k;
   }
   return std::nullopt;
 }

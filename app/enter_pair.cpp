@@ -88,14 +88,16 @@ bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
     return false;
   }
 
-  // Marks stay with their files, kept while they are not shown.
+  // Marks and what comparing found stay with their files, kept while they
+  // are not shown.
   LeaveMarks(state.marksLeftBehind[0], state.left);
   LeaveMarks(state.marksLeftBehind[1], state.right);
+  state.comparisons.Leave(state.left, state.right);
   state.left = std::move(left);
   state.right = std::move(right);
   TakeBackMarks(state.marksLeftBehind[0], state.left, state.treeView);
   TakeBackMarks(state.marksLeftBehind[1], state.right, state.treeView);
-  state.comparisons.ForgetAll();
+  state.comparisons.TakeBack(state.left, state.right);
   PairRows(state);
   const std::size_t count = state.rows.size();
   std::size_t barIndex = RowAtOrAfter(state.rows, state.left, state.right, placement.barName);

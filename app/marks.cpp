@@ -16,6 +16,7 @@ void ToggleMark(ProgramState& state, Side side, int row) {
 }
 
 bool UpdatesOtherSide(const ProgramState& state, const PairedRow& row, Side side) {
+  if (!RowIsDifference(state, row)) return false;
   const RowState rowState = StateOf(state, row);
   if (side == Side::kLeft) {
     return rowState == RowState::kLeftOnly || rowState == RowState::kLeftNewer;

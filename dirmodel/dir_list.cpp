@@ -66,6 +66,7 @@ void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size
   if (entry.marked) list.markedBytes += size - entry.size;
   entry.size = size;
   entry.stamp = stamp;
+  entry.nanoseconds = 0;
   entry.attr = attr;
   entry.link = false;
 }
@@ -95,6 +96,7 @@ void CopyEntryInto(DirList& destination, const DirList& source, Slot destination
   const DirEntry& from = source[sourceSlot];
   SetEntry(destination, destinationSlot, from.name, from.size, from.stamp, from.attr);
   if (from.link) SetLinkText(destination, destinationSlot, LinkText(source, from));
+  destination[destinationSlot].nanoseconds = from.nanoseconds;
   SetMarked(destination, destinationSlot, false);
 }
 

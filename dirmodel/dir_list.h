@@ -29,9 +29,10 @@ struct DirEntry {
   std::uint8_t attr = 0;
   bool link = false;        // the name is a symbolic link (its text: LinkText)
   bool marked = false;      // chosen for a command on many entries: set through SetMarked only
+  bool deleted = false;     // out of the order; the slot may be reused
   Slot next = 0;            // following slot in name order; kListEnd in the tail
   Slot prev = 0;            // preceding slot in name order; kListEnd in the head
-  bool deleted = false;     // out of the order; the slot may be reused
+  std::uint32_t nanoseconds = 0;  // the last write's part of a second, as read
 };
 
 enum class Side { kLeft, kRight };
@@ -83,7 +84,8 @@ void ReserveSlots(DirList& list, std::size_t slots);
 // without moving; the slots it has stay all it has.
 void ReserveRoom(DirList& list, std::size_t slots);
 
-// Stores the data fields of a slot; links and `deleted` stay.
+// Stores the data fields of a slot (its date to the whole second: nanoseconds
+// 0); links and `deleted` stay.
 void SetEntry(DirList& list, Slot slot, std::string_view name, std::int64_t size,
               std::int64_t stamp, std::uint8_t attr);
 // Renames a slot's entry; a link keeps its text.
@@ -94,7 +96,7 @@ void SetLinkText(DirList& list, Slot slot, std::string_view text);
 // The text of a symbolic link entry ("" for any other entry).
 [[nodiscard]] std::string_view LinkText(const DirList& list, const DirEntry& entry);
 
-// Copies name, size, stamp, attr and, for a link, its text from one slot into
+// Copies name, size, date (to the nanosecond), attr and, for a link, its text from one slot into
 // another (inode and device stay: they name the file of the slot's own side).
 // The entry it makes is a new file of its side: unmarked.
 void CopyEntryInto(DirList& destination, const DirList& source, Slot destinationSlot,

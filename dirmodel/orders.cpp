@@ -52,6 +52,7 @@ void ExchangeData(DirEntry& a, DirEntry& b) {
   std::swap(a.name, b.name);
   std::swap(a.size, b.size);
   std::swap(a.stamp, b.stamp);
+  std::swap(a.nanoseconds, b.nanoseconds);
   std::swap(a.inode, b.inode);
   std::swap(a.device, b.device);
   std::swap(a.attr, b.attr);

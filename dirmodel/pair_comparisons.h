@@ -1,9 +1,11 @@
 #pragma once
 // The results of comparing the contents of pairs, kept per pair by the slots
-// of its two entries until either entry changes.
+// of its two entries until either entry changes, and by the whole paths of
+// both files while the sides are read again.
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "dirmodel/contents_comparison.h"
@@ -31,9 +33,23 @@ class PairComparisons {
   // Drops the results of an entry: called whenever the entry changes or
   // leaves its slot (a copy onto it, a move, an edit, a rename, a delete).
   void ForgetEntry(Side side, Slot slot);
-  // Drops every result (the sides were read again).
-  void ForgetAll() { kept_.clear(); }
+  // Drops every result, those waiting for their files too.
+  void ForgetAll() {
+    kept_.clear();
+    away_.clear();
+  }
 
+  // Before both sides are read again (`left` and `right` are the lists shown
+  // until now): every result still true of its entries waits, by the whole
+  // paths of its two files, for them to be listed again.
+  void Leave(const DirList& left, const DirList& right);
+  // After both sides were read again: a waiting result whose two files are
+  // listed as they were compared goes back to their slots; one whose file is
+  // listed as another file (another device, inode, size or last write) is
+  // forgotten; the others wait on.
+  void TakeBack(const DirList& left, const DirList& right);
+
+  // The results kept for the entries listed now.
   [[nodiscard]] std::size_t Size() const { return kept_.size(); }
 
  private:
@@ -42,6 +58,7 @@ class PairComparisons {
   struct EntryMark {
     std::int64_t size = 0;
     std::int64_t stamp = 0;
+    std::uint32_t nanoseconds = 0;
     std::uint64_t inode = 0;
     std::uint64_t device = 0;
     friend bool operator==(const EntryMark&, const EntryMark&) = default;
@@ -52,10 +69,12 @@ class PairComparisons {
     EntryMark right;
   };
   [[nodiscard]] static EntryMark MarkOf(const DirEntry& entry) {
-    return {entry.size, entry.stamp, entry.inode, entry.device};
+    return {entry.size, entry.stamp, entry.nanoseconds, entry.inode, entry.device};
   }
 
   std::map<std::pair<Slot, Slot>, Kept> kept_;
+  // The results waiting for their files, by the whole path of each (left, right).
+  std::map<std::pair<std::string, std::string>, Kept> away_;
 };
 
 // The state of the row that shows these slots (0 for an empty half), with

@@ -8,6 +8,7 @@ void StoreFound(DirList& list, Slot slot, const FoundEntry& found) {
   SetEntry(list, slot, found.name, found.size, found.stamp, found.attr);
   list[slot].inode = found.inode;
   list[slot].device = found.device;
+  list[slot].nanoseconds = found.nanoseconds;
   if (found.link) SetLinkText(list, slot, found.linkText);
 }
 

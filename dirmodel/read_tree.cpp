@@ -103,6 +103,7 @@ class TreeWalk {
     entry.name = list_.names->Add(name);
     entry.size = found.size;
     entry.stamp = found.stamp;
+    entry.nanoseconds = found.nanoseconds;
     entry.inode = found.inode;
     entry.device = found.device;
     entry.attr = found.attr;

@@ -34,6 +34,7 @@ struct FoundEntry {
   std::string name;        // the whole name, as the host gives it
   std::int64_t size = 0;   // bytes; 0 for a directory
   std::int64_t stamp = 0;  // the last write, in seconds since the epoch
+  std::uint32_t nanoseconds = 0;  // and its part of a second
   std::uint64_t inode = 0;  // 0 where the file could not be asked
   std::uint64_t device = 0;
   std::uint8_t attr = 0;

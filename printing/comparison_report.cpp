@@ -52,12 +52,10 @@ struct RowCounts {
   }
 };
 
-bool IsDotName(const DirEntry& entry) {
-  return entry.name == "." || entry.name == "..";
-}
-
 // A row as the screen finds its state (with the kept comparisons and the date
-// tolerance), and whether it differs: "." and ".." never do, whatever their dates.
+// tolerance), and whether it differs as the screen counts it: "." and ".."
+// never do, whatever their dates, nor in the tree view a pair of directories
+// whose dates alone differ.
 struct ListedRow {
   MergedRow row;
   RowState state = RowState::kEqual;
@@ -68,10 +66,7 @@ ListedRow ListRow(const ProgramState& state, const MergedRow& row) {
   PairedRow pair;
   if (row.kind != RowKind::kRightOnly) pair.left = row.left;
   if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  const RowState rowState = StateOf(state, pair);
-  const DirEntry& named =
-      row.kind == RowKind::kRightOnly ? state.right[row.right] : state.left[row.left];
-  return {row, rowState, !IsDotName(named) && RowDiffers(rowState)};
+  return {row, StateOf(state, pair), RowIsDifference(state, pair)};
 }
 
 // The mark between the halves of a pair: "<" or ">" toward the newer half,

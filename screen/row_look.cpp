@@ -1,5 +1,7 @@
 #include "screen/row_look.h"
 
+#include <string_view>
+
 #include "dirmodel/pairing.h"
 
 namespace sidewise {
@@ -7,6 +9,16 @@ namespace sidewise {
 RowState StateOf(const ProgramState& state, const PairedRow& row) {
   return StateOfSlots(state.left, state.right, row.left, row.right, state.comparisons,
                       state.settings.dates);
+}
+
+bool RowIsDifference(const ProgramState& state, const PairedRow& row) {
+  const std::string_view name = NameOfRow(state.left, state.right, row);
+  if (name == "." || name == "..") return false;
+  const RowState rowState = StateOf(state, row);
+  // Newer or older holds only for two entries of one kind.
+  const bool datesApart = rowState == RowState::kLeftNewer || rowState == RowState::kRightNewer;
+  if (state.treeView && datesApart && attr::IsDirectory(state.left[row.left].attr)) return false;
+  return RowDiffers(rowState);
 }
 
 std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side) {

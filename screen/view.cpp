@@ -43,7 +43,7 @@ void PairRows(ProgramState& state) {
 bool DropRowsThatNoLongerDiffer(ProgramState& state) {
   if (!state.onlyDifferences) return false;
   const std::size_t before = state.rows.size();
-  std::erase_if(state.rows, [&](const PairedRow& row) { return !RowDiffers(StateOf(state, row)); });
+  std::erase_if(state.rows, [&](const PairedRow& row) { return !RowIsDifference(state, row); });
   if (state.rows.size() == before) return false;
   ++state.rowsVersion;
   return true;

@@ -18,6 +18,7 @@ FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") entry.attr |= attr::kHidden;
   entry.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
   entry.stamp = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  entry.nanoseconds = static_cast<std::uint32_t>(info.st_mtim.tv_nsec);
   entry.inode = static_cast<std::uint64_t>(info.st_ino);
   entry.device = static_cast<std::uint64_t>(info.st_dev);
   return entry;

@@ -119,11 +119,14 @@ TEST(SortEntries, OrdersNamesByUnsignedBytesAndStampsAsWholeSeconds) {
   SetEntry(list, 2, "later", 0, 4'102'444'801, 0);
   SetEntry(list, 3, "early", 0, 170'000'000, 0);
   list[1].inode = 7;  // the identity and the mark move with the entry
+  list[1].nanoseconds = 123'456'789;
   SetMarked(list, 2, true);
   SortEntries(list, 1, 3, SortKey::kStamp);
   EXPECT_EQ(list[1].name, "early");
   EXPECT_EQ(list[2].name, "late");
   EXPECT_EQ(list[2].inode, 7u);
+  EXPECT_EQ(list[2].nanoseconds, 123'456'789u);
+  EXPECT_EQ(list[1].nanoseconds + list[3].nanoseconds, 0u);
   EXPECT_EQ(list[3].name, "later");
   EXPECT_TRUE(list[3].marked);
   EXPECT_FALSE(list[1].marked || list[2].marked);

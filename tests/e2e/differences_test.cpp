@@ -109,5 +109,37 @@ TEST(Differences, TheDetailLineColoursDividersAndNextAndPreviousDifference) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(Differences, WhatAFoundStaysThroughCtrlRWhileTheFilesAreUnchanged) {
+  Differences sides;
+  PtyTerm term({.args = {"--no-mouse", sides.left, sides.right}, .env = {{"TZ", "UTC"}}});
+  ASSERT_TRUE(term.WaitFor([&] { return Cells(term, 31, 4, 17) == "Press F1 For Help"; }))
+      << term.Screen();
+  term.Char('A');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 40, 9, 2) == "<>"; })) << term.Screen();
+  term.Char('r', VTERM_MOD_CTRL);
+  term.Char('V');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 33, 4, 16) == "3 of 6 differ   "; }))
+      << term.Screen();
+  EXPECT_EQ(Cells(term, 1, 6, 5), "b.txt");
+  EXPECT_EQ(Cells(term, 40, 6, 2), "<>");
+  term.Char('V');
+  term.Key(VTERM_KEY_HOME);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 31, 4, 17) == "Press F1 For Help" && Cells(term, 1, 8, 5) == "a.txt";
+  })) << term.Screen();
+  EXPECT_EQ(Cells(term, 40, 8, 2), "==");
+  EXPECT_EQ(Cells(term, 40, 9, 2), "<>");
+
+  // b.txt changed on disk to the bytes of its partner, of the same size and
+  // second: its result goes.
+  fs::last_write_time(sides.tree.File("left/b.txt", "hello"),
+                      fs::last_write_time(sides.right + "/b.txt") + std::chrono::nanoseconds(1));
+  term.Char('r', VTERM_MOD_CTRL);
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 40, 9, 2) == "##"; })) << term.Screen();
+  EXPECT_EQ(Cells(term, 40, 8, 2), "==");
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace sidewise::e2e

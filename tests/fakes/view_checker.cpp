@@ -6,6 +6,7 @@
 
 #include "platform/utf8.h"
 #include "screen/frame.h"
+#include "screen/row_look.h"
 #include "screen/view.h"
 #include "tests/fakes/list_builder.h"
 
@@ -35,8 +36,7 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
     std::erase_if(merge, [&](const MergedRow& row) {
       const Slot left = row.kind == RowKind::kRightOnly ? kNoEntry : row.left;
       const Slot right = row.kind == RowKind::kLeftOnly ? kNoEntry : row.right;
-      return !RowDiffers(
-          StateOfSlots(state.left, state.right, left, right, state.comparisons, state.settings.dates));
+      return !RowIsDifference(state, PairedRow{left, right});
     });
   }
   ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
