@@ -1,11 +1,15 @@
 #include "app/detail_line.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "app/kind_text.h"
 #include "app/marks.h"
 #include "ui/message_texts.h"
+#include "platform/local_time.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
 #include "screen/view.h"
@@ -101,22 +105,91 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
 
 namespace {
 
-// The entry's name and the rest of its detail in `cells` cells: the name
-// gives way, down to a few cells, and "~" says it was cut. A tree row's path
-// is what its row cannot show: it stays whole, and the rest gives way at the
-// end of the row; a path wider than the row keeps its end, after a "~".
-std::string NameBeforeRest(const std::string& name, const std::string& rest, int cells,
-                           bool keepName) {
-  const std::size_t restCells = CellWidth(rest);
+std::string Digits(std::int64_t value, int least) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*lld", least, static_cast<long long>(value));
+  return text;
+}
+
+// The year in two digits where they say it alone (1980 to 2079), else whole
+// in at least four.
+std::string YearText(int year) {
+  if (year >= 1980 && year <= 2079) return Digits(year % 100, 2);
+  if (year < 0) return "-" + Digits(-static_cast<std::int64_t>(year), 4);
+  return Digits(year, 4);
+}
+
+// The entry's real local date and time, to the second, whatever year it is.
+std::string StampText(const DirEntry& entry) {
+  const DateTime local = LocalTimeOf(entry.stamp);
+  return Digits(local.month, 2) + '/' + Digits(local.day, 2) + '/' + YearText(local.year) + ' ' +
+         Digits(local.hour, 2) + ':' + Digits(local.minute, 2) + ':' + Digits(local.second, 2);
+}
+
+// When a field gives way to a line too narrow for it all: the lower first,
+// whole; at kNameGivesWay the name is cut in its middle down to kShortestName
+// cells; the fields above it go after that. A tree path (which its row cannot
+// show) is cut last, keeping its end. A new field is one more DetailField.
+constexpr int kKindGivesWay = 1;
+constexpr int kDateGivesWay = 2;
+constexpr int kSizeGivesWay = 3;
+constexpr int kNameGivesWay = 4;
+constexpr int kResultGivesWay = 5;
+constexpr std::size_t kShortestName = 9;
+
+// One field of the detail line: its text with the blanks before it.
+struct DetailField {
+  std::string text;
+  int givesWay;
+};
+
+std::string CutName(const std::string& name, std::size_t cells, bool treePath) {
+  if (CellWidth(name) <= cells) return name;
+  if (treePath) return cells == 0 ? "" : "~" + FitCellsFromEnd(name, cells - 1).first;
+  return MiddleCut(name, cells).first;
+}
+
+// The name and the fields in `cells` cells: fields give way whole, never cut,
+// and the name is cut only once every field below it has given way.
+std::string FitDetail(const std::string& name, std::vector<DetailField> fields, int cells,
+                      bool treePath) {
   const std::size_t width = cells > 0 ? static_cast<std::size_t>(cells) : 0;
-  const std::size_t nameRoom = width > restCells ? width - restCells : 0;
-  if (keepName && CellWidth(name) > width && width > 1) {
-    return "~" + FitCellsFromEnd(name, width - 1).first;
+  const auto join = [&](const std::string& shownName) {
+    std::string text = shownName;
+    for (const DetailField& field : fields) text += field.text;
+    return text;
+  };
+  for (;;) {
+    std::size_t fieldCells = 0;
+    int lowest = kResultGivesWay + 1;
+    for (const DetailField& field : fields) {
+      fieldCells += CellWidth(field.text);
+      lowest = std::min(lowest, field.givesWay);
+    }
+    const std::size_t nameRoom = width > fieldCells ? width - fieldCells : 0;
+    const std::size_t nameCells = CellWidth(name);
+    if (nameCells <= nameRoom) return join(name);
+    const int nameGivesWay = treePath ? kResultGivesWay : kNameGivesWay;
+    if (lowest > nameGivesWay && nameRoom >= std::min(nameCells, kShortestName)) {
+      return join(CutName(name, nameRoom, treePath));
+    }
+    if (fields.empty()) return CutName(name, width, treePath);
+    std::erase_if(fields, [&](const DetailField& field) { return field.givesWay == lowest; });
   }
-  if (CellWidth(name) <= nameRoom || keepName) return name + rest;
-  const std::size_t kept = nameRoom > 9 ? nameRoom - 1 : 8;
-  if (CellWidth(name) <= kept + 1) return name + rest;  // short: whole, the rest cut instead
-  return FitCells(name, kept).first + "~" + rest;
+}
+
+// The fields after the name, in the order they stand.
+std::vector<DetailField> DetailFields(const ProgramState& state, const PairedRow& row,
+                                      const DirEntry& entry, Side side) {
+  std::vector<DetailField> fields;
+  if (entry.link || !attr::IsDirectory(entry.attr)) {
+    fields.push_back({"  " + WithThousands(entry.size) + " bytes", kSizeGivesWay});
+  }
+  fields.push_back({"  " + StampText(entry), kDateGivesWay});
+  fields.push_back({"  " + KindText(state.List(side), entry) +
+                                UnreadNote(state.List(side), entry), kKindGivesWay});
+  fields.push_back({"  - " + ComparisonText(state, row), kResultGivesWay});
+  return fields;
 }
 
 }  // namespace
@@ -125,13 +198,8 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   const Slot slot = row.Of(side);
   if (slot == kNoEntry) return {};
   const DirEntry& entry = state.List(side)[slot];
-  std::string rest;
-  if (entry.link || !attr::IsDirectory(entry.attr)) {
-    rest += "  " + WithThousands(entry.size) + " bytes";
-  }
-  rest += "  " + DateText(entry) + " " + TimeText(entry) + "  " + KindText(state.List(side), entry) +
-          UnreadNote(state.List(side), entry) + "  - " + ComparisonText(state, row);
-  return NameBeforeRest(std::string(entry.name), rest, cells, state.treeView);
+  return FitDetail(std::string(entry.name), DetailFields(state, row, entry, side), cells,
+                   state.treeView);
 }
 
 std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side,
@@ -140,8 +208,11 @@ std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Sid
   if (slot == kNoEntry) return {};
   const std::string whole = DetailText(state, row, side, std::numeric_limits<int>::max());
   if (CellWidth(whole) <= static_cast<std::size_t>(std::max(cells, 0))) return whole;
-  return NameBeforeRest(std::string(state.List(side)[slot].name),
-                        "  - " + ComparisonText(state, row), cells, state.treeView);
+  // The row itself shows the size, date and time.
+  const DirEntry& entry = state.List(side)[slot];
+  std::vector<DetailField> fields = DetailFields(state, row, entry, side);
+  std::erase_if(fields, [](const DetailField& field) { return field.givesWay < kNameGivesWay; });
+  return FitDetail(std::string(entry.name), std::move(fields), cells, state.treeView);
 }
 
 std::string UnreadText(const ProgramState& state) {

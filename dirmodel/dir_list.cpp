@@ -195,11 +195,7 @@ std::string NameText(const DirEntry& entry, std::size_t cells) {
   if (!fits && cells > 1 && entry.name.View().find('/') != std::string_view::npos) {
     return PathEndText(entry.name.View(), cells);
   }
-  auto [text, used] = FitCells(entry.name, fits ? cells : cells - 1);
-  if (!fits) {
-    text += '~';
-    ++used;
-  }
+  const auto [text, used] = MiddleCut(entry.name, cells);
   return text + std::string(cells - used, ' ');
 }
 

@@ -131,8 +131,9 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 [[nodiscard]] std::string NameText(const DirEntry& entry);
 [[nodiscard]] std::string NameText(std::string_view name);
 // The name as the screen shows it in a field of `cells` cells (a character of
-// two columns in two): whole and padded when it fits, else cut before the
-// character that does not fit whole, with "~" after it.
+// two columns in two): whole and padded when it fits, else cut in its middle
+// (MiddleCut: its first cells, "~", its last cells with the extension), so
+// that names that differ only at their end read apart; a tree path keeps its end.
 [[nodiscard]] std::string NameText(const DirEntry& entry, std::size_t cells);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
 // A count with a comma between each group of three digits: 1,234,567.

@@ -3,7 +3,10 @@
 // at least 80 x 25, with one cursor. Columns and rows count from 1.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/utf8.h"
 
 namespace sidewise {
 
@@ -18,13 +21,27 @@ struct ScreenSize {
   friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
-// One screen cell: a Unicode character that takes one terminal column, and the
-// PC text attribute (foreground bits 0-3, background bits 4-6, blink bit 7).
+// One screen cell: a Unicode character that takes one terminal column (or the
+// first of two, or the tail of such a one), the PC text attribute (foreground
+// bits 0-3, background bits 4-6, blink bit 7), and the combining marks or
+// joiners that follow the character on the terminal (0 where none).
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attr = 0x07;
+  std::array<char32_t, kMarksPerCell> marks{};
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// Joins a zero-width character to the cell; false when the cell holds no more.
+inline bool JoinMark(Cell& cell, char32_t mark) {
+  for (char32_t& each : cell.marks) {
+    if (each == 0) {
+      each = mark;
+      return true;
+    }
+  }
+  return false;
+}
 
 // The screen as the program draws on it. Writes change the grid at once; the
 // terminal shows the grid when the program waits for a key or pauses.

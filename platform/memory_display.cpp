@@ -35,8 +35,12 @@ void MemoryDisplay::PlaceCursor(int column, int row, bool visible) {
 std::string MemoryDisplay::RowText(int row) const {
   std::u32string text;
   for (int column = 1; column <= grid_.columns; ++column) {
-    const char32_t ch = Get(column, row).ch;
-    if (ch != kWideTail) text += ch;
+    const Cell cell = Get(column, row);
+    if (cell.ch == kWideTail) continue;
+    text += cell.ch;
+    for (const char32_t mark : cell.marks) {
+      if (mark != 0) text += mark;
+    }
   }
   return EncodeUtf8(text);
 }

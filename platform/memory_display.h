@@ -36,7 +36,7 @@ class MemoryDisplay : public Display {
   [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
 
   // The characters of one row, as UTF-8, the whole width of the grid (a
-  // character of two columns once).
+  // character of two columns once, each cell's marks after its character).
   [[nodiscard]] std::string RowText(int row) const;
 
  protected:

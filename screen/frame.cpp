@@ -1,5 +1,6 @@
 #include "screen/frame.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -37,12 +38,15 @@ void WritePath(ProgramState& state, const std::string& path, int halfStart) {
   // A path gets at most this many cells of its half of row 2, so that it always
   // starts inside its half and a gap stays between the two.
   const int pathCells = layout.pathHalf - 2;
-  std::u32string cells = DisplayChars(path);
-  if (static_cast<int>(cells.size()) > pathCells) {
-    cells = U"..." + cells.substr(cells.size() - static_cast<std::size_t>(pathCells - 3));
+  // Shown as names are: a character of two columns in two cells, a mark in
+  // the cell of its character; a path too long keeps its last whole clusters.
+  auto [text, length] = FitCells(path, static_cast<std::size_t>(std::max(pathCells, 0)));
+  if (length < CellWidth(path)) {
+    const auto [end, used] = FitCellsFromEnd(path, static_cast<std::size_t>(std::max(pathCells - 3, 0)));
+    text = "..." + end;
+    length = used + 3;
   }
-  const int length = static_cast<int>(cells.size());
-  WriteAt(state, (layout.pathHalf - length) / 2 + halfStart, layout.pathRow, EncodeUtf8(cells));
+  WriteAt(state, (layout.pathHalf - static_cast<int>(length)) / 2 + halfStart, layout.pathRow, text);
 }
 
 // Draws one framed label: a box of three rows whose line on the frame side

@@ -25,7 +25,7 @@ BoxChars BoxCharsFor(char horizontalStyle, char verticalStyle) {
   return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 }
 
-int Length(const std::string& text) { return static_cast<int>(DisplayChars(text).size()); }
+int Length(const std::string& text) { return static_cast<int>(CellWidth(text)); }
 
 }  // namespace
 
@@ -65,11 +65,28 @@ void Screen::Advance() {
 }
 
 void Screen::WriteText(std::string_view text) {
-  for (const char32_t ch : DisplayChars(text)) {
-    if (!RowOnScreen(cursorRow_)) break;
-    if (!(cursorRow_ == Rows() && cursorColumn_ == Columns())) {
-      Put(cursorColumn_, cursorRow_, Cell{ch, currentAttr_});
+  const std::u32string cells = CellChars(text);
+  Cell cell;
+  int atColumn = 0;  // the cell that marks join, 0 before the first
+  int atRow = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    char32_t ch = cells[i];
+    if (JoinsCell(ch)) {
+      if (atColumn != 0 && JoinMark(cell, ch)) Put(atColumn, atRow, cell);
+      continue;
     }
+    if (!RowOnScreen(cursorRow_)) break;
+    // A character of two columns with one cell left in the row shows as "?".
+    const bool wideCut = i + 1 < cells.size() && cells[i + 1] == kWideTail && cursorColumn_ == Columns();
+    if (wideCut) {
+      ch = U'?';
+    } else if (ch == kWideTail && cursorColumn_ == 1) {
+      continue;  // the tail of the "?" above
+    }
+    cell = Cell{ch, currentAttr_};
+    atColumn = wideCut ? 0 : cursorColumn_;
+    atRow = cursorRow_;
+    if (!(cursorRow_ == Rows() && cursorColumn_ == Columns())) Put(cursorColumn_, cursorRow_, cell);
     Advance();
   }
   if (RowOnScreen(cursorRow_)) PlaceCursor();
@@ -171,7 +188,17 @@ void Screen::PutCp437(int column, int row, std::uint8_t code, std::uint8_t attr)
 }
 
 void Screen::PutText(int column, int row, std::u32string_view text, std::uint8_t attr) {
-  for (const char32_t ch : text) Put(column++, row, Cell{ch, attr});
+  Cell cell;
+  int at = 0;  // the column of the cell that marks join, 0 before the first
+  for (const char32_t ch : text) {
+    if (JoinsCell(ch)) {
+      if (at != 0 && JoinMark(cell, ch)) Put(at, row, cell);
+      continue;
+    }
+    cell = Cell{ch, attr};
+    at = column++;
+    Put(at, row, cell);
+  }
 }
 
 void Screen::DrawBox(char horizontalStyle, char verticalStyle, int column, int row, int width,
@@ -200,8 +227,9 @@ void Screen::DrawBox(char horizontalStyle, char verticalStyle, int column, int r
 
 void Screen::WriteCentred(std::string_view text, int column, int row, int width,
                           std::uint8_t padAttr, std::uint8_t textAttr) {
-  const std::u32string chars = DisplayChars(text);
-  int gap = width - static_cast<int>(chars.size());
+  const std::u32string chars = CellChars(text);
+  const int cells = static_cast<int>(CellCount(chars));
+  int gap = width - cells;
   lastStatus = 0;
   if (gap < 0) {
     lastStatus = 1;
@@ -212,7 +240,7 @@ void Screen::WriteCentred(std::string_view text, int column, int row, int width,
   int c = column;
   for (int i = 0; i < left; ++i) Put(c++, row, Cell{U' ', padAttr});
   PutText(c, row, chars, textAttr);
-  c += static_cast<int>(chars.size());
+  c += cells;
   for (int i = 0; i < right; ++i) Put(c++, row, Cell{U' ', padAttr});
 }
 

@@ -58,8 +58,10 @@ class Screen {
   [[nodiscard]] int CursorRow() const { return cursorRow_; }
 
   void MoveCursor(int column, int row);
-  // Writes UTF-8 text at the cursor in the current attribute, one character a
-  // cell, wrapping after column 80; never writes the last cell of row 25.
+  // Writes UTF-8 text at the cursor in the current attribute, cell by cell as
+  // CellChars shows it (a character of two columns with one cell left in the
+  // row as "?"), wrapping after the last column; never writes the last cell of
+  // the last row.
   void WriteText(std::string_view text);
   // A number, right-aligned in `width` cells, whole when wider.
   void WriteNumber(std::int64_t value, int width);
@@ -84,7 +86,8 @@ class Screen {
 
   // Writes one cell directly, with a code page 437 character.
   void PutCp437(int column, int row, std::uint8_t code, std::uint8_t attr);
-  // Writes characters into cells from (column, row) without moving the cursor.
+  // Writes cells as CellChars gives them from (column, row) without moving the
+  // cursor: one character a cell, a joining mark into the cell before it.
   void PutText(int column, int row, std::u32string_view text, std::uint8_t attr);
 
  private:

@@ -19,7 +19,7 @@ void DrawHalf(ProgramState& state, const PairedRow* row, Side side, int screenRo
   std::u32string cells = slot != kNoEntry
                              ? CellChars(RowText(state.List(side)[slot], static_cast<std::size_t>(layout.nameCells)))
                              : std::u32string();
-  cells.resize(static_cast<std::size_t>(layout.columnWidth), U' ');
+  ResizeCells(cells, static_cast<std::size_t>(layout.columnWidth));
   const std::uint8_t attr = row != nullptr ? HalfAttr(state, *row, side) : state.colours.listAttr;
   state.screen.PutText(layout.ColumnOf(side), screenRow, cells, attr);
 }

@@ -26,7 +26,7 @@ void OpenMessageBox(ProgramState& state, CellBuffer& saved, std::uint8_t fillAtt
   screen.WriteCentred(text.title, kTextColumn, kTitleRow, kTextWidth, fillAttr, normal);
   screen.WriteCentred(text.prompt, kTextColumn, kPromptRow, kTextWidth, fillAttr, normal);
   screen.WriteCentred(text.message, kTextColumn, kMessageRow, kTextWidth, fillAttr, normal);
-  if (!text.detail.empty() && DisplayChars(text.detail).size() <= kTextWidth) {
+  if (!text.detail.empty() && CellWidth(text.detail) <= kTextWidth) {
     screen.WriteCentred(text.detail, kTextColumn, kDetailRow, kTextWidth, fillAttr, normal);
   }
 }

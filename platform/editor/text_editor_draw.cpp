@@ -27,6 +27,25 @@ std::uint8_t Reversed(std::uint8_t attr) {
 
 }  // namespace
 
+namespace {
+
+// Puts cells as CellChars gives them from `column` on, a mark into the cell
+// before it; returns the column after the last.
+int PutCells(Display& display, int column, int row, std::u32string_view cells, std::uint8_t attr) {
+  Cell cell;
+  for (const char32_t ch : cells) {
+    if (JoinsCell(ch)) {
+      if (column > 1 && JoinMark(cell, ch)) display.Put(column - 1, row, cell);
+      continue;
+    }
+    cell = Cell{ch, attr};
+    display.Put(column++, row, cell);
+  }
+  return column;
+}
+
+}  // namespace
+
 std::size_t TextEditor::CursorColumn() const {
   if (cursor_.line >= buffer_.LineCount()) return 1;
   return ColumnOf(buffer_.Line(cursor_.line), cursor_.column) + 1;
@@ -50,7 +69,7 @@ void TextEditor::KeepCursorShown() {
     const std::string_view line = buffer_.Line(cursor_.line);
     if (cursor_.column < line.size()) {
       const TextUnit unit = UnitAt(line, cursor_.column);
-      if (unit.valid && ShowsAsTwoColumns(unit.ch)) ++cursorEnd;
+      if (unit.ch != U'\t' && unit.cells > 1) cursorEnd += unit.cells - 1;
     }
   }
   if (cursorX_ < left_) left_ = cursorX_;
@@ -89,16 +108,9 @@ void TextEditor::DrawFrame() {
   // The file's name in the top edge, in cells; a long one shows its last
   // characters, never the second half of one alone.
   const std::size_t nameRoom = layout_.windowColumns - 4;
-  std::u32string name = CellChars(path_);
-  if (name.size() > nameRoom) {
-    name = name.substr(name.size() - (nameRoom - 3));
-    if (name.front() == kWideTail) name.erase(0, 1);
-    name = U"..." + name;
-  }
-  name = U" " + name + U" ";
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    display_.Put(layout_.windowLeft + 1 + static_cast<int>(i), top, Cell{name[i], kFrameAttr});
-  }
+  std::string name = path_;
+  if (CellWidth(name) > nameRoom) name = "..." + FitCellsFromEnd(path_, nameRoom - 3).first;
+  PutCells(display_, layout_.windowLeft + 1, top, CellChars(" " + name + " "), kFrameAttr);
 }
 
 void TextEditor::DrawTextRow(int row) {
@@ -113,7 +125,7 @@ void TextEditor::DrawTextRow(int row) {
   // The part of the line left of the window is only counted.
   std::size_t i = 0;
   std::size_t x = 0;
-  while (i < line.size() && x < left_ && PlainByte(line[i])) {
+  while (i < line.size() && x < left_ && PlainByte(line, i)) {
     ++i;
     ++x;
   }
@@ -124,19 +136,31 @@ void TextEditor::DrawTextRow(int row) {
     const bool inBlock = BlockMarked() && *blockBegin_ <= at && at < *blockEnd_;
     const std::uint8_t attr = inBlock ? kBlockAttr : kTextAttr;
     const bool tab = unit.valid && unit.ch == U'\t';
-    const bool wide = unit.valid && ShowsAsTwoColumns(unit.ch);
-    // A wide character cut by an edge of the window shows its one cell as the
-    // placeholder, so that the columns after it stay where they are.
-    const bool cut = wide && (x < left_ || x + width > right);
-    Cell cell{U' ', attr};
-    if (!tab) {
-      const bool shown = unit.valid && (ShowsAsOneColumn(unit.ch) || (wide && !cut));
-      cell = shown ? Cell{unit.ch, attr} : Cell{kPlaceholder, Reversed(attr)};
+    // A unit cut by an edge of the window shows its cells as the placeholder,
+    // so that the columns after it stay where they are; so does one that is
+    // not shown as itself (a control, a byte that is not valid UTF-8).
+    const bool cut = x < left_ || x + width > right;
+    const bool shown = unit.valid && !tab && ColumnsOf(unit.ch) != -1;
+    std::u32string cells;
+    if (shown && !cut) cells = CellChars(line.substr(i, unit.length));
+    const std::uint8_t placeholderAttr = Reversed(attr);
+    std::size_t k = 0;
+    Cell cell;
+    for (const char32_t ch : cells) {
+      if (JoinsCell(ch)) {
+        if (JoinMark(cell, ch)) {
+          display_.Put(layout_.windowLeft + static_cast<int>(x + k - 1 - left_), screenRow, cell);
+        }
+        continue;
+      }
+      cell = Cell{ch, attr};
+      display_.Put(layout_.windowLeft + static_cast<int>(x + k - left_), screenRow, cell);
+      ++k;
     }
-    for (std::size_t k = 0; k < width; ++k) {
+    for (; k < width && cells.empty(); ++k) {
       const std::size_t cellX = x + k;
       if (cellX >= left_ && cellX < right) {
-        const Cell put = wide && !cut && k == 1 ? Cell{kWideTail, attr} : cell;
+        const Cell put = tab ? Cell{U' ', attr} : Cell{kPlaceholder, placeholderAttr};
         display_.Put(layout_.windowLeft + static_cast<int>(cellX - left_), screenRow, put);
       }
     }
@@ -158,15 +182,14 @@ void TextEditor::DrawStatusLine() {
 }
 
 void TextEditor::DrawStatusText(const std::string& text) {
-  const std::u32string chars = CellChars(text);
-  const auto last = static_cast<std::size_t>(layout_.columns - 1);
-  for (int column = 1; column <= layout_.columns; ++column) {
-    const auto i = static_cast<std::size_t>(column - 1);
-    char32_t ch = i < chars.size() ? chars[i] : U' ';
-    // A wide character cut by the screen's edge shows its one cell as "?".
-    if (i == last && i + 1 < chars.size() && chars[i + 1] == kWideTail) ch = kPlaceholder;
-    display_.Put(column, layout_.statusRow, Cell{ch, kStatusAttr});
+  const auto columns = static_cast<std::size_t>(layout_.columns);
+  const auto [fitted, used] = FitCells(text, columns);
+  int column = PutCells(display_, 1, layout_.statusRow, CellChars(fitted), kStatusAttr);
+  // A wide character cut by the screen's edge shows its one cell as "?".
+  if (used < columns && CellWidth(text) > used) {
+    display_.Put(column++, layout_.statusRow, Cell{kPlaceholder, kStatusAttr});
   }
+  while (column <= layout_.columns) display_.Put(column++, layout_.statusRow, Cell{U' ', kStatusAttr});
 }
 
 }  // namespace sidewise

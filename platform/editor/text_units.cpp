@@ -1,41 +1,28 @@
 #include "platform/editor/text_units.h"
 
+#include <utf8proc.h>
+
 #include "platform/utf8.h"
 
 namespace sidewise {
 
-namespace {
-
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-}  // namespace
-
-bool PlainByte(char byte) {
-  const auto code = static_cast<unsigned char>(byte);
-  return code < 0x80 && code != '\t';
+bool PlainByte(std::string_view line, std::size_t at) {
+  const auto code = static_cast<unsigned char>(line[at]);
+  // A mark after it would join its cell; marks are never ASCII.
+  const bool nextAscii = at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80;
+  return code < 0x80 && code != '\t' && nextAscii;
 }
 
 TextUnit UnitAt(std::string_view line, std::size_t at) {
   const auto lead = static_cast<unsigned char>(line[at]);
-  const std::size_t length = SequenceLength(lead);
-  if (length == 0 || at + length > line.size()) return TextUnit{lead, 1, false};
-  if (length == 1) return TextUnit{lead, 1, true};
-  char32_t ch = lead & (0x7FU >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(line[at + k]);
-    if ((next & 0xC0) != 0x80) return TextUnit{lead, 1, false};
-    ch = (ch << 6) | (next & 0x3FU);
-  }
-  const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
-  const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-  if (overlong || surrogate || ch > 0x10FFFF) return TextUnit{lead, 1, false};
-  return TextUnit{ch, length, true};
+  const std::u32string first = DecodeUtf8(line.substr(at, 4));
+  const std::size_t end = NextCluster(line, at);
+  // DecodeUtf8 gives "?" for a byte that is not valid UTF-8; a real "?" is one byte.
+  const bool valid = !(first.front() == U'?' && lead != '?');
+  if (!valid) return TextUnit{lead, 1, false, 1};
+  if (first.front() == U'\t') return TextUnit{U'\t', 1, true, 0};
+  const std::size_t cells = CellWidth(line.substr(at, end - at));
+  return TextUnit{first.front(), end - at, true, cells};
 }
 
 std::size_t NextUnit(std::string_view line, std::size_t at) {
@@ -45,25 +32,26 @@ std::size_t NextUnit(std::string_view line, std::size_t at) {
 
 std::size_t PreviousUnit(std::string_view line, std::size_t at) {
   if (at == 0) return 0;
-  // A unit longer than one byte starts with a lead byte, which no other unit
-  // contains, so the longest unit that ends exactly here is the one.
-  for (std::size_t length = 4; length > 1; --length) {
-    if (length <= at && UnitAt(line, at - length).length == length) return at - length;
-  }
-  return at - 1;
+  // Clusters are found from the front; a few characters back is a start that
+  // leads to the cluster before `at` for all but the longest sequences.
+  constexpr std::size_t kLookBack = 64;
+  std::size_t from = at > kLookBack ? at - kLookBack : 0;
+  while (from > 0 && (static_cast<unsigned char>(line[from]) & 0xC0) == 0x80) --from;
+  std::size_t previous = from;
+  for (std::size_t unit = from; unit < at; unit = NextUnit(line, unit)) previous = unit;
+  return previous;
 }
 
 std::size_t UnitWidth(const TextUnit& unit, std::size_t column) {
   if (unit.valid && unit.ch == U'\t') return kTabWidth - column % kTabWidth;
-  if (unit.valid && ShowsAsTwoColumns(unit.ch)) return 2;
-  return 1;
+  return unit.cells;
 }
 
 std::size_t ColumnOf(std::string_view line, std::size_t at) {
   std::size_t column = 0;
   std::size_t i = 0;
   while (i < at && i < line.size()) {
-    if (PlainByte(line[i])) {
+    if (PlainByte(line, i)) {
       ++column;
       ++i;
       continue;
@@ -79,7 +67,7 @@ std::size_t ByteAtColumn(std::string_view line, std::size_t column) {
   std::size_t x = 0;
   std::size_t i = 0;
   while (i < line.size()) {
-    if (PlainByte(line[i])) {
+    if (PlainByte(line, i)) {
       if (x + 1 > column) return i;
       ++x;
       ++i;
@@ -99,8 +87,24 @@ UnitClass ClassOf(std::string_view line, std::size_t at) {
   if (byte == ' ' || byte == '\t') return UnitClass::kBlank;
   const bool letterOrDigit =
       (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-  if (letterOrDigit || byte == '_' || byte >= 0x80) return UnitClass::kWord;
-  return UnitClass::kPunctuation;
+  if (letterOrDigit || byte == '_') return UnitClass::kWord;
+  if (byte < 0x80) return UnitClass::kPunctuation;
+  const TextUnit unit = UnitAt(line, at);
+  if (!unit.valid) return UnitClass::kWord;
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(unit.ch))) {
+    case UTF8PROC_CATEGORY_ZS: return UnitClass::kBlank;
+    case UTF8PROC_CATEGORY_PC:
+    case UTF8PROC_CATEGORY_PD:
+    case UTF8PROC_CATEGORY_PS:
+    case UTF8PROC_CATEGORY_PE:
+    case UTF8PROC_CATEGORY_PI:
+    case UTF8PROC_CATEGORY_PF:
+    case UTF8PROC_CATEGORY_PO:
+    case UTF8PROC_CATEGORY_SM:
+    case UTF8PROC_CATEGORY_SC:
+    case UTF8PROC_CATEGORY_SK: return UnitClass::kPunctuation;
+    default: return UnitClass::kWord;
+  }
 }
 
 std::size_t SkipBlanks(std::string_view line, std::size_t at) {

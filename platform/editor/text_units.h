@@ -1,9 +1,10 @@
 #pragma once
-// The units of one line of text as the editor steps over them: a valid UTF-8
-// character, or a single byte that is not part of one. Positions are byte
+// The units of one line of text as the editor steps over them: a grapheme
+// cluster of valid UTF-8 (a letter with its combining marks, a joined emoji
+// sequence), or a single byte that is not part of one. Positions are byte
 // offsets into the line; columns count from 0, with tab stops every 8 columns.
-// A column is one cell of the screen: a character of two columns (CJK, most
-// emoji) takes two, every other unit one (a tab up to its stop).
+// A column is one cell of the screen: a unit takes the cells that the screen
+// gives it (CellWidth: a character of two columns two), a tab up to its stop.
 
 #include <cstddef>
 #include <string_view>
@@ -12,21 +13,24 @@ namespace sidewise {
 
 inline constexpr std::size_t kTabWidth = 8;
 
-// One unit: its character (for a valid one) and its length in bytes.
+// One unit: its first character (for a valid one), its length in bytes and
+// the cells it takes (a tab: 0, its stop decides).
 struct TextUnit {
   char32_t ch = 0;
   std::size_t length = 1;
   bool valid = false;  // false: a byte that is not valid UTF-8
+  std::size_t cells = 1;
 };
 
 // The unit that starts at byte `at` (which must be inside the line).
 [[nodiscard]] TextUnit UnitAt(std::string_view line, std::size_t at);
 
-// True for a byte that is a one-column unit by itself (ASCII other than tab),
-// which the column walks take without decoding.
-[[nodiscard]] bool PlainByte(char byte);
+// True for the byte at `at` when it is a one-column unit by itself (ASCII other
+// than tab, and no mark after it), which the column walks take without decoding.
+[[nodiscard]] bool PlainByte(std::string_view line, std::size_t at);
 
-// The start of the unit after / before the one at `at`.
+// The start of the unit after / before the one at `at` (the one before is
+// found from at most 64 bytes back).
 [[nodiscard]] std::size_t NextUnit(std::string_view line, std::size_t at);
 [[nodiscard]] std::size_t PreviousUnit(std::string_view line, std::size_t at);
 

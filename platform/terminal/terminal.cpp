@@ -266,9 +266,20 @@ void Terminal::DrawGrid() {
       if (ch == kWideTail) ch = U' ';
       if (look.hideChar) ch = U' ';
       if (!wideWhole && !ShowsAsOneColumn(ch)) ch = U'?';
-      const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+      // The cell's marks go out with its character, which the terminal joins.
+      wchar_t text[kMarksPerCell + 2] = {static_cast<wchar_t>(ch)};
+      std::size_t length = 1;
+      if (ch == cell.ch) {
+        for (const char32_t mark : cell.marks) {
+          if (mark != 0) text[length++] = static_cast<wchar_t>(mark);
+        }
+      }
+      text[length] = L'\0';
       cchar_t shown;
-      setcchar(&shown, text, VideoAttributes(look), static_cast<short>(look.pair), nullptr);
+      if (setcchar(&shown, text, VideoAttributes(look), static_cast<short>(look.pair), nullptr) == ERR) {
+        const wchar_t unknown[2] = {L'?', L'\0'};
+        setcchar(&shown, unknown, VideoAttributes(look), static_cast<short>(look.pair), nullptr);
+      }
       // The last cell of the screen reports ERR (the cursor cannot move on)
       // but is written.
       mvwadd_wch(stdscr, row - 1, column - 1, &shown);

@@ -119,27 +119,84 @@ TEST(DetailLine, SaysTheKindOfTheEntry) {
   }
 }
 
-TEST(DetailLine, TheNameGivesWayToTheRest) {
+// Fields give way whole (the kind, the date, the size), then the name is cut
+// in its middle; the comparison and every number show whole or not at all.
+TEST(DetailLine, FieldsGiveWayWholeAndTheNameIsCutInItsMiddle) {
+  ContentsResult differ;
+  differ.verdict = ContentsVerdict::kDiffer;
+  differ.differAt = 293;
   TestProgram program;
-  const std::string name(100, 'n');
-  ShowFirstPage(program, {{name, kDay, 1234567}}, {});
-  const std::string rest = "  1,234,567 bytes  " + DateText(program.state.left[1]) + " " +
-                           TimeText(program.state.left[1]) + "  file  - left only";
-  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 200), name + rest);
-  const std::string cut = DetailText(program.state, program.state.rows[0], Side::kLeft, 80);
-  EXPECT_EQ(cut.size(), 80u);
-  EXPECT_EQ(cut.substr(cut.size() - rest.size()), rest);
-  EXPECT_EQ(cut[80 - rest.size() - 1], '~');
-  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kRight, 80), "");
-  // A short name stays whole even when the rest leaves it no room: the line
-  // is cut at its end instead, never with a "~" after a whole name.
-  ShowFirstPage(program, {{"x.txt", kDay, 1234567}}, {});
-  const std::string tight = DetailText(program.state, program.state.rows[0], Side::kLeft, 20);
-  EXPECT_EQ(tight.substr(0, 7), "x.txt  ");
+  ProgramState& state = program.state;
+  const std::string name = "quarterly report Q1.txt";
+  ShowFirstPage(program, {{name, kDay, 1234567}}, {{name, kDay, 1234567}});
+  state.comparisons.Keep(state.left, state.right, 1, 1, differ);
+  const std::string size = "  1,234,567 bytes";
+  const std::string date = "  06/01/24 12:00:00";
+  const std::string result = "  - same date, contents differ at byte 293";
+  struct Case {
+    int cells;
+    std::string text;
+  };
+  const Case cases[] = {
+      {200, name + size + date + "  file" + result},
+      {107, name + size + date + "  file" + result},
+      {106, name + size + date + result},  // the kind first
+      {101, name + size + date + result},
+      {100, name + size + result},         // then the date
+      {82, name + size + result},
+      {81, name + result},                 // then the size
+      {65, name + result},
+      {64, "quarterly r~ort Q1.txt" + result},  // then the name, in its middle
+      {63, "quarterly r~rt Q1.txt" + result},
+      {51, "quar~.txt" + result},
+      {50, name},                          // the comparison whole or not at all
+      {15, "quarterl~Q1.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    EXPECT_EQ(DetailText(state, state.rows[0], Side::kLeft, c.cells), c.text);
+  }
+  EXPECT_EQ(DetailText(state, state.rows[0], Side::kRight, 80), name + result);
+
+  // Names that differ only at their end read apart when cut.
+  ShowFirstPage(program, {{"quarterly report Q1.txt", kDay, 5}, {"quarterly report Q2.txt", kDay, 5}}, {});
+  EXPECT_EQ(DetailText(state, state.rows[0], Side::kLeft, 30), "quarterly~ Q1.txt  - left only");
+  EXPECT_EQ(DetailText(state, state.rows[1], Side::kLeft, 30), "quarterly~ Q2.txt  - left only");
+  EXPECT_EQ(DetailText(state, state.rows[1], Side::kRight, 80), "");
 }
 
-// A tree row's path stays whole, but one wider than the row keeps its end,
-// where the entry's own name is, after a "~".
+// The detail line says the real date and time, the year in four digits where
+// two would not say it alone; the row keeps its own field.
+TEST(DetailLine, ShowsTheRealDateAndTimeOfAnyYear) {
+  struct Case {
+    std::int64_t stamp;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {Stamp(1901, 12, 14, 20, 45, 52), "12/14/1901 20:45:52"},
+      {Stamp(1969, 12, 31, 23, 59, 59), "12/31/1969 23:59:59"},
+      {Stamp(1979, 12, 31, 23, 59, 59), "12/31/1979 23:59:59"},
+      {Stamp(1980, 1, 1, 0, 0, 0), "01/01/80 00:00:00"},
+      {Stamp(2079, 12, 31, 23, 59, 58), "12/31/79 23:59:58"},
+      {Stamp(2080, 1, 1, 0, 0, 1), "01/01/2080 00:00:01"},
+      {Stamp(2446, 5, 10, 22, 38, 55), "05/10/2446 22:38:55"},
+      {Stamp(12000, 3, 4, 5, 6, 7), "03/04/12000 05:06:07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TestProgram program;
+    ShowFirstPage(program, {{"old.txt", c.stamp, 5}}, {});
+    EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 200),
+              std::string("old.txt  5 bytes  ") + c.shown + "  file  - left only");
+  }
+  TestProgram program;
+  ShowFirstPage(program, {{"old.txt", Stamp(1901, 12, 14, 20, 45, 52), 5}}, {});
+  EXPECT_EQ(DateText(program.state.left[1]) + " " + TimeText(program.state.left[1]),
+            "01/01/80 00:00:00");
+}
+
+// A tree row's path stays whole while the fields give way, but one wider than
+// the row keeps its end, where the entry's own name is, after a "~".
 TEST(DetailLine, ATreePathWiderThanTheRowKeepsItsEnd) {
   TestProgram program;
   std::string accents;
@@ -149,9 +206,10 @@ TEST(DetailLine, ATreePathWiderThanTheRowKeepsItsEnd) {
   program.state.treeView = true;
   EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 80),
             "~" + std::string(40, 'd') + "/" + accents + "/end.txt");
-  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 120)
-                .rfind(path + "  5 bytes", 0),
-            0U);
+  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 121),
+            path + "  5 bytes  - left only");
+  EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 120),
+            path + "  - left only");
 }
 
 // Row 22 at 80 x 25: the detail line follows the bar, leaves with it, and a

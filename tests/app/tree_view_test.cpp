@@ -117,13 +117,13 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   EXPECT_EQ(p.loaded.Row(Side::kRight, "css/print.css"), p.selection.row);
   ExpectViewConsistent(p.loaded.program, &p.selection);
 
-  // The detail line keeps a long path whole, the rest giving way.
+  // The detail line keeps a long path whole, the other fields giving way whole.
   const std::string longPath = "css/a-directory-of-a-rather-long-name/and-a-file-below-it.css";
   p.tree.File("l/" + longPath, "long");
   p.Keys({key::kCtrlR});
   p.BarOn(Side::kLeft, "css/a-directory-of-a-rather-long-name");
   p.Keys({key::kDown});
-  EXPECT_EQ(DetailRow(p).rfind(longPath + "  4 bytes", 0), 0U) << DetailRow(p);
+  EXPECT_EQ(DetailRow(p).rfind(longPath + "  - left only", 0), 0U) << DetailRow(p);
 
   // Moved the same way, and edited where it is.
   p.BarOn(Side::kRight, "css/extra.css");

@@ -88,13 +88,18 @@ TEST(TextForms, TheScreenNameIsMeasuredAndCutByItsCells) {
   };
   const Case cases[] = {
       {"README.TXT", 12, "README.TXT  "},
-      {"a-much-longer-name.txt", 12, "a-much-long~"},
+      // Cut in the middle, the end kept: names that differ there read apart.
+      {"a-much-longer-name.txt", 12, "a-much~e.txt"},
+      {"quarterly report Q1.txt", 12, "quarte~1.txt"},
+      {"quarterly report Q2.txt", 12, "quarte~2.txt"},
+      {"quarterly report Q1.txt", 24, "quarterly report Q1.txt "},
       {"ABCDEFGHIJKL", 12, "ABCDEFGHIJKL"},  // exactly the field: whole
       {"quarterly report Q1.txt", 52, "quarterly report Q1.txt" + std::string(29, ' ')},
       {wide + wide + wide, 12, wide + wide + wide},                      // 12 cells: whole
-      {wide + wide + wide + "x", 12, wide + wide + "\xE4\xB8\xAD~ "},  // never half a character
-      {"x" + wide + wide + wide, 12, "x" + wide + wide + "\xE4\xB8\xAD~"},
-      {"e\xCC\x81.txt", 12, "e?.txt      "},
+      // Never half a character.
+      {wide + wide + wide + "x", 12, wide + "\xE4\xB8\xAD~" + wide + "x"},
+      {"x" + wide + wide + wide, 12, "x" + wide + "~\xE6\x96\x87" + wide},
+      {"e\xCC\x81.txt", 12, "e\xCC\x81.txt       "},  // a mark joins its letter
       // A path of the tree keeps its end, where the entry's own name is: from
       // a "/" where the last parts fit, else its last cells.
       {"css/print.css", 12, "~/print.css "},

@@ -165,13 +165,15 @@ TEST(LargeScreen, CharactersOfTwoColumnsTakeTwoCellsAndTheColumnsLineUp) {
   PtyTerm term({.args = {"--no-mouse", left, right}});
   WaitForFrame(term, 31);
   // Rows 6 and 7 hold "." and ".."; the names sort by their bytes: e... first.
-  EXPECT_EQ(Cells(term, 1, 8, 6), "e?.txt");
+  EXPECT_EQ(term.CellText(1, 8), "e\xCC\x81");  // the accent joins its letter's cell
+  EXPECT_EQ(Cells(term, 2, 8, 5), ".txt ");
   EXPECT_EQ(term.CellChar(1, 9), U'\u4E2D');
   EXPECT_EQ(term.CellChar(3, 9), U'\u6587');
   EXPECT_EQ(Cells(term, 5, 9, 4), ".txt");
+  // Cut in its middle, never inside a character: three wide, "~", the end.
   EXPECT_EQ(term.CellChar(1, 10), U'\u4E2D');
-  EXPECT_EQ(term.CellChar(9, 10), U'\u4E2D');
-  EXPECT_EQ(Cells(term, 11, 10, 2), "~ ");  // never half a character
+  EXPECT_EQ(term.CellChar(5, 10), U'\u4E2D');
+  EXPECT_EQ(Cells(term, 7, 10, 6), "~x.txt");
   for (int row = 8; row <= 10; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(Cells(term, 14, row, 3), Cells(term, 14, 6, 3));  // the dates line up

@@ -359,6 +359,16 @@ char32_t PtyTerm::CellChar(int column, int row) const {
   return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
 }
 
+std::string PtyTerm::CellText(int column, int row) const {
+  const VTermScreenCell cell = CellAt(column, row);
+  std::u32string chars;
+  for (const std::uint32_t ch : cell.chars) {
+    if (ch == 0 || ch == static_cast<std::uint32_t>(-1)) break;
+    chars += static_cast<char32_t>(ch);
+  }
+  return EncodeUtf8(chars);
+}
+
 std::uint8_t PtyTerm::CellAttr(int column, int row) const {
   VTermScreenCell cell = CellAt(column, row);
   // Reverse video swaps the colours as they show.

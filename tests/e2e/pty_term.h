@@ -93,6 +93,8 @@ class PtyTerm {
   // Every row, one a line: for failure messages.
   [[nodiscard]] std::string Screen() const;
   [[nodiscard]] char32_t CellChar(int column, int row) const;
+  // Every character of the cell (its own and the marks that joined it), as UTF-8.
+  [[nodiscard]] std::string CellText(int column, int row) const;
   // The PC attribute byte that the cell's colours stand for (the terminal's
   // default colours count as light grey on black; bold with a dark foreground
   // counts as the bright colour; blink is bit 7).

@@ -62,7 +62,7 @@ TEST(Rename, ANameLongerThanTheFieldScrollsAndReachesTheDiskWhole) {
   r.term.Key(VTERM_KEY_ENTER);
   ASSERT_TRUE(r.term.WaitShown([&] { return r.Names() == "library-bundle.min.js|"; })) << r.Names();
   EXPECT_EQ(FileContents(r.left + "/library-bundle.min.js"), "contents");
-  ASSERT_TRUE(r.term.WaitShown([&] { return Cells(r.term, 1, kFileRow, 12) == "library-bun~"; }))
+  ASSERT_TRUE(r.term.WaitShown([&] { return Cells(r.term, 1, kFileRow, 12) == "librar~in.js"; }))
       << r.term.Screen();
 
   // A name of the longest length the file system takes, and no byte more.

@@ -6,10 +6,15 @@ namespace sidewise::testing {
 
 std::string TestProgram::Text(int column, int row, int count) const {
   std::u32string text;
-  // The cell that continues a character of two columns adds nothing.
+  // The cell that continues a character of two columns adds nothing; a
+  // cell's marks follow its character.
   for (int i = 0; i < count; ++i) {
-    const char32_t ch = display.Get(column + i, row).ch;
-    if (ch != kWideTail) text += ch;
+    const Cell cell = display.Get(column + i, row);
+    if (cell.ch == kWideTail) continue;
+    text += cell.ch;
+    for (const char32_t mark : cell.marks) {
+      if (mark != 0) text += mark;
+    }
   }
   return EncodeUtf8(text);
 }

@@ -18,7 +18,7 @@ std::string ExpectedCells(const Layout& layout, const DirEntry* entry) {
   std::u32string cells =
       entry != nullptr ? CellChars(RowText(*entry, static_cast<std::size_t>(layout.nameCells)))
                        : std::u32string();
-  cells.resize(static_cast<std::size_t>(layout.columnWidth), U' ');
+  ResizeCells(cells, static_cast<std::size_t>(layout.columnWidth));
   return EncodeUtf8(cells);
 }
 

@@ -167,6 +167,7 @@ TEST(TextEditorScreen, CharactersOfTwoColumnsTakeTwoCells) {
   const std::string wide2 = "\xE4\xBA\x8C";     // U+4E8C
   const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, two columns
   const std::string x76 = Repeat("x", 76);
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9";  // man, joiner, woman
   struct Case {
     const char* what;
     std::string text;
@@ -192,7 +193,11 @@ TEST(TextEditorScreen, CharactersOfTwoColumnsTakeTwoCells) {
       {"a tab at the edge scrolls as before", "x" + x76 + "\tz", Repeat("^D", 77), "x" + x76 + " ", 79, 78},
       {"scrolled to the end", "x" + x76 + wide + "z", "<End>", Repeat("x", 74) + wide + "z ", 79, 81},
       {"cut by the left edge", wide + Repeat("x", 75) + "y", "<End>", "?" + Repeat("x", 75) + "y ", 79, 79, 2},
-      {"zero-width and combining stay ?", "a\xE2\x80\x8B" "be\xCC\x81", "", "a?be?", 2, 1, 3},
+      {"a zero-width space stays ?", "a\xE2\x80\x8B" "be\xCC\x81", "", "a?be\xCC\x81", 2, 1, 3},
+      // A grapheme cluster is one step and the cells of what it joins.
+      {"an accent joins its letter", "e\xCC\x81x", "^D", "e\xCC\x81x", 3, 2},
+      {"a joined emoji sequence", family + "x", "^D", family + "x", 6, 5},
+      {"back over the sequence", family + "x", "^D^S", family + "x", 2, 1},
   };
   for (const Case& c : cases) {
     const TempTree tree;

@@ -40,13 +40,24 @@ TEST(DisplayChars, ShowsOnlyCharactersOfOneColumn) {
   }
 }
 
-TEST(CellChars, ShowsCharactersOfTwoColumnsInTwoCellsAndTheRestAsDisplayCharsDoes) {
+TEST(CellChars, ShowsClustersAsTheTerminalDoesAndTheRestAsQuestionMarks) {
   constexpr char32_t T = kWideTail;
   const std::vector<Case> cases = {
       {"plain ASCII", "README.TXT", U"README.TXT"},
       {"wide CJK character", "\xE4\xB8\xAD.txt", std::u32string{U'\x4E2D', T} + U".txt"},
       {"emoji", "a\xF0\x9F\x98\x80", std::u32string{U'a', U'\x1F600', T}},
-      {"combining accent", "e\xCC\x81", U"e?"},
+      {"decomposed \u00E9cole", "e\xCC\x81" "cole", U"e\u0301cole"},
+      {"two marks on one letter", "e\xCC\x82\xCC\x81", U"e\u0302\u0301"},
+      {"more marks than a cell holds", "e\xCC\x82\xCC\x81\xCC\xA3x", U"?x"},
+      {"a mark with no letter before it", "\xCC\x81" "a", U"?a"},
+      {"a mark after a control", "\x1B\xCC\x81", U"??"},
+      {"a mark on a wide character goes before its tail", "\xE4\xB8\xAD\xCC\x81",
+       std::u32string{U'\x4E2D', U'\x301', T}},
+      {"zero-width joiner sequence", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+       std::u32string{U'\x1F468', U'\x200D', T, U'\x1F469', T}},
+      {"direction override", "a\xE2\x80\xAE" "b", U"a?b"},
+      {"unassigned code point", "a\xCD\xB8", U"a?"},
+      {"line separator", "a\xE2\x80\xA8", U"a?"},
       {"zero-width space", "a\xE2\x80\x8B" "b", U"a?b"},
       {"escape sequence in a name", "a\x1B[31mb", U"a?[31mb"},
       {"invalid lead byte", "\xFF", U"?"},
@@ -55,8 +66,17 @@ TEST(CellChars, ShowsCharactersOfTwoColumnsInTwoCellsAndTheRestAsDisplayCharsDoe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CellChars(c.utf8), c.shown);
-    EXPECT_EQ(CellWidth(c.utf8), c.shown.size());
+    EXPECT_EQ(CellWidth(c.utf8), CellCount(c.shown));
   }
+}
+
+TEST(CellCount, MarksTakeNoCellAndResizeKeepsThemWithTheirCell) {
+  std::u32string cells = CellChars("e\xCC\x81" "cole");
+  EXPECT_EQ(CellCount(cells), 5u);
+  ResizeCells(cells, 1);
+  EXPECT_EQ(cells, U"e\u0301");
+  ResizeCells(cells, 3);
+  EXPECT_EQ(cells, U"e\u0301  ");
 }
 
 TEST(FitCells, KeepsWholeCharactersThatFit) {
@@ -71,6 +91,8 @@ TEST(FitCells, KeepsWholeCharactersThatFit) {
       {"abcdef", 4, "abcd", 4},     {"abc", 10, "abc", 3},       {wide, 4, wide, 4},
       {wide, 3, "\xE4\xB8\xAD", 2}, {"a" + wide, 4, "a\xE4\xB8\xAD", 3},
       {wide, 1, "", 0},             {"a\x1B" "b", 3, "a?b", 3},
+      {"e\xCC\x81" "cole", 1, "e\xCC\x81", 1},
+      {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", 3, "", 0},
   };
   for (const Fit& c : cases) {
     SCOPED_TRACE(c.text + " in " + std::to_string(c.cells));
@@ -78,6 +100,42 @@ TEST(FitCells, KeepsWholeCharactersThatFit) {
     EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(used, c.used);
   }
+}
+
+TEST(MiddleCut, KeepsTheFirstAndTheLastCellsAroundATilde) {
+  struct Cut {
+    std::string text;
+    std::size_t cells;
+    std::string shown;
+  };
+  const std::string wide = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97";  // three of two columns
+  const Cut cases[] = {
+      {"quarterly report Q1.txt", 12, "quarte~1.txt"},
+      {"quarterly report Q2.txt", 12, "quarte~2.txt"},
+      {"quarterly report Q1.txt", 21, "quarterly r~rt Q1.txt"},
+      {"quarterly report Q1.txt", 23, "quarterly report Q1.txt"},
+      {"a rather long name.markdown", 16, "a rath~.markdown"},
+      {"no extension at all here", 9, "no ex~ere"},
+      {wide + wide, 6, "\xE4\xB8\xAD~\xE5\xAD\x97"},
+      {wide + wide, 7, "\xE4\xB8\xAD\xE6\x96\x87~\xE5\xAD\x97"},
+      {"e\xCC\x81" "cole normale sup.txt", 9, "e\xCC\x81" "col~.txt"},
+      {"abcdef", 1, "~"},
+      {"abcdef", 0, ""},
+  };
+  for (const Cut& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.cells));
+    const auto [shown, used] = MiddleCut(c.text, c.cells);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(used, CellWidth(shown));
+    EXPECT_LE(used, c.cells);
+  }
+}
+
+TEST(NextCluster, StepsOverWholeClustersAndSingleBadBytes) {
+  const std::string text = "e\xCC\x81\xFF\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9" "a";
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < text.size(); at = NextCluster(text, at)) starts.push_back(at);
+  EXPECT_EQ(starts, (std::vector<std::size_t>{0, 3, 4, 15}));
 }
 
 TEST(DisplayChars, EncodeUtf8RoundTripsWhatItShows) {

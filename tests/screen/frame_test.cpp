@@ -131,6 +131,37 @@ TEST(DrawFrame, ALongPathShowsItsEndAfterThreeDotsInsideItsHalf) {
   EXPECT_EQ(program.Row(3), std::string(80, ' '));
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(DrawFrame, APathShowsWideCharactersInTwoCellsAndMarksWithTheirLetter) {
+  const std::string wide = "\xE4\xB8\xAD";  // two columns
+  struct Case {
+    const char* what;
+    std::string path;
+    int at;             // where the left path starts on row 2
+    std::string shown;  // what stands there
+  };
+  const Case cases[] = {
+      {"wide characters", "/srv/" + wide + wide + "/*", 14, "/srv/" + wide + wide + "/*"},
+      {"a decomposed letter", "/e\xCC\x81" "cole/*", 16, "/e\xCC\x81" "cole/*"},
+      // 39 cells: the end kept after "...", the cut never inside a character.
+      {"a long path of wide characters", "/" + Repeated(wide, 19), 1, "..." + Repeated(wide, 17)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program;
+    program.state.left.path = c.path;
+    program.state.right.path = "/r/*";
+    DrawFrame(program.state);
+    EXPECT_EQ(program.Text(c.at, 2, static_cast<int>(CellWidth(c.shown))), c.shown);
+    EXPECT_EQ(program.Text(39, 2, 2), "  ");
+  }
+}
+
 TEST(DrawFrame, AControlCharacterInAPathShowsAsAQuestionMark) {
   TestProgram program;
   program.state.left.path = "/tmp/a\x1b[2Jb/*";

@@ -119,7 +119,7 @@ TEST(BuildPage, WritesTheRowTextOfEachEntry) {
 TEST(BuildPage, ALongNameOrSizeStaysInsideItsColumn) {
   TestProgram program;
   ShowFirstPage(program, {{"a-very-long-file-name.txt", kOld, 123456789012}}, {});
-  EXPECT_EQ(program.Text(1, 6, 12), "a-very-long~");
+  EXPECT_EQ(program.Text(1, 6, 12), "a-very~e.txt");
   EXPECT_EQ(program.Text(40, 6, 2), "\u2502\u2502");
   ExpectViewConsistent(program);
 }
