@@ -93,7 +93,10 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
     RemoveFromView(state, side, row);
     if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
     PlaceByName(state, side, outcome.renamed->slot);
-    PaintBar(state, column, row);
+    // The bar follows the entry to the row of its new name.
+    if (const int at = BringIntoView(state, side, outcome.renamed->slot); at != 0) {
+      PaintBar(state, column, at);
+    }
   }
   ShowError(state, platform, outcome.message);
   ShowError(state, platform, outcome.nextMessage);
@@ -141,7 +144,7 @@ void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, S
   ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path), row);
 }
 
-bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int& row, Side side) {
   DirList& list = state.List(side);
   const std::string_view name = list[slot].name;
   const std::optional<std::string> typed =
@@ -149,7 +152,9 @@ bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
   if (!typed) return false;
   const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
   ShowOutcome(state, platform, outcome, row);
-  if (outcome.renamed) slot = SlotAtRowOf(state, side, row);
+  if (outcome.renamed) {
+    if (const int at = BringIntoView(state, side, slot); at != 0) row = at;
+  }
   return outcome.done;
 }
 

@@ -486,13 +486,19 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
        // The parent holds this directory, if nothing else.
        {"ERROR: CANNOT REMOVE CURRENT DIRECTORY", "ERROR: DIRECTORY NOT EMPTY"},
        [](Loaded&, Sides& s) { EXPECT_TRUE(Exists(s.Dir(Side::kLeft))); }},
-      {"rename to a free name moves the entry to its place", ManyFiles, false, "fz\r",
+      {"rename to a free name moves the entry to its place, the bar with it", ManyFiles, false,
+       "fz\r",
        [](Loaded& l, Sides&) {
          Op op(l, Side::kLeft, "fb");
          const int row = op.row;
+         const Slot renamed = op.slot;
          op.Rename();
-         EXPECT_EQ(op.slot, l.SlotAt(Side::kLeft, row));
-         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr));
+         EXPECT_EQ(op.slot, renamed);
+         EXPECT_EQ(op.row, l.Row(Side::kLeft, "fz"));
+         EXPECT_NE(op.row, row);
+         EXPECT_EQ(op.slot, l.SlotAt(Side::kLeft, op.row));
+         EXPECT_TRUE(l.program.AttrRun(1, op.row, 39, l.state().colours.barAttr));
+         EXPECT_FALSE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr));
        },
        {},
        [](Loaded& l, Sides& s) {
@@ -500,12 +506,19 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fz")), "b");
          EXPECT_EQ(l.state().left.count, 21);
        }},
-      {"rename to a name that sorts off the page leaves the view", ManyFiles, false, "zz\r",
-       [](Loaded& l, Sides&) { Op(l, Side::kLeft, "fc").Rename(); },
+      {"rename to a name that sorts off the page scrolls to it, the bar with it", ManyFiles,
+       false, "zz\r",
+       [](Loaded& l, Sides&) {
+         Op op(l, Side::kLeft, "fc");
+         op.Rename();
+         EXPECT_EQ(op.row, kLastListRow);
+         EXPECT_EQ(l.SlotAt(Side::kLeft, op.row), op.slot);
+         EXPECT_TRUE(l.program.AttrRun(1, op.row, 39, l.state().colours.barAttr));
+       },
        {},
        [](Loaded& l, Sides& s) {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "zz")), "c");
-         EXPECT_EQ(l.Row(Side::kLeft, "zz"), 0);
+         EXPECT_EQ(l.Row(Side::kLeft, "zz"), kLastListRow);
          EXPECT_EQ(l.Row(Side::kLeft, "fc"), 0);
        }},
       {"rename to a taken name or out of the directory is refused", ManyFiles, false,
