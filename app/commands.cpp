@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/copy_progress.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/transfer_entry.h"
+#include "screen/row_look.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
 #include "ui/copy_over_box.h"
@@ -63,6 +65,36 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int 
   return outcome.done ? kCopyDone : kCopyNotDone;
 }
 
+// Each side whose directory the outcome changed: its "." entry gets the
+// directory's date as the disk holds it now, and its row shows it. In the view
+// of differences a "." pair that now differs joins the rows, above the window
+// when it sorts there, so that the rows on screen stay where they are.
+void RefreshDotRows(ProgramState& state, Platform& platform, const Outcome& outcome) {
+  bool refreshed = false;
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    bool changed = false;
+    for (const std::optional<EntryRef>* ref : {&outcome.refreshed, &outcome.replaced,
+                                                &outcome.added, &outcome.removed, &outcome.renamed}) {
+      changed = changed || (*ref && (*ref)->side == side);
+    }
+    if (changed && RefreshDot(platform.files, state.List(side))) refreshed = true;
+  }
+  if (!refreshed) return;
+  const std::size_t index = RowAtOrAfter(state.rows, state.left, state.right, ".");
+  if (index < state.rows.size() && NameOfRow(state.left, state.right, state.rows[index]) == ".") {
+    const int row = kFirstListRow + static_cast<int>(index) - static_cast<int>(state.view.first);
+    if (state.layout.OnListRow(row)) DrawRow(state, row);
+    return;
+  }
+  const PairedRow dots{DotOf(state.left), DotOf(state.right)};
+  if (!state.onlyDifferences || index > state.view.first || !RowDiffers(StateOf(state, dots))) {
+    return;
+  }
+  state.rows.insert(state.rows.begin() + static_cast<std::ptrdiff_t>(index), dots);
+  ++state.rowsVersion;
+  state.view.first += 1;
+}
+
 }  // namespace
 
 void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome, int row) {
@@ -71,6 +103,8 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
        {&outcome.refreshed, &outcome.replaced, &outcome.added, &outcome.removed, &outcome.renamed}) {
     if (*changed) state.comparisons.ForgetEntry((*changed)->side, (*changed)->slot);
   }
+  // Before the row of the operation changes: the bar's row is never the "." row then.
+  RefreshDotRows(state, platform, outcome);
   if (outcome.refreshed) {
     DrawRow(state, row);
     PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);

@@ -84,20 +84,22 @@ TEST(DifferenceView, ARowThatBecomesEqualLeavesAndTheBarGoesToTheNearestRow) {
   f.Press('V');
   f.BarTo("E05B", Side::kLeft);
   f.Press('C');  // a copy makes the pair equal
-  EXPECT_EQ(f.Names(), (Names{"E12H", "E20P", "E25S"}));
+  // It changed the right directory, whose "." now differs from the left's: the
+  // "." pair joins, above the window.
+  EXPECT_EQ(f.Names(), (Names{".", "E12H", "E20P", "E25S"}));
   EXPECT_EQ(f.BarName(), "E12H");
-  EXPECT_EQ(Trimmed(f.loaded.program.Text(10, 4, 62)), "3 of 36 differ");
+  EXPECT_EQ(Trimmed(f.loaded.program.Text(10, 4, 62)), "4 of 36 differ");
   ExpectViewConsistent(f.loaded.program, &f.selection);
   // A copy into the blank half: the entry is linked in by name, past the
   // equal pairs that are not shown, and the row leaves.
   f.Press('C');
   EXPECT_TRUE(std::filesystem::exists(f.sides.Path(Side::kRight, "E12H")));
-  EXPECT_EQ(f.Names(), (Names{"E20P", "E25S"}));
+  EXPECT_EQ(f.Names(), (Names{".", "E20P", "E25S"}));
   ExpectListConsistent(f.State().right);
   // Delete: the right-only row goes with its entry.
   f.BarTo("E20P", Side::kRight);
   f.Press('D');
-  EXPECT_EQ(f.Names(), (Names{"E25S"}));
+  EXPECT_EQ(f.Names(), (Names{".", "E25S"}));
   EXPECT_EQ(f.BarName(), "E25S");
   f.Press('V');
   EXPECT_EQ(f.Names().size(), 35u);
@@ -115,7 +117,7 @@ TEST(DifferenceView, RenameIntoAPairLeavesTheViewAndOutOfOneJoinsIt) {
   f.BarTo("E12H", Side::kLeft);
   f.loaded.program.keyboard.Type("E20P\r");
   f.Press('R');
-  EXPECT_EQ(f.Names(), (Names{"E05B", "E20P", "E25S"}));
+  EXPECT_EQ(f.Names(), (Names{".", "E05B", "E20P", "E25S"}));  // "." as after a copy
   ExpectViewConsistent(f.loaded.program, &f.selection);
   // Back in all rows, rename one half of an equal pair: both new rows differ
   // and both show when only differences show.

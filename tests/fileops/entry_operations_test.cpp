@@ -570,5 +570,53 @@ TEST(EntryOperations, EmptyRowIsRefusedAfterTheQuestion) {
   EXPECT_EQ(sides.Disk().find("c.txt"), sides.Disk().rfind("c.txt"));
 }
 
+// The "." row showed the date its directory had when the side was read, though
+// the command had just changed the directory.
+TEST(EntryOperations, TheDotRowsDateFollowsTheDirectoryTheCommandChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(Loaded&)> act;
+    std::string keys;
+    bool leftChanges;
+    bool rightChanges;
+  };
+  const Case cases[] = {
+      {"a copy changes the target's directory", [](Loaded& l) { Op(l, Side::kLeft, "f").Copy(); },
+       "", false, true},
+      {"a move changes both", [](Loaded& l) { Op(l, Side::kLeft, "f").Move(); }, "", true, true},
+      {"a delete changes its own", [](Loaded& l) { Op(l, Side::kLeft, "f").Delete(); }, "", true,
+       false},
+      {"a rename changes its own", [](Loaded& l) { Op(l, Side::kLeft, "f").Rename(); }, "h\r",
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sides sides;
+    sides.Put(Side::kLeft, "f", "f");
+    sides.Put(Side::kRight, "g", "g");
+    for (const Side side : {Side::kLeft, Side::kRight}) SetTime(sides.Dir(side), kOldTime);
+    Loaded l;
+    sides.Load(l.program);
+    const int dotRow = l.Row(Side::kLeft, ".");
+    ASSERT_NE(dotRow, 0);
+    const std::string before[] = {l.program.Text(1, dotRow, 39), l.program.Text(42, dotRow, 39)};
+    l.program.keyboard.Type(c.keys);
+    c.act(l);
+    EXPECT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
+    for (const Side side : {Side::kLeft, Side::kRight}) {
+      SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
+      const bool changes = side == Side::kLeft ? c.leftChanges : c.rightChanges;
+      const DirList& list = l.state().List(side);
+      const DirEntry& dot = list[l.SlotAt(side, dotRow)];
+      ASSERT_EQ(dot.name, ".");
+      EXPECT_EQ(dot.stamp, TimeOf(sides.Dir(side)).seconds);
+      EXPECT_EQ(dot.stamp != kOldTime.seconds, changes);
+      const int column = side == Side::kLeft ? 1 : 42;
+      EXPECT_EQ(l.program.Text(column, dotRow, 39) != before[side == Side::kLeft ? 0 : 1], changes)
+          << l.program.Row(dotRow);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sidewise::testing
