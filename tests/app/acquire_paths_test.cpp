@@ -239,5 +239,29 @@ TEST(AcquirePaths, APromptTakesAPathLongerThanItsFieldAndShowsItsEnd) {
   EXPECT_EQ(typed.CursorColumn(), 28 + 38);
 }
 
+// The smallest screen: the prompt stays where it is, the error dialog stands on
+// rows 19 to 24, one higher than at 80 x 25.
+TEST(AcquirePaths, PromptsAndTheirRefusalFitTheSmallestScreen) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("b");
+  StartHarness h(tree.Path());
+  h.program.display.ResizeGrid({80, 24});
+  h.state.layout = LayoutFor(80, 24);
+  h.keyboard.Type("bb\rk\b\r");
+  AcquirePaths(h.state, h.platform, {"a"});
+  EXPECT_EQ(h.state.right.path, tree.Path("b") + "/*.*");
+  ASSERT_EQ(h.keyboard.screens.size(), 6u);
+  const MemoryDisplay& asked = h.keyboard.screens[0];
+  EXPECT_EQ(StartHarness::Text(asked, 10, 9, 18), "Enter Second Path ");
+  EXPECT_TRUE(AttrRun(asked, 28, 9, 39, kBlueField));
+  const MemoryDisplay& refused = h.keyboard.screens[3];
+  EXPECT_TRUE(StartHarness::RowHas(refused, 20, "ERROR"));
+  EXPECT_TRUE(StartHarness::RowHas(refused, 21, "PATH NOT FOUND"));
+  EXPECT_TRUE(StartHarness::RowHas(refused, 23, "PRESS ANY KEY TO CONTINUE"));
+  EXPECT_EQ(StartHarness::Text(refused, 15, 24, 1), "#") << "the box's lower corner";
+  EXPECT_TRUE(StartHarness::RowHas(refused, 9, "bb"));
+}
+
 }  // namespace
 }  // namespace sidewise
