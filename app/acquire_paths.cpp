@@ -1,6 +1,6 @@
 #include "app/acquire_paths.h"
 
-#include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "dirmodel/paths.h"
@@ -15,6 +15,8 @@ namespace {
 constexpr int kPromptColumn = 10;
 constexpr int kFieldColumn = 28;
 constexpr int kFieldWidth = 39;
+// The longest path the host takes (PATH_MAX less its closing NUL), in bytes.
+constexpr std::size_t kLongestPath = 4095;
 constexpr int kFirstPromptRow = 9;
 constexpr int kSecondPromptRow = 11;
 constexpr int kBoxColumn = 8;
@@ -33,21 +35,35 @@ void WritePrompt(Screen& screen, int row, std::string_view prompt) {
   screen.SetTextColours(7, 0);
 }
 
+// Why a typed path is refused: it names nothing, or its directory does not
+// exist (the read of the side would end there); 0 when it is taken.
+MessageCode RefusalOf(Files& files, const std::string& path, const std::string& pattern) {
+  if (NamesNothing(files, path, pattern)) return code::kPathNotFound;
+  FoundEntry entry;
+  std::unique_ptr<DirectorySearch> search;
+  if (files.FindFirst(pattern, attr::kAll, entry, search) == code::kPathNotFound) {
+    return code::kDirectoryNotFound;
+  }
+  return code::kOk;
+}
+
 // Edits an empty path in the field of a prompt row; whatever the field holds
-// at its end is the path, and its search pattern is returned. A path that
-// names nothing is refused and edited again, from the end of what was typed.
+// at its end is the path, and its search pattern is returned. A path that is
+// refused is edited again, from the end of what was typed.
 std::string AskPattern(ProgramState& state, Platform& platform, int row, std::uint8_t attr) {
   std::string path;
-  // Paths are case-sensitive here: the field keeps what is typed.
-  const FieldOptions options{kEsc, true, ' '};
+  // Paths are case-sensitive here: the field keeps what is typed, and scrolls
+  // within its cells up to the longest path the host takes.
+  const FieldOptions options{kEsc, true, ' ', kLongestPath};
   int start = 1;
   for (;;) {
     (void)EditField(state.screen, platform.events, path, kFieldColumn, row, attr, kFieldWidth,
                     start, options);
     std::string pattern = NormalisePath(platform.files, path);
-    if (!NamesNothing(platform.files, path, pattern)) return pattern;
-    ShowError(state, platform, code::kPathNotFound);
-    start = std::min(static_cast<int>(DisplayChars(path).size()) + 1, kFieldWidth);
+    const MessageCode refusal = RefusalOf(platform.files, path, pattern);
+    if (refusal == code::kOk) return pattern;
+    ShowError(state, platform, refusal);
+    start = static_cast<int>(DisplayChars(path).size()) + 1;
   }
 }
 

@@ -23,8 +23,8 @@ constexpr const char* kUsage =
     "                    last-write times one hour apart (give or take the\n"
     "                    tolerance) count as the same date: the shift of summer\n"
     "                    time or of a time zone on FAT and exFAT\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
     "\n"
     "Without paths, both are asked for; with one, the second is asked for.\n";
 
@@ -45,13 +45,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   CommandLine line;
   bool optionsEnded = false;
   for (const std::string& word : words) {
-    if (optionsEnded || word.size() < 2 || word.compare(0, 2, "--") != 0) {
+    // "-h" and "-V" are the only short options; any other word not led by "--" is a path.
+    const bool shortOption = word == "-h" || word == "-V";
+    if (optionsEnded || (!shortOption && (word.size() < 2 || word.compare(0, 2, "--") != 0))) {
       line.paths.push_back(word);
     } else if (word == "--") {
       optionsEnded = true;
-    } else if (word == "--help") {
+    } else if (word == "--help" || word == "-h") {
       line.help = true;
-    } else if (word == "--version") {
+    } else if (word == "--version" || word == "-V") {
       line.version = true;
     } else if (word == "--no-mouse") {
       line.settings.noMouse = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/copy_progress.h"
+#include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/transfer_entry.h"
 #include "screen/status_area.h"
@@ -63,6 +64,27 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int 
   return outcome.done ? kCopyDone : kCopyNotDone;
 }
 
+// Each side whose directory the outcome changed: its "." entry gets the
+// directory's date as the disk holds it now, and its row shows it. "." never
+// differs, so it joins no view of differences.
+void RefreshDotRows(ProgramState& state, Platform& platform, const Outcome& outcome) {
+  bool refreshed = false;
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    bool changed = false;
+    for (const std::optional<EntryRef>* ref : {&outcome.refreshed, &outcome.replaced,
+                                                &outcome.added, &outcome.removed, &outcome.renamed}) {
+      changed = changed || (*ref && (*ref)->side == side);
+    }
+    if (changed && RefreshDot(platform.files, state.List(side))) refreshed = true;
+  }
+  if (!refreshed) return;
+  const std::size_t index = RowAtOrAfter(state.rows, state.left, state.right, ".");
+  if (index < state.rows.size() && NameOfRow(state.left, state.right, state.rows[index]) == ".") {
+    const int row = kFirstListRow + static_cast<int>(index) - static_cast<int>(state.view.first);
+    if (state.layout.OnListRow(row)) DrawRow(state, row);
+  }
+}
+
 }  // namespace
 
 void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome, int row) {
@@ -71,6 +93,8 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
        {&outcome.refreshed, &outcome.replaced, &outcome.added, &outcome.removed, &outcome.renamed}) {
     if (*changed) state.comparisons.ForgetEntry((*changed)->side, (*changed)->slot);
   }
+  // Before the row of the operation changes: the bar's row is never the "." row then.
+  RefreshDotRows(state, platform, outcome);
   if (outcome.refreshed) {
     DrawRow(state, row);
     PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);
@@ -93,7 +117,10 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
     RemoveFromView(state, side, row);
     if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
     PlaceByName(state, side, outcome.renamed->slot);
-    PaintBar(state, column, row);
+    // The bar follows the entry to the row of its new name.
+    if (const int at = BringIntoView(state, side, outcome.renamed->slot); at != 0) {
+      PaintBar(state, column, at);
+    }
   }
   ShowError(state, platform, outcome.message);
   ShowError(state, platform, outcome.nextMessage);
@@ -141,7 +168,7 @@ void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, S
   ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path), row);
 }
 
-bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int& row, Side side) {
   DirList& list = state.List(side);
   const std::string_view name = list[slot].name;
   const std::optional<std::string> typed =
@@ -149,7 +176,9 @@ bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
   if (!typed) return false;
   const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
   ShowOutcome(state, platform, outcome, row);
-  if (outcome.renamed) slot = SlotAtRowOf(state, side, row);
+  if (outcome.renamed) {
+    if (const int at = BringIntoView(state, side, slot); at != 0) row = at;
+  }
   return outcome.done;
 }
 

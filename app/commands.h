@@ -20,8 +20,9 @@ void DeleteCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
 // Opens the entry in the editor (the screen kept and given back) and shows
 // what the editor saved.
 void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
-// Asks for a new name in the rename box, then renames; true when it did.
-bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
+// Asks for a new name in the rename box, then renames; true when it did. The
+// bar's row follows the entry to the row of its new name, brought into view.
+bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int& row, Side side);
 
 // Shows what an operation on the row did: the changed entries on the row
 // (or, renamed, on the row of their name), the counts, then its messages.

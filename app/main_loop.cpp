@@ -432,6 +432,9 @@ void FollowScreenSize(ProgramState& state, Platform& platform, Selection& select
   platform.display.ResizeGrid(size);
   state.layout = LayoutFor(size.columns, size.rows);
   const auto rows = static_cast<std::size_t>(state.layout.ListRows());
+  // A taller screen at the end of the list shows the rows above, not blanks below.
+  const std::size_t lastPageFirst = state.rows.size() > rows ? state.rows.size() - rows : 0;
+  state.view.first = std::min(state.view.first, lastPageFirst);
   if (selection.barOn && barRow >= state.view.first + rows) state.view.first = barRow - rows + 1;
   selection.row = kFirstListRow + static_cast<int>(std::min(barRow - state.view.first, rows - 1));
   selection.column = state.layout.ColumnOf(barSide);

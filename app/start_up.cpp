@@ -56,7 +56,8 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
     MainLoop(state, platform);
   }
   ExitSequence(state, platform);
-  return 0;
+  // A start that compared nothing is a failure, whatever message it showed.
+  return state.startError == 0 ? 0 : 1;
 }
 
 }  // namespace sidewise

@@ -77,7 +77,7 @@ void MakeTree(const std::string& root, int files, int shift) {
 int OneReading(const std::string& left, const std::string& right) {
   sidewise::bench::NullPlatform null;
   sidewise::ProgramState state(null.platform);
-  state.layout = sidewise::LayoutFor(sidewise::kMinColumns, sidewise::kMinRows);
+  state.layout = sidewise::LayoutFor(sidewise::kMinColumns, sidewise::kClassicRows);
   state.treeView = true;
   state.left.path = left + "/*.*";
   state.right.path = right + "/*.*";

@@ -1,6 +1,8 @@
 #include "fileops/entry_on_disk.h"
 
 #include "dirmodel/marks.h"
+#include "dirmodel/name_order.h"
+#include "dirmodel/paths.h"
 #include "dirmodel/read_directory.h"
 
 namespace sidewise {
@@ -22,6 +24,23 @@ void RefreshListed(DirList& list, Slot slot, const FoundEntry& found) {
   FoundEntry refreshed = found;
   refreshed.name = list[slot].name;
   StoreFound(list, slot, refreshed);
+}
+
+Slot DotOf(const DirList& list) {
+  // "." sorts before every name but those led by a byte below "."; it is near the head.
+  Slot dot = list[0].next;
+  while (RealForward(list, dot) && NameBefore(list[dot].name, ".")) dot = list[dot].next;
+  return RealForward(list, dot) && list[dot].name == "." ? dot : 0;
+}
+
+bool RefreshDot(Files& files, DirList& list) {
+  const Slot dot = DotOf(list);
+  FoundEntry found;
+  if (dot == 0 || files.Lookup(DirectoryPart(list.path) + ".", found) != code::kOk) return false;
+  const DirEntry& listed = list[dot];
+  if (listed.stamp == found.stamp && listed.attr == found.attr) return false;
+  RefreshListed(list, dot, found);
+  return true;
 }
 
 void RemoveListed(DirList& list, Slot slot) {

@@ -16,6 +16,14 @@ namespace sidewise {
 // bytes used; it keeps its name (a tree row's path).
 void RefreshListed(DirList& list, Slot slot, const FoundEntry& found);
 
+// The slot of the list's "." entry, 0 when it lists none.
+[[nodiscard]] Slot DotOf(const DirList& list);
+
+// Gives the list's "." entry what the disk holds now of its directory, whose
+// date follows every entry made, removed or renamed in it; true when that
+// changed it.
+[[nodiscard]] bool RefreshDot(Files& files, DirList& list);
+
 // Takes the entry out of its list: unlinked, its slot free, the count and the
 // bytes used lowered.
 void RemoveListed(DirList& list, Slot slot);

@@ -1,6 +1,6 @@
 #pragma once
 // The text screen: a grid of cells of one character and a PC attribute byte,
-// at least 80 x 25, with one cursor. Columns and rows count from 1.
+// at least 80 x 24, with one cursor. Columns and rows count from 1.
 
 #include <array>
 #include <cstddef>
@@ -10,9 +10,11 @@
 
 namespace sidewise {
 
-// The smallest screen, and the size of the grid until the program adopts another.
+// The classic screen: the size of the grid until the program adopts another.
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+// The smallest screen the program draws on: one row fewer than the classic one.
+inline constexpr int kSmallestRows = 24;
 
 // A size in cells.
 struct ScreenSize {
@@ -52,7 +54,7 @@ class Display {
   // True when the screen has no colours (the monochrome attribute scheme).
   [[nodiscard]] virtual bool Monochrome() const = 0;
 
-  // The size the screen has now (at least 80 x 25): the program lays out for it.
+  // The size the screen has now (at least 80 x 24): the program lays out for it.
   [[nodiscard]] virtual ScreenSize Size() const = 0;
   // The size of the grid, and a new one: the grid is then blank.
   [[nodiscard]] virtual ScreenSize GridSize() const = 0;

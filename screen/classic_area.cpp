@@ -6,7 +6,7 @@ namespace {
 
 ScreenArea AreaAt(const Layout& layout, Edge edge) {
   return {layout.boxShift, edge == Edge::kBottom ? layout.bottomShift : 0, kMinColumns,
-          kMinRows};
+          kClassicRows};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // a larger screen: centred across the width, at the top or the bottom edge.
 // While a ClassicArea lives, the screen primitives and the mouse of its
 // platform work in that area's own cells, so the box keeps its classic shape.
+// On a screen of 24 rows the area keeps its 25: at the top edge its row 25 is
+// off the screen, at the bottom edge its row 1; no box uses the row it loses.
 
 #include "platform/platform.h"
 #include "screen/program_state.h"

@@ -92,7 +92,7 @@ Layout LayoutFor(int columns, int rows) {
   }};
 
   layout.boxShift = (width - kMinColumns) / 2;
-  layout.bottomShift = height - kMinRows;
+  layout.bottomShift = height - kClassicRows;
   return layout;
 }
 

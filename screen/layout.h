@@ -3,7 +3,8 @@
 // terminal: the list rows, the two halves and the divider, the name field,
 // the frame and its mouse labels, the paths, the status area, the Safety
 // indicator, and where the boxes of 80 x 25 cells stand. At 80 x 25 it gives
-// the classic screen cell for cell.
+// the classic screen cell for cell; at 80 x 24, the smallest, the list has one
+// row fewer and every row below it stands one row higher.
 
 #include <array>
 #include <cstddef>
@@ -14,7 +15,9 @@ namespace sidewise {
 
 // The smallest screen the program draws on.
 inline constexpr int kMinColumns = 80;
-inline constexpr int kMinRows = 25;
+inline constexpr int kMinRows = 24;
+// The rows of the classic screen, for which the boxes are drawn.
+inline constexpr int kClassicRows = 25;
 // The same at every size: the first list row and the left half's first column.
 inline constexpr int kFirstListRow = 6;
 inline constexpr int kLeftColumn = 1;
@@ -37,7 +40,7 @@ struct LabelPlace {
 
 struct Layout {
   int columns = kMinColumns;
-  int rows = kMinRows;
+  int rows = kClassicRows;
 
   // Rows of the frame.
   int titleRow = 1;
@@ -68,7 +71,8 @@ struct Layout {
   int safetyRow = 25;
   std::array<LabelPlace, 7> labels{};
   // Where a box drawn for 80 x 25 stands: moved right by `boxShift`, and down
-  // by `bottomShift` when it belongs to the bottom of the screen.
+  // by `bottomShift` when it belongs to the bottom of the screen (up by one at
+  // 24 rows, its top row off the screen).
   int boxShift = 0;
   int bottomShift = 0;
 
@@ -92,7 +96,7 @@ struct Layout {
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 
-// The layout of a screen of that size (at least 80 x 25).
+// The layout of a screen of that size (at least 80 x 24).
 [[nodiscard]] Layout LayoutFor(int columns, int rows);
 
 }  // namespace sidewise

@@ -54,7 +54,7 @@ struct ProgramState {
   explicit ProgramState(Platform& platform) : screen(platform.display) {}
 
   Screen screen;  // cursor, current attribute, last status and the primitives
-  Layout layout = LayoutFor(kMinColumns, kMinRows);  // where everything of the main screen stands
+  Layout layout = LayoutFor(kMinColumns, kClassicRows);  // where everything of the main screen stands
   ColourScheme colours = kColourScheme;
   DirList left;
   DirList right;

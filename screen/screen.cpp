@@ -304,11 +304,10 @@ struct Field {
   // Writes the characters from position `from` to the end, and `blanks` blanks after.
   void Redraw(int from, int blanks) {
     for (int i = from; i <= Length(); ++i) {
-      screen.display().Put(column + i - 1, row, Cell{Shown(At(i)), attr});
+      screen.PutText(column + i - 1, row, std::u32string(1, Shown(At(i))), attr);
     }
-    for (int i = 0; i < blanks; ++i) {
-      screen.display().Put(column + Length() + i, row, Cell{U' ', attr});
-    }
+    screen.PutText(column + Length(), row, std::u32string(static_cast<std::size_t>(blanks), U' '),
+                   attr);
   }
 
   // A scrolling field: brings the cursor into the cells, keeping them full
@@ -320,12 +319,16 @@ struct Field {
     for (int i = 0; i < width; ++i) {
       const int position = first + i;
       const char32_t ch = position <= Length() ? Shown(At(position)) : U' ';
-      screen.display().Put(column + i, row, Cell{ch, attr});
+      screen.PutText(column + i, row, std::u32string(1, ch), attr);
     }
   }
 
   void Insert(char32_t ch) {
-    if (Full(ch)) return;
+    if (Full(ch)) {
+      // A field that scrolls does not show that it is full: the bell says so.
+      if (Scrolls()) screen.display().Bell();
+      return;
+    }
     text.insert(static_cast<std::size_t>(p - 1), 1, ch);
     if (Scrolls()) {
       ++p;
@@ -409,8 +412,9 @@ int EditField(Screen& screen, EventSource& events, std::string& text, int column
 
   screen.ShowCursor(true);
   for (bool firstKey = true;; firstKey = false) {
-    // The caller shows the text at first; a scrolling field shows it afterwards.
-    if (field.Scrolls() && !firstKey) field.Show();
+    // The caller shows the text at first; a scrolling field shows it afterwards,
+    // and at first too when it holds text (asked again, it may have scrolled).
+    if (field.Scrolls() && (!firstKey || !field.text.empty())) field.Show();
     screen.MoveCursor(field.CursorColumn(), row);
     const PcKey read = WaitPcKey(events);
     const int key = read.code;

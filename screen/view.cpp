@@ -209,4 +209,17 @@ void PlaceByName(ProgramState& state, Side side, Slot slot) {
   DrawList(state);
 }
 
+int BringIntoView(ProgramState& state, Side side, Slot slot) {
+  const auto found = std::find_if(state.rows.begin(), state.rows.end(),
+                                  [&](const PairedRow& row) { return row.Of(side) == slot; });
+  if (found == state.rows.end()) return 0;
+  const auto index = static_cast<std::size_t>(found - state.rows.begin());
+  const auto shown = static_cast<std::size_t>(state.layout.ListRows());
+  if (index < state.view.first || index >= state.view.first + shown) {
+    state.view.first = index < state.view.first ? index : index - shown + 1;
+    DrawList(state);
+  }
+  return kFirstListRow + static_cast<int>(index - state.view.first);
+}
+
 }  // namespace sidewise

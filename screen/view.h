@@ -55,5 +55,8 @@ void PlaceOnRow(ProgramState& state, Side side, int row, Slot slot);
 // Puts an entry just linked into its list on the row of its name, a new row
 // when no row has that name; the window keeps showing the rows it showed.
 void PlaceByName(ProgramState& state, Side side, Slot slot);
+// The list row that shows the side's entry, the window moved (and the list
+// drawn) as little as shows it; 0 when no row holds the entry.
+[[nodiscard]] int BringIntoView(ProgramState& state, Side side, Slot slot);
 
 }  // namespace sidewise

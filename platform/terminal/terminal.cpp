@@ -215,14 +215,14 @@ bool Terminal::Monochrome() const {
 }
 
 bool Terminal::TooSmall() const {
-  return LINES < kScreenRows || COLS < kScreenColumns;
+  return LINES < kSmallestRows || COLS < kScreenColumns;
 }
 
 void Terminal::ShowSizeMessage() {
   if (sizeMessageShown_) return;
   const std::string message = "Terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
                               "; need at least " + std::to_string(kScreenColumns) + "x" +
-                              std::to_string(kScreenRows) + ".";
+                              std::to_string(kSmallestRows) + ".";
   // A button held when the screen went away must not go on repeating.
   pointer_.buttons = 0;
   werase(stdscr);
@@ -245,7 +245,7 @@ void Terminal::ShowCursor(bool visible) {
 
 ScreenSize Terminal::Size() const {
   if (!active_) return grid_;
-  return {std::max(COLS, kScreenColumns), std::max(LINES, kScreenRows)};
+  return {std::max(COLS, kScreenColumns), std::max(LINES, kSmallestRows)};
 }
 
 void Terminal::DrawGrid() {

@@ -180,7 +180,7 @@ TEST(AcquirePaths, RefusesAPathThatNamesNothing) {
     std::vector<std::string> arguments;
     std::string keys;  // the answers to the prompts and the keys that close dialogs
     MessageCode startError;
-    int refusals;      // "PATH NOT FOUND" dialogs shown
+    int refusals;      // "PATH NOT FOUND" and "DIRECTORY NOT FOUND" dialogs shown
     std::string right; // the right pattern, when the paths were taken
   };
   const Case cases[] = {
@@ -194,6 +194,11 @@ TEST(AcquirePaths, RefusesAPathThatNamesNothing) {
       // At a prompt the path is asked for again, from the end of what was typed.
       {"the second prompt", {"a"}, "bb\rk\b\r", 0, 1, "/b/*.*"},
       {"both prompts", {}, "aa\rk\b\rbb\rk\b\r", 0, 2, "/b/*.*"},
+      // A path in a missing directory would end the start-up at the read.
+      {"a missing directory at the prompt", {"a"}, "gone/x\rk\b\b\b\b\b\bb\r", 0, 1, "/b/*.*"},
+      {"a pattern in a missing directory", {}, "a\rgone/*.c\rk\b\b\b\b\b\b\b\b\bb\r", 0, 1,
+       "/b/*.*"},
+      {"a path through a file", {"a"}, "b/plain/x\rk\b\b\b\b\b\b\b\r", 0, 1, "/b/*.*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,7 +208,10 @@ TEST(AcquirePaths, RefusesAPathThatNamesNothing) {
     EXPECT_EQ(h.state.startError, c.startError);
     int refusals = 0;
     for (const MemoryDisplay& screen : h.keyboard.screens) {
-      if (StartHarness::RowHas(screen, 22, "PATH NOT FOUND")) ++refusals;
+      if (StartHarness::RowHas(screen, 22, "PATH NOT FOUND") ||
+          StartHarness::RowHas(screen, 22, "DIRECTORY NOT FOUND")) {
+        ++refusals;
+      }
     }
     EXPECT_EQ(refusals, c.refusals);
     if (!c.right.empty()) {
@@ -212,6 +220,47 @@ TEST(AcquirePaths, RefusesAPathThatNamesNothing) {
     EXPECT_TRUE(h.keyboard.Empty());
     EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
   }
+}
+
+// The field held 39 characters: a deeper path could not be typed.
+TEST(AcquirePaths, APromptTakesAPathLongerThanItsFieldAndShowsItsEnd) {
+  TempTree tree;
+  const std::string deep = "first-directory-of-a-long-name/second-directory-of-a-long-name";
+  tree.Dir("a");
+  tree.Dir(deep);
+  StartHarness h(tree.Path());
+  h.keyboard.Type(deep + "\r");
+  AcquirePaths(h.state, h.platform, {"a"});
+  EXPECT_EQ(h.state.startError, 0);
+  EXPECT_EQ(h.state.right.path, tree.Path(deep) + "/*.*");
+  // Before Enter the field shows the last 38 characters and the cursor after them.
+  const MemoryDisplay& typed = h.keyboard.screens[deep.size()];
+  EXPECT_EQ(StartHarness::Text(typed, 28, 9, 39), deep.substr(deep.size() - 38) + " ");
+  EXPECT_EQ(typed.CursorColumn(), 28 + 38);
+}
+
+// The smallest screen: the prompt stays where it is, the error dialog stands on
+// rows 19 to 24, one higher than at 80 x 25.
+TEST(AcquirePaths, PromptsAndTheirRefusalFitTheSmallestScreen) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("b");
+  StartHarness h(tree.Path());
+  h.program.display.ResizeGrid({80, 24});
+  h.state.layout = LayoutFor(80, 24);
+  h.keyboard.Type("bb\rk\b\r");
+  AcquirePaths(h.state, h.platform, {"a"});
+  EXPECT_EQ(h.state.right.path, tree.Path("b") + "/*.*");
+  ASSERT_EQ(h.keyboard.screens.size(), 6u);
+  const MemoryDisplay& asked = h.keyboard.screens[0];
+  EXPECT_EQ(StartHarness::Text(asked, 10, 9, 18), "Enter Second Path ");
+  EXPECT_TRUE(AttrRun(asked, 28, 9, 39, kBlueField));
+  const MemoryDisplay& refused = h.keyboard.screens[3];
+  EXPECT_TRUE(StartHarness::RowHas(refused, 20, "ERROR"));
+  EXPECT_TRUE(StartHarness::RowHas(refused, 21, "PATH NOT FOUND"));
+  EXPECT_TRUE(StartHarness::RowHas(refused, 23, "PRESS ANY KEY TO CONTINUE"));
+  EXPECT_EQ(StartHarness::Text(refused, 15, 24, 1), "#") << "the box's lower corner";
+  EXPECT_TRUE(StartHarness::RowHas(refused, 9, "bb"));
 }
 
 }  // namespace

@@ -63,5 +63,28 @@ TEST(CommandLine, OptionsEndAtTwoDashesAndTheOtherWordsArePaths) {
   EXPECT_EQ(line.paths, (std::vector<std::string>{"left", "--time-tolerance=2", "-x"}));
 }
 
+TEST(CommandLine, DashHIsHelpAndDashCapitalVIsVersionBeforeTwoDashesOnly) {
+  struct Case {
+    std::vector<std::string> words;
+    bool help;
+    bool version;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {{"-h"}, true, false, {}},
+      {{"a", "-V", "b"}, false, true, {"a", "b"}},
+      {{"-v", "-H"}, false, false, {"-v", "-H"}},
+      {{"--", "-h", "-V"}, false, false, {"-h", "-V"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    const CommandLine line = ParseCommandLine(c.words);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
+    EXPECT_EQ(line.paths, c.paths);
+  }
+}
+
 }  // namespace
 }  // namespace sidewise

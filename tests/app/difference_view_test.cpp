@@ -84,6 +84,8 @@ TEST(DifferenceView, ARowThatBecomesEqualLeavesAndTheBarGoesToTheNearestRow) {
   f.Press('V');
   f.BarTo("E05B", Side::kLeft);
   f.Press('C');  // a copy makes the pair equal
+  // It changed the right directory, whose "." now has another date than the
+  // left's: "." never differs, so it does not join.
   EXPECT_EQ(f.Names(), (Names{"E12H", "E20P", "E25S"}));
   EXPECT_EQ(f.BarName(), "E12H");
   EXPECT_EQ(Trimmed(f.loaded.program.Text(10, 4, 62)), "3 of 36 differ");

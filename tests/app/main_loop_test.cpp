@@ -246,6 +246,30 @@ TEST(MainLoop, AResizeLaysOutAnewAndKeepsTheSelectedEntryUnderTheBar) {
   EXPECT_EQ(f.program.Row(6), before.RowText(6));
 }
 
+// A taller screen at the end of the list showed blank rows below the last
+// one while rows above stayed out of view.
+TEST(MainLoop, AScreenGrownAtTheEndOfTheListShowsTheRowsAbove) {
+  LoopFixture f;
+  f.Keys({key::kF5, key::kEnd});
+  ASSERT_EQ(RowsAbove(f.state), 17);
+  f.ExpectBar(18, kLeftColumn, 30);
+  struct Case {
+    ScreenSize size;
+    std::size_t rowsAbove;
+    int barRow;  // F030's row
+  };
+  // Each size from the one before: taller, taller still, then a little shorter.
+  const Case cases[] = {{{80, 30}, 12, 23}, {{132, 43}, 0, 35}, {{132, 40}, 2, 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.columns) + " x " + std::to_string(c.size.rows));
+    f.program.display.SetSize(c.size);
+    FollowScreenSize(f.state, f.program.platform, f.selection);
+    EXPECT_EQ(RowsAbove(f.state), c.rowsAbove);
+    f.ExpectBar(c.barRow, kLeftColumn, 30);
+    EXPECT_EQ(f.program.Text(1, c.barRow, 4), "F030");
+  }
+}
+
 TEST(MainLoop, TheBarLeavingAMarkedPairGivesBackItsColours) {
   TestProgram program;
   ShowFirstPage(program, {{"A", Stamp(1999, 1, 1), 1}, {"B", 0, 1}},

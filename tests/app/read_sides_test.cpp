@@ -228,7 +228,7 @@ TEST(ReadSides, ShowsTheLeftSidesFailureWhileTheRightSideIsStillBeingRead) {
                     files,             h.program.printer, h.program.editor};
   ProgramState state{platform};
 
-  EXPECT_EQ(RunProgram(state, platform, {"missing/", "there"}), 0);
+  EXPECT_EQ(RunProgram(state, platform, {"missing/", "there"}), 1);
 
   EXPECT_EQ(keyboard.Shown(), std::vector<std::string>{"DIRECTORY NOT FOUND"});
   EXPECT_FALSE(files.waitedInVain);

@@ -350,18 +350,19 @@ TEST(KeyDocuments, NameEveryKeyOfTheEditorAndNoOther) {
 
 // --- The options, as --help lists them -------------------------------------
 
-// The long options in a text: "--" and a word, without a value ("--printer").
+// The options in a text: "--" and a word, without a value ("--printer"), and
+// a short one, "-" and a letter standing alone ("-h").
 std::set<std::string> OptionWords(const std::string& text) {
-  static const std::regex kOption("--[a-z][a-z-]*");
+  static const std::regex kOption("--[a-z][a-z-]*|(?:^|[^-A-Za-z0-9])(-[A-Za-z])(?![-A-Za-z0-9])");
   std::set<std::string> words;
   for (auto match = std::sregex_iterator(text.begin(), text.end(), kOption);
        match != std::sregex_iterator(); ++match) {
-    words.insert(match->str());
+    words.insert(match->str(1).empty() ? match->str() : match->str(1));
   }
   return words;
 }
 
-// The options of the program's --help: the lines that begin with "  --".
+// The options of the program's --help: the lines that begin with "  -".
 std::set<std::string> HelpOptions() {
   std::string help;
   FILE* pipe = ::popen(SIDEWISE_BINARY " --help", "r");
@@ -369,7 +370,7 @@ std::set<std::string> HelpOptions() {
   if (pipe == nullptr) return {};
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-    if (std::string_view(buffer).starts_with("  --")) help += buffer;
+    if (std::string_view(buffer).starts_with("  -")) help += buffer;
   }
   EXPECT_EQ(::pclose(pipe), 0) << "sidewise --help failed";
   return OptionWords(help);
@@ -378,6 +379,7 @@ std::set<std::string> HelpOptions() {
 TEST(OptionDocuments, NameEveryOptionOfHelpAndNoOther) {
   const std::set<std::string> options = HelpOptions();
   ASSERT_TRUE(options.contains("--help")) << "--help does not list itself";
+  EXPECT_TRUE(options.contains("-h")) << "--help does not list -h";
   std::string readmeOptions;
   bool inOptions = false;
   for (const std::string& line : Lines(ReadSourceFile("README.md"))) {

@@ -38,4 +38,28 @@ TEST(Options, ABadTimeToleranceIsRefusedWithItsReasonAndExitCodeTwo) {
   EXPECT_EQ(good.output.rfind("sidewise ", 0), 0u) << good.output;
 }
 
+// "-h" and "-V" were taken as paths and ended in a full-screen box; after "--"
+// they are paths still.
+TEST(Options, ShortHelpAndVersionAreTheLongOnes) {
+  const ProgramRun help = RunProgram("--help");
+  ASSERT_EQ(help.exitCode, 0);
+  ASSERT_EQ(help.output.rfind("Usage: sidewise ", 0), 0u) << help.output;
+  const ProgramRun version = RunProgram("--version");
+  ASSERT_EQ(version.exitCode, 0);
+  struct Case {
+    const char* arguments;
+    const std::string& output;
+  };
+  const Case cases[] = {{"-h", help.output},
+                        {"/tmp -h", help.output},
+                        {"-V", version.output},
+                        {"-V /tmp /var", version.output}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(c.arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, c.output);
+  }
+}
+
 }  // namespace

@@ -162,9 +162,9 @@ TEST(FileOperations, WithSafetyOnEachCommandAsksFirst) {
   ASSERT_TRUE(term.WaitIdle());
   EXPECT_EQ(Cells(term, 1, kPairRow, 39), std::string(39, ' ')) << term.Screen();
   EXPECT_EQ(Cells(term, 1, 11, 5), "z.txt") << term.Screen();
+  EXPECT_TRUE(AttrRun(term, 1, 11, 39, kBar)) << "the bar follows the entry\n" << term.Screen();
 
-  term.Key(VTERM_KEY_DOWN);
-  term.Key(VTERM_KEY_DOWN);
+  term.Key(VTERM_KEY_UP);
   term.Char('D');  // d.txt
   AnswerYes(term, "DELETE FILE?");
   ASSERT_TRUE(term.WaitShown([&] { return !Exists(files.left + "/d.txt"); }));
@@ -208,6 +208,13 @@ TEST(FileOperations, WithSafetyOffNothingIsAsked) {
   ASSERT_TRUE(term.WaitIdle());
   EXPECT_EQ(Cells(term, 1, kPairRow, 39), std::string(39, ' ')) << "a.txt left its row\n"
                                                                  << term.Screen();
+  // The bar went with the entry: the next C copies it.
+  ASSERT_TRUE(AttrRun(term, 1, 10, 39, kBar)) << term.Screen();
+  term.Char('C');
+  ASSERT_TRUE(term.WaitShown([&] { return Read(files.right + "/z.txt") == "new contents of a"; }))
+      << term.Screen();
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_EQ(Cells(term, 1, 20, 80).find("ERROR"), std::string::npos) << term.Screen();
   ExpectAfterwards(term, files);
 }
 

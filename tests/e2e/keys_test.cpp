@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,14 @@ bool Shows(const PtyTerm& term, int row, const std::string& text) {
   return term.Text(row).find(text) != std::string::npos;
 }
 
+// The text of every row; the free bytes, which other programs change while a
+// screen laid out anew reads them again, as "#".
 std::vector<std::string> Rows(const PtyTerm& term) {
+  static const std::regex kFreeBytes("[0-9]+ BYTES FREE");
   std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back(term.Text(row));
+  for (int row = 1; row <= 25; ++row) {
+    rows.push_back(std::regex_replace(term.Text(row), kFreeBytes, "# BYTES FREE"));
+  }
   return rows;
 }
 
@@ -56,7 +62,7 @@ void BarOnTheFile(PtyTerm& term) {
 
 void Shrink(PtyTerm& term) {
   term.Resize(70, 20);
-  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 1, "need at least 80x25"); }))
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 1, "need at least 80x24"); }))
       << term.Screen();
 }
 

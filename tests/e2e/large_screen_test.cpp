@@ -1,6 +1,7 @@
-// The comparison screen on a terminal larger than 80 x 25: the list rows, the
-// halves and the name field grow with it, the labels and the boxes move with
-// their edges, and a resize lays the screen out anew with the bar kept.
+// The comparison screen on a terminal larger than 80 x 25, and on the smallest,
+// 80 x 24: the list rows, the halves and the name field follow its size, the
+// labels and the boxes move with their edges, and a resize lays the screen out
+// anew with the bar kept.
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,48 @@ TEST(LargeScreen, At160x50FullNamesThirtyEightRowsTheBarACopyAndEveryLabel) {
   }
   term.Key(VTERM_KEY_ESCAPE);
   term.Settle();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// The smallest terminal, the default window of most terminal emulators: twelve
+// list rows, every row below them one higher than at 80 x 25, and the boxes
+// and the help pages whole.
+TEST(LargeScreen, At80x24TwelveListRowsTheRowsBelowOneHigherAndWholeBoxes) {
+  Sides sides;
+  PtyTerm term({.args = {sides.left, sides.right}, .rows = 24});
+  WaitForFrame(term, 31);
+  EXPECT_EQ(Cells(term, 36, 1, 8), "SIDEWISE");
+  EXPECT_EQ(Cells(term, 1, 17, 3), "F10");  // ".", "..", F01 ... F10 on row 17
+  EXPECT_EQ(Cells(term, 1, 18, 3), "###");
+  EXPECT_EQ(Cells(term, 2, 19, 6), "SCROLL");
+  EXPECT_EQ(Cells(term, 20, 22, 11), "FILES FOUND");
+  EXPECT_EQ(Cells(term, 20, 24, 10), "BYTES FREE");
+
+  term.FunctionKey(5);
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 24, 9) == "Safety ON"; }))
+      << term.Screen();
+  term.Key(VTERM_KEY_DOWN);
+  term.Key(VTERM_KEY_DOWN);
+  term.Char('D');  // F01
+  ASSERT_TRUE(term.WaitShown([&] {
+    return term.Text(20).find("WARNING") != std::string::npos &&
+           term.Text(21).find("DELETE FILE?") != std::string::npos &&
+           term.Text(23).find("PRESS ENTER KEY TO CONTINUE") != std::string::npos;
+  })) << term.Screen();
+  EXPECT_EQ(Cells(term, 33, 3, 3), "YES");
+  term.Char('n');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 2, 19, 6) == "SCROLL"; })) << term.Screen();
+  EXPECT_TRUE(fs::exists(sides.left + "/F01"));
+
+  term.FunctionKey(1);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return term.Text(3).find("HELP SCREEN") != std::string::npos &&
+           term.Text(23).find("PRESS PAGE DOWN KEY FOR NEXT PAGE") != std::string::npos;
+  })) << term.Screen();
+  EXPECT_NE(term.Text(22).find("ENTER KEY"), std::string::npos) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 2, 19, 6) == "SCROLL"; })) << term.Screen();
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }

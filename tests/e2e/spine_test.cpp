@@ -149,11 +149,11 @@ TEST(Spine, UnknownEscapeSequencesAndAltKeysAreIgnored) {
 
 TEST(Spine, TooSmallTerminalShowsTheSizeNeededAndEscStillEnds) {
   TwoSides sides;
-  PtyTerm term({.args = {sides.left, sides.right}, .rows = 24});
+  PtyTerm term({.args = {sides.left, sides.right}, .rows = 23});
   ASSERT_TRUE(term.WaitShown([&] {
-    return term.Text(1).rfind("Terminal is 80x24; need at least 80x25.", 0) == 0;
+    return term.Text(1).rfind("Terminal is 80x23; need at least 80x24.", 0) == 0;
   })) << term.Screen();
-  for (int row = 2; row <= 24; ++row) EXPECT_EQ(term.Text(row), std::string(80, ' '));
+  for (int row = 2; row <= 23; ++row) EXPECT_EQ(term.Text(row), std::string(80, ' '));
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }
@@ -169,7 +169,7 @@ TEST(Spine, ResizeBelowTheMinimumAndBackRedrawsTheWholeGrid) {
 
   term.Resize(70, 20);
   ASSERT_TRUE(term.WaitShown([&] {
-    return term.Text(1).rfind("Terminal is 70x20; need at least 80x25.", 0) == 0;
+    return term.Text(1).rfind("Terminal is 70x20; need at least 80x24.", 0) == 0;
   })) << term.Screen();
   term.Resize(80, 25);
   ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 36, 25, 9) == "Safety ON"; }))

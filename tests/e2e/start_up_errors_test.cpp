@@ -1,5 +1,6 @@
 // Start-ups that end before the first frame: the message is shown, a key
-// closes it, and the program leaves a cleared screen and exit code 0.
+// closes it, and the program leaves a cleared screen and exit code 1: it
+// compared nothing.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(StartUpErrors, ShowTheirMessageAndEndWithAClearedScreen) {
     };
     ASSERT_TRUE(term.WaitFor(shown)) << term.Screen();
     term.Char('x');
-    EXPECT_EQ(term.WaitExit(), 0);
+    EXPECT_EQ(term.WaitExit(), 1);
     EXPECT_TRUE(term.Blank()) << term.Screen();
     EXPECT_TRUE(term.LineModeNormal());
   }

@@ -486,13 +486,19 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
        // The parent holds this directory, if nothing else.
        {"ERROR: CANNOT REMOVE CURRENT DIRECTORY", "ERROR: DIRECTORY NOT EMPTY"},
        [](Loaded&, Sides& s) { EXPECT_TRUE(Exists(s.Dir(Side::kLeft))); }},
-      {"rename to a free name moves the entry to its place", ManyFiles, false, "fz\r",
+      {"rename to a free name moves the entry to its place, the bar with it", ManyFiles, false,
+       "fz\r",
        [](Loaded& l, Sides&) {
          Op op(l, Side::kLeft, "fb");
          const int row = op.row;
+         const Slot renamed = op.slot;
          op.Rename();
-         EXPECT_EQ(op.slot, l.SlotAt(Side::kLeft, row));
-         EXPECT_TRUE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr));
+         EXPECT_EQ(op.slot, renamed);
+         EXPECT_EQ(op.row, l.Row(Side::kLeft, "fz"));
+         EXPECT_NE(op.row, row);
+         EXPECT_EQ(op.slot, l.SlotAt(Side::kLeft, op.row));
+         EXPECT_TRUE(l.program.AttrRun(1, op.row, 39, l.state().colours.barAttr));
+         EXPECT_FALSE(l.program.AttrRun(1, row, 39, l.state().colours.barAttr));
        },
        {},
        [](Loaded& l, Sides& s) {
@@ -500,12 +506,19 @@ const std::vector<PathCase>& DeleteAndRenameCases() {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "fz")), "b");
          EXPECT_EQ(l.state().left.count, 21);
        }},
-      {"rename to a name that sorts off the page leaves the view", ManyFiles, false, "zz\r",
-       [](Loaded& l, Sides&) { Op(l, Side::kLeft, "fc").Rename(); },
+      {"rename to a name that sorts off the page scrolls to it, the bar with it", ManyFiles,
+       false, "zz\r",
+       [](Loaded& l, Sides&) {
+         Op op(l, Side::kLeft, "fc");
+         op.Rename();
+         EXPECT_EQ(op.row, kLastListRow);
+         EXPECT_EQ(l.SlotAt(Side::kLeft, op.row), op.slot);
+         EXPECT_TRUE(l.program.AttrRun(1, op.row, 39, l.state().colours.barAttr));
+       },
        {},
        [](Loaded& l, Sides& s) {
          EXPECT_EQ(ReadFile(s.Path(Side::kLeft, "zz")), "c");
-         EXPECT_EQ(l.Row(Side::kLeft, "zz"), 0);
+         EXPECT_EQ(l.Row(Side::kLeft, "zz"), kLastListRow);
          EXPECT_EQ(l.Row(Side::kLeft, "fc"), 0);
        }},
       {"rename to a taken name or out of the directory is refused", ManyFiles, false,
@@ -555,6 +568,54 @@ TEST(EntryOperations, EmptyRowIsRefusedAfterTheQuestion) {
                                 "WARNING: COPY FILE?", "ERROR: NO FILE HERE TO COPY",
                                 "WARNING: MOVE FILE?", "ERROR: NO FILE HERE TO COPY"}));
   EXPECT_EQ(sides.Disk().find("c.txt"), sides.Disk().rfind("c.txt"));
+}
+
+// The "." row showed the date its directory had when the side was read, though
+// the command had just changed the directory.
+TEST(EntryOperations, TheDotRowsDateFollowsTheDirectoryTheCommandChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(Loaded&)> act;
+    std::string keys;
+    bool leftChanges;
+    bool rightChanges;
+  };
+  const Case cases[] = {
+      {"a copy changes the target's directory", [](Loaded& l) { Op(l, Side::kLeft, "f").Copy(); },
+       "", false, true},
+      {"a move changes both", [](Loaded& l) { Op(l, Side::kLeft, "f").Move(); }, "", true, true},
+      {"a delete changes its own", [](Loaded& l) { Op(l, Side::kLeft, "f").Delete(); }, "", true,
+       false},
+      {"a rename changes its own", [](Loaded& l) { Op(l, Side::kLeft, "f").Rename(); }, "h\r",
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sides sides;
+    sides.Put(Side::kLeft, "f", "f");
+    sides.Put(Side::kRight, "g", "g");
+    for (const Side side : {Side::kLeft, Side::kRight}) SetTime(sides.Dir(side), kOldTime);
+    Loaded l;
+    sides.Load(l.program);
+    const int dotRow = l.Row(Side::kLeft, ".");
+    ASSERT_NE(dotRow, 0);
+    const std::string before[] = {l.program.Text(1, dotRow, 39), l.program.Text(42, dotRow, 39)};
+    l.program.keyboard.Type(c.keys);
+    c.act(l);
+    EXPECT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
+    for (const Side side : {Side::kLeft, Side::kRight}) {
+      SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
+      const bool changes = side == Side::kLeft ? c.leftChanges : c.rightChanges;
+      const DirList& list = l.state().List(side);
+      const DirEntry& dot = list[l.SlotAt(side, dotRow)];
+      ASSERT_EQ(dot.name, ".");
+      EXPECT_EQ(dot.stamp, TimeOf(sides.Dir(side)).seconds);
+      EXPECT_EQ(dot.stamp != kOldTime.seconds, changes);
+      const int column = side == Side::kLeft ? 1 : 42;
+      EXPECT_EQ(l.program.Text(column, dotRow, 39) != before[side == Side::kLeft ? 0 : 1], changes)
+          << l.program.Row(dotRow);
+    }
+  }
 }
 
 }  // namespace

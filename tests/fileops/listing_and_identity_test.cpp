@@ -99,7 +99,7 @@ struct StaleCase {
 };
 
 void Act(Loaded& l, const char* what, Side side, const std::string& name) {
-  const int row = l.Row(side, name);
+  int row = l.Row(side, name);
   ASSERT_NE(row, 0) << name;
   Slot slot = l.SlotAt(side, row);
   switch (what[0]) {

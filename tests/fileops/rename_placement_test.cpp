@@ -1,6 +1,6 @@
-// Where a renamed entry lands: on the page, which is rebuilt, or off it, which
-// leaves the page as it is; either way the view stays the merge of both lists
-// between the tops and the belows, and a later copy finds every name in place.
+// Where a renamed entry lands: on the page, which is rebuilt, or off it, where
+// the window follows it; the bar goes with it, the view stays the merge of both
+// lists between the tops and the belows, and a later copy finds every name in place.
 
 #include <gtest/gtest.h>
 
@@ -64,30 +64,30 @@ struct RenameCase {
   Side side;
   std::string oldName;
   std::string newName;
-  int newRow;          // the row that shows the new name on its side, 0 when off the page
+  int newRow;          // the row that shows the new name on its side, and the bar
   std::uint8_t attr;   // the renamed entry's attributes afterwards
 };
 
 TEST(RenamePlacement, TheViewStaysTheMergeBetweenTheTopsAndBelows) {
   const std::vector<std::string> jumbled = {"b", "c", "c2", "d", "e", "f", "g", "h", "i", "j", "k"};
   const std::vector<RenameCase> cases = {
-      {"a name after its own top but before the other side's top stays above the page",
-       Joined({"a"}, Numbered("m", 20)), jumbled, 14, Side::kLeft, "m01", "c2", 0, 0x20},
-      {"a name equal to the other side's top pairs with it above the page",
-       Joined({"a"}, Numbered("m", 20)), jumbled, 14, Side::kLeft, "m01", "k", 0, 0x20},
+      {"a name after its own top but before the other side's top: the window goes up to it",
+       Joined({"a"}, Numbered("m", 20)), jumbled, 14, Side::kLeft, "m01", "c2", 6, 0x20},
+      {"a name equal to the other side's top pairs with it above the page: up to it",
+       Joined({"a"}, Numbered("m", 20)), jumbled, 14, Side::kLeft, "m01", "k", 6, 0x20},
       {"a name just after the other side's top lands on the first row",
        Joined({"a"}, Numbered("m", 20)), Joined(jumbled, {"n1", "n2"}), 14, Side::kLeft, "m01",
        "ka", 6, 0x20},
       {"a name below its own top's other side, scrolled on the right",
-       jumbled, Joined({"a"}, Numbered("m", 20)), 14, Side::kRight, "m03", "c", 0, 0x20},
+       jumbled, Joined({"a"}, Numbered("m", 20)), 14, Side::kRight, "m03", "c", 6, 0x20},
       {"a name that a shown entry of the other side holds joins its row",
        {"a", "c"}, {"b", "d"}, 0, Side::kLeft, "a", "d", 10, 0x20},
       {"renaming one half of a pair splits the row", {"a", "b"}, {"a", "b"}, 0, Side::kLeft,
        "a", "c", 10, 0x20},
-      {"a name equal to the other side's below pairs with it below the page", Numbered("a", 20),
-       {"b"}, 0, Side::kLeft, "a05", "b", 0, 0x20},
-      {"a name between its side's last row and below, after the other's below, stays below",
-       Joined(Numbered("a", 11), {"z"}), Numbered("b", 20), 0, Side::kLeft, "a03", "c", 0, 0x20},
+      {"a name equal to the other side's below pairs with it below the page: down to it",
+       Numbered("a", 20), {"b"}, 0, Side::kLeft, "a05", "b", 18, 0x20},
+      {"a name between its side's last row and below, after the other's below: down to it",
+       Joined(Numbered("a", 11), {"z"}), Numbered("b", 20), 0, Side::kLeft, "a03", "c", 18, 0x20},
       {"a name that begins with a dot becomes hidden", {"f", "g"}, {}, 0, Side::kLeft, "f",
        ".f", 8, 0x22},
       {"a name that no longer begins with a dot is no longer hidden", {".f", "g"}, {"g"}, 0,
@@ -103,7 +103,7 @@ TEST(RenamePlacement, TheViewStaysTheMergeBetweenTheTopsAndBelows) {
     l.state().safety = false;
     for (int i = 0; i < c.scroll; ++i) ScrollDown(l.state());
 
-    const int row = l.Row(c.side, c.oldName);
+    int row = l.Row(c.side, c.oldName);
     ASSERT_NE(row, 0) << c.oldName << " is not on the page";
     Slot slot = l.SlotAt(c.side, row);
     l.program.keyboard.Type(c.newName + "\r");
@@ -112,6 +112,8 @@ TEST(RenamePlacement, TheViewStaysTheMergeBetweenTheTopsAndBelows) {
     EXPECT_EQ(ReadFile(sides.Path(c.side, c.newName)), c.oldName);
     ExpectSound(l, c.side, row, slot);
     EXPECT_EQ(l.Row(c.side, c.newName), c.newRow);
+    EXPECT_EQ(row, c.newRow) << "the bar follows the entry";
+    EXPECT_TRUE(l.program.AttrRun(ColumnOfSide(c.side), row, 39, l.state().colours.barAttr));
     const DirList& list = l.state().List(c.side);
     const Slot renamed = SlotNamed(list, c.newName);
     ASSERT_NE(renamed, 0);
@@ -161,7 +163,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
         if (list[l.SlotAt(side, row)].attr != attr::kDirectory) rows.push_back(row);
       }
       if (rows.empty()) continue;
-      const int row = rows[pick(rows.size())];
+      int row = rows[pick(rows.size())];
       Slot slot = l.SlotAt(side, row);
       // The bar moves there, as the keys would move it.
       LiftBar(l.state(), bar.column, bar.row);
@@ -178,7 +180,9 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
       l.program.keyboard.Type(newName + "\r");
       RenameCommand(l.state(), l.platform, slot, row, side);
       ASSERT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
+      bar.row = row;  // the bar followed the entry
       ExpectSound(l, side, row, slot);
+      EXPECT_EQ(l.state().List(side)[slot].name, newName);
       CopyAtBar(l, side, row, slot);
       ASSERT_TRUE(l.watcher.dialogs.empty()) << l.watcher.dialogs.front();
       if (::testing::Test::HasFailure()) return;

@@ -81,6 +81,25 @@ TEST(TextEditorScreen, FillsAScreenLargerThan80x25) {
   EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned);
 }
 
+// The smallest screen: the window has one row fewer, the status line is row 24.
+TEST(TextEditorScreen, FitsTheSmallestScreenOf80x24) {
+  const TempTree tree;
+  std::string text;
+  for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\n";
+  const std::string path = tree.File("file.txt", text);
+  EditorSession session;
+  session.display.ResizeGrid({80, 24});
+  session.keyboard.Then([&] {
+    const MemoryDisplay& d = session.display;
+    EXPECT_EQ(d.Get(1, 2).ch, U'┌');
+    EXPECT_EQ(d.Get(80, 23).ch, U'┘');
+    EXPECT_EQ(d.RowText(22), WindowRow("line 20"));
+    EXPECT_EQ(d.RowText(23).find("line"), std::string::npos);
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(d.Get(column, 24).attr, 0x70) << column;
+  });
+  EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned);
+}
+
 TEST(TextEditorScreen, LongLineScrollsTheWindowSideways) {
   const TempTree tree;
   const std::string line = Repeat("0123456789", 10);

@@ -40,6 +40,7 @@ struct Case {
   int position;                // the cursor's position p afterwards
   int status;
   std::size_t maxBytes = 0;    // a scrolling field's limit
+  int bells = 0;               // keys refused with the bell
 };
 
 std::vector<Key> Join(std::vector<Key> a, const std::vector<Key>& b) {
@@ -84,7 +85,7 @@ TEST(EditField, KeyTable) {
       {"a scrolling field takes more characters than cells", "", 1, 4, ' ', Typed("abcdefgh"),
        "abcdefgh", 4, 0, 255},
       {"a scrolling field stops at its byte limit", "", 1, 4, ' ',
-       Join(Typed("abcd"), {Key{129}, Key{'e'}, Key{'f'}}), "abcde", 4, 0, 5},
+       Join(Typed("abcd"), {Key{129}, Key{'e'}, Key{'f'}}), "abcde", 4, 0, 5, 2},
       {"the cells follow the cursor back", "", 1, 4, ' ',
        Join(Typed("abcdefgh"), {X(scan::kLeft), X(scan::kLeft), X(scan::kLeft), X(scan::kLeft),
                                 X(scan::kLeft), X(scan::kLeft)}),
@@ -110,8 +111,26 @@ TEST(EditField, KeyTable) {
     EXPECT_EQ(screen.lastStatus, c.status);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(screen.CursorColumn() - kColumn + 1, c.position);
+    EXPECT_EQ(display.Bells(), c.bells);
     EXPECT_TRUE(keyboard.Empty());
   }
+}
+
+// A box of the 80 x 25 screen stands shifted on a larger one: its field too.
+TEST(EditField, AScrollingFieldWritesInTheShiftedAreaOfItsBox) {
+  MemoryDisplay display(false, {132, 43});
+  Screen screen(display);
+  screen.SetArea({26, 18, 80, 25});
+  ScriptedEvents keyboard;
+  keyboard.Type("abcdef");
+  keyboard.Raw(13);
+  std::string text;
+  ASSERT_EQ(EditField(screen, keyboard, text, kColumn, kRow, 0x10, 4, 1,
+                      FieldOptions{kEsc, true, ' ', 255}),
+            0);
+  EXPECT_EQ(text, "abcdef");
+  EXPECT_EQ(display.RowText(kRow + 18).substr(kColumn + 26 - 1, 4), "def ");
+  EXPECT_EQ(display.RowText(kRow).find_first_not_of(' '), std::string::npos);
 }
 
 TEST(EditField, WritesTheCellsItChangesInItsAttribute) {

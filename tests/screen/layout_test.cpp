@@ -42,8 +42,12 @@ TEST(LayoutFor, PlacesEverythingFromTheSize) {
        {77, 84}, {116, 123}},
       {200, 60, 53, 99, 102, 100, 72, 96, 91, 100, 58, 107, 96, 60, 35, {195, 200}, {50, 56},
        {97, 104}, {146, 153}},
-      // Smaller than the screen the program needs: laid out as 80 x 25.
-      {70, 20, 18, 39, 42, 40, 12, 36, 31, 40, 23, 47, 36, 0, 0, {75, 80}, {20, 26}, {37, 44},
+      // The smallest screen: one list row fewer, the rows below it one higher, and
+      // the boxes of the bottom edge one row higher too.
+      {80, 24, 17, 39, 42, 40, 12, 36, 31, 40, 22, 47, 36, 0, -1, {75, 80}, {20, 26}, {37, 44},
+       {56, 63}},
+      // Smaller than the screen the program needs: laid out as 80 x 24.
+      {70, 20, 17, 39, 42, 40, 12, 36, 31, 40, 22, 47, 36, 0, -1, {75, 80}, {20, 26}, {37, 44},
        {56, 63}},
   };
   for (const LayoutCase& c : cases) {
@@ -65,7 +69,8 @@ TEST(LayoutFor, PlacesEverythingFromTheSize) {
     EXPECT_EQ(layout.rightNumbers, c.rightNumbers);
     EXPECT_EQ(layout.rightStatusLabel, c.rightNumbers + 13);
     EXPECT_EQ(layout.safetyColumn, c.safetyColumn);
-    EXPECT_EQ(layout.safetyRow, std::max(c.rows, 25));
+    EXPECT_EQ(layout.safetyRow, std::max(c.rows, 24));
+    EXPECT_EQ(layout.detailRow, layout.statusRow - 1);
     EXPECT_EQ(layout.boxShift, c.boxShift);
     EXPECT_EQ(layout.bottomShift, c.bottomShift);
     // The right half never passes the screen, and the halves have the same cells.

@@ -5,8 +5,9 @@
 set -u
 . /usr/share/bash-completion/bash_completion
 . "$1"
-# The options as --help lists them: "--no-mouse", "--printer=" (a value follows).
-options=$("$2" --help | sed -n 's/^  \(--[a-z-]*=\{0,1\}\).*/\1/p')
+# The long options as --help lists them: "--no-mouse", "--printer=" (a value
+# follows), "--help" of "-h, --help" (the short ones are not offered).
+options=$("$2" --help | sed -n 's/^  \(-[A-Za-z], \)\{0,1\}\(--[a-z-]*=\{0,1\}\).*/\2/p')
 [ -n "$options" ] || { echo "FAIL: $2 --help lists no option"; exit 1; }
 compopt() { :; }  # only readline may set the options of a completion
 

@@ -48,6 +48,16 @@ TEST(RenameBox, ShowsTheNameAndGivesBackWhatWasTypedAndTheCellsUnderIt) {
   }
 }
 
+// The field scrolls: nothing showed that a 256th byte was not taken.
+TEST(RenameBox, TheFieldRingsTheBellPastTheLongestName) {
+  RenameBox box;
+  box.keys.Type(std::string(254, 'n') + "\x81" + "x\r");  // "\x81" is a letter of two bytes
+  const std::optional<std::string> name = box.Ask();
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(*name, std::string(254, 'n') + "x");
+  EXPECT_EQ(box.program.display.Bells(), 1);
+}
+
 TEST(RenameBox, EscGivesNothing) {
   RenameBox box;
   box.keys.Type("b.txt");
