@@ -14,7 +14,7 @@
 namespace sidewise {
 
 // The signals that end the program (after giving the terminal back).
-inline constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+inline constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Keeps the path for removal on a signal, in place of any kept before; false
 // (nothing kept) when it is longer than the host's longest path.
