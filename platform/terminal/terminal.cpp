@@ -407,9 +407,8 @@ bool Terminal::ReadInput(int milliseconds) {
                               std::chrono::steady_clock::now() - loneEscAt_ < kSplitSequenceWait;
   loneEsc_ = false;
   if (restOfSequence) {
-    restAfterLoneEsc_ = true;
-    TakeRestOfSequence(std::string("\033") + static_cast<char>(value),
-                       loneEscAt_ + kSplitSequenceWait);
+    restAfterLoneEsc_ = TakeRestOfSequence(std::string("\033") + static_cast<char>(value),
+                                           loneEscAt_ + kSplitSequenceWait, true);
     return true;
   }
   TakeKey(isKeyCode, value);
@@ -432,26 +431,41 @@ bool Terminal::EscStandsAlone() {
 
 // Reads a control sequence ("\033[" and up to its final byte from "@" to "~")
 // or an SS3 one ("\033O" and one byte), each byte awaited until the deadline,
-// and takes the key the terminal binds to it. A sequence that no key has, or
-// that does not end in time, is dropped: an unknown key never acts.
-void Terminal::TakeRestOfSequence(std::string sequence,
-                                  std::chrono::steady_clock::time_point deadline) {
+// and takes the key the terminal binds to it; a whole sequence that no key has
+// is dropped, so that an unknown key never acts. One cut short (by the
+// deadline, or by a key or a byte that no sequence holds, which is read again
+// after it) was typed: with `typedWhenCut` its characters are taken as keys,
+// else dropped. True when the sequence was whole.
+bool Terminal::TakeRestOfSequence(std::string sequence,
+                                  std::chrono::steady_clock::time_point deadline,
+                                  bool typedWhenCut) {
   const bool controlSequence = sequence.back() == '[';
-  for (int i = 0; i < kLongestSequence; ++i) {
+  bool whole = false;
+  for (int i = 0; i < kLongestSequence && !whole; ++i) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     wtimeout(stdscr, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
     wint_t value = 0;
     const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) return;
-    if (kind == KEY_CODE_YES) {
-      if (value == KEY_RESIZE) OnResize();
-      if (value == KEY_MOUSE) ReadMouseEvents();
-      return;
+    if (kind == ERR) break;
+    if (kind == KEY_CODE_YES || value < 0x20 || value > 0x7E) {
+      if (kind == KEY_CODE_YES) {
+        ungetch(static_cast<int>(value));
+      } else {
+        unget_wch(static_cast<wchar_t>(value));
+      }
+      break;
     }
-    if (value < 0x20 || value > 0x7E) return;  // no byte of a sequence
     sequence += static_cast<char>(value);
-    if (!controlSequence || (value >= L'@' && value <= L'~')) break;
+    whole = !controlSequence || (value >= L'@' && value <= L'~');
+  }
+  if (!whole) {
+    if (typedWhenCut) {
+      for (std::size_t i = 1; i < sequence.size(); ++i) {
+        TakeKey(false, static_cast<unsigned char>(sequence[i]));
+      }
+    }
+    return false;
   }
   const int code = key_defined(sequence.c_str());
   if (code == KEY_MOUSE) {
@@ -461,9 +475,10 @@ void Terminal::TakeRestOfSequence(std::string sequence,
       wint_t value = 0;
       if (wget_wch(stdscr, &value) == ERR) break;
     }
-    return;
+  } else if (code > 0) {
+    TakeKey(true, static_cast<wint_t>(code));
   }
-  if (code > 0) TakeKey(true, static_cast<wint_t>(code));
+  return true;
 }
 
 // Queues the key's event, unless the screen cannot be shown: a key typed then
@@ -503,8 +518,9 @@ bool Terminal::SwallowEscapeSequence() {
   if (value == L'[' || value == L'O') {
     // ncurses gave up waiting part way through (its ESCDELAY), or knows no
     // key of this sequence: the rest is awaited, and a known key taken.
-    TakeRestOfSequence(std::string("\033") + static_cast<char>(value),
-                       std::chrono::steady_clock::now() + kSplitSequenceWait);
+    static_cast<void>(TakeRestOfSequence(std::string("\033") + static_cast<char>(value),
+                                         std::chrono::steady_clock::now() + kSplitSequenceWait,
+                                         false));
   }
   return true;
 }

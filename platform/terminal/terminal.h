@@ -70,7 +70,8 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   bool ReadInput(int milliseconds);
   void WaitForInputOrResize(int milliseconds);
   [[nodiscard]] bool SwallowEscapeSequence();
-  void TakeRestOfSequence(std::string sequence, std::chrono::steady_clock::time_point deadline);
+  bool TakeRestOfSequence(std::string sequence, std::chrono::steady_clock::time_point deadline,
+                          bool typedWhenCut);
   void TakeKey(bool isKeyCode, wint_t value);
   void ReadMouseEvents();
   void OnResize();

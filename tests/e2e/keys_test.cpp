@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -232,6 +234,32 @@ TEST(Keys, AKeyWhoseSequenceCameSplitIsThatKeyAndNoEsc) {
       EXPECT_EQ(term.WaitExit(), 0);
     }
   }
+}
+
+// What a user types after an Esc is no sequence for all its "[": cut short
+// by another key, its characters are typed, and that key acts after them.
+TEST(Keys, AnEscAndABracketTypedInTheEditorStayText) {
+  Files files;
+  std::ofstream(files.doomed, std::ios::trunc) << "keep me\nsecond\n";
+  PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
+  BarOnTheFile(term);
+  term.Char('E');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 25, "^K^D"); })) << term.Screen();
+  term.SendBytes("\x1b");
+  ASSERT_TRUE(term.WaitIdle());
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ASSERT_TRUE(term.WaitIdle());
+  term.SendBytes("[");
+  ASSERT_TRUE(term.WaitIdle());
+  term.Key(VTERM_KEY_DOWN);
+  term.Type("Z");
+  term.SendBytes("\x0b\x04");  // ^K^D
+  ASSERT_TRUE(term.WaitFor([&] {
+    std::ifstream in(files.doomed);
+    return std::string(std::istreambuf_iterator<char>(in), {}) == "[keep me\nsZecond\n";
+  })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 // The same keys in the boxes that the main loop opens: each box stays as it
