@@ -1,7 +1,7 @@
 #pragma once
 // What a signal that ends the program cleans up first: the temporary file of
-// the copy in progress, so that an interrupted copy leaves nothing beside its
-// target, and the process group of a printer command still at work, which
+// the copy or the editor's save in progress, so that neither leaves anything
+// beside its file, and the process group of a printer command still at work, which
 // would outlive the program otherwise. Both are kept where a signal handler
 // can reach them: a fixed buffer and a number.
 
