@@ -465,7 +465,12 @@ void MainLoop(ProgramState& state, Platform& platform) {
     const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
                                            : ReadKeyCode(platform);
     platform.events.LetEscThroughWhileHidden(false);
-    if (keyCode == key::kEsc) return;
+    // Ending the program cannot be undone: not for an Esc that was only the
+    // start of another key, whose sequence a slow line split.
+    if (keyCode == key::kEsc) {
+      if (platform.events.EscStandsAlone()) return;
+      continue;
+    }
     // A new size is laid out at the top of the loop.
     if (keyCode == key::kResized) continue;
     HandleKey(state, platform, selection, keyCode);

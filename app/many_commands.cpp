@@ -30,6 +30,13 @@ std::string FileCount(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " FILE" : " FILES");
 }
 
+// "4 files", "1 directory": the words of the summary line, as the warning box has them.
+std::string FilesInWords(std::size_t count) { return Counted(count, "file"); }
+
+std::string DirectoriesInWords(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " directory" : " directories");
+}
+
 // The first fault's message and name, after the counts.
 std::string FaultText(MessageCode fault, const std::string& name) {
   if (fault == code::kOk) return {};
@@ -132,8 +139,12 @@ std::string SizeInWords(std::int64_t bytes) {
 }
 
 std::string TransferSummaryText(const TransferSummary& summary, bool move) {
-  std::string text = std::string(move ? "moved " : "copied ") + std::to_string(summary.done) +
-                     ", skipped " + std::to_string(summary.skipped);
+  // Only what happened: a directory made counts as made, not as copied or
+  // moved, and one merged into counts not at all.
+  std::string text = std::string(move ? "moved " : "copied ") + FilesInWords(summary.files);
+  if (summary.directoriesMoved > 0) text += " and " + DirectoriesInWords(summary.directoriesMoved);
+  if (summary.directoriesMade > 0) text += ", made " + DirectoriesInWords(summary.directoriesMade);
+  text += ", skipped " + std::to_string(summary.skipped);
   const std::size_t others = summary.skipped - summary.skippedNewer - summary.specials;
   std::vector<std::string> parts;
   if (summary.skippedNewer > 0) {
@@ -163,7 +174,8 @@ std::string TransferSummaryText(const TransferSummary& summary, bool move) {
 }
 
 std::string DeleteSummaryText(const DeleteSummary& summary) {
-  std::string text = "deleted " + std::to_string(summary.deleted);
+  std::string text = "deleted " + FilesInWords(summary.files);
+  if (summary.directories > 0) text += " and " + DirectoriesInWords(summary.directories);
   if (summary.kept > 0) {
     text += ", kept " + std::to_string(summary.kept) +
             (summary.kept == 1 ? " directory" : " directories") + " not empty";

@@ -39,8 +39,9 @@ namespace sidewise {
 // "3.4 MB", "512 BYTES": a size for a question, in units of 1000.
 [[nodiscard]] std::string SizeInWords(std::int64_t bytes);
 
-// "copied 11, skipped 1 newer target, failed 0", then the first failure's
-// message and name.
+// "copied 11 files, made 2 directories, skipped 1 newer target, failed 0",
+// then the first failure's message and name: files and directories counted
+// apart, and only for what was done.
 [[nodiscard]] std::string TransferSummaryText(const TransferSummary& summary, bool move);
 [[nodiscard]] std::string DeleteSummaryText(const DeleteSummary& summary);
 

@@ -32,6 +32,20 @@ CopyStep NameInPlace(Files& files, const CopyEnds& ends, OpenFile& target, OpenF
   return CopyStep{result, files.DiscardTemporary(ends.targetPath)};
 }
 
+// A source written to, cut short or replaced while it was copied would leave
+// a copy that is neither its old nor its new contents: the open file and the
+// name must still be the file as it was opened.
+MessageCode SourceAsOpened(Files& files, const std::string& path, OpenFile& source,
+                           const FileIdentity& opened) {
+  FileIdentity now;
+  MessageCode result = source.Identify(now);
+  if (result != code::kOk) return result;
+  if (!Unchanged(opened, now)) return code::kSourceChangedDuringCopy;
+  result = files.Identify(path, now);
+  if (result != code::kOk) return result;
+  return SameFile(opened, now) ? code::kOk : code::kSourceChangedDuringCopy;
+}
+
 }  // namespace
 
 CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends, const CopyProgress& progress,
@@ -53,6 +67,7 @@ CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends, const Copy
   }
 
   MessageCode result = source->CopyInto(*target, progress);
+  if (result == code::kOk) result = SourceAsOpened(files, ends.sourcePath, *source, copied);
   if (result == code::kOk) result = target->SetPermissionsOfCopy(copied.permissions);
   if (result == code::kOk) result = target->SetTime(copied.lastWrite);
   if (unnamed) return NameInPlace(files, ends, *target, *source, result);

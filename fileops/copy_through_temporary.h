@@ -26,7 +26,9 @@ struct CopyStep {
 
 // Copies a regular file's contents, permission bits and date to the nanosecond;
 // `copied` receives the source as it was when opened. A failed or stopped copy
-// (code::kCopyStopped from the progress hook) leaves an old target as it was.
+// (code::kCopyStopped from the progress hook), and one whose source changed
+// while it was copied (code::kSourceChangedDuringCopy: another size, last
+// write or file), leaves an old target as it was.
 [[nodiscard]] CopyStep CopyFileThroughTemporary(Files& files, const CopyEnds& ends,
                                                 const CopyProgress& progress,
                                                 FileIdentity& copied);

@@ -32,9 +32,11 @@ DeleteSummary DeleteMany(Files& files, DirList& list, Side side, const std::vect
   DeleteSummary summary;
   for (const Slot slot : order) {
     const std::string name(list[slot].name);
+    const bool directory = attr::IsDirectory(list[slot].attr);
     const Outcome outcome = DeleteEntry(files, list, side, slot);
     if (outcome.done) {
       ++summary.deleted;
+      ++(directory ? summary.directories : summary.files);
       summary.done.push_back(slot);
     } else if (outcome.message == code::kDirectoryNotEmpty) {
       ++summary.kept;

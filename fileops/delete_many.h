@@ -14,6 +14,8 @@ namespace sidewise {
 
 struct DeleteSummary {
   std::size_t deleted = 0;
+  std::size_t files = 0;        // of those, files and links
+  std::size_t directories = 0;  // ... and directories
   std::size_t kept = 0;    // directories that still hold entries
   std::size_t failed = 0;
   MessageCode firstFault = code::kOk;

@@ -32,6 +32,16 @@ MessageCode RefusalOnDisk(Files& files, const std::string& fullName) {
   return code::kOk;
 }
 
+// A name listed as a file that is now a symbolic link would take the editor
+// to whatever the link points to, perhaps outside both trees: refused.
+MessageCode ReplacedByLink(Files& files, const DirEntry& entry, const std::string& fullName) {
+  if (entry.link) return code::kOk;
+  FileIdentity name;
+  const MessageCode looked = files.IdentifyName(fullName, name);
+  if (looked != code::kOk) return looked;
+  return name.symbolicLink ? code::kChangedSinceListed : code::kOk;
+}
+
 }  // namespace
 
 Outcome PrepareEdit(Files& files, DirList& list, Side side, Slot slot, std::string& path) {
@@ -41,7 +51,8 @@ Outcome PrepareEdit(Files& files, DirList& list, Side side, Slot slot, std::stri
     return outcome;
   }
   path = DirectoryOf(list.path) + std::string(list[slot].name);
-  outcome.message = RefusalOnDisk(files, path);
+  outcome.message = ReplacedByLink(files, list[slot], path);
+  if (outcome.message == code::kOk) outcome.message = RefusalOnDisk(files, path);
   if (outcome.message == code::kFileNotFound) {
     RemoveListed(list, slot);
     outcome.removed = EntryRef{side, slot};

@@ -83,6 +83,7 @@ class Run {
 
   void Arrived(const PlannedEntry& entry) {
     if (!entry.onTheWay) ++summary_.done;
+    if (!entry.onTheWay && entry.kind != PlannedKind::kDirectory) ++summary_.files;
     if (summary_.sources[entry.source] == SourceResult::kNotReached) {
       summary_.sources[entry.source] = SourceResult::kDone;
     }
@@ -138,6 +139,7 @@ class Run {
         return;
       }
       made_.push_back(at);
+      if (!entry.onTheWay) ++summary_.directoriesMade;
     } else {
       merged_.push_back(at);
     }
@@ -228,9 +230,12 @@ class Run {
       const PlannedEntry* entry = &plan_.entries[*at];
       if (entry->onTheWay) continue;
       const MessageCode removed = files_.RemoveDirectory(plan_.fromDirectory + entry->name);
-      if (removed == code::kDirectoryNotEmpty) {
+      if (removed == code::kOk || removed == code::kFileNotFound) {
+        ++summary_.directoriesMoved;
+        if (!entry->target.exists) --summary_.directoriesMade;  // made, and now moved
+      } else if (removed == code::kDirectoryNotEmpty) {
         ++summary_.directoriesKept;
-      } else if (removed != code::kOk && removed != code::kFileNotFound) {
+      } else {
         --summary_.done;  // counted when it arrived; a source that stays is not moved
         Fail(*entry, removed);
       }

@@ -42,6 +42,13 @@ enum class SourceResult { kNotReached, kDone, kFailed };
 
 struct TransferSummary {
   std::size_t done = 0;          // entries that arrived (directories made or merged into)
+  // What happened, counted apart for the summary line: files and links that
+  // arrived (for a move, whose source went), directories made on the target
+  // side (for a move, only those whose source stayed), and a move's
+  // directories whose source went.
+  std::size_t files = 0;
+  std::size_t directoriesMade = 0;
+  std::size_t directoriesMoved = 0;
   std::size_t skipped = 0;       // taken targets left alone and special files
   std::size_t skippedNewer = 0;  // of those, targets newer than their source
   std::size_t specials = 0;      // of those, special files

@@ -89,6 +89,12 @@ class EventSource {
   // and mouse event is dropped; `through` true lets Esc still arrive, so that
   // the main loop can end the program. A source that is always shown ignores it.
   virtual void LetEscThroughWhileHidden(bool through) { static_cast<void>(through); }
+
+  // Asked before Esc ends the program: false when the Esc was the first byte
+  // of another key whose sequence a slow line split (its rest came later, and
+  // that key is the next event), true when it stands alone. A terminal waits
+  // for a while after a lone Esc to tell; a source without sequences ignores it.
+  [[nodiscard]] virtual bool EscStandsAlone() { return true; }
 };
 
 }  // namespace sidewise

@@ -48,6 +48,7 @@ inline constexpr MessageCode kInvalidName = 218;          // a new name empty, b
 inline constexpr MessageCode kCopyStopped = 219;          // a copy's progress hook stopped it
 inline constexpr MessageCode kIntoItself = 220;           // a directory would go into itself
 inline constexpr MessageCode kTargetNotDirectory = 221;   // a directory's target name is no directory
+inline constexpr MessageCode kSourceChangedDuringCopy = 222;  // written to while it was copied
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

@@ -47,6 +47,7 @@ constexpr std::array kTexts{
     MessageText{code::kCopyStopped, "COPY STOPPED"},
     MessageText{code::kIntoItself, "CANNOT COPY A DIRECTORY INTO ITSELF"},
     MessageText{code::kTargetNotDirectory, "TARGET IS NOT A DIRECTORY"},
+    MessageText{code::kSourceChangedDuringCopy, "SOURCE CHANGED DURING COPY"},
 };
 
 }  // namespace

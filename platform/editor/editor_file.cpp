@@ -17,6 +17,7 @@
 #include <new>
 
 #include "platform/posix/host_errors.h"
+#include "platform/posix/signal_cleanup.h"
 
 namespace sidewise {
 
@@ -149,6 +150,17 @@ MessageCode ReadWhole(int fd, std::size_t maxBytes, ByteBlock& bytes) {
   return code::kOk;
 }
 
+FileStamp StampOfStatus(const struct stat& info) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return stamp;
+}
+
 // The permission bits a new file gets: read and write for all, less the umask.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -169,6 +181,12 @@ std::size_t MemoryForText() {
   return bytes;
 }
 
+FileStamp StampOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  return StampOfStatus(info);
+}
+
 LoadedFile LoadEditFile(const std::string& path, std::size_t maxBytes) {
   // Non-blocking, so that a FIFO given by name cannot hang the open.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -186,6 +204,9 @@ LoadedFile LoadEditFile(const std::string& path, std::size_t maxBytes) {
       const auto size = static_cast<std::size_t>(info.st_size);
       loaded.bytes = ByteBlock{std::make_unique_for_overwrite<char[]>(size), size};
       loaded.failure = ReadWhole(fd, maxBytes, loaded.bytes);
+      // A file that changed while it was read keeps the stamp from before,
+      // so that saving over it asks first.
+      loaded.stamp = StampOfStatus(info);
     } catch (const std::bad_alloc&) {
       loaded.failure = code::kFileTooLargeToEdit;
     }
@@ -213,10 +234,16 @@ std::string SaveEditFile(const std::string& path, const std::vector<std::string_
   std::string name = directory + "/.sidewise-edit-XXXXXX";
   std::vector<char> nameBuffer(name.begin(), name.end());
   nameBuffer.push_back('\0');
-  // mkstemp creates the file exclusively, readable and writable by the owner only.
-  const int fd = mkstemp(nameBuffer.data());
-  if (fd < 0) return Reason(errno);
-  name = nameBuffer.data();
+  int fd = -1;
+  {
+    // Until it is renamed or removed, a signal that ends the program removes it.
+    const EndingSignalsHeld held;
+    // mkstemp creates the file exclusively, readable and writable by the owner only.
+    fd = mkostemp(nameBuffer.data(), O_CLOEXEC);
+    if (fd < 0) return Reason(errno);
+    name = nameBuffer.data();
+    KeepForRemovalOnSignal(name);
+  }
 
   int error = 0;
   if (!WriteRuns(fd, runs)) error = errno;
@@ -229,10 +256,9 @@ std::string SaveEditFile(const std::string& path, const std::vector<std::string_
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(name.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(name.c_str());
-    return Reason(error);
-  }
+  if (error != 0) unlink(name.c_str());
+  if (KeptForRemovalOnSignal(name)) ForgetRemovalOnSignal();
+  if (error != 0) return Reason(error);
   // The rename itself is made lasting by syncing the directory; a failure
   // here loses nothing that is not already in place.
   const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -2,6 +2,7 @@
 // Reading the file to edit and writing it back safely.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,28 @@
 
 namespace sidewise {
 
+// What a file is on disk (which file, its size and last write), to tell
+// whether another program changed or replaced it since the editor read it.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct LoadedFile {
   MessageCode failure = code::kOk;  // why it could not be loaded; kOk when it was
   ByteBlock bytes;                  // the whole file; empty for a file that does not exist yet
   std::string savePath;             // where a save goes: the file itself, past any symbolic links
+  FileStamp stamp;                  // the file as it was read; none for a new file
 };
+
+// The stamp of the file at the path, symbolic links followed; one that does
+// not exist when nothing is there.
+[[nodiscard]] FileStamp StampOf(const std::string& path);
 
 // How many bytes of text the host can hold now: the memory it has available,
 // within the process's limits.

@@ -47,6 +47,12 @@ inline constexpr std::uint8_t kStatusAttr = 0x70;
 
 inline constexpr const char* kQuitHelp = "         ^K^D quit and save, ^K^Q quit no save ";
 inline constexpr const char* kAbandonQuestion = " Changes made. Abandon all windows? (Y/N) ";
+inline constexpr const char* kChangedQuestion =
+    " FILE CHANGED SINCE IT WAS OPENED: SAVE OVER IT? ";
+inline constexpr const char* kYesAnswer = " YES ";
+inline constexpr const char* kNoAnswer = " NO ";
+inline constexpr const char* kKeptChangedFile =
+    " Not saved: the file keeps the other program's change ";
 inline constexpr const char* kFindPrompt = " Find: ";
 inline constexpr std::size_t kMaxFindUnits = 60;
 inline constexpr const char* kNothingToUndo = " Nothing to undo ";

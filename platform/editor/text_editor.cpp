@@ -47,6 +47,7 @@ void TextEditor::Reset() {
   layout_ = EditorLayoutOf(size.columns, size.rows);
   path_.clear();
   savePath_.clear();
+  loadedStamp_ = {};
   failure_ = code::kOk;
   buffer_ = TextBuffer();
   history_ = EditHistory();
@@ -72,6 +73,7 @@ bool TextEditor::Load(const std::string& path) {
     if (failure_ != code::kOk) return false;
     buffer_ = TextBuffer(std::move(loaded.bytes));
     savePath_ = loaded.savePath;
+    loadedStamp_ = loaded.stamp;
     return true;
   } catch (const std::bad_alloc&) {
     buffer_ = TextBuffer();
@@ -258,6 +260,34 @@ bool TextEditor::AskAbandon() {
   }
 }
 
+// Asked when the file on disk is no longer the one that was read: NO (the
+// other program's file stays) is chosen first.
+bool TextEditor::AskSaveOverChangedFile() {
+  const int yesColumn = static_cast<int>(std::string_view(kChangedQuestion).size()) + 1;
+  const int noColumn = yesColumn + static_cast<int>(std::string_view(kYesAnswer).size()) + 1;
+  bool yes = false;
+  for (;;) {
+    DrawStatusText(std::string(kChangedQuestion) + kYesAnswer + " " + kNoAnswer);
+    const int chosen = yes ? yesColumn : noColumn;
+    const std::string_view answer = yes ? kYesAnswer : kNoAnswer;
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+      display_.Put(chosen + static_cast<int>(i), layout_.statusRow,
+                   Cell{static_cast<char32_t>(answer[i]), kTextAttr});
+    }
+    display_.PlaceCursor(chosen + 1, layout_.statusRow, false);
+    const Key key = ReadKey();
+    if (key.extended && (key.code == scan::kLeft || key.code == scan::kRight)) {
+      yes = !yes;
+      continue;
+    }
+    if (key.extended) continue;
+    if (key.code == 'Y' || key.code == 'y') return true;
+    if (key.code == 'N' || key.code == 'n' || key.code == kEscape) return false;
+    if (key.code == kTab) yes = !yes;
+    if (key.code == kEnter) return yes;
+  }
+}
+
 bool TextEditor::ReadFindText() {
   std::string text;
   std::size_t units = 0;
@@ -290,9 +320,16 @@ bool TextEditor::ReadFindText() {
 }
 
 bool TextEditor::Save() {
+  // Another program may have written or replaced the file since it was read:
+  // its work is not overwritten unasked.
+  if (StampOf(savePath_) != loadedStamp_ && !AskSaveOverChangedFile()) {
+    message_ = kKeptChangedFile;
+    return false;
+  }
   const std::string reason = SaveEditFile(savePath_, buffer_.Runs());
   if (reason.empty()) {
     savedState_ = history_.State();
+    loadedStamp_ = StampOf(savePath_);
     return true;
   }
   message_ = " Not saved, the file is unchanged: " + reason + " ";

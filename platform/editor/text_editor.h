@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/editor.h"
 #include "platform/editor/edit_history.h"
+#include "platform/editor/editor_file.h"
 #include "platform/editor/editor_layout.h"
 #include "platform/editor/text_buffer.h"
 #include "platform/input_event.h"
@@ -48,6 +49,7 @@ class TextEditor : public Editor {
   [[nodiscard]] bool QuickCommand();  // true for a command that moves up or down
   [[nodiscard]] int ReadCommandLetter(const char* prefix);
   [[nodiscard]] bool AskAbandon();
+  [[nodiscard]] bool AskSaveOverChangedFile();
   [[nodiscard]] bool Save();
   [[nodiscard]] bool Modified() const { return history_.State() != savedState_; }
 
@@ -101,6 +103,7 @@ class TextEditor : public Editor {
   EditorLayout layout_;
   std::string path_;
   std::string savePath_;
+  FileStamp loadedStamp_;  // the file as the editor read it, to see another program's change
   MessageCode failure_ = code::kOk;
   TextBuffer buffer_;
   EditHistory history_;

@@ -1,7 +1,7 @@
 #pragma once
 // What a signal that ends the program cleans up first: the temporary file of
-// the copy in progress, so that an interrupted copy leaves nothing beside its
-// target, and the process group of a printer command still at work, which
+// the copy or the editor's save in progress, so that neither leaves anything
+// beside its file, and the process group of a printer command still at work, which
 // would outlive the program otherwise. Both are kept where a signal handler
 // can reach them: a fixed buffer and a number.
 
@@ -14,7 +14,7 @@
 namespace sidewise {
 
 // The signals that end the program (after giving the terminal back).
-inline constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+inline constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Keeps the path for removal on a signal, in place of any kept before; false
 // (nothing kept) when it is longer than the host's longest path.

@@ -31,6 +31,9 @@ namespace {
 constexpr wint_t kEsc = 27;
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr int kLongestSequence = 32;
+// How long the rest of a key's sequence may come after its Esc: a line that
+// is slow or loaded splits a sequence far beyond ESCDELAY.
+constexpr std::chrono::milliseconds kSplitSequenceWait{1000};
 
 // ncursesw writes UTF-8 only in a UTF-8 locale. A process started without one
 // (LANG unset, or naming a locale that is not installed) still talks to a
@@ -396,11 +399,96 @@ bool Terminal::ReadInput(int milliseconds) {
     return true;
   }
   if (isKeyCode && value == KEY_MOUSE) {
+    loneEsc_ = false;
     ReadMouseEvents();
     return true;
   }
-  if (!isKeyCode && value == kEsc && SwallowEscapeSequence()) return true;
+  if (!isKeyCode && value == kEsc) {
+    loneEsc_ = false;
+    if (SwallowEscapeSequence()) return true;
+    TakeKey(false, value);
+    loneEsc_ = true;
+    loneEscAt_ = std::chrono::steady_clock::now();
+    restAfterLoneEsc_ = false;
+    return true;
+  }
+  // "[" or "O" soon after a lone Esc is the rest of a sequence that came
+  // split: the key it makes, never the characters ("C" would copy).
+  const bool restOfSequence = !isKeyCode && (value == L'[' || value == L'O') && loneEsc_ &&
+                              std::chrono::steady_clock::now() - loneEscAt_ < kSplitSequenceWait;
+  loneEsc_ = false;
+  if (restOfSequence) {
+    restAfterLoneEsc_ = TakeRestOfSequence(std::string("\033") + static_cast<char>(value),
+                                           loneEscAt_ + kSplitSequenceWait, true);
+    return true;
+  }
   TakeKey(isKeyCode, value);
+  return true;
+}
+
+bool Terminal::EscStandsAlone() {
+  // Whatever else comes meanwhile ends the wait: it is read, and kept.
+  while (active_ && loneEsc_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        loneEscAt_ + kSplitSequenceWait - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    static_cast<void>(ReadInput(static_cast<int>(left.count())));
+  }
+  loneEsc_ = false;
+  const bool alone = !restAfterLoneEsc_;
+  restAfterLoneEsc_ = false;
+  return alone;
+}
+
+// Reads a control sequence ("\033[" and up to its final byte from "@" to "~")
+// or an SS3 one ("\033O" and one byte), each byte awaited until the deadline,
+// and takes the key the terminal binds to it; a whole sequence that no key has
+// is dropped, so that an unknown key never acts. One cut short (by the
+// deadline, or by a key or a byte that no sequence holds, which is read again
+// after it) was typed: with `typedWhenCut` its characters are taken as keys,
+// else dropped. True when the sequence was whole.
+bool Terminal::TakeRestOfSequence(std::string sequence,
+                                  std::chrono::steady_clock::time_point deadline,
+                                  bool typedWhenCut) {
+  const bool controlSequence = sequence.back() == '[';
+  bool whole = false;
+  for (int i = 0; i < kLongestSequence && !whole; ++i) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    wtimeout(stdscr, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    wint_t value = 0;
+    const int kind = wget_wch(stdscr, &value);
+    if (kind == ERR) break;
+    if (kind == KEY_CODE_YES || value < 0x20 || value > 0x7E) {
+      if (kind == KEY_CODE_YES) {
+        ungetch(static_cast<int>(value));
+      } else {
+        unget_wch(static_cast<wchar_t>(value));
+      }
+      break;
+    }
+    sequence += static_cast<char>(value);
+    whole = !controlSequence || (value >= L'@' && value <= L'~');
+  }
+  if (!whole) {
+    if (typedWhenCut) {
+      for (std::size_t i = 1; i < sequence.size(); ++i) {
+        TakeKey(false, static_cast<unsigned char>(sequence[i]));
+      }
+    }
+    return false;
+  }
+  const int code = key_defined(sequence.c_str());
+  if (code == KEY_MOUSE) {
+    // A mouse report of the old kind: three bytes of its own follow, and
+    // they are no keys either.
+    for (int i = 0; i < 3; ++i) {
+      wint_t value = 0;
+      if (wget_wch(stdscr, &value) == ERR) break;
+    }
+  } else if (code > 0) {
+    TakeKey(true, static_cast<wint_t>(code));
+  }
   return true;
 }
 
@@ -417,10 +505,11 @@ void Terminal::LetEscThroughWhileHidden(bool through) {
   escThroughWhileHidden_ = through;
 }
 
-// Esc with more input already behind it is no Esc key: it is Alt with a key,
-// or an escape sequence that no binding knows. Both are read to their end and
-// ignored, so that an unknown key never ends the program. True when the Esc
-// was swallowed.
+// Esc with more input already behind it is no Esc key: it is Alt with a key
+// (ignored), or an escape sequence that ncurses did not match (read to its
+// end: a known key split after its first bytes is taken, an unknown one
+// ignored), so that no such key ever ends the program. True when the Esc was
+// swallowed.
 bool Terminal::SwallowEscapeSequence() {
   wtimeout(stdscr, 0);
   wint_t value = 0;
@@ -437,14 +526,12 @@ bool Terminal::SwallowEscapeSequence() {
     }
     return true;
   }
-  if (value == L'[') {
-    // A control sequence ends with a byte from '@' to '~'.
-    for (int i = 0; i < kLongestSequence; ++i) {
-      if (wget_wch(stdscr, &value) == ERR) break;
-      if (value >= L'@' && value <= L'~') break;
-    }
-  } else if (value == L'O') {
-    static_cast<void>(wget_wch(stdscr, &value));
+  if (value == L'[' || value == L'O') {
+    // ncurses gave up waiting part way through (its ESCDELAY), or knows no
+    // key of this sequence: the rest is awaited, and a known key taken.
+    static_cast<void>(TakeRestOfSequence(std::string("\033") + static_cast<char>(value),
+                                         std::chrono::steady_clock::now() + kSplitSequenceWait,
+                                         false));
   }
   return true;
 }

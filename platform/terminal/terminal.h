@@ -3,7 +3,9 @@
 // is kept in memory and only the cells that changed are sent, when the program
 // waits for a key or pauses.
 
+#include <chrono>
 #include <deque>
+#include <string>
 
 #include "platform/input_event.h"
 #include "platform/memory_display.h"
@@ -41,6 +43,7 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   [[nodiscard]] int Arrived() override;
 
   void LetEscThroughWhileHidden(bool through) override;
+  [[nodiscard]] bool EscStandsAlone() override;
 
   [[nodiscard]] bool DriverPresent() override;
   [[nodiscard]] int Reset() override;
@@ -67,6 +70,8 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   bool ReadInput(int milliseconds);
   void WaitForInputOrResize(int milliseconds);
   [[nodiscard]] bool SwallowEscapeSequence();
+  bool TakeRestOfSequence(std::string sequence, std::chrono::steady_clock::time_point deadline,
+                          bool typedWhenCut);
   void TakeKey(bool isKeyCode, wint_t value);
   void ReadMouseEvents();
   void OnResize();
@@ -80,6 +85,11 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
   bool mouse_ = false;       // mouse reporting is on
   std::deque<InputEvent> events_;  // events read but not yet delivered
   bool escThroughWhileHidden_ = false;
+  // The last input was an Esc with nothing behind it, taken as the Esc key at
+  // that time; the rest of a split sequence may still follow.
+  bool loneEsc_ = false;
+  std::chrono::steady_clock::time_point loneEscAt_{};
+  bool restAfterLoneEsc_ = false;  // ... and it did: that Esc was no Esc key
   PointerState pointer_;
   Range xRange_{1, 80};  // columns
   Range yRange_{1, 25};  // rows

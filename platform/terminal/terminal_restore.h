@@ -14,7 +14,7 @@ void MarkTerminalGivenBack();
 
 // Installs handlers that clean up what the program would leave behind (see
 // platform/posix/signal_cleanup.h) and give the terminal back on SIGINT,
-// SIGTERM and SIGHUP (ending the program with exit code 128 + the signal) and
+// SIGTERM, SIGHUP and SIGQUIT (ending the program with exit code 128 + the signal) and
 // on a crash (then handing the signal on). Must come before the terminal is
 // taken over.
 void InstallTerminalRestoreHandlers();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,10 @@ TEST(ManyCommands, MarkedFilesAreCopiedWithOneQuestionForTheTakenTargetsAndEachA
     const char* summary;
   };
   const std::vector<Case> cases{
-      {"a", {"older", "newer", "equal"}, "copied 4, skipped 0, failed 0"},
-      {"o", {"older"}, "copied 2, skipped 2 (1 newer target), failed 0"},
-      {"s", {}, "copied 1, skipped 3 (1 newer target), failed 0"},
-      {"\r", {"older"}, "copied 2, skipped 2 (1 newer target), failed 0"},  // REPLACE OLDER first
+      {"a", {"older", "newer", "equal"}, "copied 4 files, skipped 0, failed 0"},
+      {"o", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0"},
+      {"s", {}, "copied 1 file, skipped 3 (1 newer target), failed 0"},
+      {"\r", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0"},  // REPLACE OLDER first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -105,7 +106,7 @@ TEST(ManyCommands, TheMarksOfTheEntriesDoneAreClearedAndAFailedOneStaysMarked) {
   b.BarOn(Side::kLeft, "a");
   b.Mark(Side::kLeft, {"a", "b", "c"});
   b.Keys({'C'});
-  EXPECT_EQ(b.DetailRow(), "copied 2, skipped 0, failed 1: TARGET IS A DIRECTORY (b)");
+  EXPECT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 1: TARGET IS A DIRECTORY (b)");
   std::vector<std::string> marked;
   for (const Slot slot : MarkedSlots(b.state.left)) marked.emplace_back(b.state.left[slot].name);
   EXPECT_EQ(marked, std::vector<std::string>{"b"});
@@ -165,7 +166,7 @@ TEST(ManyCommands, TheSummaryLineStaysThroughAResizeUntilTheNextKey) {
   b.BarOn(Side::kLeft, "a");
   b.Mark(Side::kLeft, {"a", "b"});
   b.Keys({'C'});
-  const std::string summary = "copied 1, skipped 0, failed 1: TARGET IS A DIRECTORY (b)";
+  const std::string summary = "copied 1 file, skipped 0, failed 1: TARGET IS A DIRECTORY (b)";
   ASSERT_EQ(b.DetailRow(), summary);
   b.l.program.display.SetSize({120, 40});
   FollowScreenSize(b.state, b.l.platform, b.selection);
@@ -205,7 +206,7 @@ TEST(ManyCommands, CopyOnADirectoryRowCopiesItWholeIntoAMissingOrAnExistingTarge
   b.Keys({'C'});
   EXPECT_TRUE(b.l.watcher.dialogs.empty());
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/css/a.css")), "body");
-  EXPECT_EQ(b.DetailRow(), "copied 4, skipped 0, failed 0");
+  EXPECT_EQ(b.DetailRow(), "copied 2 files, made 2 directories, skipped 0, failed 0");
   EXPECT_NE(b.l.Row(Side::kRight, "site"), 0);
 
   // Again, merged into: with Safety off every taken target is replaced, as a
@@ -213,13 +214,64 @@ TEST(ManyCommands, CopyOnADirectoryRowCopiesItWholeIntoAMissingOrAnExistingTarge
   b.sides.Put(Side::kLeft, "site/index.html", "<html> again", kNewTime);
   b.Keys({'C'});
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/index.html")), "<html> again");
-  EXPECT_EQ(b.DetailRow(), "copied 4, skipped 0, failed 0");
+  EXPECT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 0");
 
   // Moved whole: nothing is left on the left but what was there.
   b.Keys({'M'});
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "site")));
-  EXPECT_EQ(b.DetailRow(), "moved 4, skipped 0, failed 0");
+  EXPECT_EQ(b.DetailRow(), "moved 2 files and 2 directories, skipped 0, failed 0");
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/css/a.css")), "body");
+}
+
+// The summary counts only what happened: directories made are not files
+// copied, a directory merged into is no directory made, and a move whose
+// files stayed moved nothing.
+TEST(ManyCommands, TheSummaryCountsFilesAndDirectoriesApartAndOnlyWhatWasDone) {
+  struct Case {
+    const char* title;
+    int command;
+    std::function<void(Sides&)> setUp;  // fills the sides; "d1" and "d2" on the left are marked
+    const char* summary;
+  };
+  const std::vector<Case> cases = {
+      {"a move whose read-only files cannot leave their sources", 'M',
+       [](Sides& sides) {
+         for (const char* name : {"d1/f", "d2/g"}) {
+           sides.Put(Side::kLeft, name, "read-only", kOldTime, 0444);
+         }
+       },
+       "moved 0 files, made 2 directories, skipped 0, failed 2, kept 2 directories not empty: "
+       "FILE ACCESS DENIED (d1/f)"},
+      {"a copy into directories that are there, whose files all fail", 'C',
+       [](Sides& sides) {
+         for (const char* name : {"d1/f", "d2/g"}) {
+           sides.Put(Side::kLeft, name, "text");
+           fs::create_directories(sides.Path(Side::kRight, name));  // no file can take its name
+         }
+       },
+       "copied 0 files, skipped 0, failed 2: TARGET IS A DIRECTORY (d1/f)"},
+      {"a copy of files and the directories they need", 'C',
+       [](Sides& sides) {
+         fs::create_directories(sides.Path(Side::kLeft, "d1/inner"));
+         fs::create_directories(sides.Path(Side::kLeft, "d2"));
+         sides.Put(Side::kLeft, "d1/inner/f", "text");
+         sides.Put(Side::kLeft, "d2/g", "text");
+       },
+       "copied 2 files, made 3 directories, skipped 0, failed 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Batch b;
+    fs::create_directories(b.sides.Path(Side::kLeft, "d1"));
+    fs::create_directories(b.sides.Path(Side::kLeft, "d2"));
+    c.setUp(b.sides);
+    b.Load();
+    b.state.safety = false;
+    b.BarOn(Side::kLeft, "d1");
+    b.Mark(Side::kLeft, {"d1", "d2"});
+    b.Keys({c.command});
+    EXPECT_EQ(b.state.detailSaid, c.summary);  // longer than the row of 80 columns
+  }
 }
 
 TEST(ManyCommands, ASideInsideTheOtherRefusesToCopyTheInnerDirectoryOntoItsOwnSide) {
@@ -280,8 +332,8 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
     copied += fs::exists(b.sides.Path(Side::kRight, LongRun::Name(k))) ? 1U : 0U;
   }
   EXPECT_LT(copied, 30u);
-  EXPECT_EQ(b.DetailRow(), "copied " + std::to_string(copied + 1) +
-                               ", skipped 0, failed 0, stopped");
+  EXPECT_EQ(b.DetailRow(), "copied " + std::to_string(copied) + (copied == 1 ? " file" : " files") +
+                               ", made 1 directory, skipped 0, failed 0, stopped");
   for (const auto& item : fs::directory_iterator(b.sides.Path(Side::kRight, "d"))) {
     EXPECT_NE(item.path().filename().string().rfind(".sidewise-", 0), 0u);
   }
@@ -320,7 +372,7 @@ TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmp
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "b.txt")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "hollow")));
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kLeft, "full/keep.txt")), "not marked");
-  EXPECT_EQ(b.DetailRow(), "deleted 3, kept 1 directory not empty, failed 0");
+  EXPECT_EQ(b.DetailRow(), "deleted 2 files and 1 directory, kept 1 directory not empty, failed 0");
   EXPECT_EQ(b.l.Row(Side::kLeft, "a.txt"), 0);
   EXPECT_NE(b.l.Row(Side::kLeft, "full"), 0);
 }
@@ -355,10 +407,16 @@ TEST(ManyCommands, TheWarningSaysWhatADirectoryHoldsAndNamesDirectoriesWhenNoFil
 
 TEST(ManyCommandTexts, TheSummaryLineSaysWhatWasDoneAndTheFirstFailure) {
   TransferSummary s;
-  s.done = 11;
+  s.done = 13;
+  s.files = 11;
+  s.directoriesMade = 2;
   s.skipped = 1;
   s.skippedNewer = 1;
-  EXPECT_EQ(TransferSummaryText(s, false), "copied 11, skipped 1 newer target, failed 0");
+  EXPECT_EQ(TransferSummaryText(s, false),
+            "copied 11 files, made 2 directories, skipped 1 newer target, failed 0");
+  s.files = 1;
+  s.directoriesMade = 1;
+  s.directoriesMoved = 1;
   s.skipped = 3;
   s.specials = 2;
   s.failed = 2;
@@ -366,8 +424,8 @@ TEST(ManyCommandTexts, TheSummaryLineSaysWhatWasDoneAndTheFirstFailure) {
   s.firstFaultName = "a/big.iso";
   s.directoriesKept = 1;
   EXPECT_EQ(TransferSummaryText(s, true),
-            "moved 11, skipped 3 (1 newer target, 2 special files), failed 2, kept 1 directory "
-            "not empty: DISK FULL (a/big.iso)");
+            "moved 1 file and 1 directory, made 1 directory, skipped 3 (1 newer target, 2 special "
+            "files), failed 2, kept 1 directory not empty: DISK FULL (a/big.iso)");
   EXPECT_EQ(SizeInWords(999), "999 BYTES");
   EXPECT_EQ(SizeInWords(3'400'000), "3.4 MB");
 }

@@ -36,9 +36,9 @@ TEST(DirectoryCopy, CopyOnADirectoryRowAsksOnceForTheTakenTargetsAndSaysWhatItDi
     const char* summary;
   };
   const Case cases[] = {
-      {U'o', false, true, "copied 3, skipped 1 newer target, failed 0"},
-      {U'a', true, true, "copied 4, skipped 0, failed 0"},
-      {U's', false, false, "copied 2, skipped 2 (1 newer target), failed 0"},
+      {U'o', false, true, "copied 2 files, skipped 1 newer target, failed 0"},
+      {U'a', true, true, "copied 3 files, skipped 0, failed 0"},
+      {U's', false, false, "copied 1 file, skipped 2 (1 newer target), failed 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary);

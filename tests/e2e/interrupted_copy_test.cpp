@@ -1,6 +1,6 @@
-// A copy that does not finish leaves nothing behind: a signal that ends the
-// program in the middle of a copy, and a copy that fails, remove the copy's
-// temporary file and keep the old target as it was.
+// A copy or an editor's save that does not finish leaves nothing behind: a
+// signal that ends the program in the middle of one, and a copy that fails,
+// remove the temporary file and keep the old file as it was.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_steps.h"
@@ -93,6 +94,74 @@ class ReadGate {
   std::string why_;
 };
 
+// Holds the opens of the files in one directory whose names begin with a
+// prefix (a fanotify permission event on each open there, answered by this
+// process). Needs CAP_SYS_ADMIN.
+class OpenGate {
+ public:
+  OpenGate(const std::string& directory, std::string prefix) : prefix_(std::move(prefix)) {
+    group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+    if (group_ < 0) {
+      why_ = std::string("fanotify_init: ") + std::strerror(errno);
+    } else if (fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                             directory.c_str()) != 0) {
+      why_ = std::string("fanotify_mark: ") + std::strerror(errno);
+    }
+  }
+  ~OpenGate() { Release(); }
+  OpenGate(const OpenGate&) = delete;
+  OpenGate& operator=(const OpenGate&) = delete;
+
+  [[nodiscard]] const std::string& Unavailable() const { return why_; }
+
+  // Lets other opens through until one of a name with the prefix comes, and
+  // holds it; false when none came within the deadline.
+  bool HoldNext(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (held_ < 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd ready{group_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+      alignas(fanotify_event_metadata) char buffer[4096];
+      const ssize_t n = read(group_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+      for (ssize_t size = n; FAN_EVENT_OK(event, size); event = FAN_EVENT_NEXT(event, size)) {
+        const std::string name = std::filesystem::read_symlink(
+            "/proc/self/fd/" + std::to_string(event->fd)).filename().string();
+        if (held_ < 0 && name.rfind(prefix_, 0) == 0) {
+          held_ = event->fd;
+        } else {
+          Answer(event->fd);
+        }
+      }
+    }
+    return true;
+  }
+
+  // Lets the held open and every later one through.
+  void Release() {
+    if (held_ >= 0) Answer(held_);
+    held_ = -1;
+    if (group_ >= 0) close(group_);
+    group_ = -1;
+  }
+
+ private:
+  void Answer(int fd) {
+    const fanotify_response response{fd, FAN_ALLOW};
+    const ssize_t written = write(group_, &response, sizeof response);
+    static_cast<void>(written);
+    close(fd);
+  }
+
+  std::string prefix_;
+  int group_ = -1;
+  int held_ = -1;
+  std::string why_;
+};
+
 // The names in the directory that a copy's temporary file has.
 std::vector<std::string> Temporaries(const std::string& directory) {
   std::vector<std::string> names;
@@ -118,7 +187,7 @@ struct CopyFixture {
 };
 
 TEST(InterruptedCopy, AnEndingSignalRemovesTheTemporaryFileAndKeepsTheOldTarget) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(signal);
     CopyFixture files(64 * 1024 * 1024);
     PtyTerm term({.args = {files.left, files.right}});
@@ -137,6 +206,37 @@ TEST(InterruptedCopy, AnEndingSignalRemovesTheTemporaryFileAndKeepsTheOldTarget)
     EXPECT_TRUE(term.LineModeNormal());
     EXPECT_EQ(Temporaries(files.right), std::vector<std::string>{});
     EXPECT_EQ(FileContents(files.target), kOldTarget);
+  }
+}
+
+// The editor saves through a temporary file beside the file: a signal that
+// comes while it is being made removes it, and the file stays as it was.
+TEST(InterruptedCopy, AnEndingSignalDuringAnEditorSaveRemovesItsTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    testing::TempTree tree;
+    const std::string left = tree.Dir("left");
+    const std::string right = tree.Dir("right");
+    const std::string file = tree.File("left/notes.txt", "old text\n");
+    PtyTerm term({.args = {left, right}});
+    BarOnRowWithSafetyOff(term, kFileRow);
+    term.Char('E');
+    ASSERT_TRUE(term.WaitShown([&] { return term.Text(25).find("^K^D") != std::string::npos; }))
+        << term.Screen();
+    OpenGate gate(left, ".sidewise-edit-");
+    if (!gate.Unavailable().empty()) GTEST_SKIP() << gate.Unavailable();
+    term.Type("new ");
+    term.SendBytes("\x0b\x04");  // ^K^D
+    // The save has made its temporary file and waits in its open.
+    ASSERT_TRUE(gate.HoldNext(kDefaultDeadline));
+    ASSERT_EQ(Temporaries(left).size(), 1u);
+    term.Signal(signal);
+    gate.Release();
+
+    EXPECT_EQ(term.WaitExit(), 128 + signal);
+    EXPECT_TRUE(term.LineModeNormal());
+    EXPECT_EQ(Temporaries(left), std::vector<std::string>{});
+    EXPECT_EQ(FileContents(file), "old text\n");
   }
 }
 

@@ -5,9 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/pty_term.h"
@@ -197,6 +200,70 @@ TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
     EXPECT_EQ(Rows(term), before);
   }
   EXPECT_TRUE(std::filesystem::exists(files.doomed));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// A slow or loaded line can split a key's sequence: its Esc comes alone, the
+// rest well after ncurses stopped waiting (ESCDELAY). That Esc must not end
+// the program, nor the rest act as typed characters ("B" is a command).
+TEST(Keys, AKeyWhoseSequenceCameSplitIsThatKeyAndNoEsc) {
+  struct Split {
+    const char* first;
+    const char* rest;
+  };
+  const Split splits[] = {{"\x1b", "[B"}, {"\x1b[", "B"}, {"\x1bO", "B"}};
+  for (const bool mouse : {false, true}) {
+    for (const Split& split : splits) {
+      SCOPED_TRACE(std::string(mouse ? "mouse, " : "no mouse, ") + (split.first + 1) + " | " +
+                   split.rest);
+      Files files;
+      PtyTerm term(mouse ? PtyOptions{.args = {files.left, files.right}}
+                         : PtyOptions{.args = {"--no-mouse", files.left, files.right}});
+      BarOnTheFile(term);
+      std::vector<std::string> before = Rows(term);
+      term.SendBytes(split.first);
+      // The program has read the first part and waits again, past ESCDELAY.
+      ASSERT_TRUE(term.WaitIdle());
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ASSERT_TRUE(term.WaitIdle());
+      term.SendBytes(split.rest);
+      ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, kFileRow + 1, 39, kBar); }))
+          << term.Screen();
+      // Nothing else changed but the detail line of the entry under the bar.
+      std::vector<std::string> after = Rows(term);
+      before.erase(before.begin() + 21);
+      after.erase(after.begin() + 21);
+      EXPECT_EQ(after, before);
+      // A lone Esc still ends the program, once nothing follows it.
+      term.Key(VTERM_KEY_ESCAPE);
+      EXPECT_EQ(term.WaitExit(), 0);
+    }
+  }
+}
+
+// What a user types after an Esc is no sequence for all its "[": cut short
+// by another key, its characters are typed, and that key acts after them.
+TEST(Keys, AnEscAndABracketTypedInTheEditorStayText) {
+  Files files;
+  std::ofstream(files.doomed, std::ios::trunc) << "keep me\nsecond\n";
+  PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
+  BarOnTheFile(term);
+  term.Char('E');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 25, "^K^D"); })) << term.Screen();
+  term.SendBytes("\x1b");
+  ASSERT_TRUE(term.WaitIdle());
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ASSERT_TRUE(term.WaitIdle());
+  term.SendBytes("[");
+  ASSERT_TRUE(term.WaitIdle());
+  term.Key(VTERM_KEY_DOWN);
+  term.Type("Z");
+  term.SendBytes("\x0b\x04");  // ^K^D
+  ASSERT_TRUE(term.WaitFor([&] {
+    std::ifstream in(files.doomed);
+    return std::string(std::istreambuf_iterator<char>(in), {}) == "[keep me\nsZecond\n";
+  })) << term.Screen();
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }

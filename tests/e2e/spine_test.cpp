@@ -212,7 +212,7 @@ TEST(Spine, EmptyNoColorKeepsTheColours) {
 
 // A signal that ends the program gives the terminal back first.
 TEST(Spine, TerminatingSignalsRestoreTheTerminal) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
     TwoSides sides;
     PtyTerm term({.args = {sides.left, sides.right}});

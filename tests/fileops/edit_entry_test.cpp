@@ -74,6 +74,15 @@ TEST(EditEntry, RefusesWhatCannotBeEditedAndChangesNothing) {
          ASSERT_EQ(sides.state.left[1].attr, attr::kHidden | attr::kSystem);
        },
        kLeftColumn, "FILE ACCESS DENIED"},
+      {"a file replaced by a link since it was listed",
+       [](TwoSides& sides) {
+         sides.tree.File("L/a.txt", "abc");
+         sides.Fill(Side::kLeft, {"a.txt"});
+         const std::string outside = sides.tree.File("outside.txt", "not in either tree");
+         std::filesystem::remove(sides.tree.Path("L/a.txt"));
+         std::filesystem::create_symlink(outside, sides.tree.Path("L/a.txt"));
+       },
+       kLeftColumn, "FILE CHANGED SINCE LISTED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

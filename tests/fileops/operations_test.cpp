@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "dirmodel/marks.h"
 #include "tests/fakes/list_checks.h"
@@ -134,6 +137,72 @@ TEST(CopyEntry, AStopFromTheProgressHookLeavesTheDiskAndTheListsAsTheyWere) {
   EXPECT_FALSE(outcome.replaced || outcome.added || outcome.refreshed);
   EXPECT_EQ(op.sides.Disk(), disk);
   EXPECT_EQ(op.right()[Named(op.right(), "a.txt")].size, 3);
+}
+
+// Another program cuts the source short, appends to it, writes into it or
+// puts another file in its place while it is being copied: the copy fails
+// and says so, the old target stays whole, no temporary file is left, and a
+// move (to another file system, where it copies) keeps its source.
+TEST(CopyEntry, ASourceChangedWhileItIsCopiedFailsAndLeavesTheOldTargetWhole) {
+  if (!std::filesystem::exists("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  constexpr std::size_t kBytes = 16 << 20;  // several steps of the copy
+  struct Change {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Change> changes = {
+      {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 1000); }},
+      {"appended to",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+       }},
+      {"written into",
+       [](const std::string& path) {
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(10);
+         file << "XYZ";
+       }},
+      {"replaced",
+       [](const std::string& path) {
+         WriteFile(path + ".new", Pattern(kBytes), kOldTime);
+         std::filesystem::rename(path + ".new", path);
+       }},
+  };
+  for (const Change& change : changes) {
+    for (const bool move : {false, true}) {
+      SCOPED_TRACE(std::string(change.name) + (move ? ", move" : ", copy"));
+      Sides sides("/tmp", "/dev/shm");
+      TestProgram program;
+      sides.Put(Side::kLeft, "big", Pattern(kBytes), kOldTime);
+      sides.Put(Side::kRight, "big", "old target", kNewTime);
+      sides.Load(program);
+      const std::string source = sides.Path(Side::kLeft, "big");
+      const std::string target = sides.Path(Side::kRight, "big");
+      TransferRequest request;
+      request.slot = Named(program.state.left, "big");
+      request.shownTarget = Named(program.state.right, "big");
+      request.linkAfter = Last(program.state.right);
+      int steps = 0;
+      request.progress = [&](std::int64_t, std::int64_t) {
+        if (++steps == 1) change.make(source);
+        return true;
+      };
+      const Outcome outcome =
+          move ? MoveEntry(program.files, program.state.left, program.state.right, request)
+               : CopyEntry(program.files, program.state.left, program.state.right, request);
+      EXPECT_GE(steps, 1);
+      EXPECT_FALSE(outcome.done);
+      EXPECT_EQ(outcome.message, code::kSourceChangedDuringCopy);
+      EXPECT_EQ(outcome.nextMessage, code::kOk) << "the temporary file went";
+      EXPECT_EQ(ReadFile(target), "old target");
+      EXPECT_EQ(TimeOf(target), kNewTime);
+      EXPECT_TRUE(std::filesystem::exists(source)) << "the source stays";
+      EXPECT_EQ(DiskSnapshot(sides.Dir(Side::kRight)).find(".sidewise-"), std::string::npos);
+      EXPECT_EQ(program.state.right[request.shownTarget].size, 10);
+      ExpectListConsistent(program.state.left);
+      ExpectListConsistent(program.state.right);
+    }
+  }
 }
 
 TEST(CopyEntry, RefusalsSayWhyAndAGoneSourceLeavesItsList) {

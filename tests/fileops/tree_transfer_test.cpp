@@ -296,6 +296,37 @@ TEST(TreeTransfer, AMoveToAnotherFileSystemKeepsASourceThatChangedDuringTheRun) 
                                                         SourceResult::kFailed}));
 }
 
+// A file cut short while a run copies it fails alone; a move keeps it.
+TEST(TreeTransfer, AFileThatChangesWhileItIsCopiedFailsAndAMoveKeepsIt) {
+  if (!fs::exists("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    Trees t("/dev/shm");
+    WriteFile(t.from + "b.bin", Pattern(12 << 20), kOldTime);
+    WriteFile(t.from + "c.txt", "third", kOldTime);
+    bool cut = false;
+    const TransferSummary summary =
+        t.Run({"b.bin", "c.txt"}, move, ReplaceChoice::kAll, [&](const TransferProgress& p) {
+          if (p.name == "b.bin" && p.bytesDone > 0 && !cut) {
+            fs::resize_file(t.from + "b.bin", 1000);
+            cut = true;
+          }
+          return true;
+        });
+    EXPECT_TRUE(cut);
+    EXPECT_FALSE(fs::exists(t.to + "b.bin"));
+    EXPECT_EQ(fs::file_size(t.from + "b.bin"), 1000u);
+    EXPECT_EQ(ReadFile(t.to + "c.txt"), "third");
+    EXPECT_EQ(fs::exists(t.from + "c.txt"), !move);
+    EXPECT_TRUE(NoTemporaryLeft(t.to));
+    EXPECT_EQ(summary.failed, 1u);
+    EXPECT_EQ(summary.firstFault, code::kSourceChangedDuringCopy);
+    EXPECT_EQ(summary.firstFaultName, "b.bin");
+    EXPECT_EQ(summary.sources,
+              (std::vector<SourceResult>{SourceResult::kFailed, SourceResult::kDone}));
+  }
+}
+
 TEST(TreeTransfer, AnUnprivilegedUserCopiesOntoNewAndTakenNamesAlike) {
   if (geteuid() != 0) GTEST_SKIP() << "runs as root to become another user";
   Trees t;

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,67 @@ TEST(TextEditorFile, ReadOnlyFileIsNotOverwritten) {
   session.keyboard.Keys("^K^QY");
   EXPECT_EQ(session.Run(path, ""), EditOutcome::kAbandoned);
   EXPECT_EQ(ReadFileBytes(path), "text");
+}
+
+// Another program writes, replaces, touches or creates the file while it is
+// open: the save asks first, NO chosen, and NO keeps the other program's file
+// with the edit still open; YES saves over it.
+TEST(TextEditorFile, AFileChangedOnDiskSinceItWasReadIsSavedOverOnlyWhenTheUserSaysYes) {
+  struct Change {
+    const char* name;
+    bool existed;  // the file was there when the editor read it
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Change> changes = {
+      {"appended", true,
+       [](const std::string& path) { std::ofstream(path, std::ios::app) << "added\n"; }},
+      {"replaced", true,
+       [](const std::string& path) {
+         WriteFileBytes(path + ".new", "other\n");
+         std::filesystem::rename(path + ".new", path);
+       }},
+      {"touched", true,
+       [](const std::string& path) {
+         const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 5}};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+      {"created", false, [](const std::string& path) { WriteFileBytes(path, "other\n"); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    const TempTree tree;
+    const std::string path = c.existed ? tree.File("file.txt", "text\n") : tree.Path("file.txt");
+    std::string theirs;
+    EditorSession session;
+    session.keyboard.Then([&] {
+      c.make(path);
+      theirs = ReadFileBytes(path);
+    });
+    session.keyboard.Keys("x^K^D");
+    session.keyboard.Then([&] {
+      const std::string status = session.display.RowText(25);
+      EXPECT_EQ(status.rfind(" FILE CHANGED SINCE IT WAS OPENED: SAVE OVER IT?  YES   NO ", 0), 0u)
+          << status;
+      // NO is chosen: it shows in the text's colours, YES in the status line's.
+      EXPECT_EQ(session.display.Get(57, 25).attr, 0x07);
+      EXPECT_EQ(session.display.Get(51, 25).attr, 0x70);
+      EXPECT_EQ(ReadFileBytes(path), theirs);
+    });
+    session.keyboard.Keys("<Enter>");
+    session.keyboard.Then([&] {
+      EXPECT_EQ(session.display.RowText(25).rfind(
+                    " Not saved: the file keeps the other program's change ", 0),
+                0u)
+          << session.display.RowText(25);
+      EXPECT_EQ(ReadFileBytes(path), theirs);
+      EXPECT_EQ(Names(tree.Path()), std::vector<std::string>{"file.txt"});
+    });
+    // Asked again at the next save; YES saves the edit over it.
+    session.keyboard.Keys("^K^Dy");
+    EXPECT_EQ(session.Run(path, ""), EditOutcome::kSaved);
+    EXPECT_EQ(ReadFileBytes(path), c.existed ? "xtext\n" : "x");
+    EXPECT_EQ(Names(tree.Path()), std::vector<std::string>{"file.txt"});
+  }
 }
 
 // Runs in a child process with its own mount table: edits a file on a full
