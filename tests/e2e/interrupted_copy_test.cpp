@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,31 +29,41 @@ namespace {
 constexpr int kFileRow = 8;  // ".", "..", then the one file
 constexpr const char* kOldTarget = "the old target";
 
-// Holds the reads of one file as a slow disk holds a reader: the kernel asks
-// this process before each read of the file (a fanotify permission event) and
-// the reader waits for the answer. Needs CAP_SYS_ADMIN.
-class ReadGate {
+// Holds file accesses as a slow disk holds a reader: the kernel asks this
+// process before each access that the mark names (a fanotify permission
+// event) and the reader waits for the answer. Needs CAP_SYS_ADMIN.
+class PermissionGate {
  public:
-  explicit ReadGate(const std::string& path) {
+  PermissionGate(std::uint64_t mask, const std::string& path) {
     group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
     if (group_ < 0) {
       why_ = std::string("fanotify_init: ") + std::strerror(errno);
-    } else if (fanotify_mark(group_, FAN_MARK_ADD, FAN_ACCESS_PERM, AT_FDCWD, path.c_str()) != 0) {
+    } else if (fanotify_mark(group_, FAN_MARK_ADD, mask, AT_FDCWD, path.c_str()) != 0) {
       why_ = std::string("fanotify_mark: ") + std::strerror(errno);
     }
   }
-  ~ReadGate() { Release(); }
-  ReadGate(const ReadGate&) = delete;
-  ReadGate& operator=(const ReadGate&) = delete;
+  ~PermissionGate() { Release(); }
+  PermissionGate(const PermissionGate&) = delete;
+  PermissionGate& operator=(const PermissionGate&) = delete;
 
   // Empty when the gate works, else why it cannot.
   [[nodiscard]] const std::string& Unavailable() const { return why_; }
 
-  // Lets `count` reads through and holds the next one; false when no read
-  // came within the deadline.
-  bool PassThenHold(int count, std::chrono::milliseconds deadline) {
+  // Lets the held accesses and every later one through.
+  void Release() {
+    for (const int fd : held_) Answer(fd);
+    held_.clear();
+    if (group_ >= 0) close(group_);
+    group_ = -1;
+  }
+
+ protected:
+  // Hands each access to `hold` (true: held, else let through) until one is
+  // held; false when none was within the deadline.
+  template <typename Hold>
+  bool HoldFirst(std::chrono::milliseconds deadline, Hold hold) {
     const auto end = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
+    while (held_.empty()) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
       pollfd ready{group_, POLLIN, 0};
@@ -62,23 +73,14 @@ class ReadGate {
       if (n <= 0) return false;
       auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
       for (ssize_t size = n; FAN_EVENT_OK(event, size); event = FAN_EVENT_NEXT(event, size)) {
-        if (count == 0) {
+        if (hold(event->fd)) {
           held_.push_back(event->fd);
-          continue;
+        } else {
+          Answer(event->fd);
         }
-        --count;
-        Answer(event->fd);
       }
-      if (!held_.empty()) return true;
     }
-  }
-
-  // Lets the held read and every later one through.
-  void Release() {
-    for (const int fd : held_) Answer(fd);
-    held_.clear();
-    if (group_ >= 0) close(group_);
-    group_ = -1;
+    return true;
   }
 
  private:
@@ -94,72 +96,41 @@ class ReadGate {
   std::string why_;
 };
 
-// Holds the opens of the files in one directory whose names begin with a
-// prefix (a fanotify permission event on each open there, answered by this
-// process). Needs CAP_SYS_ADMIN.
-class OpenGate {
+// Holds the reads of one file.
+class ReadGate : public PermissionGate {
  public:
-  OpenGate(const std::string& directory, std::string prefix) : prefix_(std::move(prefix)) {
-    group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
-    if (group_ < 0) {
-      why_ = std::string("fanotify_init: ") + std::strerror(errno);
-    } else if (fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
-                             directory.c_str()) != 0) {
-      why_ = std::string("fanotify_mark: ") + std::strerror(errno);
-    }
-  }
-  ~OpenGate() { Release(); }
-  OpenGate(const OpenGate&) = delete;
-  OpenGate& operator=(const OpenGate&) = delete;
+  explicit ReadGate(const std::string& path) : PermissionGate(FAN_ACCESS_PERM, path) {}
 
-  [[nodiscard]] const std::string& Unavailable() const { return why_; }
+  // Lets `count` reads through and holds the next ones that came with it;
+  // false when no read came within the deadline.
+  bool PassThenHold(int count, std::chrono::milliseconds deadline) {
+    return HoldFirst(deadline, [&count](int) { return count-- <= 0; });
+  }
+};
+
+// Holds the opens of the files in one directory whose names begin with a
+// prefix.
+class OpenGate : public PermissionGate {
+ public:
+  OpenGate(const std::string& directory, std::string prefix)
+      : PermissionGate(FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, directory),
+        prefix_(std::move(prefix)) {}
 
   // Lets other opens through until one of a name with the prefix comes, and
   // holds it; false when none came within the deadline.
   bool HoldNext(std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (held_ < 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      pollfd ready{group_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-      alignas(fanotify_event_metadata) char buffer[4096];
-      const ssize_t n = read(group_, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
-      for (ssize_t size = n; FAN_EVENT_OK(event, size); event = FAN_EVENT_NEXT(event, size)) {
-        const std::string name = std::filesystem::read_symlink(
-            "/proc/self/fd/" + std::to_string(event->fd)).filename().string();
-        if (held_ < 0 && name.rfind(prefix_, 0) == 0) {
-          held_ = event->fd;
-        } else {
-          Answer(event->fd);
-        }
-      }
-    }
-    return true;
-  }
-
-  // Lets the held open and every later one through.
-  void Release() {
-    if (held_ >= 0) Answer(held_);
-    held_ = -1;
-    if (group_ >= 0) close(group_);
-    group_ = -1;
+    bool holding = false;
+    return HoldFirst(deadline, [&](int fd) {
+      const std::string name =
+          std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+      if (holding || name.rfind(prefix_, 0) != 0) return false;
+      holding = true;
+      return true;
+    });
   }
 
  private:
-  void Answer(int fd) {
-    const fanotify_response response{fd, FAN_ALLOW};
-    const ssize_t written = write(group_, &response, sizeof response);
-    static_cast<void>(written);
-    close(fd);
-  }
-
   std::string prefix_;
-  int group_ = -1;
-  int held_ = -1;
-  std::string why_;
 };
 
 // The names in the directory that a copy's temporary file has.
