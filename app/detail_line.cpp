@@ -8,11 +8,11 @@
 
 #include "app/kind_text.h"
 #include "app/marks.h"
-#include "ui/message_texts.h"
 #include "platform/local_time.h"
 #include "platform/utf8.h"
 #include "screen/row_look.h"
 #include "screen/view.h"
+#include "ui/message_texts.h"
 
 namespace sidewise {
 
@@ -67,7 +67,8 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   if (row.left == kNoEntry) return "right only";
   const DirEntry& left = state.left[row.left];
   const DirEntry& right = state.right[row.right];
-  const ContentsResult* known = state.comparisons.Find(state.left, state.right, row.left, row.right);
+  const ContentsResult* known =
+      state.comparisons.Find(state.left, state.right, row.left, row.right);
   if (known != nullptr && known->verdict == ContentsVerdict::kUnreadable) {
     return std::string(known->unreadable == Side::kLeft ? "left" : "right") +
            " file unreadable: " + FailureText(known->failure);
@@ -81,8 +82,7 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
     return dates.empty() ? text : dates + ", " + text;
   };
   switch (StateOf(state, row)) {
-    case RowState::kFileAndDirectory:
-      return withDates(UnlikeKindsText(left, right));
+    case RowState::kFileAndDirectory: return withDates(UnlikeKindsText(left, right));
     case RowState::kSameContents: return withDates(SameContentsText(left, right));
     case RowState::kContentsDiffer:
       return "same date, " + ContentsDifferText(left, right, known->differAt);
@@ -97,8 +97,7 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
     return dates + ", " + ContentsDifferText(left, right, known->differAt);
   }
   if (left.size != right.size && !attr::IsDirectory(left.attr)) {
-    return dates + ", " + WithThousands(left.size) + " and " + WithThousands(right.size) +
-           " bytes";
+    return dates + ", " + WithThousands(left.size) + " and " + WithThousands(right.size) + " bytes";
   }
   return dates;
 }
@@ -186,8 +185,8 @@ std::vector<DetailField> DetailFields(const ProgramState& state, const PairedRow
     fields.push_back({"  " + WithThousands(entry.size) + " bytes", kSizeGivesWay});
   }
   fields.push_back({"  " + StampText(entry), kDateGivesWay});
-  fields.push_back({"  " + KindText(state.List(side), entry) +
-                                UnreadNote(state.List(side), entry), kKindGivesWay});
+  fields.push_back({"  " + KindText(state.List(side), entry) + UnreadNote(state.List(side), entry),
+                    kKindGivesWay});
   fields.push_back({"  - " + ComparisonText(state, row), kResultGivesWay});
   return fields;
 }
@@ -202,8 +201,7 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
                    state.treeView);
 }
 
-std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side,
-                            int cells) {
+std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side, int cells) {
   const Slot slot = row.Of(side);
   if (slot == kNoEntry) return {};
   const std::string whole = DetailText(state, row, side, std::numeric_limits<int>::max());
