@@ -24,7 +24,6 @@ struct Measure {
   std::vector<double> ours{};
   std::vector<double> references{};
   std::string note{};  // "skipped: ..." or "failed: ..."; empty when measured
-  std::string unit = "s";
 };
 
 // The runs of one side of a round: a figure for each measure of the group.
@@ -75,9 +74,9 @@ inline void PrintTable(const std::deque<Measure>& measures) {
     for (std::size_t i = 0; i < measure.ours.size(); ++i) {
       ratios.push_back(measure.ours[i] / measure.references[i]);
     }
-    std::printf("%-46s %6zu %9.4f %s %9.4f %s %6.2f %6.2f %6.2f  %s\n", measure.name.c_str(),
-                ratios.size(), MiddleOf(measure.ours), measure.unit.c_str(),
-                MiddleOf(measure.references), measure.unit.c_str(), MiddleOf(ratios),
+    std::printf("%-46s %6zu %9.4f s %9.4f s %6.2f %6.2f %6.2f  %s\n", measure.name.c_str(),
+                ratios.size(), MiddleOf(measure.ours), MiddleOf(measure.references),
+                MiddleOf(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), measure.reference.c_str());
   }

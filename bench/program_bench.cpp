@@ -62,7 +62,7 @@ struct Settings {
   int smallPairs = 1500;
   int smallDirectories = 150;
   int largePairs = 100;
-  int startUpEntries = 20000;
+  int startUpEntries = 50000;
   int viewEntries = 50000;
 };
 
@@ -395,7 +395,9 @@ void Views(const Settings& settings, const std::vector<Measure*>& measures,
 void Flat(const Settings& settings, std::deque<Measure>& table) {
   const bool startUp = Wanted(settings, "start-up");
   const bool views = Wanted(settings, "view");
-  for (const int entries : {settings.startUpEntries, settings.viewEntries}) {
+  std::vector<int> sizes{settings.startUpEntries};
+  if (settings.viewEntries != settings.startUpEntries) sizes.push_back(settings.viewEntries);
+  for (const int entries : sizes) {
     const bool withViews = views && entries == settings.viewEntries;
     if (!startUp && !withViews) continue;
     const std::string size = "2 x " + Thousands(entries);
