@@ -55,7 +55,7 @@ class TreeRoot {
 // (with a margin of 256 MiB and 1,000 files); empty when it can.
 inline std::string NoRoom(const std::string& directory, std::uint64_t bytes, std::uint64_t files) {
   struct statvfs info{};
-  if (statvfs(directory.c_str(), &info) != 0) return "cannot read the free room of " + directory;
+  if (statvfs(directory.c_str(), &info) != 0) return "skipped: cannot read the free room of " + directory;
   const std::uint64_t free = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
   const std::uint64_t freeFiles = info.f_favail;
   char text[200] = {};
