@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "bench/bench_sides.h"
+#include "bench/run_figures.h"
 #include "tests/e2e/pty_term.h"
 
 namespace {
@@ -30,20 +31,7 @@ constexpr int kKeys = 4000;
 using Sides = sidewise::bench::BenchSides;
 
 // The user and system CPU of a process so far, in milliseconds.
-double CpuMs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The command name in parentheses may hold blanks: count the fields after it.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0;
-  unsigned long long stime = 0;
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number == 14) utime = std::stoull(field);
-    if (number == 15) stime = std::stoull(field);
-  }
-  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+double CpuMs(pid_t pid) { return 1000.0 * sidewise::bench::ProcessCpuSeconds(pid); }
 
 PtyOptions Options(const std::string& binary, const Sides& sides, bool mouse) {
   PtyOptions options{.args = {sides.Left(), sides.Right()}, .binary = binary};

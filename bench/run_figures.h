@@ -1,13 +1,17 @@
 #pragma once
 // The figures of a bench run that several benches take: seconds since a
-// start, the median of runs, the peak memory of this process, and the timing
-// of a shell command and of the bench's own program run once more.
+// start, the median of runs, the peak memory of this process, the CPU of
+// another process, the timing of a shell command (and the one that a start-up
+// is measured against) and of the bench's own program run once more.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,30 @@ inline long PeakKib() {
     }
   }
   return -1;
+}
+
+// The user and system CPU of a process so far, in seconds, from /proc/PID/stat.
+inline double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold blanks: count the fields after it.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  unsigned long long utime = 0;
+  unsigned long long stime = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) utime = std::stoull(field);
+    if (number == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The reference of a start-up on two directories: GNU find printing each
+// entry's name, size and time, piped into sort, for one directory after the
+// other.
+inline std::string FindSortCommand(const std::string& left, const std::string& right) {
+  return "find '" + left + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null && find '" +
+         right + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null";
 }
 
 // Runs a shell command; its seconds.

@@ -99,9 +99,7 @@ Run Ours(const std::string& self, const std::string& left, const std::string& ri
 }
 
 double Reference(const std::string& left, const std::string& right) {
-  return ShellSeconds("find '" + left +
-                      "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null && find '" +
-                      right + "' -maxdepth 1 -printf '%f %s %T@\\n' | LC_ALL=C sort >/dev/null");
+  return ShellSeconds(sidewise::bench::FindSortCommand(left, right));
 }
 
 // Measures one size; false when a goal was missed.
