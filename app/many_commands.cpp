@@ -114,12 +114,11 @@ bool WayMissing(const ProgramState& state, Platform& platform, const Selection& 
   const DirList& to = state.List(OtherSide(side));
   if (to.noDirectory) return true;
   const std::string name(state.List(side)[SlotAtRowOf(state, side, selection.row)].name);
-  const std::string::size_type slash = name.rfind('/');
-  if (slash == std::string::npos) return false;
+  const std::string_view holder = ParentOf(name);  // "a/b/" of "a/b/c"
+  if (holder.empty()) return false;
   FileIdentity parent;
-  return platform.files.Identify(DirectoryPart(to.path) + name.substr(0, slash), parent) ==
-             code::kOk &&
-         !parent.exists;
+  const std::string path = DirectoryPart(to.path) + std::string(holder.substr(0, holder.size() - 1));
+  return platform.files.Identify(path, parent) == code::kOk && !parent.exists;
 }
 
 std::string SizeInWords(std::int64_t bytes) {
