@@ -46,32 +46,19 @@ class EscWatch {
 
 }  // namespace
 
-std::string BytesText(std::int64_t bytes) {
-  constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-  double value = static_cast<double>(bytes);
-  std::size_t unit = 0;
-  while (value >= 1024 && unit + 1 < std::size(kUnits)) {
-    value /= 1024;
-    ++unit;
-  }
-  if (unit == 0) return std::to_string(bytes) + " B";
-  const auto tenths = static_cast<std::int64_t>(value * 10 + 0.5);
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
-}
-
 std::string ProgressText(const PairsProgress& progress, std::int64_t tenths,
                          std::size_t columns) {
   const std::string pairs = "Comparing: " + WithThousands(progress.pairsDone) + " of " +
                             WithThousands(progress.pairsTotal) + " pairs";
   const std::string bytes =
-      ", " + BytesText(progress.bytesDone) + " of " + BytesText(progress.bytesTotal);
+      ", " + SizeText(progress.bytesDone) + " of " + SizeText(progress.bytesTotal);
   std::string rate;
   std::string left;
   if (tenths > 0 && progress.bytesDone > 0) {
     const double perSecond = static_cast<double>(progress.bytesDone) * 10 / static_cast<double>(tenths);
     const auto seconds = static_cast<std::int64_t>(
         static_cast<double>(progress.bytesTotal - progress.bytesDone) / perSecond + 0.5);
-    rate = ", " + BytesText(static_cast<std::int64_t>(perSecond)) + "/s";
+    rate = ", " + SizeText(static_cast<std::int64_t>(perSecond)) + "/s";
     left = ", " + SpanText(static_cast<std::uint64_t>(seconds)) + " left";
   }
   const std::string stop = "  (Esc stops)";

@@ -29,8 +29,4 @@ namespace sidewise {
 [[nodiscard]] std::string ProgressText(const PairsProgress& progress, std::int64_t tenths,
                                        std::size_t columns);
 
-// A count of bytes in the largest unit that keeps it at 1 or more: "512 B",
-// "1.5 MiB", "3.2 GiB".
-[[nodiscard]] std::string BytesText(std::int64_t bytes);
-
 }  // namespace sidewise

@@ -35,14 +35,15 @@ std::string Duration(std::int64_t seconds) {
 }
 
 // The rate and the time left of `done` bytes of `total` in that many
-// milliseconds: "  12.3 MB/S  0:42 LEFT", or nothing before the first bytes.
+// milliseconds: "  12.3 MiB/s  0:42 LEFT", or nothing before the first bytes.
 std::string RateAndTimeLeft(std::int64_t done, std::int64_t total, std::int64_t milliseconds) {
   if (milliseconds <= 0 || done <= 0) return {};
   const double bytesPerSecond =
       static_cast<double>(done) * 1000.0 / static_cast<double>(milliseconds);
   const auto left = static_cast<std::int64_t>(
       static_cast<double>(std::max<std::int64_t>(total - done, 0)) / bytesPerSecond + 0.5);
-  return Printed("  %.1f MB/S", bytesPerSecond / 1e6) + "  " + Duration(left) + " LEFT";
+  return "  " + SizeText(static_cast<std::int64_t>(bytesPerSecond)) + "/s  " + Duration(left) +
+         " LEFT";
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ std::string ProgressText(const std::string& name, std::int64_t reached, std::int
                          std::int64_t milliseconds) {
   const std::int64_t percent = total > 0 ? std::min<std::int64_t>(reached * 100 / total, 100) : 0;
   std::string text = "COPYING " + name + Printed("  %3lld%%  ", static_cast<long long>(percent)) +
-                     std::to_string(reached) + " OF " + std::to_string(total) + " BYTES";
+                     SizeText(reached) + " OF " + SizeText(total);
   return text + RateAndTimeLeft(reached, total, milliseconds);
 }
 
@@ -64,9 +65,8 @@ std::string ManyProgressText(const std::string& verb, std::size_t entriesDone,
                          : 0;
   std::string text = verb + " " + std::to_string(entriesDone) + " OF " +
                      std::to_string(entriesTotal) +
-                     Printed("  %3lld%%  %.1f OF %.1f MB", static_cast<long long>(percent),
-                             static_cast<double>(bytesDone) / 1e6,
-                             static_cast<double>(bytesTotal) / 1e6);
+                     Printed("  %3lld%%  ", static_cast<long long>(percent)) +
+                     SizeText(bytesDone) + " OF " + SizeText(bytesTotal);
   return text + RateAndTimeLeft(bytesDone, bytesTotal, milliseconds);
 }
 

@@ -16,7 +16,7 @@ namespace sidewise {
                                        std::int64_t total, std::int64_t milliseconds);
 
 // What the line of a copy or move of many entries says: "COPYING 12 OF 40
-// 31%  3.4 OF 11.0 MB  5.1 MB/S  0:02 LEFT", then the name where it fits.
+// 31%  3.4 MiB OF 11.0 MiB  5.1 MiB/s  0:02 LEFT".
 [[nodiscard]] std::string ManyProgressText(const std::string& verb, std::size_t entriesDone,
                                            std::size_t entriesTotal, std::int64_t bytesDone,
                                            std::int64_t bytesTotal, std::int64_t milliseconds);

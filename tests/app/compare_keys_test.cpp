@@ -167,8 +167,6 @@ TEST(CompareKeys, TheProgressLineTellsPairsBytesRateAndTimeLeft) {
   const PairsProgress many{2148, 304000, 25 * 1024 * 1024, 111 * 1024 * 1024, 0, 0};
   EXPECT_EQ(ProgressText(many, 10, 80),
             "Comparing: 2,148 of 304,000 pairs, 3 seconds left  (Esc stops)");
-  EXPECT_EQ(BytesText(1536), "1.5 KiB");
-  EXPECT_EQ(BytesText(4294967296), "4.0 GiB");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(CopyProgress, ALongCopyShowsItsLineAboveTheStatusNumbersUntilItEnds) {
   ASSERT_FALSE(copy.watcher.lines.empty());
   const std::string& line = copy.watcher.lines.front();
   EXPECT_EQ(line.rfind("COPYING a.bin ", 0), 0u) << line;
-  for (const char* part : {"% ", " OF 16777216 BYTES", " MB/S", " LEFT"}) {
+  for (const char* part : {"% ", " OF 16.0 MiB", " MiB/s", " LEFT"}) {
     EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
   }
   EXPECT_EQ(Trimmed(copy.l.program.Text(1, kProgressRow, kScreenColumns)), "");
@@ -80,11 +80,11 @@ TEST(ProgressText, TellsNamePercentBytesRateAndTimeLeft) {
   };
   const Case cases[] = {
       {100'000'000, 400'000'000, 2000,
-       "COPYING f   25%  100000000 OF 400000000 BYTES  50.0 MB/S  0:06 LEFT"},
+       "COPYING f   25%  95.4 MiB OF 381.5 MiB  47.7 MiB/s  0:06 LEFT"},
       {1'000'000, 4'001'000'000, 1000,
-       "COPYING f    0%  1000000 OF 4001000000 BYTES  1.0 MB/S  1:06:40 LEFT"},
-      {0, 10, 0, "COPYING f    0%  0 OF 10 BYTES"},
-      {10, 0, 500, "COPYING f    0%  10 OF 0 BYTES  0.0 MB/S  0:00 LEFT"},
+       "COPYING f    0%  976.6 KiB OF 3.7 GiB  976.6 KiB/s  1:06:40 LEFT"},
+      {0, 10, 0, "COPYING f    0%  0 B OF 10 B"},
+      {10, 0, 500, "COPYING f    0%  10 B OF 0 B  20 B/s  0:00 LEFT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
