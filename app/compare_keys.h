@@ -24,9 +24,9 @@ namespace sidewise {
 // found so far stay. Redraws the list and returns the summary for the detail line.
 [[nodiscard]] std::string CompareEveryPair(ProgramState& state, Platform& platform);
 
-// The progress line of comparing every pair, after `tenths` tenths of a second,
-// in `columns` cells where it can: the rate, then the bytes give way.
-[[nodiscard]] std::string ProgressText(const PairsProgress& progress, std::int64_t tenths,
-                                       std::size_t columns);
+// The progress line of comparing every pair, after that many milliseconds, in
+// `columns` cells where it can: the rate, then the bytes give way.
+[[nodiscard]] std::string PairsProgressText(const PairsProgress& progress,
+                                            std::int64_t milliseconds, std::size_t columns);
 
 }  // namespace sidewise
