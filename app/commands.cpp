@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/copy_progress.h"
+#include "dirmodel/paths.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 #include "fileops/transfer_entry.h"
@@ -172,7 +173,7 @@ bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int& row
   DirList& list = state.List(side);
   const std::string_view name = list[slot].name;
   const std::optional<std::string> typed =
-      AskNewName(state, platform, name.substr(name.rfind('/') + 1));
+      AskNewName(state, platform, LastPart(name));
   if (!typed) return false;
   const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
   ShowOutcome(state, platform, outcome, row);

@@ -24,13 +24,9 @@ namespace sidewise {
 // found so far stay. Redraws the list and returns the summary for the detail line.
 [[nodiscard]] std::string CompareEveryPair(ProgramState& state, Platform& platform);
 
-// The progress line of comparing every pair, after `tenths` tenths of a second,
-// in `columns` cells where it can: the rate, then the bytes give way.
-[[nodiscard]] std::string ProgressText(const PairsProgress& progress, std::int64_t tenths,
-                                       std::size_t columns);
-
-// A count of bytes in the largest unit that keeps it at 1 or more: "512 B",
-// "1.5 MiB", "3.2 GiB".
-[[nodiscard]] std::string BytesText(std::int64_t bytes);
+// The progress line of comparing every pair, after that many milliseconds, in
+// `columns` cells where it can: the rate, then the bytes give way.
+[[nodiscard]] std::string PairsProgressText(const PairsProgress& progress,
+                                            std::int64_t milliseconds, std::size_t columns);
 
 }  // namespace sidewise

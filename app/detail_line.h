@@ -11,8 +11,9 @@
 
 namespace sidewise {
 
-// How far apart two dates are in words, in their two largest units:
-// "3 days 2 hours", "1 minute 5 seconds", "2 seconds".
+// A span of time in words, in its two largest units, the one duration text
+// (how far apart two dates are, the time left of a run): "3 days 2 hours",
+// "1 minute 5 seconds", "2 seconds".
 [[nodiscard]] std::string SpanText(std::uint64_t seconds);
 
 // A count and its unit, plural but for one: "1 pair", "3 pairs".

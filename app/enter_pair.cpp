@@ -28,12 +28,6 @@ struct Placement {
 // from one directory to the next.
 std::string NamePart(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
 
-// The last component of a directory part ("/a/b/" gives "b"; "/" gives "").
-std::string LastComponent(const std::string& directory) {
-  const std::string trimmed = directory.substr(0, directory.size() - 1);
-  return trimmed.substr(trimmed.rfind('/') + 1);
-}
-
 // Reads one side's result into `list`: true when the side can be shown (an
 // empty match, or no directory at all, which the counts say); else the
 // error is shown.
@@ -158,7 +152,7 @@ std::string LeavePair(ProgramState& state, Platform& platform, Selection& select
     return DirectoryPart(directory.substr(0, directory.size() - 1)) + NamePart(path);
   };
   const Side side = selection.barOn ? state.layout.SideAt(selection.column) : Side::kLeft;
-  const std::string cameFrom = LastComponent(DirectoryPart(state.List(side).path));
+  const std::string cameFrom(LastPart(DirectoryPart(state.List(side).path)));
   std::string said;
   ShowPair(state, platform, selection, parent(state.left.path), parent(state.right.path),
            Placement{cameFrom, 0, true}, said);

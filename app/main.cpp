@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/start_up.h"
-#include "platform/editor/text_editor.h"
+#include "editor/text_editor.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/printer/printer_target.h"

@@ -1,6 +1,5 @@
 #include "app/many_commands.h"
 
-#include <cstdio>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -54,7 +53,7 @@ bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPl
   // Files and their bytes; directories alone when no file goes.
   const bool filesGo = plan.files > 0 || plan.directories == 0;
   const std::string what = filesGo ? FileCount(plan.files) : DirectoryCount(plan.directories);
-  std::string question = verb + what + (filesGo ? ", " + SizeInWords(plan.bytes) + "," : "") +
+  std::string question = verb + what + (filesGo ? ", " + SizeText(plan.bytes) + "," : "") +
                          " TO THE " + where + "?";
   if (question.size() > kQuestionCells) question = verb + what + " TO THE " + where + "?";
   std::string detail;
@@ -114,28 +113,11 @@ bool WayMissing(const ProgramState& state, Platform& platform, const Selection& 
   const DirList& to = state.List(OtherSide(side));
   if (to.noDirectory) return true;
   const std::string name(state.List(side)[SlotAtRowOf(state, side, selection.row)].name);
-  const std::string::size_type slash = name.rfind('/');
-  if (slash == std::string::npos) return false;
+  const std::string_view holder = ParentOf(name);  // "a/b/" of "a/b/c"
+  if (holder.empty()) return false;
   FileIdentity parent;
-  return platform.files.Identify(DirectoryPart(to.path) + name.substr(0, slash), parent) ==
-             code::kOk &&
-         !parent.exists;
-}
-
-std::string SizeInWords(std::int64_t bytes) {
-  char text[32];
-  const auto value = static_cast<double>(bytes);
-  if (bytes < 1000) {
-    std::snprintf(text, sizeof text, "%lld %s", static_cast<long long>(bytes),
-                  bytes == 1 ? "BYTE" : "BYTES");
-  } else if (bytes < 1000 * 1000) {
-    std::snprintf(text, sizeof text, "%.1f KB", value / 1e3);
-  } else if (bytes < 1000LL * 1000 * 1000) {
-    std::snprintf(text, sizeof text, "%.1f MB", value / 1e6);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f GB", value / 1e9);
-  }
-  return text;
+  const std::string path = DirectoryPart(to.path) + std::string(holder.substr(0, holder.size() - 1));
+  return platform.files.Identify(path, parent) == code::kOk && !parent.exists;
 }
 
 std::string TransferSummaryText(const TransferSummary& summary, bool move) {
@@ -246,7 +228,7 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& sel
       bytes += list[slot].size;
     }
     const std::size_t directories = slots.size() - files;
-    std::string question = "DELETE " + FileCount(files) + ", " + SizeInWords(bytes) + "?";
+    std::string question = "DELETE " + FileCount(files) + ", " + SizeText(bytes) + "?";
     std::string detail = directories > 0 ? "AND " + DirectoryCount(directories) + " IF EMPTY" : "";
     if (files == 0) {
       question = "DELETE " + DirectoryCount(directories) + " IF EMPTY?";

@@ -36,9 +36,6 @@ namespace sidewise {
 [[nodiscard]] std::string DeleteMarked(ProgramState& state, Platform& platform,
                                        Selection& selection, bool ask);
 
-// "3.4 MB", "512 BYTES": a size for a question, in units of 1000.
-[[nodiscard]] std::string SizeInWords(std::int64_t bytes);
-
 // "copied 11 files, made 2 directories, skipped 1 newer target, failed 0",
 // then the first failure's message and name: files and directories counted
 // apart, and only for what was done.

@@ -1,7 +1,7 @@
 #include "app/marks.h"
 
-#include "app/compare_keys.h"
 #include "dirmodel/marks.h"
+#include "dirmodel/size_text.h"
 #include "screen/row_look.h"
 #include "screen/view.h"
 
@@ -45,7 +45,7 @@ namespace {
 
 std::string SideText(const char* name, const DirList& list) {
   std::string text = std::string(name) + " " + std::to_string(list.markedCount);
-  if (list.markedCount > 0) text += " (" + BytesText(list.markedBytes) + ")";
+  if (list.markedCount > 0) text += " (" + SizeText(list.markedBytes) + ")";
   return text;
 }
 

@@ -1,9 +1,8 @@
 #include "app/read_sides.h"
 
-#include "app/detail_line.h"
+#include "app/progress_row.h"
 #include "dirmodel/orders.h"
 #include "dirmodel/read_tree.h"
-#include "platform/event_reader.h"
 #include "ui/messages.h"
 
 namespace sidewise {
@@ -101,27 +100,21 @@ bool TakeSide(ProgramState& state, Platform& platform, SideReads& reads, Side si
 }  // namespace
 
 bool AwaitReads(ProgramState& state, Platform& platform, SideReads& reads) {
-  // The clock counts 18.2 ticks a second: 9 ticks are half a second.
-  constexpr std::uint32_t kShowAfterTicks = 9;
   constexpr int kLookEveryMilliseconds = 55;
-  const std::uint32_t start = platform.clock.Ticks();
-  bool shown = false;
+  // After half a second the count read so far shows, from the row's left end.
+  ProgressRow row(state, platform, ProgressLook{false, false});
   while (!reads.WaitFor(kLookEveryMilliseconds)) {
-    const std::uint32_t now = platform.clock.Ticks();
-    if (now >= start && now - start < kShowAfterTicks) continue;  // it rolls over at midnight
-    const auto entries = static_cast<std::int64_t>(reads.EntriesRead());
-    WriteDetailRow(state, "Reading: " + WithThousands(entries) + " entries  (Esc stops)");
-    platform.display.Flush();
-    shown = true;
-    if (EscTyped(platform.events)) {
+    const bool goOn = row.Step([&reads](int, std::int64_t) {
+      const auto entries = static_cast<std::int64_t>(reads.EntriesRead());
+      return "Reading: " + WithThousands(entries) + " entries  (Esc stops)";
+    });
+    if (!goOn) {
       reads.Stop(Side::kLeft);
       reads.Stop(Side::kRight);
       while (!reads.WaitFor(kLookEveryMilliseconds)) {}
-      WriteDetailRow(state, "");
       return false;
     }
   }
-  if (shown) WriteDetailRow(state, "");
   return true;
 }
 

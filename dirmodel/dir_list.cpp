@@ -211,20 +211,6 @@ std::string TimeText(const DirEntry& entry) {
          TwoDigits(Unsigned(local.second));
 }
 
-std::string FittedNumber(std::int64_t value, std::size_t width) {
-  std::string text = std::to_string(value);
-  static constexpr char kUnits[] = "KMGTPE";
-  double scaled = static_cast<double>(value);
-  for (const char unit : std::string_view(kUnits)) {
-    if (text.size() <= width) break;
-    scaled /= 1024.0;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.0f%c", scaled, unit);
-    text = buffer;
-  }
-  return text;
-}
-
 std::string RowText(const DirEntry& entry) {
   return RowStart(NameText(entry), entry) +
          RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
@@ -237,17 +223,6 @@ std::string RowText(const DirEntry& entry, std::size_t nameCells) {
 
 std::string ReportRowText(const DirEntry& entry) {
   return RowStart(NameText(entry), entry) + RightAligned(std::to_string(entry.size), kSizeCells);
-}
-
-std::string WithThousands(std::int64_t value) {
-  const auto magnitude = static_cast<std::uint64_t>(value);
-  const std::string digits = std::to_string(value < 0 ? 0 - magnitude : magnitude);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return value < 0 ? "-" + text : text;
 }
 
 }  // namespace sidewise

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dirmodel/name_arena.h"
+#include "dirmodel/size_text.h"
 #include "platform/message_code.h"
 
 namespace sidewise {
@@ -136,8 +137,6 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // that names that differ only at their end read apart; a tree path keeps its end.
 [[nodiscard]] std::string NameText(const DirEntry& entry, std::size_t cells);
 [[nodiscard]] std::string DateText(const DirEntry& entry);
-// A count with a comma between each group of three digits: 1,234,567.
-[[nodiscard]] std::string WithThousands(std::int64_t value);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);
 // The 39-cell row of the screen: a size of more than 8 digits gets a unit.
 [[nodiscard]] std::string RowText(const DirEntry& entry);
@@ -146,8 +145,5 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 [[nodiscard]] std::string RowText(const DirEntry& entry, std::size_t nameCells);
 // The row of the printed reports: the size in full.
 [[nodiscard]] std::string ReportRowText(const DirEntry& entry);
-// A number in at most `width` cells: whole when it fits, else in units of 1024
-// (K, M, G, T) with the unit letter last.
-[[nodiscard]] std::string FittedNumber(std::int64_t value, std::size_t width);
 
 }  // namespace sidewise

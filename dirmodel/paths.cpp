@@ -73,6 +73,17 @@ PathParts SplitPath(const std::string& path) {
 
 std::string DirectoryPart(const std::string& path) { return SplitPath(path).directory; }
 
+std::string_view ParentOf(std::string_view path) {
+  if (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  const std::string_view::size_type slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string_view LastPart(std::string_view path) {
+  if (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  return path.substr(ParentOf(path).size());
+}
+
 bool HasWildcards(const std::string& text) {
   return text.find_first_of("*?") != std::string::npos;
 }

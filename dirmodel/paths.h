@@ -2,6 +2,7 @@
 // The pieces of a path and the search pattern that a typed path stands for.
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -20,6 +21,14 @@ struct PathParts {
 
 // The directory part of a path alone.
 [[nodiscard]] std::string DirectoryPart(const std::string& path);
+
+// The last part of a path or a tree row's name, a "/" at its end passed over:
+// "c" of "a/b/c" and of "/a/b/c/", the whole of "c", "" of "/".
+[[nodiscard]] std::string_view LastPart(std::string_view path);
+
+// What comes before the last part, up to and including its "/": "a/b/" of
+// "a/b/c" and of "a/b/c/", "/" of "/a", "" of "c" and of "/".
+[[nodiscard]] std::string_view ParentOf(std::string_view path);
 
 // True when the directory parts of two paths are one directory: the same text,
 // or two names of it (a link, a bind mount).

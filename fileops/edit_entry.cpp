@@ -1,5 +1,6 @@
 #include <string>
 
+#include "dirmodel/paths.h"
 #include "dirmodel/read_directory.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
@@ -13,12 +14,6 @@ namespace {
 bool RefusedAttribute(std::uint8_t bits) {
   return bits == attr::kHidden || bits == attr::kSystem || bits == attr::kVolume ||
          attr::IsDirectory(bits);
-}
-
-// The directory part of a side's path, up to and including its last "/".
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Only a regular file goes to the editor: a directory cannot be edited, and
@@ -50,7 +45,7 @@ Outcome PrepareEdit(Files& files, DirList& list, Side side, Slot slot, std::stri
     outcome.message = code::kCannotEdit;
     return outcome;
   }
-  path = DirectoryOf(list.path) + std::string(list[slot].name);
+  path = DirectoryPart(list.path) + std::string(list[slot].name);
   outcome.message = ReplacedByLink(files, list[slot], path);
   if (outcome.message == code::kOk) outcome.message = RefusalOnDisk(files, path);
   if (outcome.message == code::kFileNotFound) {

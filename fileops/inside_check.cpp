@@ -1,5 +1,7 @@
 #include "fileops/inside_check.h"
 
+#include "dirmodel/paths.h"
+
 namespace sidewise {
 
 namespace {
@@ -9,9 +11,8 @@ constexpr int kMostParents = 2048;
 
 // The path without its last component, ending in "/" ("/a/b/" gives "/a/").
 std::string ParentByName(const std::string& directory) {
-  const std::string trimmed = directory.substr(0, directory.size() - 1);
-  const std::string::size_type slash = trimmed.rfind('/');
-  return slash == std::string::npos ? "/" : trimmed.substr(0, slash + 1);
+  const std::string_view parent = ParentOf(directory);
+  return parent.empty() ? "/" : std::string(parent);
 }
 
 }  // namespace

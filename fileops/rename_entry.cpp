@@ -50,7 +50,7 @@ Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
   }
   const std::string oldName(list[slot].name);
   // A tree row's entry ("css/style.css") is renamed within its directory.
-  const std::string within = oldName.substr(0, oldName.rfind('/') + 1);
+  const std::string within(ParentOf(oldName));
   const std::string listedName = within + newName;
   // A rename never replaces another entry nor leaves the directory.
   if (!PlainName(oldName.substr(within.size())) || ListHolds(list, listedName, slot)) {

@@ -259,8 +259,8 @@ class Run {
     std::set<std::string> holders;  // "" for the side's directory
     for (const std::size_t at : summary_.written) {
       const std::string& name = plan_.entries[at].name;
-      const std::size_t slash = name.rfind('/');
-      const std::string holder = slash == std::string::npos ? "" : name.substr(0, slash);
+      const std::string_view parent = ParentOf(name);
+      const std::string holder(parent.substr(0, parent.empty() ? 0 : parent.size() - 1));
       if (!planned.contains(holder)) holders.insert(holder);
     }
     for (const std::string& holder : holders) {

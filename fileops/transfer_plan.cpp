@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dirmodel/paths.h"
 #include "fileops/inside_check.h"
 
 namespace sidewise {
@@ -12,17 +13,6 @@ DirEntry DatedEntry(const FileIdentity& file) {
   DirEntry entry;
   entry.stamp = file.lastWrite.seconds;
   return entry;
-}
-
-std::string LastComponent(const std::string& name) {
-  return name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
-}
-
-// The parent of a directory path ending in "/", by its name.
-std::string ParentOf(const std::string& directory) {
-  const std::string trimmed = directory.substr(0, directory.size() - 1);
-  const std::string::size_type slash = trimmed.rfind('/');
-  return slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
 }
 
 bool Below(const std::string& name, const std::string& directory) {
@@ -46,7 +36,7 @@ class Survey {
     FileIdentity here;
     while (!at.empty() && at != "/" && files_.Identify(at, here) == code::kOk && !here.exists) {
       missing.push_back(at);
-      at = ParentOf(at);
+      at = std::string(ParentOf(at));
     }
     plan_.sideDirectoriesToMake.assign(missing.rbegin(), missing.rend());
     (void)files_.Identify(plan_.fromDirectory, plan_.fromIdentity);
@@ -55,7 +45,7 @@ class Survey {
 
   // Plans one source; true when it is a directory.
   bool AddSource(const std::string& name, std::size_t index) {
-    const std::string last = LastComponent(name);
+    const std::string_view last = LastPart(name);
     if (last == "." || last == ".." || name.empty()) {
       plan_.refused = code::kCannotCopyDirectory;
       plan_.refusedName = name;
@@ -65,9 +55,7 @@ class Survey {
     FileIdentity identity;
     const MessageCode result = files_.IdentifyName(plan_.fromDirectory + name, identity);
     if (identity.directory) {
-      const std::string::size_type slash = name.rfind('/');
-      const std::string parent =
-          plan_.toDirectory + (slash == std::string::npos ? "" : name.substr(0, slash + 1));
+      const std::string parent = plan_.toDirectory + std::string(ParentOf(name));
       if (LiesOnTheWayTo(files_, identity, parent)) {
         plan_.refused = code::kIntoItself;
         plan_.refusedName = name;

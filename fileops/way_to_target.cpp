@@ -1,14 +1,10 @@
 #include "fileops/way_to_target.h"
 
+#include "dirmodel/paths.h"
+
 namespace sidewise {
 
 namespace {
-
-std::string ParentOf(const std::string& directory) {
-  const std::string trimmed = directory.substr(0, directory.size() - 1);
-  const std::string::size_type slash = trimmed.rfind('/');
-  return slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
-}
 
 bool Exists(Files& files, const std::string& path) {
   FileIdentity identity;
@@ -23,7 +19,7 @@ MessageCode WayToTarget::Make(Files& files, const std::string& fromDirectory,
   FileIdentity side;
   (void)files.Identify(fromDirectory, side);
   for (std::string at = toDirectory; !at.empty() && at != "/" && !Exists(files, at);
-       at = ParentOf(at)) {
+       at = std::string(ParentOf(at))) {
     wanted.insert(wanted.begin(), {at, side});
   }
   madeSide_ = !wanted.empty();

@@ -239,6 +239,10 @@ std::size_t NextCluster(std::string_view utf8, std::size_t at) {
   return ClusterEnd(utf8, at);
 }
 
+std::size_t CharLength(std::string_view utf8, std::size_t at) {
+  return DecodeAt(utf8, at).length;
+}
+
 std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

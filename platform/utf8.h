@@ -79,6 +79,10 @@ void ResizeCells(std::u32string& cells, std::size_t count);
 // text (a byte that is not valid UTF-8 is a cluster of its own), or the end.
 [[nodiscard]] std::size_t NextCluster(std::string_view utf8, std::size_t at);
 
+// The bytes of the character at byte `at` of a UTF-8 text: its whole sequence
+// when that is valid UTF-8, else 1.
+[[nodiscard]] std::size_t CharLength(std::string_view utf8, std::size_t at);
+
 // The characters of a UTF-8 text as they are, for text that is edited and kept:
 // only a byte that is not valid UTF-8 becomes "?".
 [[nodiscard]] std::u32string DecodeUtf8(std::string_view utf8);

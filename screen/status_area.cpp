@@ -2,19 +2,14 @@
 
 #include <string>
 
+#include "dirmodel/paths.h"
+
 namespace sidewise {
 
 namespace {
 
 constexpr int kNumberCells = 12;
 constexpr int kLabelCells = 11;  // "FILES FOUND", the longest label
-
-// The directory part of a path: up to and including its last "/".
-std::string DirectoryPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, slash + 1);
-}
 
 // Writes a number right-aligned in its 12 cells; a wider one gets a unit, so
 // that it never reaches the label beside it.
@@ -50,8 +45,10 @@ void ShowCounts(ProgramState& state, Platform& platform) {
     }
     WriteStatusNumber(state, side.column, row, side.list.count);
     WriteStatusNumber(state, side.column, row + 1, side.list.bytesUsed);
+    // A path without a directory part lies in the current directory.
+    const std::string directory = DirectoryPart(side.list.path);
     WriteStatusNumber(state, side.column, row + 2,
-                      platform.files.FreeBytes(DirectoryPart(side.list.path)));
+                      platform.files.FreeBytes(directory.empty() ? "." : directory));
   }
 }
 

@@ -1,8 +1,5 @@
 #include "ui/copy_over_box.h"
 
-#include <cstdio>
-#include <string_view>
-
 #include "dirmodel/dir_list.h"
 #include "ui/messages.h"
 
@@ -18,31 +15,15 @@ DirEntry AsEntry(const FileIdentity& file) {
   return entry;
 }
 
-// A size in at most four cells: the bytes up to 9999, then "9.8K", "980K",
-// "1.2M" and on in units of 1024.
-std::string ShortSize(std::int64_t bytes) {
-  if (bytes < 10000) return std::to_string(bytes);
-  static constexpr std::string_view kUnits = "KMGTPE";
-  double scaled = static_cast<double>(bytes);
-  char text[16] = {};
-  for (const char unit : kUnits) {
-    scaled /= 1024.0;
-    if (scaled < 9.95) {
-      std::snprintf(text, sizeof text, "%.1f%c", scaled, unit);
-      break;
-    }
-    if (scaled < 999.5) {
-      std::snprintf(text, sizeof text, "%.0f%c", scaled, unit);
-      break;
-    }
-  }
-  return text;
-}
+// The size field of a file's facts: four cells, so that both files' facts fit
+// the box's line.
+constexpr std::size_t kSizeCells = 4;
 
 // "12/23/26 17:13 1.2M": the date, the time to the minute and the size.
 std::string FileFacts(const FileIdentity& file) {
   const DirEntry entry = AsEntry(file);
-  return DateText(entry) + ' ' + TimeText(entry).substr(0, 5) + ' ' + ShortSize(file.size);
+  return DateText(entry) + ' ' + TimeText(entry).substr(0, 5) + ' ' +
+         FittedNumber(file.size, kSizeCells);
 }
 
 }  // namespace

@@ -156,19 +156,17 @@ TEST(CompareKeys, EscStopsAAndKeepsTheResultsFoundSoFar) {
 
 TEST(CompareKeys, TheProgressLineTellsPairsBytesRateAndTimeLeft) {
   PairsProgress progress{3, 10, 300 * 1024 * 1024, 1000 * 1024 * 1024, 0, 0};
-  EXPECT_EQ(ProgressText(progress, 30, 120),
+  EXPECT_EQ(PairsProgressText(progress, 3000, 120),
             "Comparing: 3 of 10 pairs, 300.0 MiB of 1000.0 MiB, 100.0 MiB/s, 7 seconds left"
             "  (Esc stops)");
-  EXPECT_EQ(ProgressText(PairsProgress{0, 2, 0, 512, 0, 0}, 0, 80),
+  EXPECT_EQ(PairsProgressText(PairsProgress{0, 2, 0, 512, 0, 0}, 0, 80),
             "Comparing: 0 of 2 pairs, 0 B of 512 B  (Esc stops)");
   // On a narrower row the rate goes first, then the bytes; how to stop stays.
-  EXPECT_EQ(ProgressText(progress, 30, 80),
+  EXPECT_EQ(PairsProgressText(progress, 3000, 80),
             "Comparing: 3 of 10 pairs, 300.0 MiB of 1000.0 MiB, 7 seconds left  (Esc stops)");
   const PairsProgress many{2148, 304000, 25 * 1024 * 1024, 111 * 1024 * 1024, 0, 0};
-  EXPECT_EQ(ProgressText(many, 10, 80),
+  EXPECT_EQ(PairsProgressText(many, 1000, 80),
             "Comparing: 2,148 of 304,000 pairs, 3 seconds left  (Esc stops)");
-  EXPECT_EQ(BytesText(1536), "1.5 KiB");
-  EXPECT_EQ(BytesText(4294967296), "4.0 GiB");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(CopyProgress, ALongCopyShowsItsLineAboveTheStatusNumbersUntilItEnds) {
   ASSERT_FALSE(copy.watcher.lines.empty());
   const std::string& line = copy.watcher.lines.front();
   EXPECT_EQ(line.rfind("COPYING a.bin ", 0), 0u) << line;
-  for (const char* part : {"% ", " OF 16777216 BYTES", " MB/S", " LEFT"}) {
+  for (const char* part : {"% ", " OF 16.0 MiB", " MiB/s", " LEFT"}) {
     EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
   }
   EXPECT_EQ(Trimmed(copy.l.program.Text(1, kProgressRow, kScreenColumns)), "");
@@ -71,7 +71,7 @@ TEST(CopyProgress, EscStopsTheCopyAndLeavesTheTargetTheDiskAndTheListsAsTheyWere
   EXPECT_TRUE(copy.l.program.keyboard.Empty());
 }
 
-TEST(ProgressText, TellsNamePercentBytesRateAndTimeLeft) {
+TEST(CopyProgressText, TellsNamePercentBytesRateAndTimeLeft) {
   struct Case {
     std::int64_t reached;
     std::int64_t total;
@@ -80,15 +80,35 @@ TEST(ProgressText, TellsNamePercentBytesRateAndTimeLeft) {
   };
   const Case cases[] = {
       {100'000'000, 400'000'000, 2000,
-       "COPYING f   25%  100000000 OF 400000000 BYTES  50.0 MB/S  0:06 LEFT"},
+       "COPYING f   25%  95.4 MiB OF 381.5 MiB  47.7 MiB/s  6 SECONDS LEFT"},
       {1'000'000, 4'001'000'000, 1000,
-       "COPYING f    0%  1000000 OF 4001000000 BYTES  1.0 MB/S  1:06:40 LEFT"},
-      {0, 10, 0, "COPYING f    0%  0 OF 10 BYTES"},
-      {10, 0, 500, "COPYING f    0%  10 OF 0 BYTES  0.0 MB/S  0:00 LEFT"},
+       "COPYING f    0%  976.6 KiB OF 3.7 GiB  976.6 KiB/s  1 HOUR 6 MINUTES LEFT"},
+      {0, 10, 0, "COPYING f    0%  0 B OF 10 B"},
+      {10, 0, 500, "COPYING f    0%  10 B OF 0 B  20 B/s  0 SECONDS LEFT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ProgressText("f", c.reached, c.total, c.milliseconds), c.text);
+    EXPECT_EQ(CopyProgressText("f", c.reached, c.total, c.milliseconds), c.text);
+  }
+}
+
+TEST(ManyProgressText, TellsEntriesPercentBytesRateAndTimeLeft) {
+  struct Case {
+    std::size_t entriesDone, entriesTotal;
+    std::int64_t bytesDone, bytesTotal, milliseconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {12, 40, 3'400'000, 11'000'000, 1000,
+       "COPYING 12 OF 40   30%  3.2 MiB OF 10.5 MiB  3.2 MiB/s  2 SECONDS LEFT"},
+      {0, 3, 0, 4096, 0, "COPYING 0 OF 3    0%  0 B OF 4.0 KiB"},
+      {1, 4, 0, 0, 500, "COPYING 1 OF 4   25%  0 B OF 0 B"},  // directories only: by entries
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ManyProgressText("COPYING", c.entriesDone, c.entriesTotal, c.bytesDone,
+                               c.bytesTotal, c.milliseconds),
+              c.text);
   }
 }
 

@@ -75,7 +75,7 @@ TEST(ManyCommands, MarkedFilesAreCopiedWithOneQuestionForTheTakenTargetsAndEachA
     b.Keys({'C'});
 
     EXPECT_EQ(b.l.watcher.dialogs,
-              (std::vector<std::string>{"WARNING: COPY 4 FILES, 48 BYTES, TO THE RIGHT?",
+              (std::vector<std::string>{"WARNING: COPY 4 FILES, 48 B, TO THE RIGHT?",
                                         "WARNING: 3 TARGETS EXIST, 1 NEWER THAN THEIR SOURCE"}));
     for (const char* name : {"older", "newer", "equal"}) {
       SCOPED_TRACE(name);
@@ -367,7 +367,7 @@ TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmp
   b.l.program.keyboard.Type("y");
   b.Keys({'D'});
   EXPECT_EQ(b.l.watcher.dialogs,
-            std::vector<std::string>{"WARNING: DELETE 2 FILES, 2 BYTES?"});
+            std::vector<std::string>{"WARNING: DELETE 2 FILES, 2 B?"});
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "a.txt")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "b.txt")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "hollow")));
@@ -397,7 +397,7 @@ TEST(ManyCommands, TheWarningSaysWhatADirectoryHoldsAndNamesDirectoriesWhenNoFil
   b.l.program.keyboard.Type("y");
   b.Keys({'D'});
   EXPECT_EQ(b.l.watcher.dialogs,
-            (std::vector<std::string>{"WARNING: COPY 1 FILE, 10 BYTES, TO THE RIGHT?",
+            (std::vector<std::string>{"WARNING: COPY 1 FILE, 10 B, TO THE RIGHT?",
                                       "WARNING: COPY 2 DIRECTORIES TO THE RIGHT?",
                                       "WARNING: DELETE 2 DIRECTORIES IF EMPTY?"}));
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "full/keep.txt")), "ten bytes!");
@@ -426,8 +426,6 @@ TEST(ManyCommandTexts, TheSummaryLineSaysWhatWasDoneAndTheFirstFailure) {
   EXPECT_EQ(TransferSummaryText(s, true),
             "moved 1 file and 1 directory, made 1 directory, skipped 3 (1 newer target, 2 special "
             "files), failed 2, kept 1 directory not empty: DISK FULL (a/big.iso)");
-  EXPECT_EQ(SizeInWords(999), "999 BYTES");
-  EXPECT_EQ(SizeInWords(3'400'000), "3.4 MB");
 }
 
 }  // namespace

@@ -38,6 +38,24 @@ TEST(SplitPath, CutsAtTheLastSlashAndTheLastPointOfTheName) {
   }
 }
 
+TEST(ParentOfAndLastPart, CutAPathOrATreeRowsNameBeforeItsLastPart) {
+  struct Case {
+    std::string path, parent, last;
+  };
+  const Case cases[] = {
+      {"a/b/c", "a/b/", "c"},      // a tree row's name
+      {"/a/b/", "/a/", "b"},       // a directory part: its "/" at the end passed over
+      {"/a", "/", "a"},            {"/", "", ""},
+      {"c", "", "c"},              {"", "", ""},
+      {"/a/..", "/a/", ".."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ParentOf(c.path), c.parent);
+    EXPECT_EQ(LastPart(c.path), c.last);
+  }
+}
+
 TEST(CompletePattern, AddsTheMissingNameAndExtension) {
   EXPECT_EQ(CompletePattern("/a/"), "/a/*.*");
   EXPECT_EQ(CompletePattern("/a/b"), "/a/b.*");

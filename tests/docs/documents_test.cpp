@@ -20,7 +20,7 @@
 #include "app/input.h"
 #include "app/main_loop.h"
 #include "help/help_pages.h"
-#include "platform/editor/text_editor.h"
+#include "editor/text_editor.h"
 #include "platform/memory_display.h"
 #include "tests/fakes/raw_key_events.h"
 #include "tests/fakes/temp_tree.h"

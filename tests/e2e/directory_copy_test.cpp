@@ -61,7 +61,7 @@ TEST(DirectoryCopy, CopyOnADirectoryRowAsksOnceForTheTakenTargetsAndSaysWhatItDi
     term.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 8, 39, kBar); })) << term.Screen();
     term.Char('C');
-    ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 16, 22, 48).find("COPY 3 FILES, 29 BYTES, TO THE RIGHT?") != std::string::npos; }))
+    ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 16, 22, 48).find("COPY 3 FILES, 29 B, TO THE RIGHT?") != std::string::npos; }))
         << term.Screen();
     term.Char('y');
     ASSERT_TRUE(term.WaitShown([&] {

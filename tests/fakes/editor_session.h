@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/editor/text_editor.h"
+#include "editor/text_editor.h"
 #include "tests/fakes/raw_key_events.h"
 #include "platform/memory_display.h"
 #include "tests/fakes/temp_tree.h"

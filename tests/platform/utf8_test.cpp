@@ -138,6 +138,30 @@ TEST(NextCluster, StepsOverWholeClustersAndSingleBadBytes) {
   EXPECT_EQ(starts, (std::vector<std::size_t>{0, 3, 4, 15}));
 }
 
+TEST(CharLength, GivesAWholeSequenceOrOneByte) {
+  struct Sequence {
+    const char* title;
+    std::string text;
+    std::size_t length;
+  };
+  const Sequence cases[] = {
+      {"ASCII", "a", 1},
+      {"two bytes", "\xC3\xA9", 2},
+      {"three bytes", "\xE2\x82\xAC", 3},
+      {"four bytes", "\xF0\x9F\x98\x80", 4},
+      {"a sequence cut short", "\xE2\x82", 1},
+      {"a lead byte before ASCII", "\xC3" "a", 1},
+      {"a continuation byte alone", "\x80", 1},
+      {"an overlong form", "\xC0\xAF", 1},
+      {"a surrogate", "\xED\xA0\x80", 1},
+  };
+  for (const Sequence& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(CharLength(c.text, 0), c.length);
+    EXPECT_EQ(CharLength("x" + c.text, 1), c.length) << "from inside a text";
+  }
+}
+
 TEST(DisplayChars, EncodeUtf8RoundTripsWhatItShows) {
   const std::string text = "\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80";
   EXPECT_EQ(EncodeUtf8(U"\u00E9\u2500\U0001F600"), text);

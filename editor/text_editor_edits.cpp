@@ -1,8 +1,8 @@
 // The commands of the text editor that change the text, and find.
 
-#include "platform/editor/editor_layout.h"
-#include "platform/editor/text_editor.h"
-#include "platform/editor/text_units.h"
+#include "editor/editor_layout.h"
+#include "editor/text_editor.h"
+#include "editor/text_units.h"
 
 namespace sidewise {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/editor/byte_block.h"
+#include "editor/byte_block.h"
 #include "platform/message_code.h"
 
 namespace sidewise {

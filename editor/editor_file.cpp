@@ -1,4 +1,4 @@
-#include "platform/editor/editor_file.h"
+#include "editor/editor_file.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

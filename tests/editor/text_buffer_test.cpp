@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/editor/text_buffer.h"
+#include "editor/text_buffer.h"
 
 namespace sidewise {
 namespace {

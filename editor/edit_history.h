@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/editor/text_buffer.h"
+#include "editor/text_buffer.h"
 
 namespace sidewise {
 

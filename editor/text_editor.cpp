@@ -1,12 +1,12 @@
-#include "platform/editor/text_editor.h"
+#include "editor/text_editor.h"
 
 #include <algorithm>
 #include <new>
 
 #include "platform/cp437.h"
-#include "platform/editor/editor_file.h"
+#include "editor/editor_file.h"
 #include "platform/event_reader.h"
-#include "platform/editor/text_units.h"
+#include "editor/text_units.h"
 #include "platform/utf8.h"
 
 namespace sidewise {

@@ -1,4 +1,4 @@
-#include "platform/editor/text_buffer.h"
+#include "editor/text_buffer.h"
 
 #include <algorithm>
 #include <cstring>

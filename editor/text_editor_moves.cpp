@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/editor/editor_layout.h"
-#include "platform/editor/text_editor.h"
-#include "platform/editor/text_units.h"
+#include "editor/editor_layout.h"
+#include "editor/text_editor.h"
+#include "editor/text_units.h"
 
 namespace sidewise {
 

@@ -1,4 +1,4 @@
-#include "platform/editor/text_units.h"
+#include "editor/text_units.h"
 
 #include <utf8proc.h>
 

@@ -15,10 +15,10 @@
 
 #include "platform/display.h"
 #include "platform/editor.h"
-#include "platform/editor/edit_history.h"
-#include "platform/editor/editor_file.h"
-#include "platform/editor/editor_layout.h"
-#include "platform/editor/text_buffer.h"
+#include "editor/edit_history.h"
+#include "editor/editor_file.h"
+#include "editor/editor_layout.h"
+#include "editor/text_buffer.h"
 #include "platform/input_event.h"
 
 namespace sidewise {

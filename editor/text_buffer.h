@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/editor/byte_block.h"
+#include "editor/byte_block.h"
 
 namespace sidewise {
 

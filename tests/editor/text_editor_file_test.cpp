@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/editor/editor_file.h"
+#include "editor/editor_file.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/editor_session.h"
 

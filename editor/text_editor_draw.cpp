@@ -1,8 +1,8 @@
 // How the text editor draws its screen.
 
-#include "platform/editor/editor_layout.h"
-#include "platform/editor/text_editor.h"
-#include "platform/editor/text_units.h"
+#include "editor/editor_layout.h"
+#include "editor/text_editor.h"
+#include "editor/text_units.h"
 #include "platform/utf8.h"
 
 namespace sidewise {
