@@ -99,7 +99,7 @@ std::string CompareRowPair(ProgramState& state, Platform& platform, int row) {
   contentsWatch.stopRequested = [&] { return watch.StopDue(); };
   ContentsComparer comparer(platform.files);
   const ContentsResult result = ComparePair(comparer, state.left, state.right, pair.left,
-                                            pair.right, state.comparisons, contentsWatch);
+                                            pair.right, state.comparison.Results(), contentsWatch);
   DrawRow(state, row);
   if (result.verdict == ContentsVerdict::kStopped) return "Comparison stopped";
   return {};
@@ -119,7 +119,7 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
   };
   WriteDetailRow(state, "Comparing...  (Esc stops)");
   const PairsOutcome outcome =
-      CompareAllPairs(platform.files, state.left, state.right, state.comparisons, pairsWatch);
+      CompareAllPairs(platform.files, state.left, state.right, state.comparison.Results(), pairsWatch);
   DrawList(state);
   const PairsProgress& counts = outcome.counts;
   std::string text = outcome.stopped ? "Stopped after " + WithThousands(counts.pairsDone) +
