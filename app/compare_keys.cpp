@@ -118,8 +118,8 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
     }
   };
   WriteDetailRow(state, "Comparing...  (Esc stops)");
-  const PairsOutcome outcome =
-      CompareAllPairs(platform.files, state.left, state.right, state.comparison.Results(), pairsWatch);
+  const PairsOutcome outcome = CompareAllPairs(platform.files, state.left, state.right,
+                                               state.comparison.Results(), pairsWatch);
   DrawList(state);
   const PairsProgress& counts = outcome.counts;
   std::string text = outcome.stopped ? "Stopped after " + WithThousands(counts.pairsDone) +

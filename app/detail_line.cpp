@@ -66,7 +66,8 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   if (row.left == kNoEntry) return "right only";
   const DirEntry& left = state.left[row.left];
   const DirEntry& right = state.right[row.right];
-  const ContentsResult* known = state.comparison.Results().Find(state.left, state.right, row.left, row.right);
+  const ContentsResult* known =
+      state.comparison.Results().Find(state.left, state.right, row.left, row.right);
   if (known != nullptr && known->verdict == ContentsVerdict::kUnreadable) {
     return std::string(known->unreadable == Side::kLeft ? "left" : "right") +
            " file unreadable: " + FailureText(known->failure);

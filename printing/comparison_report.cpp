@@ -89,8 +89,9 @@ struct Report {
 
   void Heading() {
     PageTitleLines(state, out,
-                   state.comparison.OnlyDifferences() ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
-                                         : "DIRECTORY COMPARISON",
+                   state.comparison.OnlyDifferences()
+                       ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
+                       : "DIRECTORY COMPARISON",
                    dateLine, ++page);
     out.Centred(PrintablePath(state.left.path), kPathWidth);
     out.Centred(PrintablePath(state.right.path), kPathWidth);

@@ -54,8 +54,8 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
     const bool pair = shown.left != kNoEntry && shown.right != kNoEntry;
-    const bool differing =
-        pair && !SameDate(state.left[shown.left], state.right[shown.right], state.comparison.Dates());
+    const bool differing = pair && !SameDate(state.left[shown.left], state.right[shown.right],
+                                             state.comparison.Dates());
     const RowState rowState = StateOfSlots(state.left, state.right, shown.left, shown.right,
                                            state.comparison.Results(), state.comparison.Dates());
     const bool unlike = pair && !differing && RowDiffers(rowState);
