@@ -95,7 +95,7 @@ class OutcomeOnScreen final : public RowsOnScreen {
   void EntryChanged(const EntryRef& entry, std::size_t index) override {
     RowsOnScreen::EntryChanged(entry, index);
     if (entry == outcome_.refreshed) {
-      PaintBar(state_, state_.layout.ColumnOf(entry.side), ListRowOf(index));
+      PaintBar(State(), State().layout.ColumnOf(entry.side), ListRowOf(index));
     } else if (!outcome_.added) {
       PaintSourceBar(entry, index);
     }
@@ -109,7 +109,7 @@ class OutcomeOnScreen final : public RowsOnScreen {
   // A copy leaves the bar on its source's half, which the row drawn again lost.
   void PaintSourceBar(const EntryRef& target, std::size_t index) {
     if (outcome_.removed) return;
-    PaintBar(state_, state_.layout.ColumnOf(OtherSide(target.side)), ListRowOf(index));
+    PaintBar(State(), State().layout.ColumnOf(OtherSide(target.side)), ListRowOf(index));
   }
 
   const Outcome& outcome_;

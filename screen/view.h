@@ -51,9 +51,11 @@ class RowsOnScreen : public RowsListener {
   void EntryJoined(const EntryRef& entry, std::size_t index, bool inserted) override;
 
  protected:
+  [[nodiscard]] ProgramState& State() { return state_; }
   // The list row that shows the row of the index.
   [[nodiscard]] int ListRowOf(std::size_t index) const;
 
+ private:
   ProgramState& state_;
 };
 
