@@ -4,7 +4,6 @@
 // scheme, the flags and the text screen. Built once at start and handed
 // by reference, with the platform, to every operation.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
