@@ -62,12 +62,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
     } else if (word.rfind("--printer=", 0) == 0) {
       line.settings.printerTarget = word.substr(10);
     } else if (word == "--ignore-hour-shift") {
-      line.settings.dates.ignoreHourShift = true;
+      line.dates.ignoreHourShift = true;
     } else if (word == kTolerance) {
       line.error = "sidewise: option '--time-tolerance' needs a number: --time-tolerance=SECONDS";
     } else if (word.rfind(std::string(kTolerance) + "=", 0) == 0) {
       const std::string value = word.substr(kTolerance.size() + 1);
-      if (!ParseSeconds(value, line.settings.dates.seconds)) {
+      if (!ParseSeconds(value, line.dates.seconds)) {
         line.error = "sidewise: invalid time tolerance '" + value +
                      "': give a whole number of seconds, 0 or more";
       }

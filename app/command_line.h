@@ -10,6 +10,7 @@ namespace sidewise {
 
 struct CommandLine {
   Settings settings;
+  DateTolerance dates;  // how far apart dates may be and still count as the same
   std::vector<std::string> paths;
   bool help = false;
   bool version = false;

@@ -86,41 +86,56 @@ void RefreshDotRows(ProgramState& state, Platform& platform, const Outcome& outc
   }
 }
 
+// The drawing of an outcome's changes as the comparison applies them, with
+// the bar where each step leaves it.
+class OutcomeOnScreen final : public RowsOnScreen {
+ public:
+  OutcomeOnScreen(ProgramState& state, const Outcome& outcome)
+      : RowsOnScreen(state), outcome_(outcome) {}
+
+  void EntryChanged(const EntryRef& entry, std::size_t index) override {
+    RowsOnScreen::EntryChanged(entry, index);
+    if (entry == outcome_.refreshed) {
+      PaintBar(State(), State().layout.ColumnOf(entry.side), ListRowOf(index));
+    } else if (!outcome_.added) {
+      PaintSourceBar(entry, index);
+    }
+  }
+  void EntryPlaced(const EntryRef& entry, std::size_t index) override {
+    RowsOnScreen::EntryPlaced(entry, index);
+    PaintSourceBar(entry, index);
+  }
+
+ private:
+  // A copy leaves the bar on its source's half, which the row drawn again lost.
+  void PaintSourceBar(const EntryRef& target, std::size_t index) {
+    if (outcome_.removed) return;
+    PaintBar(State(), State().layout.ColumnOf(OtherSide(target.side)), ListRowOf(index));
+  }
+
+  const Outcome& outcome_;
+};
+
 }  // namespace
 
 void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome, int row) {
-  // What a comparison found of an entry that changed or left is no longer known.
-  for (const std::optional<EntryRef>* changed :
-       {&outcome.refreshed, &outcome.replaced, &outcome.added, &outcome.removed, &outcome.renamed}) {
-    if (*changed) state.comparisons.ForgetEntry((*changed)->side, (*changed)->slot);
-  }
   // Before the row of the operation changes: the bar's row is never the "." row then.
   RefreshDotRows(state, platform, outcome);
-  if (outcome.refreshed) {
-    DrawRow(state, row);
-    PaintBar(state, state.layout.ColumnOf(outcome.refreshed->side), row);
+  OutcomeOnScreen onScreen(state, outcome);
+  const AppliedOutcome applied = state.comparison.Apply(outcome, RowIndexAt(state, row), onScreen);
+  // The bar stays on the blank half of a row that another entry keeps.
+  if (outcome.removed && !applied.closed) {
+    PaintBar(state, state.layout.ColumnOf(outcome.removed->side), row);
   }
-  if (outcome.replaced) DrawRow(state, row);
-  if (outcome.added) PlaceOnRow(state, outcome.added->side, row, outcome.added->slot);
-  // A copy leaves the bar on its source's half, which the row drawn again lost.
-  const std::optional<EntryRef>& target = outcome.added ? outcome.added : outcome.replaced;
-  if (target && !outcome.removed) {
-    PaintBar(state, state.layout.ColumnOf(OtherSide(target->side)), row);
-  }
-  if (outcome.removed) RemoveFromRow(state, outcome.removed->side, row);
   // The counts (and bytes free, read from the disk) once for all that changed.
   if (outcome.refreshed || outcome.replaced || outcome.added || outcome.removed) {
     ShowCounts(state, platform);
   }
   if (outcome.renamed) {
-    const Side side = outcome.renamed->side;
-    const int column = state.layout.ColumnOf(side);
-    RemoveFromView(state, side, row);
-    if (!ShowsEntry(state, OtherSide(side), row)) CloseGap(state, side, row, column);
-    PlaceByName(state, side, outcome.renamed->slot);
     // The bar follows the entry to the row of its new name.
+    const Side side = outcome.renamed->side;
     if (const int at = BringIntoView(state, side, outcome.renamed->slot); at != 0) {
-      PaintBar(state, column, at);
+      PaintBar(state, state.layout.ColumnOf(side), at);
     }
   }
   ShowError(state, platform, outcome.message);

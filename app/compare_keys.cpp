@@ -52,7 +52,7 @@ std::string CompareRowPair(ProgramState& state, Platform& platform, int row) {
   contentsWatch.stopRequested = [&] { return progressRow.StopAsked(); };
   ContentsComparer comparer(platform.files);
   const ContentsResult result = ComparePair(comparer, state.left, state.right, pair.left,
-                                            pair.right, state.comparisons, contentsWatch);
+                                            pair.right, state.comparison.Results(), contentsWatch);
   DrawRow(state, row);
   if (result.verdict == ContentsVerdict::kStopped) return "Comparison stopped";
   return {};
@@ -74,8 +74,8 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
     }
   };
   progressRow.Show("Comparing...  (Esc stops)");
-  const PairsOutcome outcome =
-      CompareAllPairs(platform.files, state.left, state.right, state.comparisons, pairsWatch);
+  const PairsOutcome outcome = CompareAllPairs(platform.files, state.left, state.right,
+                                               state.comparison.Results(), pairsWatch);
   DrawList(state);
   const PairsProgress& counts = outcome.counts;
   std::string text = outcome.stopped ? "Stopped after " + WithThousands(counts.pairsDone) +

@@ -10,7 +10,6 @@
 #include "app/marks.h"
 #include "platform/local_time.h"
 #include "platform/utf8.h"
-#include "screen/row_look.h"
 #include "screen/view.h"
 #include "ui/message_texts.h"
 
@@ -68,20 +67,20 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   const DirEntry& left = state.left[row.left];
   const DirEntry& right = state.right[row.right];
   const ContentsResult* known =
-      state.comparisons.Find(state.left, state.right, row.left, row.right);
+      state.comparison.Results().Find(state.left, state.right, row.left, row.right);
   if (known != nullptr && known->verdict == ContentsVerdict::kUnreadable) {
     return std::string(known->unreadable == Side::kLeft ? "left" : "right") +
            " file unreadable: " + FailureText(known->failure);
   }
   std::string dates;
-  if (!SameDate(left, right, state.settings.dates)) {
+  if (!SameDate(left, right, state.comparison.Dates())) {
     dates = std::string(EntrySeconds(left) > EntrySeconds(right) ? "left" : "right") +
             " newer by " + SpanText(SecondsApart(left, right));
   }
   const auto withDates = [&](std::string text) {
     return dates.empty() ? text : dates + ", " + text;
   };
-  switch (StateOf(state, row)) {
+  switch (state.comparison.StateOf(row)) {
     case RowState::kFileAndDirectory: return withDates(UnlikeKindsText(left, right));
     case RowState::kSameContents: return withDates(SameContentsText(left, right));
     case RowState::kContentsDiffer:
@@ -198,7 +197,7 @@ std::string DetailText(const ProgramState& state, const PairedRow& row, Side sid
   if (slot == kNoEntry) return {};
   const DirEntry& entry = state.List(side)[slot];
   return FitDetail(std::string(entry.name), DetailFields(state, row, entry, side), cells,
-                   state.treeView);
+                   state.comparison.TreeView());
 }
 
 std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Side side, int cells) {
@@ -210,7 +209,7 @@ std::string BriefDetailText(const ProgramState& state, const PairedRow& row, Sid
   const DirEntry& entry = state.List(side)[slot];
   std::vector<DetailField> fields = DetailFields(state, row, entry, side);
   std::erase_if(fields, [](const DetailField& field) { return field.givesWay < kNameGivesWay; });
-  return FitDetail(std::string(entry.name), std::move(fields), cells, state.treeView);
+  return FitDetail(std::string(entry.name), std::move(fields), cells, state.comparison.TreeView());
 }
 
 std::string UnreadText(const ProgramState& state) {

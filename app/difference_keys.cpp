@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/main_loop.h"
-#include "screen/row_look.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -14,12 +13,12 @@ std::optional<std::size_t> DifferingRowFrom(const ProgramState& state, std::size
   if (rows.empty()) return std::nullopt;
   if (forward) {
     for (std::size_t k = begin; k < rows.size(); ++k) {
-      if (RowIsDifference(state, rows[k])) return k;
+      if (state.comparison.IsDifference(rows[k])) return k;
     }
     return std::nullopt;
   }
   for (std::size_t k = std::min(begin, rows.size() - 1) + 1; k-- > 0;) {
-    if (RowIsDifference(state, rows[k])) return k;
+    if (state.comparison.IsDifference(rows[k])) return k;
   }
   return std::nullopt;
 }

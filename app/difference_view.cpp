@@ -61,20 +61,19 @@ void Restore(ProgramState& state, Selection& selection, const Anchor& anchor) {
 
 void SwitchDifferenceView(ProgramState& state, Selection& selection) {
   const Anchor anchor = AnchorOf(state, selection);
-  state.onlyDifferences = !state.onlyDifferences;
-  PairRows(state);
+  state.comparison.SetOnlyDifferences(!state.comparison.OnlyDifferences());
   Restore(state, selection, anchor);
 }
 
 void FollowDifferences(ProgramState& state, Selection& selection) {
-  if (!state.onlyDifferences) return;
+  if (!state.comparison.OnlyDifferences()) return;
   const Anchor anchor = AnchorOf(state, selection);
   const std::size_t differing = state.rows.size();
-  const std::size_t all = state.allRows;
-  PairRows(state);
+  const std::size_t all = state.comparison.AllRows();
+  state.comparison.Pair();
   if (state.rows.size() != differing) {
     Restore(state, selection, anchor);
-  } else if (state.allRows != all) {
+  } else if (state.comparison.AllRows() != all) {
     DrawHelpLabel(state);
   }
 }

@@ -67,8 +67,8 @@ bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
     return false;
   }
   SideReads reads;
-  reads.Start(platform.files, leftPath, rightPath, state.treeView);
-  if (state.treeView && !AwaitReads(state, platform, reads)) {
+  reads.Start(platform.files, leftPath, rightPath, state.comparison.TreeView());
+  if (state.comparison.TreeView() && !AwaitReads(state, platform, reads)) {
     said = "Reading stopped: nothing changed";
     return false;
   }
@@ -82,17 +82,8 @@ bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
     return false;
   }
 
-  // Marks and what comparing found stay with their files, kept while they
-  // are not shown.
-  LeaveMarks(state.marksLeftBehind[0], state.left);
-  LeaveMarks(state.marksLeftBehind[1], state.right);
-  state.comparisons.Leave(state.left, state.right);
-  state.left = std::move(left);
-  state.right = std::move(right);
-  TakeBackMarks(state.marksLeftBehind[0], state.left, state.treeView);
-  TakeBackMarks(state.marksLeftBehind[1], state.right, state.treeView);
-  state.comparisons.TakeBack(state.left, state.right);
-  PairRows(state);
+  // Marks and what comparing found stay with their files.
+  state.comparison.ReplaceSides(std::move(left), std::move(right));
   const std::size_t count = state.rows.size();
   std::size_t barIndex = RowAtOrAfter(state.rows, state.left, state.right, placement.barName);
   if (barIndex >= count && count > 0) barIndex = count - 1;
@@ -177,14 +168,15 @@ std::string ReadPairAgain(ProgramState& state, Platform& platform, Selection& se
 std::string SwitchTreeView(ProgramState& state, Platform& platform, Selection& selection) {
   std::string barName = NameUnderBar(state, selection);
   // Back in the directories the bar goes to the one that holds its entry.
-  if (state.treeView) barName = barName.substr(0, barName.find('/'));
-  state.treeView = !state.treeView;
+  Comparison& comparison = state.comparison;
+  if (comparison.TreeView()) barName = barName.substr(0, barName.find('/'));
+  comparison.SetTreeView(!comparison.TreeView());
   const std::string leftPath = state.left.path;
   const std::string rightPath = state.right.path;
   std::string said;
   if (!ShowPair(state, platform, selection, leftPath, rightPath, Placement{barName, 0, true},
                 said)) {
-    state.treeView = !state.treeView;
+    comparison.SetTreeView(!comparison.TreeView());
   }
   return said;
 }

@@ -28,6 +28,7 @@ int RunOnTerminal(const sidewise::CommandLine& line) {
   sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor};
   sidewise::ProgramState state(platform);
   state.settings = line.settings;
+  state.comparison.SetDates(line.dates);
   try {
     return sidewise::RunProgram(state, platform, line.paths);
   } catch (const sidewise::ProgramHalt& halt) {

@@ -138,7 +138,7 @@ void OnRename(Loop& loop) {
     const bool directory = attr::IsDirectory(list[loop.selection.slot].attr);
     if (RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
                       loop.BarSide()) &&
-        directory && loop.state.treeView) {
+        directory && loop.state.comparison.TreeView()) {
       // The paths of everything below the directory changed with it.
       Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
     }

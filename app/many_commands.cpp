@@ -179,7 +179,7 @@ std::string TransferMany(ProgramState& state, Platform& platform, Selection& sel
     ProgressRow line(state, platform);
     plan = SurveyTransfer(platform.files, DirectoryPart(from.path),
                           DirectoryPart(state.List(OtherSide(side)).path), names,
-                          state.settings.dates, [&line](std::size_t entries) {
+                          state.comparison.Dates(), [&line](std::size_t entries) {
                             return line.Step([entries](int, std::int64_t) {
                               return "LOOKING AT " + std::to_string(entries) +
                                      " ENTRIES  (Esc stops)";

@@ -2,7 +2,6 @@
 
 #include "dirmodel/marks.h"
 #include "dirmodel/size_text.h"
-#include "screen/row_look.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -16,8 +15,8 @@ void ToggleMark(ProgramState& state, Side side, int row) {
 }
 
 bool UpdatesOtherSide(const ProgramState& state, const PairedRow& row, Side side) {
-  if (!RowIsDifference(state, row)) return false;
-  const RowState rowState = StateOf(state, row);
+  if (!state.comparison.IsDifference(row)) return false;
+  const RowState rowState = state.comparison.StateOf(row);
   if (side == Side::kLeft) {
     return rowState == RowState::kLeftOnly || rowState == RowState::kLeftNewer;
   }
@@ -37,7 +36,7 @@ void MarkEveryNewer(ProgramState& state, Side side) {
 void ClearEveryMark(ProgramState& state) {
   ClearMarks(state.left);
   ClearMarks(state.right);
-  for (MarksLeftBehind& kept : state.marksLeftBehind) kept.paths.clear();
+  state.comparison.ForgetMarksLeftBehind();
   DrawList(state);
 }
 

@@ -13,7 +13,7 @@ namespace sidewise {
 // redraws the row; nothing on a blank half.
 void ToggleMark(ProgramState& state, Side side, int row);
 
-// True when the row counts as a difference (RowIsDifference) and its entry of
+// True when the row counts as a difference (Comparison::IsDifference) and its entry of
 // `side` is newer than its partner or has none: the rows that a copy from
 // that side brings up to date.
 [[nodiscard]] bool UpdatesOtherSide(const ProgramState& state, const PairedRow& row, Side side);

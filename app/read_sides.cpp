@@ -120,10 +120,10 @@ bool AwaitReads(ProgramState& state, Platform& platform, SideReads& reads) {
 
 void ReadSides(ProgramState& state, Platform& platform, SideReads& reads) {
   if (!reads.Started()) {
-    reads.Start(platform.files, state.left.path, state.right.path, state.treeView);
+    reads.Start(platform.files, state.left.path, state.right.path, state.comparison.TreeView());
   }
-  if (state.treeView && !AwaitReads(state, platform, reads)) {
-    state.treeView = false;
+  if (state.comparison.TreeView() && !AwaitReads(state, platform, reads)) {
+    state.comparison.SetTreeView(false);
     SideReads directories;
     ReadSides(state, platform, directories);
     return;

@@ -29,12 +29,11 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   state.layout = LayoutFor(size.columns, size.rows);
   if (!state.settings.noMouse) SetUpMouse(state, platform);
   state.hoverState = 0;
-  state.rows.clear();
-  ++state.rowsVersion;
+  state.comparison.ClearRows();
   state.view = ListWindow{};
   state.safety = true;
   state.startError = 0;
-  state.treeView = state.settings.startInTree;
+  state.comparison.SetTreeView(state.settings.startInTree);
   ClearList(state.left);
   ClearList(state.right);
 
@@ -42,7 +41,8 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   SideReads reads;
   AcquirePaths(state, platform, paths,
                [&] {
-                 reads.Start(platform.files, state.left.path, state.right.path, state.treeView);
+                 reads.Start(platform.files, state.left.path, state.right.path,
+                             state.comparison.TreeView());
                });
   if (state.startError == 0) ReadSides(state, platform, reads);
   if (state.startError == 0) {
@@ -50,7 +50,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
     ShowFromFirstRow(state);
     ShowCounts(state, platform);
     // Until the first key: what the reading of the trees left.
-    WriteDetailRow(state, state.settings.startInTree && !state.treeView
+    WriteDetailRow(state, state.settings.startInTree && !state.comparison.TreeView()
                               ? "Reading stopped: the directories are shown"
                               : UnreadText(state));
     MainLoop(state, platform);

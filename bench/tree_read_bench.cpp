@@ -78,7 +78,7 @@ int OneReading(const std::string& left, const std::string& right) {
   sidewise::bench::NullPlatform null;
   sidewise::ProgramState state(null.platform);
   state.layout = sidewise::LayoutFor(sidewise::kMinColumns, sidewise::kClassicRows);
-  state.treeView = true;
+  state.comparison.SetTreeView(true);
   state.left.path = left + "/*.*";
   state.right.path = right + "/*.*";
   sidewise::ReadSides(state, null.platform);

@@ -6,7 +6,6 @@
 #include "dirmodel/pairing.h"
 #include "printing/printout.h"
 #include "printing/report_lines.h"
-#include "screen/row_look.h"
 
 namespace sidewise {
 
@@ -66,7 +65,7 @@ ListedRow ListRow(const ProgramState& state, const MergedRow& row) {
   PairedRow pair;
   if (row.kind != RowKind::kRightOnly) pair.left = row.left;
   if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  return {row, StateOf(state, pair), RowIsDifference(state, pair)};
+  return {row, state.comparison.StateOf(pair), state.comparison.IsDifference(pair)};
 }
 
 // The mark between the halves of a pair: "<" or ">" toward the newer half,
@@ -90,8 +89,9 @@ struct Report {
 
   void Heading() {
     PageTitleLines(state, out,
-                   state.onlyDifferences ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
-                                         : "DIRECTORY COMPARISON",
+                   state.comparison.OnlyDifferences()
+                       ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
+                       : "DIRECTORY COMPARISON",
                    dateLine, ++page);
     out.Centred(PrintablePath(state.left.path), kPathWidth);
     out.Centred(PrintablePath(state.right.path), kPathWidth);
@@ -171,7 +171,7 @@ void ComparisonReport(ProgramState& state, Platform& platform) {
     const ListedRow listed = ListRow(state, MergeDown(state.left, state.right, l, r));
     if (listed.differs) counts.Add(listed.state);
     // While the screen shows only the rows that differ, so does the listing.
-    if (state.onlyDifferences && !listed.differs) continue;
+    if (state.comparison.OnlyDifferences() && !listed.differs) continue;
     report.Row(listed);
     printedAny = true;
   }

@@ -81,9 +81,9 @@ constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
 }  // namespace
 
 std::string HelpLabelText(const ProgramState& state) {
-  if (!state.onlyDifferences) return "Press F1 For Help";
+  if (!state.comparison.OnlyDifferences()) return "Press F1 For Help";
   return WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
-         WithThousands(static_cast<std::int64_t>(state.allRows)) + " differ";
+         WithThousands(static_cast<std::int64_t>(state.comparison.AllRows())) + " differ";
 }
 
 void DrawHelpLabel(ProgramState& state) {
@@ -94,7 +94,7 @@ void DrawHelpLabel(ProgramState& state) {
   const auto room = static_cast<std::size_t>(to - from + 1);
   state.screen.PutText(from, layout.helpRow, std::u32string(room, U' '), kFrameAttr);
   const std::string text = HelpLabelText(state).substr(0, room);
-  const int column = state.onlyDifferences
+  const int column = state.comparison.OnlyDifferences()
                          ? (layout.columns - static_cast<int>(text.size())) / 2
                          : layout.helpColumn;
   state.screen.PutText(column, layout.helpRow, std::u32string(text.begin(), text.end()),

@@ -1,7 +1,7 @@
 #pragma once
-// How a paired row looks from its state: whether it counts as a difference,
-// the colour of each half and the two divider cells, which say what a
-// comparison of the contents found.
+// How a paired row looks from its state (Comparison::StateOf): the colour of
+// each half and the two divider cells, which say what a comparison of the
+// contents found.
 
 #include <cstdint>
 #include <string>
@@ -11,14 +11,6 @@
 #include "screen/program_state.h"
 
 namespace sidewise {
-
-// The state of the row, with the kept comparisons and the date tolerance.
-[[nodiscard]] RowState StateOf(const ProgramState& state, const PairedRow& row);
-
-// True for a row that counts as a difference (V and its count, N and B, "+"):
-// one whose state differs, but never "." or "..", nor in the tree view a pair
-// of directories whose dates alone differ (what they hold has rows of its own).
-[[nodiscard]] bool RowIsDifference(const ProgramState& state, const PairedRow& row);
 
 // The attribute of a half of a paired row, without the bar: MarkedAttr for a
 // marked entry, else the pair colours when the dates differ, UnlikeAttr when

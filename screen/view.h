@@ -1,9 +1,11 @@
 #pragma once
-// The comparison view: a window of list rows on the paired rows of both
-// sides, drawn from them, and the lookups from a screen row to an entry.
+// The comparison view: a window of list rows on the comparison's paired rows,
+// drawn from them, the lookups from a screen row to an entry, and the drawing
+// of the changes the comparison makes to its rows.
 
 #include <cstddef>
 
+#include "dirmodel/comparison.h"
 #include "dirmodel/merged_rows.h"
 #include "screen/program_state.h"
 
@@ -11,13 +13,6 @@ namespace sidewise {
 
 // Pairs both sides anew and draws the list area from the first row.
 void ShowFromFirstRow(ProgramState& state);
-
-// Every row of the merge, or only those that differ while the view shows only
-// differences (then `allRows` counts the whole merge).
-void PairRows(ProgramState& state);
-// Takes out of the rows those that no longer differ, while the view shows
-// only differences; true when any went.
-bool DropRowsThatNoLongerDiffer(ProgramState& state);
 
 // Draws every list row from the paired rows and the window (no bar).
 void DrawList(ProgramState& state);
@@ -40,21 +35,30 @@ void LiftBar(ProgramState& state, int column, int row);
 // SlotAtRowOf the first list row.
 [[nodiscard]] Slot SlotAtTop(const ProgramState& state, int column);
 
-// Takes the side's entry off the row (its list is the caller's to change) and
-// redraws the row.
-void RemoveFromView(ProgramState& state, Side side, int row);
-// RemoveFromView, with the bar at the side's half of the row: on the blank
-// half while the other half shows an entry, else the row closed (CloseGap).
-void RemoveFromRow(ProgramState& state, Side side, int row);
-// Closes a row that shows no entry in either column: the rows below it move up
-// when the side has entries below the page (or none above), else the rows above
-// it move down; the bar is painted at (column, row).
-void CloseGap(ProgramState& state, Side side, int row, int column);
-// Puts an entry just linked into its list on the side's half of the row.
-void PlaceOnRow(ProgramState& state, Side side, int row, Slot slot);
-// Puts an entry just linked into its list on the row of its name, a new row
-// when no row has that name; the window keeps showing the rows it showed.
-void PlaceByName(ProgramState& state, Side side, Slot slot);
+// Draws the changes that the comparison makes to its rows while it applies an
+// outcome on the list row of the operation: a row whose entry changed, came or
+// left drawn again; a row closed: the rows below it move up when the side has
+// entries below the page (or none above), else the rows above it move down,
+// and the bar is painted at the side's half of the row; a row put in above the
+// window leaves the window on the rows it showed.
+class RowsOnScreen : public RowsListener {
+ public:
+  explicit RowsOnScreen(ProgramState& state) : state_(state) {}
+  void EntryChanged(const EntryRef& entry, std::size_t index) override;
+  void EntryPlaced(const EntryRef& entry, std::size_t index) override;
+  void EntryLeft(const EntryRef& entry, std::size_t index) override;
+  void RowClosed(Side side, std::size_t index) override;
+  void EntryJoined(const EntryRef& entry, std::size_t index, bool inserted) override;
+
+ protected:
+  [[nodiscard]] ProgramState& State() { return state_; }
+  // The list row that shows the row of the index.
+  [[nodiscard]] int ListRowOf(std::size_t index) const;
+
+ private:
+  ProgramState& state_;
+};
+
 // The list row that shows the side's entry, the window moved (and the list
 // drawn) as little as shows it; 0 when no row holds the entry.
 [[nodiscard]] int BringIntoView(ProgramState& state, Side side, Slot slot);

@@ -44,7 +44,7 @@ std::string CopyOverDetail(const FileIdentity& source, const FileIdentity& targe
 
 bool AskCopyOver(ProgramState& state, Platform& platform, const FileIdentity& source,
                  const FileIdentity& target) {
-  const bool newer = TargetIsNewer(source, target, state.settings.dates);
+  const bool newer = TargetIsNewer(source, target, state.comparison.Dates());
   const std::string detail = CopyOverDetail(source, target);
   return AskWarning(state, platform, WarningKind::kCopyOver,
                     WarningExtras{newer ? "TARGET IS NEWER" : "", detail, !newer});

@@ -48,7 +48,7 @@ TEST(CommandLine, TakesTheDateToleranceAndRefusesABadOneWithItsReason) {
     SCOPED_TRACE(c.words.empty() ? "(none)" : c.words.front());
     const CommandLine line = ParseCommandLine(c.words);
     EXPECT_EQ(line.error, c.error);
-    EXPECT_EQ(line.settings.dates, c.dates);
+    EXPECT_EQ(line.dates, c.dates);
   }
 }
 
@@ -59,7 +59,7 @@ TEST(CommandLine, OptionsEndAtTwoDashesAndTheOtherWordsArePaths) {
   EXPECT_TRUE(line.settings.noMouse);
   EXPECT_TRUE(line.settings.startInTree);
   EXPECT_EQ(line.settings.printerTarget, "|lp -d raw");
-  EXPECT_EQ(line.settings.dates, DateTolerance{});
+  EXPECT_EQ(line.dates, DateTolerance{});
   EXPECT_EQ(line.paths, (std::vector<std::string>{"left", "--time-tolerance=2", "-x"}));
 }
 

@@ -109,7 +109,7 @@ TEST(CompareKeys, AComparesEveryPairOfEqualSizeAndACopyForgetsTheResult) {
   s.BarOn("SAME");
   s.Press(key::kRight);
   s.Press('D');
-  EXPECT_EQ(s.loaded.state().comparisons.Size(), 2u);
+  EXPECT_EQ(s.loaded.state().comparison.Results().Size(), 2u);
 }
 
 // A clock that moves a tick at every look, and a keyboard that gives Esc at
@@ -145,13 +145,13 @@ TEST(CompareKeys, EscStopsAAndKeepsTheResultsFoundSoFar) {
   Platform platform{program.display, keys, program.mouse, clock, program.files, program.printer,
                     program.editor};
   const std::string said = CompareEveryPair(s.loaded.state(), platform);
-  const std::size_t kept = s.loaded.state().comparisons.Size();
+  const std::size_t kept = s.loaded.state().comparison.Results().Size();
   EXPECT_GT(kept, 0u);
   EXPECT_LT(kept, 4u);
   EXPECT_EQ(said.rfind("Stopped after " + std::to_string(kept) + " of 4 pairs", 0), 0u) << said;
   // A again goes on with the rest.
   EXPECT_EQ(CompareEveryPair(s.loaded.state(), s.loaded.platform).rfind("Compared " + std::to_string(4 - kept), 0), 0u);
-  EXPECT_EQ(s.loaded.state().comparisons.Size(), 4u);
+  EXPECT_EQ(s.loaded.state().comparison.Results().Size(), 4u);
 }
 
 TEST(CompareKeys, TheProgressLineTellsPairsBytesRateAndTimeLeft) {

@@ -83,13 +83,13 @@ TEST(DetailLine, SaysHowThePairCompares) {
     SCOPED_TRACE(c.what);
     TestProgram program;
     ProgramState& state = program.state;
-    state.settings.dates = c.tolerance;
+    state.comparison.SetDates(c.tolerance);
     std::vector<EntrySpec> left;
     std::vector<EntrySpec> right;
     if (c.left) left.push_back(*c.left);
     if (c.right) right.push_back(*c.right);
     ShowFirstPage(program, left, right);
-    if (c.compared) state.comparisons.Keep(state.left, state.right, 1, 1, *c.compared);
+    if (c.compared) state.comparison.Results().Keep(state.left, state.right, 1, 1, *c.compared);
     const std::string text = ComparisonText(state, state.rows[0]);
     EXPECT_EQ(text.substr(0, std::string(c.text).size()), c.text) << text;
     if (c.compared && c.compared->verdict == ContentsVerdict::kUnreadable) {
@@ -129,7 +129,7 @@ TEST(DetailLine, FieldsGiveWayWholeAndTheNameIsCutInItsMiddle) {
   ProgramState& state = program.state;
   const std::string name = "quarterly report Q1.txt";
   ShowFirstPage(program, {{name, kDay, 1234567}}, {{name, kDay, 1234567}});
-  state.comparisons.Keep(state.left, state.right, 1, 1, differ);
+  state.comparison.Results().Keep(state.left, state.right, 1, 1, differ);
   const std::string size = "  1,234,567 bytes";
   const std::string date = "  06/01/24 12:00:00";
   const std::string result = "  - same date, contents differ at byte 293";
@@ -203,7 +203,7 @@ TEST(DetailLine, ATreePathWiderThanTheRowKeepsItsEnd) {
   for (int i = 0; i < 30; ++i) accents += "\u00e9";
   const std::string path = std::string(60, 'd') + "/" + accents + "/end.txt";
   ShowFirstPage(program, {{path, kDay, 5}}, {});
-  program.state.treeView = true;
+  program.state.comparison.SetTreeView(true);
   EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 80),
             "~" + std::string(40, 'd') + "/" + accents + "/end.txt");
   EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 121),

@@ -82,10 +82,10 @@ TEST(DifferenceKeys, APairFoundTheSameIsPassedOverAndTheToleranceCounts) {
   DifferenceFixture f;
   ContentsResult same;
   same.verdict = ContentsVerdict::kSame;
-  f.state.comparisons.Keep(f.state.left, f.state.right, 20, 20, same);
+  f.state.comparison.Results().Keep(f.state.left, f.state.right, 20, 20, same);
   EXPECT_EQ(DifferingRowFrom(f.state, 3, true), std::optional<std::size_t>(34));
-  f.state.comparisons.ForgetAll();
-  f.state.settings.dates.seconds = 4000;
+  f.state.comparison.Results().ForgetAll();
+  f.state.comparison.SetDates(DateTolerance{4000, false});
   EXPECT_EQ(DifferingRowFrom(f.state, 3, true), std::optional<std::size_t>(34));
   EXPECT_EQ(DifferingRowFrom(f.state, 100, false), std::optional<std::size_t>(34));
   EXPECT_EQ(DifferingRowFrom(f.state, 33, false), std::optional<std::size_t>(2));

@@ -77,7 +77,7 @@ TEST(KeptComparisons, EveryReadingOfTheSidesKeepsWhatWasFoundOfUnchangedFiles) {
       {"the tree view",
        [](Compared& c) {
          c.p.Keys({key::kBackspace, 'T'});
-         ASSERT_TRUE(c.p.state.treeView);
+         ASSERT_TRUE(c.p.state.comparison.TreeView());
        },
        "sub/"},
       {"the tree view and back",

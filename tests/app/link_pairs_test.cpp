@@ -137,14 +137,14 @@ TEST(LinkPairs, TwoLinksCompareByTheirTextsAndALinkIsUnlikeAFileOrADirectory) {
     s.Press('=');
     const ProgramState& state = s.loaded.program.state;
     const PairedRow& row = s.RowOfName("e");
-    EXPECT_EQ(StateOf(state, row), c.state);
+    EXPECT_EQ(state.comparison.StateOf(row), c.state);
     EXPECT_NE(s.Detail().find(c.said), std::string::npos) << s.Detail();
     EXPECT_EQ(ComparisonText(state, row), c.comparison);
     const int screenRow = s.loaded.Row(Side::kLeft, "e");
     EXPECT_TRUE(s.loaded.program.AttrRun(42, screenRow, 39, c.colour))
         << int{s.loaded.program.AttrAt(42, screenRow)};
     EXPECT_EQ(s.loaded.program.Text(40, screenRow, 2), c.divider);
-    EXPECT_EQ(RowDiffers(StateOf(state, row)), c.state != RowState::kSameContents);
+    EXPECT_EQ(RowDiffers(state.comparison.StateOf(row)), c.state != RowState::kSameContents);
     ExpectViewConsistent(s.loaded.program, &s.selection);
   }
 }
@@ -192,7 +192,7 @@ TEST(LinkPairs, ALinkReplacedByAFileOfItsTargetsBytesDiffersOnceReadAgain) {
   s.Press(key::kCtrlR);
   s.Press('V');
   ASSERT_NE(s.loaded.Row(Side::kLeft, "e"), 0);
-  EXPECT_EQ(StateOf(s.loaded.state(), s.RowOfName("e")), RowState::kFileAndDirectory);
+  EXPECT_EQ(s.loaded.state().comparison.StateOf(s.RowOfName("e")), RowState::kFileAndDirectory);
 }
 
 // What the right side holds after a copy or move of the left link "e".
@@ -267,7 +267,7 @@ TEST(LinkCopies, EveryCopyAndMoveOfALinkCopiesTheLinkWithItsDate) {
     EXPECT_EQ(entry.stamp, kOldTime.seconds);
     EXPECT_EQ(entry.size, static_cast<std::int64_t>(std::string(c.text).size()));
     if (!move) {
-      EXPECT_EQ(StateOf(s.loaded.state(), s.RowOfName("e")), RowState::kEqual);
+      EXPECT_EQ(s.loaded.state().comparison.StateOf(s.RowOfName("e")), RowState::kEqual);
     }
     ExpectListConsistent(right);
     ExpectViewConsistent(s.loaded.program, &s.selection);

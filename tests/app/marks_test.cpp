@@ -259,7 +259,7 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
     SCOPED_TRACE(onlyDifferences ? "V" : "all rows");
     TestProgram program;
     ProgramState& state = program.state;
-    state.settings.dates = DateTolerance{2, false};
+    state.comparison.SetDates(DateTolerance{2, false});
     ShowFirstPage(program, left, right);
     const auto slotOf = [](const DirList& list, std::string_view name) {
       Slot slot = list[0].next;
@@ -270,7 +270,7 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
                                         {"h same contents, dates apart", ContentsVerdict::kSame}}) {
       ContentsResult result;
       result.verdict = verdict;
-      state.comparisons.Keep(state.left, state.right, slotOf(state.left, name),
+      state.comparison.Results().Keep(state.left, state.right, slotOf(state.left, name),
                              slotOf(state.right, name), result);
     }
     Selection selection;

@@ -28,7 +28,7 @@ struct Pair {
   void Load(const std::string& left, const std::string& right, bool trees = false) {
     state.left.path = left;
     state.right.path = right;
-    state.treeView = trees;
+    state.comparison.SetTreeView(trees);
     ReadSides(state, loaded.platform);
     ASSERT_EQ(state.startError, 0);
     DrawFrame(state);

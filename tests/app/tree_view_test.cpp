@@ -45,7 +45,7 @@ TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
   p.BarOn(Side::kRight, "css");
 
   p.Keys({'T'});
-  EXPECT_TRUE(p.state.treeView);
+  EXPECT_TRUE(p.state.comparison.TreeView());
   EXPECT_EQ(p.Names(Side::kLeft),
             (Names{"css", "css/style.css", "css/x", "css/x/y.txt", "index.html"}));
   EXPECT_EQ(p.Names(Side::kRight),
@@ -69,7 +69,7 @@ TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
   p.BarOn(Side::kRight, "img/logo.png");
   EXPECT_EQ(DetailRow(p).rfind("img/logo.png  3 bytes", 0), 0U) << DetailRow(p);
   p.Keys({'t'});
-  EXPECT_FALSE(p.state.treeView);
+  EXPECT_FALSE(p.state.comparison.TreeView());
   EXPECT_EQ(p.Names(Side::kRight), (Names{".", "..", "css", "img", "index.html"}));
   EXPECT_EQ(p.BarName(), "img");
   ExpectViewConsistent(p.loaded.program, &p.selection);
@@ -89,7 +89,7 @@ TEST(TreeView, ReadsAgainEntersADirectoryRowAndGoesBackInTheTree) {
   EXPECT_EQ(p.BarName(), "css/x");
 
   p.Keys({key::kCtrlPgDn});
-  EXPECT_TRUE(p.state.treeView);
+  EXPECT_TRUE(p.state.comparison.TreeView());
   EXPECT_EQ(p.state.left.path, p.tree.Path("l") + "/css/x/*.css");
   EXPECT_EQ(p.Names(Side::kLeft), (Names{"z.css"}));
   EXPECT_EQ(p.Count(Side::kRight), "NO DIRECTORY");
@@ -249,7 +249,7 @@ TEST(TreeView, EscStopsALongReadingAndNothingChanges) {
 
   program.keyboard.Raw(key::kEsc);
   HandleKey(p.state, platform, p.selection, 'T');
-  EXPECT_FALSE(p.state.treeView);
+  EXPECT_FALSE(p.state.comparison.TreeView());
   EXPECT_TRUE(program.keyboard.Empty());
   EXPECT_EQ(DetailRow(p).rfind("Reading stopped: nothing changed", 0), 0U) << DetailRow(p);
   ShowDetail(p.state, p.selection);
@@ -257,9 +257,9 @@ TEST(TreeView, EscStopsALongReadingAndNothingChanges) {
 
   // Started in the tree view (--tree), a stopped reading shows the directories.
   program.keyboard.Raw(key::kEsc);
-  p.state.treeView = true;
+  p.state.comparison.SetTreeView(true);
   ReadSides(p.state, platform);
-  EXPECT_FALSE(p.state.treeView);
+  EXPECT_FALSE(p.state.comparison.TreeView());
   EXPECT_EQ(p.state.left.count, 202);
 }
 

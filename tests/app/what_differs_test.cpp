@@ -74,7 +74,7 @@ TEST(WhatDiffers, DotRowsAndTreeDirectoriesOfOtherDatesAreNoDifferences) {
     SCOPED_TRACE(c.name);
     TestProgram program;
     ProgramState& state = program.state;
-    state.treeView = c.tree;
+    state.comparison.SetTreeView(c.tree);
     ShowFirstPage(program, c.left, c.right);
     Selection selection;
     const auto press = [&](int code) { HandleKey(state, program.platform, selection, code); };

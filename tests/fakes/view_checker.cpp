@@ -30,13 +30,13 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
   const int width = layout.columnWidth;
   // The rows are the merge of both lists, and the window lies on them.
   std::vector<MergedRow> merge = MergedRows(state);
-  if (state.onlyDifferences) {
+  if (state.comparison.OnlyDifferences()) {
     // Only the rows that differ, and the label counts them out of all.
-    EXPECT_EQ(state.allRows, merge.size());
+    EXPECT_EQ(state.comparison.AllRows(), merge.size());
     std::erase_if(merge, [&](const MergedRow& row) {
       const Slot left = row.kind == RowKind::kRightOnly ? kNoEntry : row.left;
       const Slot right = row.kind == RowKind::kLeftOnly ? kNoEntry : row.right;
-      return !RowIsDifference(state, PairedRow{left, right});
+      return !state.comparison.IsDifference(PairedRow{left, right});
     });
   }
   ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
@@ -54,10 +54,10 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
     const bool pair = shown.left != kNoEntry && shown.right != kNoEntry;
-    const bool differing =
-        pair && !SameDate(state.left[shown.left], state.right[shown.right], state.settings.dates);
+    const bool differing = pair && !SameDate(state.left[shown.left], state.right[shown.right],
+                                             state.comparison.Dates());
     const RowState rowState = StateOfSlots(state.left, state.right, shown.left, shown.right,
-                                           state.comparisons, state.settings.dates);
+                                           state.comparison.Results(), state.comparison.Dates());
     const bool unlike = pair && !differing && RowDiffers(rowState);
     const bool leftNewer =
         differing && LeftIsNewer(state.left[shown.left].stamp, state.right[shown.right].stamp);
@@ -67,7 +67,7 @@ void CheckView(const TestProgram& program, const Selection* bar, bool checkColou
       EXPECT_EQ(ShowsEntry(state, side, row), slot != kNoEntry);
       // The remembered lookups give what a search from nothing gives.
       // (With rows left out, a blank cell's entry is the one by name, not by row.)
-      if (!state.rows.empty() && !state.onlyDifferences) {
+      if (!state.rows.empty() && !state.comparison.OnlyDifferences()) {
         EXPECT_EQ(SlotAtRowOf(state, side, row),
                   EntryAtOrAbove(state.rows, state.List(side), side,
                                  std::min(index, state.rows.size() - 1)))

@@ -74,7 +74,7 @@ TEST(ComparisonReport, PrintsPairsMarkedWhenTheyDifferAndOneSidedRows) {
 // the column of its half, and its row keeps its columns with the field blank.
 TEST(ComparisonReport, PrintsTheRowsOfATreeWithLongPathsOnALineOfTheirOwn) {
   ReportProgram program;
-  program.state.treeView = true;
+  program.state.comparison.SetTreeView(true);
   FillList(program.state.left,
            {{"a", kOld, 0, attr::kDirectory}, {"a/b.txt", kOld, 1}, {"a-b", kOld, 2},
             {"a.b", kOld, 3}, {"deep/dir/file.txt", kOld, 4}, {"usr/include/stdio.h", kOld, 6}},
@@ -166,7 +166,7 @@ TEST(ComparisonReport, EachRowStatePrintsItsMarkAndCountsUnderItsHeading) {
     FillList(program.state.left, left, "/a/*.*");
     FillList(program.state.right, right, "/b/*.*");
     if (c.kept) {
-      program.state.comparisons.Keep(program.state.left, program.state.right, 1, 1,
+      program.state.comparison.Results().Keep(program.state.left, program.state.right, 1, 1,
                                      ContentsResult{*c.kept, 1});
     }
     ComparisonReport(program.state, program.platform);
@@ -235,7 +235,7 @@ TEST(ComparisonReport, WideNamesGoWholeToAFileAndAsQuestionMarksToADevice) {
 TEST(ComparisonReport, OnlyTheRowsThatDifferWhileTheScreenShowsOnlyThem) {
   ReportProgram program;
   SmallSides(program.state);
-  program.state.onlyDifferences = true;
+  program.state.comparison.SetOnlyDifferences(true);
   ComparisonReport(program.state, program.platform);
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_GE(lines.size(), 11u);

@@ -70,13 +70,13 @@ TEST(RowLook, ColoursAndDividerFollowTheStateOfThePair) {
     SCOPED_TRACE(c.what);
     TestProgram program;
     ProgramState& state = program.state;
-    state.settings.dates = c.tolerance;
+    state.comparison.SetDates(c.tolerance);
     ShowFirstPage(program, {{"A.TXT", kDay + c.leftApart, c.leftSize}},
                   {{"A.TXT", kDay, c.rightSize}});
     if (c.compared) {
       ContentsResult result;
       result.verdict = *c.compared;
-      state.comparisons.Keep(state.left, state.right, 1, 1, result);
+      state.comparison.Results().Keep(state.left, state.right, 1, 1, result);
       DrawList(state);
     }
     EXPECT_TRUE(program.AttrRun(1, 6, 39, c.leftAttr)) << int{program.AttrAt(1, 6)};
@@ -93,11 +93,11 @@ TEST(RowLook, AForgottenComparisonGivesTheDividerBack) {
                 {{"A.TXT", kDay, 10}, {"B.TXT", kDay, 10}});
   ContentsResult same;
   same.verdict = ContentsVerdict::kSame;
-  state.comparisons.Keep(state.left, state.right, 2, 2, same);
+  state.comparison.Results().Keep(state.left, state.right, 2, 2, same);
   DrawList(state);
   EXPECT_EQ(program.Text(40, 6, 2), "\u2502\u2502");
   EXPECT_EQ(program.Text(40, 7, 2), "==");
-  state.comparisons.ForgetEntry(Side::kRight, 2);
+  state.comparison.Results().ForgetEntry(Side::kRight, 2);
   DrawList(state);
   EXPECT_EQ(program.Text(40, 7, 2), "\u2502\u2502");
 }

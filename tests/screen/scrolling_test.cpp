@@ -75,13 +75,14 @@ int RemoveAt(TestProgram& program, Side side, int row, int above) {
     if (static_cast<int>(i) >= above + page) below = true;
   }
   const Slot slot = SlotAtRowOf(state, side, row);
-  // The operation takes the entry out of its list, then the view off its row.
+  // The operation takes the entry out of its list, then the comparison off its row.
   Unlink(state.List(side), slot);
   state.List(side)[slot].deleted = true;
   --state.List(side).count;
-  RemoveFromView(state, side, row);
-  if (ShowsEntry(state, OtherSide(side), row)) return above;
-  CloseGap(state, side, row, state.layout.ColumnOf(side));
+  Outcome outcome;
+  outcome.removed = EntryRef{side, slot};
+  RowsOnScreen onScreen(state);
+  if (!state.comparison.Apply(outcome, RowIndexAt(state, row), onScreen).closed) return above;
   LiftBar(state, state.layout.ColumnOf(side), row);  // the walk has no bar
   return below || !aboveHas ? above : above - 1;
 }
@@ -98,7 +99,8 @@ int AddByName(TestProgram& program, Side side, const std::string& name, int abov
   while (RealForward(list, place) && list[place].name < name) place = list[place].next;
   InsertAfter(list, slot, list[place].prev);
   ++list.count;
-  PlaceByName(state, side, slot);
+  RowsOnScreen onScreen(state);
+  state.comparison.JoinByName(EntryRef{side, slot}, onScreen);
   const std::vector<MergedRow> after = MergedRows(state);
   for (std::size_t i = 0; i < after.size(); ++i) {
     const bool alone = after[i].kind != RowKind::kBoth;

@@ -34,14 +34,14 @@ void RemoveShown(TestProgram& program, Side side, int row) {
   ProgramState& state = program.state;
   const Slot slot = SlotAtRowOf(state, side, row);
   ASSERT_TRUE(ShowsEntry(state, side, row));
-  // The operation takes the entry out of its list, then the view off its row.
+  // The operation takes the entry out of its list, then the comparison off its row.
   Unlink(state.List(side), slot);
   state.List(side)[slot].deleted = true;
   --state.List(side).count;
-  RemoveFromView(state, side, row);
-  if (!ShowsEntry(state, OtherSide(side), row)) {
-    CloseGap(state, side, row, ColumnOfSide(side));
-  }
+  Outcome outcome;
+  outcome.removed = EntryRef{side, slot};
+  RowsOnScreen onScreen(state);
+  state.comparison.Apply(outcome, RowIndexAt(state, row), onScreen);
 }
 
 // Which list rows show an entry of the side: row 6 is bit 15, row 18 bit 3.

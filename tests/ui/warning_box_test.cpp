@@ -309,7 +309,7 @@ TEST(CopyOverBox, TellsBothFilesAndPreselectsNoOverANewerTarget) {
       SCOPED_TRACE(std::string(c.title) + (monochrome ? " monochrome" : " colour"));
       Box box;
       box.state().colours = SchemeFor(monochrome);
-      box.state().settings.dates.seconds = c.toleranceSeconds;
+      box.state().comparison.SetDates(DateTolerance{c.toleranceSeconds, false});
       const std::vector<Cell> before = AllCells(box.program);
       for (const int key : c.keys) box.program.keyboard.Raw(key);
       box.keys.probe = [&](int read) {
