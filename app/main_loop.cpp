@@ -15,6 +15,7 @@
 #include "app/link_dump.h"
 #include "app/many_commands.h"
 #include "app/marks.h"
+#include "platform/event_reader.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
 #include "printing/print_command.h"
@@ -28,14 +29,7 @@
 
 namespace sidewise {
 
-namespace {
-
-// The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
-// Not one more: column 47 is the first of the right side's bytes free, which
-// a free space of twelve digits fills.
-constexpr int kSafetyCells = 11;
-
-// What a handler of the dispatch table works on.
+// What a handler of the main keymap works on.
 struct Loop {
   ProgramState& state;
   Platform& platform;
@@ -47,6 +41,13 @@ struct Loop {
   }
   void SelectAtBarRow() { selection.slot = SlotAtRowOf(state, BarSide(), selection.row); }
 };
+
+namespace {
+
+// The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
+// Not one more: column 47 is the first of the right side's bytes free, which
+// a free space of twelve digits fills.
+constexpr int kSafetyCells = 11;
 
 void PaintTheBar(Loop& loop) { PaintBar(loop.state, loop.selection.column, loop.selection.row); }
 
@@ -173,7 +174,8 @@ void OnPreviousDifference(Loop& loop) {
 
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
-void OnHelp(Loop& loop) { HelpScreens(loop.state, loop.platform); }
+std::vector<HelpEntry> LaterHelp();
+void OnHelp(Loop& loop) { HelpScreens(loop.state, loop.platform, LaterHelp()); }
 
 void OnSafety(Loop& loop) {
   loop.state.safety = !loop.state.safety;
@@ -331,55 +333,76 @@ void OnTreeView(Loop& loop) {
   Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection));
 }
 
-// One row of the dispatch table: the key codes, whether the bar must be shown
-// for the key to act, and the action.
-struct Binding {
-  std::array<int, 3> keys;
-  bool needsBar;
-  void (*action)(Loop&);
+using Key = KeyRow<MainAction>;
+using enum KeyName;
+constexpr bool kNeedsBar = true;
+constexpr bool kAnyTime = false;
+
+// The keys of the main screen, one row each; letters in either case.
+constexpr std::array kMainKeymap{
+    Key{Chord::Named(kEnter), {OnEnter, kNeedsBar}, "the options menu for the entry"},
+    Key{Chord::Char('C'), {OnCopy, kNeedsBar}, "copy the entry to the other directory"},
+    Key{Chord::Char('D'), {OnDelete, kNeedsBar}, "delete the entry"},
+    Key{Chord::Char('E'), {OnEdit, kNeedsBar}, "edit the entry"},
+    Key{Chord::Char('M'), {OnMove, kNeedsBar}, "move the entry to the other directory"},
+    Key{Chord::Char('P'), {OnPrint, kAnyTime}, "print a listing"},
+    Key{Chord::Named(kDel), {OnPrint, kAnyTime}, "print a listing"},
+    Key{Chord::Char('Q'), {OnDump, kAnyTime}, "print the links of both lists"},
+    Key{Chord::Char('R'), {OnRename, kNeedsBar}, "rename the entry"},
+    Key{Chord::Char('S'), {OnSafety, kNeedsBar}, "Safety on or off"},
+    Key{Chord::Named(kF1), {OnHelp, kAnyTime}, "the help pages"},
+    Key{Chord::Named(kF5), {OnSelect, kAnyTime}, "the selection bar on or off"},
+    Key{Chord::Named(kIns), {OnSelect, kAnyTime}, "the selection bar on or off"},
+    Key{Chord::Named(kLeft), {OnSideways, kNeedsBar}, "the bar to the other column"},
+    Key{Chord::Named(kRight), {OnSideways, kNeedsBar}, "the bar to the other column"},
+    Key{Chord::Named(kUp), {OnUp, kAnyTime}, "the bar up, or the lists down a row"},
+    Key{Chord::Named(kDown), {OnDown, kAnyTime}, "the bar down, or the lists up a row"},
+    Key{Chord::Named(kPgUp), {OnPageUp, kAnyTime}, "the previous page"},
+    Key{Chord::Named(kPgDn), {OnPageDown, kAnyTime}, "the next page"},
+    Key{Chord::Named(kHome), {OnHome, kAnyTime}, "the first page"},
+    Key{Chord::Named(kEnd), {OnEnd, kAnyTime}, "the last page"},
+    Key{Chord::Char('='), {OnCompare, kNeedsBar}, "compare the contents of the pair"},
+    Key{Chord::Char('A'), {OnCompareAll, kAnyTime}, "compare every pair of equal size"},
+    Key{Chord::Char('V'), {OnView, kAnyTime}, "only the rows that differ, or all rows"},
+    Key{Chord::Char('N'), {OnNextDifference, kAnyTime}, "the next row that differs"},
+    Key{Chord::Char('B'), {OnPreviousDifference, kAnyTime}, "the previous row that differs"},
+    Key{Chord::Named(kCtrlPgDn), {OnEnterPair, kNeedsBar}, "enter the directory on both sides"},
+    Key{Chord::Char('O'), {OnEnterPair, kNeedsBar}, "enter the directory on both sides"},
+    Key{Chord::Named(kCtrlPgUp), {OnLeavePair, kAnyTime}, "back to the parent directories"},
+    Key{Chord::Named(kBackspace), {OnLeavePair, kAnyTime}, "back to the parent directories"},
+    Key{Chord::Ctrl('R'), {OnReadAgain, kAnyTime}, "read both directories again"},
+    Key{Chord::Char(' '), {OnMark, kNeedsBar}, "mark the entry or unmark it"},
+    Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "mark every newer entry of this side"},
+    Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "unmark every entry"},
+    Key{Chord::Char('T'), {OnTreeView, kAnyTime}, "the whole trees, or the two directories"},
+    Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "quit"},
 };
 
-constexpr std::array<Binding, 30> kBindings{{
-    {{key::kEnter, 0, 0}, true, OnEnter},
-    {{'C', 'c', 0}, true, OnCopy},
-    {{'D', 'd', 0}, true, OnDelete},
-    {{'E', 'e', 0}, true, OnEdit},
-    {{'M', 'm', 0}, true, OnMove},
-    {{'P', 'p', key::kDel}, false, OnPrint},
-    {{'Q', 'q', 0}, false, OnDump},
-    {{'R', 'r', 0}, true, OnRename},
-    {{'S', 's', 0}, true, OnSafety},
-    {{key::kF1, 0, 0}, false, OnHelp},
-    {{key::kF5, key::kIns, 0}, false, OnSelect},
-    {{key::kLeft, key::kRight, 0}, true, OnSideways},
-    {{key::kUp, 0, 0}, false, OnUp},
-    {{key::kDown, 0, 0}, false, OnDown},
-    {{key::kPgUp, 0, 0}, false, OnPageUp},
-    {{key::kPgDn, 0, 0}, false, OnPageDown},
-    {{key::kHome, 0, 0}, false, OnHome},
-    {{key::kEnd, 0, 0}, false, OnEnd},
-    {{'=', 0, 0}, true, OnCompare},
-    {{'A', 'a', 0}, false, OnCompareAll},
-    {{'V', 'v', 0}, false, OnView},
-    {{'N', 'n', 0}, false, OnNextDifference},
-    {{'B', 'b', 0}, false, OnPreviousDifference},
-    {{key::kCtrlPgDn, 'O', 'o'}, true, OnEnterPair},
-    {{key::kCtrlPgUp, key::kBackspace, 0}, false, OnLeavePair},
-    {{key::kCtrlR, 0, 0}, false, OnReadAgain},
-    {{' ', 0, 0}, true, OnMark},
-    {{'+', 0, 0}, true, OnMarkNewer},
-    {{'-', 0, 0}, false, OnClearMarks},
-    {{'T', 't', 0}, false, OnTreeView},
-}};
-
-void Dispatch(Loop& loop, int keyCode) {
-  for (const Binding& binding : kBindings) {
-    for (const int k : binding.keys) {
-      if (k == 0 || k != keyCode) continue;
-      if (!binding.needsBar || loop.selection.barOn) binding.action(loop);
-      return;
+// The keys that the fixed help pages do not name, for the pages after them:
+// rows of one handler in a row share a line.
+std::vector<HelpEntry> LaterHelp() {
+  std::vector<HelpEntry> entries;
+  const Key* last = nullptr;
+  for (const Key& row : kMainKeymap) {
+    const std::string name = ChordHelpName(row.chord);
+    if (FixedPagesName(name)) {
+      last = nullptr;
+      continue;
     }
+    if (last != nullptr && last->action.handler == row.action.handler) {
+      entries.back().keys += ", " + name;
+    } else {
+      entries.push_back({name, row.help});
+    }
+    last = &row;
   }
+  return entries;
+}
+
+void Dispatch(Loop& loop, const InputEvent& event) {
+  const Key* row = FindKey(kMainKeymap, event);
+  if (row == nullptr || row->action.handler == nullptr) return;
+  if (!row->action.needsBar || loop.selection.barOn) row->action.handler(loop);
 }
 
 }  // namespace
@@ -403,22 +426,15 @@ void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row
   slot = selection.slot;
 }
 
-void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
+std::span<const KeyRow<MainAction>> MainKeymap() { return kMainKeymap; }
+
+void HandleKey(ProgramState& state, Platform& platform, Selection& selection,
+               const InputEvent& key) {
   Loop loop{state, platform, selection};
   state.detailSaid.clear();
-  Dispatch(loop, keyCode);
+  Dispatch(loop, key);
   FollowDifferences(state, selection);
   if (state.detailSaid.empty()) ShowDetail(state, selection);
-}
-
-std::vector<int> BoundKeyCodes() {
-  std::vector<int> codes{key::kEsc};
-  for (const Binding& binding : kBindings) {
-    for (const int k : binding.keys) {
-      if (k != 0) codes.push_back(k);
-    }
-  }
-  return codes;
 }
 
 void FollowScreenSize(ProgramState& state, Platform& platform, Selection& selection) {
@@ -462,18 +478,20 @@ void MainLoop(ProgramState& state, Platform& platform) {
     FollowScreenSize(state, platform, selection);
     // Esc ends the program even while the terminal is too small to show it.
     platform.events.LetEscThroughWhileHidden(true);
-    const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
-                                           : ReadKeyCode(platform);
+    const InputEvent event = state.mousePresent ? WaitForInput(state, platform, selection)
+                                                : WaitKey(platform.events);
     platform.events.LetEscThroughWhileHidden(false);
-    // Ending the program cannot be undone: not for an Esc that was only the
-    // start of another key, whose sequence a slow line split.
-    if (keyCode == key::kEsc) {
+    // A new size is laid out at the top of the loop.
+    if (event.kind == EventKind::kResize) continue;
+    const Key* row = FindKey(MainKeymap(), event);
+    // The row without a handler, Esc, ends the program; that cannot be undone:
+    // not for an Esc that was only the start of another key, whose sequence a
+    // slow line split.
+    if (row != nullptr && row->action.handler == nullptr) {
       if (platform.events.EscStandsAlone()) return;
       continue;
     }
-    // A new size is laid out at the top of the loop.
-    if (keyCode == key::kResized) continue;
-    HandleKey(state, platform, selection, keyCode);
+    HandleKey(state, platform, selection, event);
   }
 }
 
