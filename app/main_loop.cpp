@@ -174,8 +174,9 @@ void OnPreviousDifference(Loop& loop) {
 
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
-std::vector<HelpEntry> LaterHelp();
-void OnHelp(Loop& loop) { HelpScreens(loop.state, loop.platform, LaterHelp()); }
+void OnHelp(Loop& loop) {
+  HelpScreens(loop.state, loop.platform, LaterHelpEntries(MainKeymap()));
+}
 
 void OnSafety(Loop& loop) {
   loop.state.safety = !loop.state.safety;
@@ -378,27 +379,6 @@ constexpr std::array kMainKeymap{
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "quit"},
 };
 
-// The keys that the fixed help pages do not name, for the pages after them:
-// rows of one handler in a row share a line.
-std::vector<HelpEntry> LaterHelp() {
-  std::vector<HelpEntry> entries;
-  const Key* last = nullptr;
-  for (const Key& row : kMainKeymap) {
-    const std::string name = ChordHelpName(row.chord);
-    if (FixedPagesName(name)) {
-      last = nullptr;
-      continue;
-    }
-    if (last != nullptr && last->action.handler == row.action.handler) {
-      entries.back().keys += ", " + name;
-    } else {
-      entries.push_back({name, row.help});
-    }
-    last = &row;
-  }
-  return entries;
-}
-
 void Dispatch(Loop& loop, const InputEvent& event) {
   const Key* row = FindKey(kMainKeymap, event);
   if (row == nullptr || row->action.handler == nullptr) return;
@@ -427,6 +407,26 @@ void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row
 }
 
 std::span<const KeyRow<MainAction>> MainKeymap() { return kMainKeymap; }
+
+std::vector<HelpEntry> LaterHelpEntries(std::span<const KeyRow<MainAction>> keymap) {
+  std::vector<HelpEntry> entries;
+  const KeyRow<MainAction>* last = nullptr;
+  for (const KeyRow<MainAction>& row : keymap) {
+    const std::string name = ChordHelpName(row.chord);
+    if (FixedPagesName(name)) {
+      last = nullptr;
+      continue;
+    }
+    if (last != nullptr && last->action.handler == row.action.handler) {
+      entries.back().keys += ", " + name;
+    } else {
+      entries.push_back({name, row.help});
+    }
+    last = &row;
+  }
+  return entries;
+}
+
 
 void HandleKey(ProgramState& state, Platform& platform, Selection& selection,
                const InputEvent& key) {

@@ -2,7 +2,9 @@
 // The main loop: one key at a time, dispatched by the main screen's keymap, until Esc.
 
 #include <span>
+#include <vector>
 
+#include "help/help_screens.h"
 #include "platform/keymap.h"
 #include "screen/program_state.h"
 
@@ -20,6 +22,11 @@ struct MainAction {
 // The main screen's keymap: every key the main loop acts on, with its help text.
 // The help pages, the README and the manual page are checked against it.
 [[nodiscard]] std::span<const KeyRow<MainAction>> MainKeymap();
+
+// The lines of the help pages after the fixed three: the keys of the keymap
+// that those do not name, with their help texts; rows of one handler in a row
+// share a line ("F2, X").
+[[nodiscard]] std::vector<HelpEntry> LaterHelpEntries(std::span<const KeyRow<MainAction>> keymap);
 
 void MainLoop(ProgramState& state, Platform& platform);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,29 @@ TEST(MainLoop, AMouseDrivesPagingSelectionAndTheBar) {
   EXPECT_EQ(state.hoverState, 0);
   EXPECT_TRUE(program.AttrRun(57, 20, 6, kNormal));
   EXPECT_EQ(program.clock.pauses, (std::vector<int>{100, 250}));
+}
+
+void AddedKey(Loop& /*loop*/) {}
+void OtherAddedKey(Loop& /*loop*/) {}
+
+// A key that the fixed help pages do not name goes on the later pages with its
+// help text, beside the other keys of its handler that follow it.
+TEST(LaterHelpEntries, HoldTheKeysTheFixedPagesDoNotName) {
+  using Row = KeyRow<MainAction>;
+  const std::array keymap{
+      Row{Chord::Named(KeyName::kF2), {AddedKey, false}, "Do A Thing"},
+      Row{Chord::Char('X'), {AddedKey, false}, "Do A Thing"},
+      Row{Chord::Char('C'), {AddedKey, true}, "named on page 2"},
+      Row{Chord::Ctrl('W'), {AddedKey, false}, "Do It Again"},
+      Row{Chord::Char('Z'), {OtherAddedKey, false}, "Do Another Thing"},
+  };
+  const std::vector<HelpEntry> entries = LaterHelpEntries(keymap);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].keys, "F2, X");
+  EXPECT_EQ(entries[0].text, "Do A Thing");
+  EXPECT_EQ(entries[1].keys, "^W");
+  EXPECT_EQ(entries[2].keys, "Z");
+  EXPECT_EQ(entries[2].text, "Do Another Thing");
 }
 
 }  // namespace

@@ -113,21 +113,29 @@ KeyList ManualSubsection(const std::string& heading) {
   return list;
 }
 
-// The keys of the help pages: what each line that names keys gives before its
-// "  -  " (so that "-" may be a key), split at the commas.
+// The names in a help line's key column, split at the commas.
+void InsertKeyColumn(std::string_view keys, std::set<std::string>& names) {
+  std::istringstream parts{std::string(keys)};
+  for (std::string part; std::getline(parts, part, ',');) {
+    const std::size_t first = part.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    names.insert(part.substr(first, part.find_last_not_of(' ') - first + 1));
+  }
+}
+
+// The keys of the help pages: what each line of the fixed pages that names
+// keys gives before its "  -  " (so that "-" may be a key), and the keys of
+// the later pages, which come from the keymap's rows.
 KeyList HelpPageKeys() {
-  KeyList list{"the help pages (help/help_pages.h)", {}};
+  KeyList list{"the help pages (help/help_pages.h and the keymap's help texts)", {}};
   for (const HelpPage& page : kHelpPages) {
     for (const HelpLine& line : page.lines) {
       if (line.text.starts_with(" ")) continue;  // a line that goes on with the one above
-      std::string keys(line.text.substr(0, line.text.find("  -  ")));
-      std::istringstream parts(keys);
-      for (std::string part; std::getline(parts, part, ',');) {
-        const std::size_t first = part.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        list.names.insert(part.substr(first, part.find_last_not_of(' ') - first + 1));
-      }
+      InsertKeyColumn(line.text.substr(0, line.text.find("  -  ")), list.names);
     }
+  }
+  for (const HelpEntry& entry : LaterHelpEntries(MainKeymap())) {
+    InsertKeyColumn(entry.keys, list.names);
   }
   return list;
 }
