@@ -40,7 +40,8 @@ void SetPointerRanges(ProgramState& state, Platform& platform);
 // Waits for a key or a click, lighting labels and letting the bar follow the
 // pointer while it is shown; returns the key (a click gives the key of its
 // label, or Enter in the list area), a resize, or a time-out for a click on nothing.
-[[nodiscard]] InputEvent WaitForInput(ProgramState& state, Platform& platform, Selection& selection);
+[[nodiscard]] InputEvent WaitForInput(ProgramState& state, Platform& platform,
+                                      Selection& selection);
 
 // One step of label lighting: unlights a label the pointer has left, lights the one under it.
 void UpdateHover(ProgramState& state, Platform& platform);

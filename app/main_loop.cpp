@@ -15,9 +15,9 @@
 #include "app/link_dump.h"
 #include "app/many_commands.h"
 #include "app/marks.h"
-#include "platform/event_reader.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
+#include "platform/event_reader.h"
 #include "printing/print_command.h"
 #include "screen/classic_area.h"
 #include "screen/frame.h"
@@ -339,44 +339,49 @@ using enum KeyName;
 constexpr bool kNeedsBar = true;
 constexpr bool kAnyTime = false;
 
-// The keys of the main screen, one row each; letters in either case.
+// The keys of the main screen, one row each; letters in either case. A row's
+// text shows on the help pages after the fixed three when those do not name its key.
 constexpr std::array kMainKeymap{
-    Key{Chord::Named(kEnter), {OnEnter, kNeedsBar}, "the options menu for the entry"},
-    Key{Chord::Char('C'), {OnCopy, kNeedsBar}, "copy the entry to the other directory"},
-    Key{Chord::Char('D'), {OnDelete, kNeedsBar}, "delete the entry"},
-    Key{Chord::Char('E'), {OnEdit, kNeedsBar}, "edit the entry"},
-    Key{Chord::Char('M'), {OnMove, kNeedsBar}, "move the entry to the other directory"},
-    Key{Chord::Char('P'), {OnPrint, kAnyTime}, "print a listing"},
-    Key{Chord::Named(kDel), {OnPrint, kAnyTime}, "print a listing"},
-    Key{Chord::Char('Q'), {OnDump, kAnyTime}, "print the links of both lists"},
-    Key{Chord::Char('R'), {OnRename, kNeedsBar}, "rename the entry"},
-    Key{Chord::Char('S'), {OnSafety, kNeedsBar}, "Safety on or off"},
-    Key{Chord::Named(kF1), {OnHelp, kAnyTime}, "the help pages"},
-    Key{Chord::Named(kF5), {OnSelect, kAnyTime}, "the selection bar on or off"},
-    Key{Chord::Named(kIns), {OnSelect, kAnyTime}, "the selection bar on or off"},
-    Key{Chord::Named(kLeft), {OnSideways, kNeedsBar}, "the bar to the other column"},
-    Key{Chord::Named(kRight), {OnSideways, kNeedsBar}, "the bar to the other column"},
-    Key{Chord::Named(kUp), {OnUp, kAnyTime}, "the bar up, or the lists down a row"},
-    Key{Chord::Named(kDown), {OnDown, kAnyTime}, "the bar down, or the lists up a row"},
-    Key{Chord::Named(kPgUp), {OnPageUp, kAnyTime}, "the previous page"},
-    Key{Chord::Named(kPgDn), {OnPageDown, kAnyTime}, "the next page"},
-    Key{Chord::Named(kHome), {OnHome, kAnyTime}, "the first page"},
-    Key{Chord::Named(kEnd), {OnEnd, kAnyTime}, "the last page"},
-    Key{Chord::Char('='), {OnCompare, kNeedsBar}, "compare the contents of the pair"},
-    Key{Chord::Char('A'), {OnCompareAll, kAnyTime}, "compare every pair of equal size"},
-    Key{Chord::Char('V'), {OnView, kAnyTime}, "only the rows that differ, or all rows"},
-    Key{Chord::Char('N'), {OnNextDifference, kAnyTime}, "the next row that differs"},
-    Key{Chord::Char('B'), {OnPreviousDifference, kAnyTime}, "the previous row that differs"},
-    Key{Chord::Named(kCtrlPgDn), {OnEnterPair, kNeedsBar}, "enter the directory on both sides"},
-    Key{Chord::Char('O'), {OnEnterPair, kNeedsBar}, "enter the directory on both sides"},
-    Key{Chord::Named(kCtrlPgUp), {OnLeavePair, kAnyTime}, "back to the parent directories"},
-    Key{Chord::Named(kBackspace), {OnLeavePair, kAnyTime}, "back to the parent directories"},
-    Key{Chord::Ctrl('R'), {OnReadAgain, kAnyTime}, "read both directories again"},
-    Key{Chord::Char(' '), {OnMark, kNeedsBar}, "mark the entry or unmark it"},
-    Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "mark every newer entry of this side"},
-    Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "unmark every entry"},
-    Key{Chord::Char('T'), {OnTreeView, kAnyTime}, "the whole trees, or the two directories"},
-    Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "quit"},
+    Key{Chord::Named(kEnter), {OnEnter, kNeedsBar}, "Pop Up Options Menu For The Entry"},
+    Key{Chord::Char('C'), {OnCopy, kNeedsBar}, "Copy The Entry To The Other Directory"},
+    Key{Chord::Char('D'), {OnDelete, kNeedsBar}, "Delete The Entry"},
+    Key{Chord::Char('E'), {OnEdit, kNeedsBar}, "Edit The Entry"},
+    Key{Chord::Char('M'), {OnMove, kNeedsBar}, "Move The Entry To The Other Directory"},
+    Key{Chord::Char('P'), {OnPrint, kAnyTime}, "Display Print Menu"},
+    Key{Chord::Named(kDel), {OnPrint, kAnyTime}, "Display Print Menu"},
+    Key{Chord::Char('Q'), {OnDump, kAnyTime}, "Print The Links Of Both Lists"},
+    Key{Chord::Char('R'), {OnRename, kNeedsBar}, "Rename The Entry"},
+    Key{Chord::Char('S'), {OnSafety, kNeedsBar}, "Toggle Safety On/Off"},
+    Key{Chord::Named(kF1), {OnHelp, kAnyTime}, "Display These Help Screens"},
+    Key{Chord::Named(kF5), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
+    Key{Chord::Named(kIns), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
+    Key{Chord::Named(kLeft), {OnSideways, kNeedsBar}, "Move The Bar To The Opposite Column"},
+    Key{Chord::Named(kRight), {OnSideways, kNeedsBar}, "Move The Bar To The Opposite Column"},
+    Key{Chord::Named(kUp), {OnUp, kAnyTime}, "Move The Bar Up, Or The Lists Down A Row"},
+    Key{Chord::Named(kDown), {OnDown, kAnyTime}, "Move The Bar Down, Or The Lists Up A Row"},
+    Key{Chord::Named(kPgUp), {OnPageUp, kAnyTime}, "Display Previous Window Of Information"},
+    Key{Chord::Named(kPgDn), {OnPageDown, kAnyTime}, "Display Next Window Of Information"},
+    Key{Chord::Named(kHome), {OnHome, kAnyTime}, "Display First Window Of Information"},
+    Key{Chord::Named(kEnd), {OnEnd, kAnyTime}, "Display Last Window Of Information"},
+    Key{Chord::Char('='), {OnCompare, kNeedsBar}, "Compare The Contents Of The Pair Under The Bar"},
+    Key{Chord::Char('A'), {OnCompareAll, kAnyTime}, "Compare Every Pair Of Equal Size"},
+    Key{Chord::Char('V'), {OnView, kAnyTime}, "Show Only The Rows That Differ, Or All Rows"},
+    Key{Chord::Char('N'), {OnNextDifference, kAnyTime}, "Move To The Next Row That Differs"},
+    Key{Chord::Char('B'), {OnPreviousDifference, kAnyTime},
+        "Move To The Previous Row That Differs"},
+    Key{Chord::Named(kCtrlPgDn), {OnEnterPair, kNeedsBar},
+        "Enter The Directory Under The Bar On Both Sides"},
+    Key{Chord::Char('O'), {OnEnterPair, kNeedsBar},
+        "Enter The Directory Under The Bar On Both Sides"},
+    Key{Chord::Named(kCtrlPgUp), {OnLeavePair, kAnyTime}, "Go Back To The Parent Directories"},
+    Key{Chord::Named(kBackspace), {OnLeavePair, kAnyTime}, "Go Back To The Parent Directories"},
+    Key{Chord::Ctrl('R'), {OnReadAgain, kAnyTime}, "Read Both Directories Again From Disk"},
+    Key{Chord::Char(' '), {OnMark, kNeedsBar}, "Mark This Entry, Or Unmark It"},
+    Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "Mark Every Newer Entry Of This Side"},
+    Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "Unmark Every Entry"},
+    Key{Chord::Char('T'), {OnTreeView, kAnyTime},
+        "Show The Whole Trees, Or Only The Two Directories"},
+    Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {

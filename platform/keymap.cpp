@@ -9,7 +9,9 @@ namespace {
 
 constexpr char32_t kLastAscii = 0x7F;
 
-char32_t UpperCase(char32_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+char32_t UpperCase(char32_t ch) {
+  return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch;
+}
 
 struct KeyNames {
   KeyName key;
@@ -63,11 +65,10 @@ std::string CharacterName(char32_t ch, bool help) {
 
 bool Chord::Matches(const InputEvent& event) const {
   switch (kind) {
-    case Kind::kNamed:
-      return event.IsKey(key);
+    case Kind::kNamed: return event.IsKey(key);
     case Kind::kCharacter:
-      return event.kind == EventKind::kCharacter && !event.ctrl &&
-             event.character <= kLastAscii && UpperCase(event.character) == UpperCase(character);
+      return event.kind == EventKind::kCharacter && !event.ctrl && event.character <= kLastAscii &&
+             UpperCase(event.character) == UpperCase(character);
     case Kind::kExactCase:
       return event.kind == EventKind::kCharacter && !event.ctrl && event.character == character;
     case Kind::kCtrl:
@@ -90,12 +91,9 @@ std::string ChordName(const Chord& chord) {
       const KeyNames* names = NamesOf(chord.key);
       return names == nullptr ? std::string() : std::string(names->name);
     }
-    case Chord::Kind::kCharacter:
-      return CharacterName(chord.character, false);
-    case Chord::Kind::kExactCase:
-      return std::string(1, static_cast<char>(chord.character));
-    case Chord::Kind::kCtrl:
-      return "Ctrl+" + CharacterName(chord.character, false);
+    case Chord::Kind::kCharacter: return CharacterName(chord.character, false);
+    case Chord::Kind::kExactCase: return std::string(1, static_cast<char>(chord.character));
+    case Chord::Kind::kCtrl: return "Ctrl+" + CharacterName(chord.character, false);
   }
   return {};
 }
@@ -106,12 +104,9 @@ std::string ChordHelpName(const Chord& chord) {
       const KeyNames* names = NamesOf(chord.key);
       return names == nullptr ? std::string() : std::string(names->helpName);
     }
-    case Chord::Kind::kCharacter:
-      return CharacterName(chord.character, true);
-    case Chord::Kind::kExactCase:
-      return std::string(1, static_cast<char>(chord.character));
-    case Chord::Kind::kCtrl:
-      return "^" + CharacterName(chord.character, true);
+    case Chord::Kind::kCharacter: return CharacterName(chord.character, true);
+    case Chord::Kind::kExactCase: return std::string(1, static_cast<char>(chord.character));
+    case Chord::Kind::kCtrl: return "^" + CharacterName(chord.character, true);
   }
   return {};
 }

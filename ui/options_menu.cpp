@@ -148,7 +148,9 @@ InputEvent OptionsMenu::ReadKeyOrClick() {
       mouse.ShowPointer();
     }
     // A release off the items is ignored.
-    if (event.action == MouseAction::kRelease && hovered >= 0) return InputEvent::Key(KeyName::kEnter);
+    if (event.action == MouseAction::kRelease && hovered >= 0) {
+      return InputEvent::Key(KeyName::kEnter);
+    }
   }
 }
 

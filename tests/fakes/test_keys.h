@@ -40,11 +40,12 @@ struct TestKey {
   constexpr TestKey(char ch) : event(InputEvent::Character(static_cast<char32_t>(ch))) {}  // NOLINT
 };
 
-inline bool operator==(const InputEvent& event, const TestKey& key) { return event == key.event; }
+inline bool operator==(const InputEvent& event, const TestKey& key) {
+  return event == key.event;
+}
 
 // Acts on a typed character or a key as the main loop does.
-inline void HandleKey(ProgramState& state, Platform& platform, Selection& selection,
-                      TestKey key) {
+inline void HandleKey(ProgramState& state, Platform& platform, Selection& selection, TestKey key) {
   HandleKey(state, platform, selection, key.event);
 }
 
@@ -54,6 +55,8 @@ inline std::ostream& operator<<(std::ostream& out, const InputEvent& event) {
              << static_cast<int>(event.key) << " character "
              << static_cast<std::uint32_t>(event.character) << (event.ctrl ? " with Ctrl" : "");
 }
-inline std::ostream& operator<<(std::ostream& out, const TestKey& key) { return out << key.event; }
+inline std::ostream& operator<<(std::ostream& out, const TestKey& key) {
+  return out << key.event;
+}
 
 }  // namespace sidewise
