@@ -23,7 +23,6 @@ constexpr int kBoxColumn = 8;
 constexpr int kBoxRow = 7;
 constexpr int kBoxWidth = 67;
 constexpr int kBannerPause = 1000;
-using keychar::kEsc;
 constexpr std::uint8_t kBoxAttr = 0x07;
 
 // Writes a prompt and the blue field behind it.
@@ -54,7 +53,7 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
   std::string path;
   // Paths are case-sensitive here: the field keeps what is typed, and scrolls
   // within its cells up to the longest path the host takes.
-  const FieldOptions options{kEsc, true, ' ', kLongestPath};
+  const FieldOptions options{Chord::Named(KeyName::kEsc), ' ', kLongestPath};
   int start = 1;
   for (;;) {
     (void)EditField(state.screen, platform.events, path, kFieldColumn, row, attr, kFieldWidth,

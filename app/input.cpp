@@ -35,46 +35,7 @@ const LabelAction* ActionOf(int number) {
 
 int LabelWidth(const LabelPlace& label) { return label.LastText() - label.FirstText() + 1; }
 
-constexpr int kLastCommandCharacter = 127;
-
 }  // namespace
-
-int MapExtendedKey(int secondCode) {
-  static constexpr std::array<std::pair<int, int>, 15> kMapped{{
-      {scan::kF1, key::kF1},
-      {scan::kF5, key::kF5},
-      {scan::kDel, key::kDel},
-      {scan::kIns, key::kIns},
-      {scan::kLeft, key::kLeft},
-      {scan::kRight, key::kRight},
-      {scan::kUp, key::kUp},
-      {scan::kDown, key::kDown},
-      {scan::kPgUp, key::kPgUp},
-      {scan::kPgDn, key::kPgDn},
-      {scan::kHome, key::kHome},
-      {scan::kEnd, key::kEnd},
-      {scan::kCtrlPgDn, key::kCtrlPgDn},
-      {scan::kCtrlPgUp, key::kCtrlPgUp},
-      {scan::kResized, key::kResized},
-  }};
-  for (const auto& [second, code] : kMapped) {
-    if (second == secondCode) return code;
-  }
-  // Its second code could be a letter's (F10 is 68, "D"): no key of its own.
-  return key::kNothing;
-}
-
-int KeyCodeOf(PcKey key) {
-  if (key.extended) return MapExtendedKey(key.code);
-  // A typed character above 127 shares its code with a mapped key ("ü" is 129,
-  // F1's code): it is no command.
-  if (key.code > kLastCommandCharacter) return key::kNothing;
-  return key.code;
-}
-
-int ReadKeyCode(Platform& platform) {
-  return KeyCodeOf(WaitPcKey(platform.events));
-}
 
 void SetUpMouse(ProgramState& state, Platform& platform) {
   state.mousePresent = false;
@@ -138,7 +99,7 @@ void FollowPointer(ProgramState& state, Platform& platform, int& row, int& colum
   platform.mouse.ShowPointer();
 }
 
-int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) {
+InputEvent WaitForInput(ProgramState& state, Platform& platform, Selection& selection) {
   platform.mouse.ShowPointer();
   // A click made before the wait does not count.
   EventReader reader(platform.events);
@@ -154,8 +115,7 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
     }
     if (event.kind != EventKind::kMouse) {
       platform.mouse.HidePointer();
-      const auto read = PcKeyOf(event);
-      return read ? KeyCodeOf(*read) : key::kNothing;
+      return event;
     }
     UpdateHover(state, platform);
     // A terminal keeps the last position it reported, even after the pointer
@@ -174,12 +134,12 @@ int WaitForInput(ProgramState& state, Platform& platform, Selection& selection) 
 
   if (InListArea(state.layout, CellOfPointer(platform))) {
     Pause(platform, kListClickPauseMs);
-    return key::kEnter;
+    return InputEvent::Key(KeyName::kEnter);
   }
   const LabelAction* lit = ActionOf(state.hoverState);
-  if (lit == nullptr) return key::kNothing;
+  if (lit == nullptr) return InputEvent::Timeout();
   if (!lit->pauseOnlyWithBar || selection.barOn) Pause(platform, lit->pauseMs);
-  return lit->keyCode;
+  return lit->key;
 }
 
 }  // namespace sidewise

@@ -17,6 +17,7 @@
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
+#include "platform/event_reader.h"
 #include "printing/print_command.h"
 #include "screen/classic_area.h"
 #include "screen/frame.h"
@@ -28,14 +29,7 @@
 
 namespace sidewise {
 
-namespace {
-
-// The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
-// Not one more: column 47 is the first of the right side's bytes free, which
-// a free space of twelve digits fills.
-constexpr int kSafetyCells = 11;
-
-// What a handler of the dispatch table works on.
+// What a handler of the main keymap works on.
 struct Loop {
   ProgramState& state;
   Platform& platform;
@@ -47,6 +41,13 @@ struct Loop {
   }
   void SelectAtBarRow() { selection.slot = SlotAtRowOf(state, BarSide(), selection.row); }
 };
+
+namespace {
+
+// The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
+// Not one more: column 47 is the first of the right side's bytes free, which
+// a free space of twelve digits fills.
+constexpr int kSafetyCells = 11;
 
 void PaintTheBar(Loop& loop) { PaintBar(loop.state, loop.selection.column, loop.selection.row); }
 
@@ -173,7 +174,9 @@ void OnPreviousDifference(Loop& loop) {
 
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
-void OnHelp(Loop& loop) { HelpScreens(loop.state, loop.platform); }
+void OnHelp(Loop& loop) {
+  HelpScreens(loop.state, loop.platform, LaterHelpEntries(MainKeymap()));
+}
 
 void OnSafety(Loop& loop) {
   loop.state.safety = !loop.state.safety;
@@ -331,55 +334,60 @@ void OnTreeView(Loop& loop) {
   Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection));
 }
 
-// One row of the dispatch table: the key codes, whether the bar must be shown
-// for the key to act, and the action.
-struct Binding {
-  std::array<int, 3> keys;
-  bool needsBar;
-  void (*action)(Loop&);
+using Key = KeyRow<MainAction>;
+using enum KeyName;
+constexpr bool kNeedsBar = true;
+constexpr bool kAnyTime = false;
+
+// The keys of the main screen, one row each; letters in either case. A row's
+// text shows on the help pages after the fixed three when those do not name its key.
+constexpr std::array kMainKeymap{
+    Key{Chord::Named(kEnter), {OnEnter, kNeedsBar}, "Pop Up Options Menu For The Entry"},
+    Key{Chord::Char('C'), {OnCopy, kNeedsBar}, "Copy The Entry To The Other Directory"},
+    Key{Chord::Char('D'), {OnDelete, kNeedsBar}, "Delete The Entry"},
+    Key{Chord::Char('E'), {OnEdit, kNeedsBar}, "Edit The Entry"},
+    Key{Chord::Char('M'), {OnMove, kNeedsBar}, "Move The Entry To The Other Directory"},
+    Key{Chord::Char('P'), {OnPrint, kAnyTime}, "Display Print Menu"},
+    Key{Chord::Named(kDel), {OnPrint, kAnyTime}, "Display Print Menu"},
+    Key{Chord::Char('Q'), {OnDump, kAnyTime}, "Print The Links Of Both Lists"},
+    Key{Chord::Char('R'), {OnRename, kNeedsBar}, "Rename The Entry"},
+    Key{Chord::Char('S'), {OnSafety, kNeedsBar}, "Toggle Safety On/Off"},
+    Key{Chord::Named(kF1), {OnHelp, kAnyTime}, "Display These Help Screens"},
+    Key{Chord::Named(kF5), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
+    Key{Chord::Named(kIns), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
+    Key{Chord::Named(kLeft), {OnSideways, kNeedsBar}, "Move The Bar To The Opposite Column"},
+    Key{Chord::Named(kRight), {OnSideways, kNeedsBar}, "Move The Bar To The Opposite Column"},
+    Key{Chord::Named(kUp), {OnUp, kAnyTime}, "Move The Bar Up, Or The Lists Down A Row"},
+    Key{Chord::Named(kDown), {OnDown, kAnyTime}, "Move The Bar Down, Or The Lists Up A Row"},
+    Key{Chord::Named(kPgUp), {OnPageUp, kAnyTime}, "Display Previous Window Of Information"},
+    Key{Chord::Named(kPgDn), {OnPageDown, kAnyTime}, "Display Next Window Of Information"},
+    Key{Chord::Named(kHome), {OnHome, kAnyTime}, "Display First Window Of Information"},
+    Key{Chord::Named(kEnd), {OnEnd, kAnyTime}, "Display Last Window Of Information"},
+    Key{Chord::Char('='), {OnCompare, kNeedsBar}, "Compare The Contents Of The Pair Under The Bar"},
+    Key{Chord::Char('A'), {OnCompareAll, kAnyTime}, "Compare Every Pair Of Equal Size"},
+    Key{Chord::Char('V'), {OnView, kAnyTime}, "Show Only The Rows That Differ, Or All Rows"},
+    Key{Chord::Char('N'), {OnNextDifference, kAnyTime}, "Move To The Next Row That Differs"},
+    Key{Chord::Char('B'), {OnPreviousDifference, kAnyTime},
+        "Move To The Previous Row That Differs"},
+    Key{Chord::Named(kCtrlPgDn), {OnEnterPair, kNeedsBar},
+        "Enter The Directory Under The Bar On Both Sides"},
+    Key{Chord::Char('O'), {OnEnterPair, kNeedsBar},
+        "Enter The Directory Under The Bar On Both Sides"},
+    Key{Chord::Named(kCtrlPgUp), {OnLeavePair, kAnyTime}, "Go Back To The Parent Directories"},
+    Key{Chord::Named(kBackspace), {OnLeavePair, kAnyTime}, "Go Back To The Parent Directories"},
+    Key{Chord::Ctrl('R'), {OnReadAgain, kAnyTime}, "Read Both Directories Again From Disk"},
+    Key{Chord::Char(' '), {OnMark, kNeedsBar}, "Mark This Entry, Or Unmark It"},
+    Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "Mark Every Newer Entry Of This Side"},
+    Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "Unmark Every Entry"},
+    Key{Chord::Char('T'), {OnTreeView, kAnyTime},
+        "Show The Whole Trees, Or Only The Two Directories"},
+    Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
 };
 
-constexpr std::array<Binding, 30> kBindings{{
-    {{key::kEnter, 0, 0}, true, OnEnter},
-    {{'C', 'c', 0}, true, OnCopy},
-    {{'D', 'd', 0}, true, OnDelete},
-    {{'E', 'e', 0}, true, OnEdit},
-    {{'M', 'm', 0}, true, OnMove},
-    {{'P', 'p', key::kDel}, false, OnPrint},
-    {{'Q', 'q', 0}, false, OnDump},
-    {{'R', 'r', 0}, true, OnRename},
-    {{'S', 's', 0}, true, OnSafety},
-    {{key::kF1, 0, 0}, false, OnHelp},
-    {{key::kF5, key::kIns, 0}, false, OnSelect},
-    {{key::kLeft, key::kRight, 0}, true, OnSideways},
-    {{key::kUp, 0, 0}, false, OnUp},
-    {{key::kDown, 0, 0}, false, OnDown},
-    {{key::kPgUp, 0, 0}, false, OnPageUp},
-    {{key::kPgDn, 0, 0}, false, OnPageDown},
-    {{key::kHome, 0, 0}, false, OnHome},
-    {{key::kEnd, 0, 0}, false, OnEnd},
-    {{'=', 0, 0}, true, OnCompare},
-    {{'A', 'a', 0}, false, OnCompareAll},
-    {{'V', 'v', 0}, false, OnView},
-    {{'N', 'n', 0}, false, OnNextDifference},
-    {{'B', 'b', 0}, false, OnPreviousDifference},
-    {{key::kCtrlPgDn, 'O', 'o'}, true, OnEnterPair},
-    {{key::kCtrlPgUp, key::kBackspace, 0}, false, OnLeavePair},
-    {{key::kCtrlR, 0, 0}, false, OnReadAgain},
-    {{' ', 0, 0}, true, OnMark},
-    {{'+', 0, 0}, true, OnMarkNewer},
-    {{'-', 0, 0}, false, OnClearMarks},
-    {{'T', 't', 0}, false, OnTreeView},
-}};
-
-void Dispatch(Loop& loop, int keyCode) {
-  for (const Binding& binding : kBindings) {
-    for (const int k : binding.keys) {
-      if (k == 0 || k != keyCode) continue;
-      if (!binding.needsBar || loop.selection.barOn) binding.action(loop);
-      return;
-    }
-  }
+void Dispatch(Loop& loop, const InputEvent& event) {
+  const Key* row = FindKey(kMainKeymap, event);
+  if (row == nullptr || row->action.handler == nullptr) return;
+  if (!row->action.needsBar || loop.selection.barOn) row->action.handler(loop);
 }
 
 }  // namespace
@@ -403,22 +411,35 @@ void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row
   slot = selection.slot;
 }
 
-void HandleKey(ProgramState& state, Platform& platform, Selection& selection, int keyCode) {
-  Loop loop{state, platform, selection};
-  state.detailSaid.clear();
-  Dispatch(loop, keyCode);
-  FollowDifferences(state, selection);
-  if (state.detailSaid.empty()) ShowDetail(state, selection);
+std::span<const KeyRow<MainAction>> MainKeymap() { return kMainKeymap; }
+
+std::vector<HelpEntry> LaterHelpEntries(std::span<const KeyRow<MainAction>> keymap) {
+  std::vector<HelpEntry> entries;
+  const KeyRow<MainAction>* last = nullptr;
+  for (const KeyRow<MainAction>& row : keymap) {
+    const std::string name = ChordHelpName(row.chord);
+    if (FixedPagesName(name)) {
+      last = nullptr;
+      continue;
+    }
+    if (last != nullptr && last->action.handler == row.action.handler) {
+      entries.back().keys += ", " + name;
+    } else {
+      entries.push_back({name, row.help});
+    }
+    last = &row;
+  }
+  return entries;
 }
 
-std::vector<int> BoundKeyCodes() {
-  std::vector<int> codes{key::kEsc};
-  for (const Binding& binding : kBindings) {
-    for (const int k : binding.keys) {
-      if (k != 0) codes.push_back(k);
-    }
-  }
-  return codes;
+
+void HandleKey(ProgramState& state, Platform& platform, Selection& selection,
+               const InputEvent& key) {
+  Loop loop{state, platform, selection};
+  state.detailSaid.clear();
+  Dispatch(loop, key);
+  FollowDifferences(state, selection);
+  if (state.detailSaid.empty()) ShowDetail(state, selection);
 }
 
 void FollowScreenSize(ProgramState& state, Platform& platform, Selection& selection) {
@@ -462,18 +483,20 @@ void MainLoop(ProgramState& state, Platform& platform) {
     FollowScreenSize(state, platform, selection);
     // Esc ends the program even while the terminal is too small to show it.
     platform.events.LetEscThroughWhileHidden(true);
-    const int keyCode = state.mousePresent ? WaitForInput(state, platform, selection)
-                                           : ReadKeyCode(platform);
+    const InputEvent event = state.mousePresent ? WaitForInput(state, platform, selection)
+                                                : WaitKey(platform.events);
     platform.events.LetEscThroughWhileHidden(false);
-    // Ending the program cannot be undone: not for an Esc that was only the
-    // start of another key, whose sequence a slow line split.
-    if (keyCode == key::kEsc) {
+    // A new size is laid out at the top of the loop.
+    if (event.kind == EventKind::kResize) continue;
+    const Key* row = FindKey(MainKeymap(), event);
+    // The row without a handler, Esc, ends the program; that cannot be undone:
+    // not for an Esc that was only the start of another key, whose sequence a
+    // slow line split.
+    if (row != nullptr && row->action.handler == nullptr) {
       if (platform.events.EscStandsAlone()) return;
       continue;
     }
-    // A new size is laid out at the top of the loop.
-    if (keyCode == key::kResized) continue;
-    HandleKey(state, platform, selection, keyCode);
+    HandleKey(state, platform, selection, event);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "screen/program_state.h"
 #include "screen/view.h"
 #include "tests/e2e/pty_term.h"
+#include "tests/fakes/test_keys.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ KeyCosts CostsOver(int entries) {
   FillSide(state.right, entries, false);
   sidewise::ShowFromFirstRow(state);
   sidewise::Selection selection;
-  auto key = [&](int code) {
+  auto key = [&](sidewise::InputEvent code) {
     return [&, code] { sidewise::HandleKey(state, platform, selection, code); };
   };
   namespace k = sidewise::key;

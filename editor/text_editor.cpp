@@ -1,12 +1,14 @@
 #include "editor/text_editor.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "platform/cp437.h"
 #include "editor/editor_file.h"
-#include "platform/event_reader.h"
 #include "editor/text_units.h"
+#include "platform/event_reader.h"
+#include "platform/keymap.h"
 #include "platform/utf8.h"
 
 namespace sidewise {
@@ -15,28 +17,134 @@ using namespace editor_layout;
 
 namespace {
 
-using keychar::kEnter;
-constexpr int kEscape = 27;
-using keychar::kBackspace;
-constexpr int kTab = 9;
-constexpr int kDelete = 127;  // what some terminals send for Backspace
+// The commands of the editor's keys.
+enum class Command : std::uint8_t {
+  kUp, kDown, kLeft, kRight, kWordLeft, kWordRight, kLineStart, kLineEnd, kPageUp, kPageDown,
+  kScrollUp, kScrollDown, kDeleteCharacter, kDeleteWord, kDeleteLine, kInsertMode, kOpenLine,
+  kFind, kUndo, kBlockOrFile, kQuick, kNewLine, kBackspace, kTab,
+};
 
-constexpr int Ctrl(char letter) {
-  return letter - 'A' + 1;
-}
+using Row = KeyRow<Command>;
+using enum KeyName;
+
+// The keys of the editor; ^K and ^Q begin the two-key commands of their keymaps.
+constexpr std::array kEditorKeymap{
+    Row{Chord::Named(kUp), Command::kUp, "up a line"},
+    Row{Chord::Ctrl('E'), Command::kUp, "up a line"},
+    Row{Chord::Named(kDown), Command::kDown, "down a line"},
+    Row{Chord::Ctrl('X'), Command::kDown, "down a line"},
+    Row{Chord::Named(kLeft), Command::kLeft, "a character left"},
+    Row{Chord::Ctrl('S'), Command::kLeft, "a character left"},
+    Row{Chord::Named(kRight), Command::kRight, "a character right"},
+    Row{Chord::Ctrl('D'), Command::kRight, "a character right"},
+    Row{Chord::Named(kCtrlLeft), Command::kWordLeft, "a word left"},
+    Row{Chord::Ctrl('A'), Command::kWordLeft, "a word left"},
+    Row{Chord::Named(kCtrlRight), Command::kWordRight, "a word right"},
+    Row{Chord::Ctrl('F'), Command::kWordRight, "a word right"},
+    Row{Chord::Named(kHome), Command::kLineStart, "the start of the line"},
+    Row{Chord::Named(kEnd), Command::kLineEnd, "the end of the line"},
+    Row{Chord::Named(kPgUp), Command::kPageUp, "a page up"},
+    Row{Chord::Ctrl('R'), Command::kPageUp, "a page up"},
+    Row{Chord::Named(kPgDn), Command::kPageDown, "a page down"},
+    Row{Chord::Ctrl('C'), Command::kPageDown, "a page down"},
+    Row{Chord::Ctrl('W'), Command::kScrollUp, "scroll up a line"},
+    Row{Chord::Ctrl('Z'), Command::kScrollDown, "scroll down a line"},
+    Row{Chord::Named(kDel), Command::kDeleteCharacter, "delete the character"},
+    Row{Chord::Ctrl('G'), Command::kDeleteCharacter, "delete the character"},
+    Row{Chord::Ctrl('T'), Command::kDeleteWord, "delete the word"},
+    Row{Chord::Ctrl('Y'), Command::kDeleteLine, "delete the line"},
+    Row{Chord::Named(kIns), Command::kInsertMode, "insert or overwrite"},
+    Row{Chord::Ctrl('V'), Command::kInsertMode, "insert or overwrite"},
+    Row{Chord::Ctrl('N'), Command::kOpenLine, "split the line, the cursor staying"},
+    Row{Chord::Ctrl('L'), Command::kFind, "find again"},
+    Row{Chord::Ctrl('U'), Command::kUndo, "undo"},
+    Row{Chord::Ctrl('K'), Command::kBlockOrFile, "a block or file command follows"},
+    Row{Chord::Ctrl('Q'), Command::kQuick, "a quick command follows"},
+    Row{Chord::Named(kEnter), Command::kNewLine, "split the line"},
+    Row{Chord::Named(kBackspace), Command::kBackspace, "delete the character before"},
+    // What some terminals send for Backspace.
+    Row{Chord::Char(U'\x7f'), Command::kBackspace, "delete the character before"},
+    Row{Chord::Ctrl('I'), Command::kTab, "a tab"},
+};
+
+enum class BlockCommand : std::uint8_t {
+  kSave, kAbandon, kBlockBegin, kBlockEnd, kCopyBlock, kMoveBlock, kDeleteBlock, kRedo,
+};
+
+// The second keys after ^K, each a letter with Ctrl or without, in either case.
+constexpr std::array kBlockKeymap{
+    KeyRow<BlockCommand>{Chord::Char('D'), BlockCommand::kSave, "save and leave"},
+    KeyRow<BlockCommand>{Chord::Char('Q'), BlockCommand::kAbandon, "leave without saving"},
+    KeyRow<BlockCommand>{Chord::Char('B'), BlockCommand::kBlockBegin, "the block begins here"},
+    KeyRow<BlockCommand>{Chord::Char('K'), BlockCommand::kBlockEnd, "the block ends here"},
+    KeyRow<BlockCommand>{Chord::Char('C'), BlockCommand::kCopyBlock, "copy the block here"},
+    KeyRow<BlockCommand>{Chord::Char('V'), BlockCommand::kMoveBlock, "move the block here"},
+    KeyRow<BlockCommand>{Chord::Char('Y'), BlockCommand::kDeleteBlock, "delete the block"},
+    KeyRow<BlockCommand>{Chord::Char('U'), BlockCommand::kRedo, "redo"},
+};
+
+enum class QuickCommand : std::uint8_t {
+  kLineStart, kLineEnd, kTextStart, kTextEnd, kWindowTop, kWindowBottom, kFind, kDeleteToEnd,
+  kToBlockBegin, kToBlockEnd,
+};
+
+// The second keys after ^Q, each a letter with Ctrl or without, in either case.
+constexpr std::array kQuickKeymap{
+    KeyRow<QuickCommand>{Chord::Char('S'), QuickCommand::kLineStart, "the start of the line"},
+    KeyRow<QuickCommand>{Chord::Char('D'), QuickCommand::kLineEnd, "the end of the line"},
+    KeyRow<QuickCommand>{Chord::Char('R'), QuickCommand::kTextStart, "the start of the text"},
+    KeyRow<QuickCommand>{Chord::Char('C'), QuickCommand::kTextEnd, "the end of the text"},
+    KeyRow<QuickCommand>{Chord::Char('E'), QuickCommand::kWindowTop, "the top of the window"},
+    KeyRow<QuickCommand>{Chord::Char('X'), QuickCommand::kWindowBottom,
+                         "the bottom of the window"},
+    KeyRow<QuickCommand>{Chord::Char('F'), QuickCommand::kFind, "find"},
+    KeyRow<QuickCommand>{Chord::Char('Y'), QuickCommand::kDeleteToEnd,
+                         "delete to the end of the line"},
+    KeyRow<QuickCommand>{Chord::Char('B'), QuickCommand::kToBlockBegin, "to the block's begin"},
+    KeyRow<QuickCommand>{Chord::Char('K'), QuickCommand::kToBlockEnd, "to the block's end"},
+};
+
+// The answers of the editor's questions, YES or NO; letters in either case.
+enum class Reply : std::uint8_t { kYes, kNo, kSwitch, kTake };
+constexpr std::array kReplyKeymap{
+    KeyRow<Reply>{Chord::Char('Y'), Reply::kYes, "yes"},
+    KeyRow<Reply>{Chord::Char('N'), Reply::kNo, "no"},
+    KeyRow<Reply>{Chord::Named(kEsc), Reply::kNo, "no"},
+    KeyRow<Reply>{Chord::Named(kLeft), Reply::kSwitch, "the other answer"},
+    KeyRow<Reply>{Chord::Named(kRight), Reply::kSwitch, "the other answer"},
+    KeyRow<Reply>{Chord::Ctrl('I'), Reply::kSwitch, "the other answer"},
+    KeyRow<Reply>{Chord::Named(kEnter), Reply::kTake, "the answer shown"},
+};
+
+// The keys of the text to find; other characters are typed into it.
+enum class FindStep : std::uint8_t { kSearch, kCancel, kErase };
+constexpr std::array kFindKeymap{
+    KeyRow<FindStep>{Chord::Named(kEnter), FindStep::kSearch, "search"},
+    KeyRow<FindStep>{Chord::Named(kEsc), FindStep::kCancel, "do not search"},
+    KeyRow<FindStep>{Chord::Ctrl('U'), FindStep::kCancel, "do not search"},
+    KeyRow<FindStep>{Chord::Named(kBackspace), FindStep::kErase, "erase a character"},
+    KeyRow<FindStep>{Chord::Char(U'\x7f'), FindStep::kErase, "erase a character"},
+};
+
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDeleteCharacter = 0x7F;
+constexpr char32_t kFirstAfterC1 = 0xA0;
 
 // The UTF-8 bytes of a typed character, or nothing for a key that types none.
-std::string TypedBytes(int code) {
-  if (code >= 32 && code < 127) return std::string(1, static_cast<char>(code));
-  if (code >= 128 && code <= 255) {
-    return EncodeUtf8(std::u32string(1, Cp437ToUnicode(static_cast<std::uint8_t>(code))));
-  }
-  if (code >= kWideCharBase) {
-    const auto ch = static_cast<char32_t>(code - kWideCharBase);
-    const bool character = ch >= 0xA0 && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
-    if (character) return EncodeUtf8(std::u32string(1, ch));
-  }
+std::string TypedBytes(const InputEvent& key) {
+  if (key.kind != EventKind::kCharacter || key.ctrl) return {};
+  const char32_t ch = key.character;
+  if (ch >= kFirstPrintable && ch < kDeleteCharacter) return std::string(1, static_cast<char>(ch));
+  const bool character = ch >= kFirstAfterC1 && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+  if (character) return EncodeUtf8(std::u32string(1, ch));
   return {};
+}
+
+// The second key of a two-key command as its keymap names it: a letter with
+// Ctrl counts as the letter.
+InputEvent Unctrl(const InputEvent& key) {
+  if (key.kind == EventKind::kCharacter && key.ctrl) return InputEvent::Character(key.character);
+  return key;
 }
 
 }  // namespace
@@ -90,9 +198,9 @@ EditOutcome TextEditor::RunEditor(const std::string& path) {
   for (;;) {
     KeepCursorShown();
     Draw();
-    const Key key = ReadKey();
+    const InputEvent key = ReadKey();
     message_.clear();
-    const bool typing = !key.extended && (key.code == kTab || !TypedBytes(key.code).empty());
+    const bool typing = Chord::Ctrl('I').Matches(key) || !TypedBytes(key).empty();
     history_.Begin(buffer_.OffsetOf(cursor_), typing);
     const std::optional<EditOutcome> outcome = Dispatch(key);
     history_.End(buffer_.OffsetOf(cursor_));
@@ -104,90 +212,61 @@ EditOutcome TextEditor::RunEditor(const std::string& path) {
   }
 }
 
-TextEditor::Key TextEditor::ReadKey() {
+InputEvent TextEditor::ReadKey() {
   display_.Flush();
-  const PcKey key = WaitPcKey(events_);
-  return Key{key.code, key.extended};
+  return WaitKey(events_);
 }
 
-std::optional<EditOutcome> TextEditor::Dispatch(Key key) {
+std::optional<EditOutcome> TextEditor::Dispatch(const InputEvent& key) {
   bool vertical = false;
-  if (key.extended) {
-    switch (key.code) {
-      case scan::kUp:
-        MoveVertically(cursor_.line > 0 ? cursor_.line - 1 : 0);
-        vertical = true;
-        break;
-      case scan::kDown:
-        MoveVertically(cursor_.line + 1);
-        vertical = true;
-        break;
-      case scan::kLeft: MoveLeft(); break;
-      case scan::kRight: MoveRight(); break;
-      case scan::kCtrlLeft: WordLeft(); break;
-      case scan::kCtrlRight: WordRight(); break;
-      case scan::kHome: cursor_.column = 0; break;
-      case scan::kEnd: cursor_.column = buffer_.Line(cursor_.line).size(); break;
-      case scan::kPgUp:
-        PageUp();
-        vertical = true;
-        break;
-      case scan::kPgDn:
-        PageDown();
-        vertical = true;
-        break;
-      case scan::kDel: DeleteCharacter(); break;
-      case scan::kIns: insertMode_ = !insertMode_; break;
-      default: break;
-    }
+  const Row* row = FindKey(kEditorKeymap, key);
+  if (row == nullptr) {
+    const std::string typed = TypedBytes(key);
+    if (!typed.empty()) TypeText(typed);
   } else {
-    switch (key.code) {
-      case Ctrl('E'):
+    switch (row->action) {
+      case Command::kUp:
         MoveVertically(cursor_.line > 0 ? cursor_.line - 1 : 0);
         vertical = true;
         break;
-      case Ctrl('X'):
+      case Command::kDown:
         MoveVertically(cursor_.line + 1);
         vertical = true;
         break;
-      case Ctrl('S'): MoveLeft(); break;
-      case Ctrl('D'): MoveRight(); break;
-      case Ctrl('A'): WordLeft(); break;
-      case Ctrl('F'): WordRight(); break;
-      case Ctrl('R'):
+      case Command::kLeft: MoveLeft(); break;
+      case Command::kRight: MoveRight(); break;
+      case Command::kWordLeft: WordLeft(); break;
+      case Command::kWordRight: WordRight(); break;
+      case Command::kLineStart: cursor_.column = 0; break;
+      case Command::kLineEnd: cursor_.column = buffer_.Line(cursor_.line).size(); break;
+      case Command::kPageUp:
         PageUp();
         vertical = true;
         break;
-      case Ctrl('C'):
+      case Command::kPageDown:
         PageDown();
         vertical = true;
         break;
-      case Ctrl('W'):
+      case Command::kScrollUp:
         ScrollUp();
         vertical = true;
         break;
-      case Ctrl('Z'):
+      case Command::kScrollDown:
         ScrollDown();
         vertical = true;
         break;
-      case Ctrl('G'): DeleteCharacter(); break;
-      case Ctrl('T'): DeleteWord(); break;
-      case Ctrl('Y'): DeleteLine(); break;
-      case Ctrl('V'): insertMode_ = !insertMode_; break;
-      case Ctrl('N'): SplitLine(false); break;
-      case Ctrl('L'): Find(true); break;
-      case Ctrl('U'): Undo(); break;
-      case Ctrl('K'): return BlockOrFileCommand();
-      case Ctrl('Q'): vertical = QuickCommand(); break;
-      case kEnter: SplitLine(true); break;
-      case kBackspace:
-      case kDelete: Backspace(); break;
-      case kTab: TypeText("\t"); break;
-      default: {
-        const std::string typed = TypedBytes(key.code);
-        if (!typed.empty()) TypeText(typed);
-        break;
-      }
+      case Command::kDeleteCharacter: DeleteCharacter(); break;
+      case Command::kDeleteWord: DeleteWord(); break;
+      case Command::kDeleteLine: DeleteLine(); break;
+      case Command::kInsertMode: insertMode_ = !insertMode_; break;
+      case Command::kOpenLine: SplitLine(false); break;
+      case Command::kFind: Find(true); break;
+      case Command::kUndo: Undo(); break;
+      case Command::kBlockOrFile: return BlockOrFileCommand();
+      case Command::kQuick: vertical = QuickCommand(); break;
+      case Command::kNewLine: SplitLine(true); break;
+      case Command::kBackspace: Backspace(); break;
+      case Command::kTab: TypeText("\t"); break;
     }
   }
   // Up and down aim for the column the cursor had before them.
@@ -196,56 +275,55 @@ std::optional<EditOutcome> TextEditor::Dispatch(Key key) {
 }
 
 std::optional<EditOutcome> TextEditor::BlockOrFileCommand() {
-  switch (ReadCommandLetter("^K")) {
-    case 'D':
-      if (Save()) return EditOutcome::kSaved;
-      break;
-    case 'Q':
-      if (!Modified() || AskAbandon()) return EditOutcome::kAbandoned;
-      break;
-    case 'B': blockBegin_ = cursor_; break;
-    case 'K': blockEnd_ = cursor_; break;
-    case 'C': CopyBlock(); break;
-    case 'V': MoveBlock(); break;
-    case 'Y': DeleteBlock(); break;
-    case 'U': Redo(); break;
-    default: break;
+  const auto* row = FindKey(kBlockKeymap, ReadCommandLetter("^K"));
+  if (row != nullptr) {
+    switch (row->action) {
+      case BlockCommand::kSave:
+        if (Save()) return EditOutcome::kSaved;
+        break;
+      case BlockCommand::kAbandon:
+        if (!Modified() || AskAbandon()) return EditOutcome::kAbandoned;
+        break;
+      case BlockCommand::kBlockBegin: blockBegin_ = cursor_; break;
+      case BlockCommand::kBlockEnd: blockEnd_ = cursor_; break;
+      case BlockCommand::kCopyBlock: CopyBlock(); break;
+      case BlockCommand::kMoveBlock: MoveBlock(); break;
+      case BlockCommand::kDeleteBlock: DeleteBlock(); break;
+      case BlockCommand::kRedo: Redo(); break;
+    }
   }
   goalColumn_ = CursorColumn() - 1;
   return std::nullopt;
 }
 
 bool TextEditor::QuickCommand() {
-  switch (ReadCommandLetter("^Q")) {
-    case 'S': cursor_.column = 0; break;
-    case 'D': cursor_.column = buffer_.Line(cursor_.line).size(); break;
-    case 'R': cursor_ = {}; break;
-    case 'C': cursor_ = buffer_.End(); break;
-    case 'E': MoveVertically(top_); return true;
-    case 'X': MoveVertically(top_ + layout_.windowRows - 1); return true;
-    case 'F': Find(false); break;
-    case 'Y': DeleteToLineEnd(); break;
-    case 'B':
+  const auto* row = FindKey(kQuickKeymap, ReadCommandLetter("^Q"));
+  if (row == nullptr) return false;
+  switch (row->action) {
+    case QuickCommand::kLineStart: cursor_.column = 0; break;
+    case QuickCommand::kLineEnd: cursor_.column = buffer_.Line(cursor_.line).size(); break;
+    case QuickCommand::kTextStart: cursor_ = {}; break;
+    case QuickCommand::kTextEnd: cursor_ = buffer_.End(); break;
+    case QuickCommand::kWindowTop: MoveVertically(top_); return true;
+    case QuickCommand::kWindowBottom: MoveVertically(top_ + layout_.windowRows - 1); return true;
+    case QuickCommand::kFind: Find(false); break;
+    case QuickCommand::kDeleteToEnd: DeleteToLineEnd(); break;
+    case QuickCommand::kToBlockBegin:
       if (blockBegin_) cursor_ = *blockBegin_;
       break;
-    case 'K':
+    case QuickCommand::kToBlockEnd:
       if (blockEnd_) cursor_ = *blockEnd_;
       break;
-    default: break;
   }
   return false;
 }
 
-int TextEditor::ReadCommandLetter(const char* prefix) {
+InputEvent TextEditor::ReadCommandLetter(const char* prefix) {
   prefix_ = prefix;
   Draw();
-  const Key key = ReadKey();
+  const InputEvent key = ReadKey();
   prefix_.clear();
-  if (key.extended) return 0;
-  if (key.code >= 1 && key.code <= 26) return 'A' + key.code - 1;
-  if (key.code >= 'a' && key.code <= 'z') return key.code - 'a' + 'A';
-  if (key.code >= 'A' && key.code <= 'Z') return key.code;
-  return 0;
+  return Unctrl(key);
 }
 
 bool TextEditor::AskAbandon() {
@@ -253,10 +331,10 @@ bool TextEditor::AskAbandon() {
     DrawStatusText(kAbandonQuestion);
     display_.PlaceCursor(static_cast<int>(std::string_view(kAbandonQuestion).size()) + 1,
                          layout_.statusRow, true);
-    const Key key = ReadKey();
-    if (key.extended) continue;
-    if (key.code == 'Y' || key.code == 'y') return true;
-    if (key.code == 'N' || key.code == 'n' || key.code == kEscape) return false;
+    const auto* row = FindKey(kReplyKeymap, ReadKey());
+    if (row != nullptr && (row->action == Reply::kYes || row->action == Reply::kNo)) {
+      return row->action == Reply::kYes;
+    }
   }
 }
 
@@ -275,16 +353,14 @@ bool TextEditor::AskSaveOverChangedFile() {
                    Cell{static_cast<char32_t>(answer[i]), kTextAttr});
     }
     display_.PlaceCursor(chosen + 1, layout_.statusRow, false);
-    const Key key = ReadKey();
-    if (key.extended && (key.code == scan::kLeft || key.code == scan::kRight)) {
-      yes = !yes;
-      continue;
+    const auto* row = FindKey(kReplyKeymap, ReadKey());
+    if (row == nullptr) continue;
+    switch (row->action) {
+      case Reply::kYes: return true;
+      case Reply::kNo: return false;
+      case Reply::kSwitch: yes = !yes; break;
+      case Reply::kTake: return yes;
     }
-    if (key.extended) continue;
-    if (key.code == 'Y' || key.code == 'y') return true;
-    if (key.code == 'N' || key.code == 'n' || key.code == kEscape) return false;
-    if (key.code == kTab) yes = !yes;
-    if (key.code == kEnter) return yes;
   }
 }
 
@@ -296,22 +372,22 @@ bool TextEditor::ReadFindText() {
     DrawStatusText(shown);
     const auto cells = static_cast<int>(CellWidth(shown));
     display_.PlaceCursor(std::min(cells + 1, layout_.columns), layout_.statusRow, true);
-    const Key key = ReadKey();
-    if (key.extended) continue;
-    if (key.code == kEnter) {
+    const InputEvent key = ReadKey();
+    const auto* row = FindKey(kFindKeymap, key);
+    if (row != nullptr && row->action == FindStep::kSearch) {
       // An empty answer searches for the text of the last search again.
       if (!text.empty()) findText_ = text;
       return !findText_.empty();
     }
-    if (key.code == kEscape || key.code == Ctrl('U')) return false;
-    if (key.code == kBackspace || key.code == kDelete) {
+    if (row != nullptr && row->action == FindStep::kCancel) return false;
+    if (row != nullptr) {
       if (units > 0) {
         text.erase(PreviousUnit(text, text.size()));
         --units;
       }
       continue;
     }
-    const std::string typed = TypedBytes(key.code);
+    const std::string typed = TypedBytes(key);
     if (!typed.empty() && units < kMaxFindUnits) {
       text += typed;
       ++units;

@@ -35,19 +35,13 @@ class TextEditor : public Editor {
   [[nodiscard]] std::size_t CursorColumn() const;
 
  private:
-  // One key as read: a character, or the second code of an extended key.
-  struct Key {
-    int code = 0;
-    bool extended = false;
-  };
-
   void Reset();
   [[nodiscard]] bool Load(const std::string& path);
-  [[nodiscard]] Key ReadKey();
-  [[nodiscard]] std::optional<EditOutcome> Dispatch(Key key);
+  [[nodiscard]] InputEvent ReadKey();
+  [[nodiscard]] std::optional<EditOutcome> Dispatch(const InputEvent& key);
   [[nodiscard]] std::optional<EditOutcome> BlockOrFileCommand();
   [[nodiscard]] bool QuickCommand();  // true for a command that moves up or down
-  [[nodiscard]] int ReadCommandLetter(const char* prefix);
+  [[nodiscard]] InputEvent ReadCommandLetter(const char* prefix);
   [[nodiscard]] bool AskAbandon();
   [[nodiscard]] bool AskSaveOverChangedFile();
   [[nodiscard]] bool Save();

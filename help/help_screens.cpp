@@ -1,7 +1,14 @@
 #include "help/help_screens.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "help/help_pages.h"
 #include "platform/event_reader.h"
+#include "platform/keymap.h"
 
 namespace sidewise {
 
@@ -21,15 +28,70 @@ constexpr int kClearTop = 2;
 constexpr int kClearRightFromEdge = 2;
 constexpr int kClearBottomFromEdge = 3;
 
-using keychar::kEsc;
-constexpr int kPageDownCode = scan::kPgDn;  // also the character "Q"
-constexpr int kPageUpCode = scan::kPgUp;    // also the character "I"
+// The lines of a later page stand from row 5, their texts after the key column.
+constexpr int kFirstLaterRow = 5;
+constexpr std::size_t kKeyColumnWidth = 15;
+
+enum class Turn : std::uint8_t { kLeave, kNext, kPrevious };
+
+// The keys of the help pages; any other key redraws the page. "Q" and "I"
+// share their codes with PgDn and PgUp on the PC.
+constexpr std::array kHelpKeymap{
+    KeyRow<Turn>{Chord::Named(KeyName::kEsc), Turn::kLeave, "leave the help pages"},
+    KeyRow<Turn>{Chord::Named(KeyName::kPgDn), Turn::kNext, "the next page"},
+    KeyRow<Turn>{Chord::ExactCase('Q'), Turn::kNext, "the next page"},
+    KeyRow<Turn>{Chord::Named(KeyName::kPgUp), Turn::kPrevious, "the previous page"},
+    KeyRow<Turn>{Chord::ExactCase('I'), Turn::kPrevious, "the previous page"},
+};
+
+// The prompts of a page between two others and of the last page.
+constexpr std::string_view kMiddlePrompt = kHelpPages[1].prompt;
+constexpr std::string_view kLastPrompt = kHelpPages.back().prompt;
+
+// The page a key turns to from `page`, of `pages`; 0 leaves the help pages.
+int Turned(int page, int pages, Turn turn) {
+  switch (turn) {
+    case Turn::kLeave: return 0;
+    case Turn::kNext: return std::min(page + 1, pages);
+    case Turn::kPrevious: return std::max(page - 1, 1);
+  }
+  return page;
+}
+
+// The texts of one page to draw: the fixed lines, or those of a later page.
+struct PageText {
+  std::vector<std::pair<int, std::string>> lines;  // each with its row
+  std::string_view prompt;
+};
+
+PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
+  PageText text;
+  if (page <= static_cast<int>(kHelpPages.size())) {
+    const HelpPage& fixed = kHelpPages[static_cast<std::size_t>(page - 1)];
+    for (const HelpLine& line : fixed.lines) text.lines.emplace_back(line.row, line.text);
+    text.prompt = fixed.prompt;
+    // The last fixed page leads on when later pages follow it.
+    if (page < pages && text.prompt == kLastPrompt) text.prompt = kMiddlePrompt;
+    return text;
+  }
+  const auto first = static_cast<std::size_t>(page - 1 - static_cast<int>(kHelpPages.size())) *
+                     kLinesPerLaterPage;
+  const std::size_t end = std::min(later.size(), first + kLinesPerLaterPage);
+  for (std::size_t i = first; i < end; ++i) {
+    std::string keys = later[i].keys;
+    keys.resize(std::max(keys.size() + 1, kKeyColumnWidth), ' ');
+    text.lines.emplace_back(kFirstLaterRow + static_cast<int>(i - first),
+                            keys + "-  " + std::string(later[i].text));
+  }
+  text.prompt = page < pages ? kMiddlePrompt : kLastPrompt;
+  return text;
+}
 
 // The help lines are black on brown on either kind of screen.
 constexpr int kLineForeground = 0;
 constexpr int kLineBackground = 6;
 
-void DrawPage(ProgramState& state, int page) {
+void DrawPage(ProgramState& state, const PageText& text) {
   Screen& screen = state.screen;
   const ColourScheme& colours = state.colours;
   const int columns = screen.Columns();
@@ -41,39 +103,48 @@ void DrawPage(ProgramState& state, int page) {
   screen.WriteCentred("HELP SCREEN", kInnerColumn, kTitleRow, innerWidth, colours.warningAttr,
                       colours.normalAttr);
   screen.SetTextColours(kLineForeground, kLineBackground);
-  const HelpPage& text = kHelpPages[static_cast<std::size_t>(page - 1)];
-  for (const HelpLine& line : text.lines) {
-    screen.MoveCursor(kTextColumn, line.row);
-    screen.WriteText(line.text);
+  for (const auto& [row, line] : text.lines) {
+    screen.MoveCursor(kTextColumn, row);
+    screen.WriteText(line);
   }
   screen.WriteCentred(text.prompt, kInnerColumn, rows - kPromptAbove, innerWidth,
                       colours.warningAttr, colours.normalAttr);
 }
 
-// Reads one key; an extended key gives its second code.
-int ReadCode(EventSource& events) {
-  return WaitPcKey(events).code;
-}
-
 }  // namespace
 
-void HelpScreens(ProgramState& state, Platform& platform) {
+bool FixedPagesName(std::string_view helpName) {
+  for (const HelpPage& page : kHelpPages) {
+    for (const HelpLine& line : page.lines) {
+      if (line.text.starts_with(" ")) continue;  // a line that goes on with the one above
+      std::string_view keys = line.text.substr(0, line.text.find("  -  "));
+      while (!keys.empty()) {
+        const std::size_t comma = keys.find(',');
+        std::string_view part = keys.substr(0, comma);
+        part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+        part = part.substr(0, part.find_last_not_of(' ') + 1);
+        if (part == helpName) return true;
+        keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
+      }
+    }
+  }
+  return false;
+}
+
+void HelpScreens(ProgramState& state, Platform& platform, std::span<const HelpEntry> later) {
   Screen& screen = state.screen;
   CellBuffer saved;
   const int columns = screen.Columns();
   const int rows = screen.Rows();
   screen.SaveAndClear(saved, 1, 1, columns, rows, state.colours.warningAttr);
+  const auto laterPages =
+      static_cast<int>((later.size() + kLinesPerLaterPage - 1) / kLinesPerLaterPage);
+  const int pages = static_cast<int>(kHelpPages.size()) + laterPages;
   int page = 1;
-  while (page >= 1 && page <= 3) {
-    DrawPage(state, page);
-    const int code = ReadCode(platform.events);
-    if (code == kEsc) {
-      page = 0;
-    } else if (code == kPageDownCode) {
-      page = page == 3 ? 3 : page + 1;
-    } else if (code == kPageUpCode) {
-      page = page == 1 ? 1 : page - 1;
-    }
+  while (page >= 1) {
+    DrawPage(state, TextOfPage(page, pages, later));
+    const auto* row = FindKey(kHelpKeymap, WaitKey(platform.events));
+    if (row != nullptr) page = Turned(page, pages, row->action);
     screen.SetTextColours(7, 0);
   }
   screen.RestoreCells(saved, 1, 1, columns, rows);

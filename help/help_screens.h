@@ -1,10 +1,29 @@
 #pragma once
-// The three help pages of keys.
+// The help pages of keys: the three fixed pages, then the pages of the keys
+// that those do not name, from their keymap's help texts.
+
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "screen/program_state.h"
 
 namespace sidewise {
 
-void HelpScreens(ProgramState& state, Platform& platform);
+// One line of a later page: the names of its keys ("^PGDN, O") and what they do.
+struct HelpEntry {
+  std::string keys;
+  std::string_view text;
+};
+
+// The lines of a later page; beyond it the next page begins.
+inline constexpr int kLinesPerLaterPage = 18;
+
+// Shows the pages from the first, turned with PgDn and PgUp (and "Q" and
+// "I", the characters of their second codes), until Esc.
+void HelpScreens(ProgramState& state, Platform& platform, std::span<const HelpEntry> later = {});
+
+// True when a line of the fixed pages names the key (by its help name, "^PGDN").
+[[nodiscard]] bool FixedPagesName(std::string_view helpName);
 
 }  // namespace sidewise

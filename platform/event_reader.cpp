@@ -12,9 +12,10 @@ InputEvent EventReader::Next(int timeoutMs) {
   return event;
 }
 
-PcKey WaitPcKey(EventSource& source) {
+InputEvent WaitKey(EventSource& source) {
   for (;;) {
-    if (const auto key = PcKeyOf(source.WaitEvent(kWaitForever))) return *key;
+    const InputEvent event = source.WaitEvent(kWaitForever);
+    if (event.IsInput() || event.kind == EventKind::kResize) return event;
   }
 }
 

@@ -4,7 +4,6 @@
 // before a box opened does not answer it.
 
 #include "platform/input_event.h"
-#include "platform/pc_keys.h"
 
 namespace sidewise {
 
@@ -22,9 +21,9 @@ class EventReader {
   int earlier_;  // events that had come when the wait began, still to read
 };
 
-// Waits for the next key (a resize counts as one, see PcKeyOf), passing over
-// mouse events, and gives it in the PC's codes.
-[[nodiscard]] PcKey WaitPcKey(EventSource& source);
+// Waits for the next key or character, or a resize (so that the one waiting
+// can lay its screen out anew), passing over mouse events.
+[[nodiscard]] InputEvent WaitKey(EventSource& source);
 
 // Reads, without waiting, the events that came meanwhile; true when Esc was
 // among them. The others are dropped.

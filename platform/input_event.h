@@ -51,21 +51,21 @@ struct InputEvent {
   int column = 0;                             // kMouse: the cell, 1-based
   int row = 0;
 
-  [[nodiscard]] static InputEvent Key(KeyName name) { return {EventKind::kKey, name}; }
-  [[nodiscard]] static InputEvent Character(char32_t ch) {
+  [[nodiscard]] static constexpr InputEvent Key(KeyName name) { return {EventKind::kKey, name}; }
+  [[nodiscard]] static constexpr InputEvent Character(char32_t ch) {
     return {EventKind::kCharacter, KeyName::kNone, ch};
   }
-  [[nodiscard]] static InputEvent Ctrl(char32_t letter) {
+  [[nodiscard]] static constexpr InputEvent Ctrl(char32_t letter) {
     return {EventKind::kCharacter, KeyName::kNone, letter, true};
   }
-  [[nodiscard]] static InputEvent Mouse(MouseAction action, int column, int row) {
+  [[nodiscard]] static constexpr InputEvent Mouse(MouseAction action, int column, int row) {
     return {EventKind::kMouse, KeyName::kNone, 0, false, action, column, row};
   }
-  [[nodiscard]] static InputEvent Resize() { return {EventKind::kResize}; }
-  [[nodiscard]] static InputEvent Timeout() { return {}; }
+  [[nodiscard]] static constexpr InputEvent Resize() { return {EventKind::kResize}; }
+  [[nodiscard]] static constexpr InputEvent Timeout() { return {}; }
 
-  [[nodiscard]] bool IsKey(KeyName name) const { return kind == EventKind::kKey && key == name; }
-  [[nodiscard]] bool IsInput() const { return kind == EventKind::kKey || kind == EventKind::kCharacter; }
+  [[nodiscard]] constexpr bool IsKey(KeyName name) const { return kind == EventKind::kKey && key == name; }
+  [[nodiscard]] constexpr bool IsInput() const { return kind == EventKind::kKey || kind == EventKind::kCharacter; }
   bool operator==(const InputEvent&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The PC keyboard's codes of a key event, at the edge where behaviour depends
-// on them (the help pages take "I" as PgUp, whose second code it is): a
-// character of code page 437, or 0 followed by the second code of an extended key.
+// The PC keyboard's codes of a key event: a character of code page 437, or 0
+// followed by the second code of an extended key. The modes read input events
+// through their keymaps; these codes serve the scripts of keys in raw PC bytes.
 
 #include <optional>
 #include <vector>
@@ -40,8 +40,8 @@ inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
 }  // namespace keychar
 
-// A typed character that code page 437 lacks arrives as this value plus its
-// Unicode code point; the key dispatch ignores it and the input field inserts it.
+// A typed character that code page 437 lacks has this value plus its Unicode
+// code point as its code.
 inline constexpr int kWideCharBase = 0x1000000;
 
 // One key in the PC's codes: a character code, or an extended key's second code.

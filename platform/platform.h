@@ -7,7 +7,6 @@
 #include "platform/editor.h"
 #include "platform/files.h"
 #include "platform/input_event.h"
-#include "platform/pc_keys.h"
 #include "platform/mouse.h"
 #include "platform/printer_port.h"
 

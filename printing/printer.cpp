@@ -1,8 +1,10 @@
 #include "printing/printer.h"
 
+#include <array>
 #include <string>
 
 #include "platform/event_reader.h"
+#include "platform/keymap.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 
@@ -65,15 +67,19 @@ bool SendRun(Platform& platform, char32_t ch, std::size_t count, std::uint16_t t
   return true;
 }
 
-// Waits for A, R or I in either case; any other key is passed over.
+// The answers to the printer's fault prompt; letters in either case.
+constexpr std::array kFaultKeymap{
+    KeyRow<char>{Chord::Char('A'), 'A', "abort the printing"},
+    KeyRow<char>{Chord::Char('R'), 'R', "retry"},
+    KeyRow<char>{Chord::Char('I'), 'I', "ignore the fault"},
+};
+
+// Waits for A, R or I; any other key is passed over.
 char ReadFaultAnswer(Platform& platform) {
   for (;;) {
-    const PcKey read = WaitPcKey(platform.events);
-    if (read.extended) continue;
-    const int key = read.code;
-    if (key == 'A' || key == 'a') return 'A';
-    if (key == 'R' || key == 'r') return 'R';
-    if (key == 'I' || key == 'i') return 'I';
+    if (const auto* row = FindKey(kFaultKeymap, WaitKey(platform.events))) {
+      return row->action;
+    }
   }
 }
 

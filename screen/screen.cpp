@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/cp437.h"
 #include "platform/event_reader.h"
@@ -267,8 +268,22 @@ void PadRight(Screen& screen, std::string& text, char fill, int width) {
 
 namespace {
 
-using keychar::kEnter;
-using keychar::kBackspace;
+enum class FieldKey : std::uint8_t {
+  kEnd, kBackDelete, kDelete, kLeft, kRight, kWordLeft, kWordRight
+};
+
+// The keys of an edit field; a character that is no control is typed.
+constexpr std::array kFieldKeymap{
+    KeyRow<FieldKey>{Chord::Named(KeyName::kEnter), FieldKey::kEnd, "take the text"},
+    KeyRow<FieldKey>{Chord::Named(KeyName::kBackspace), FieldKey::kBackDelete,
+                     "delete the character before the cursor"},
+    KeyRow<FieldKey>{Chord::Named(KeyName::kDel), FieldKey::kDelete,
+                     "delete the character at the cursor"},
+    KeyRow<FieldKey>{Chord::Named(KeyName::kLeft), FieldKey::kLeft, "a character left"},
+    KeyRow<FieldKey>{Chord::Named(KeyName::kRight), FieldKey::kRight, "a character right"},
+    KeyRow<FieldKey>{Chord::Named(KeyName::kCtrlLeft), FieldKey::kWordLeft, "a word left"},
+    KeyRow<FieldKey>{Chord::Named(KeyName::kCtrlRight), FieldKey::kWordRight, "a word right"},
+};
 
 // How a character of the field shows in its cell: as itself when it takes one
 // column, else as "?" (it stays in the text as typed).
@@ -363,16 +378,23 @@ struct Field {
     p = !Scrolls() && Length() == width ? Length() : Length() + 1;
   }
 
-  void Extended(int second) {
-    switch (second) {
-      case scan::kDel: Delete(); break;
-      case scan::kLeft: if (p > 1) --p; break;
-      case scan::kRight:
+  // Acts on a key of the keymap but Enter, which ends the field.
+  void Act(FieldKey key) {
+    switch (key) {
+      case FieldKey::kBackDelete:
+        if (p > 1) {
+          --p;
+          Delete();
+        }
+        break;
+      case FieldKey::kDelete: Delete(); break;
+      case FieldKey::kLeft: if (p > 1) --p; break;
+      case FieldKey::kRight:
         if (!OnLastCell() && Length() > 0 && p <= Length()) ++p;
         break;
-      case scan::kCtrlLeft: WordLeft(); break;
-      case scan::kCtrlRight: WordRight(); break;
-      default: break;
+      case FieldKey::kWordLeft: WordLeft(); break;
+      case FieldKey::kWordRight: WordRight(); break;
+      case FieldKey::kEnd: break;
     }
   }
 };
@@ -416,34 +438,17 @@ int EditField(Screen& screen, EventSource& events, std::string& text, int column
     // and at first too when it holds text (asked again, it may have scrolled).
     if (field.Scrolls() && (!firstKey || !field.text.empty())) field.Show();
     screen.MoveCursor(field.CursorColumn(), row);
-    const PcKey read = WaitPcKey(events);
-    const int key = read.code;
-    if (read.extended) {
-      const int second = read.code;
-      if (options.stopKey != 0 && !options.stopKeyIsChar && second == options.stopKey) {
-        return Finish(screen, field, text, kFieldStopKey);
-      }
-      field.Extended(second);
-      continue;
-    }
-    if (options.stopKey != 0 && options.stopKeyIsChar && key == options.stopKey) {
+    const InputEvent read = WaitKey(events);
+    if (options.stopKey && options.stopKey->Matches(read)) {
       return Finish(screen, field, text, kFieldStopKey);
     }
-    if (key == kEnter) return Finish(screen, field, text, kFieldEnter);
-    if (key == kBackspace) {
-      if (field.p > 1) {
-        --field.p;
-        field.Delete();
-      }
+    if (const auto* bound = FindKey(kFieldKeymap, read)) {
+      if (bound->action == FieldKey::kEnd) return Finish(screen, field, text, kFieldEnter);
+      field.Act(bound->action);
       continue;
     }
-    if (key >= kWideCharBase) {
-      const auto ch = static_cast<char32_t>(key - kWideCharBase);
-      if (!IsControl(ch)) field.Insert(ch);
-      continue;
-    }
-    if (key >= 32 && key <= 255) {
-      field.Insert(ApplyCase(Cp437ToUnicode(static_cast<std::uint8_t>(key)), options.caseMode));
+    if (read.kind == EventKind::kCharacter && !read.ctrl && !IsControl(read.character)) {
+      field.Insert(ApplyCase(read.character, options.caseMode));
     }
   }
 }

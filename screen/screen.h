@@ -5,12 +5,14 @@
 // Columns and rows count from 1, but for ScrollWindow, which counts from 0.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/input_event.h"
+#include "platform/keymap.h"
 
 namespace sidewise {
 
@@ -115,8 +117,7 @@ void PadRight(Screen& screen, std::string& text, char fill, int width);
 
 // What the input field needs to know of its stop key and case.
 struct FieldOptions {
-  int stopKey = 0;             // 0 for none
-  bool stopKeyIsChar = true;   // a character, or the second code of an extended key
+  std::optional<Chord> stopKey;  // the key that ends the field with kFieldStopKey, if any
   char caseMode = ' ';         // 'U'/'u' upper, 'L'/'l' lower, anything else as typed
   // 0: the text holds at most `width` characters, one a cell. Else it holds up
   // to this many bytes of UTF-8 and scrolls within the field's cells.

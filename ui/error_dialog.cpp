@@ -33,7 +33,7 @@ void ShowError(ProgramState& state, Platform& outer, MessageCode code,
   EventReader reader(platform.events);
   for (;;) {
     const InputEvent event = reader.Next();
-    if (PcKeyOf(event)) break;
+    if (event.IsInput() || event.kind == EventKind::kResize) break;
     if (state.mousePresent && event.kind == EventKind::kMouse &&
         event.action == MouseAction::kRelease) {
       Pause(platform, kClickPause);

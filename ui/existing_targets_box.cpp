@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/event_reader.h"
+#include "platform/keymap.h"
 #include "screen/classic_area.h"
 #include "ui/message_box.h"
 
@@ -16,14 +17,33 @@ struct Answer {
   TargetsAnswer answer;
   std::string_view label;
   int column;
-  char key;
 };
 constexpr int kAnswerRow = 23;
 constexpr std::array<Answer, 3> kAnswers{{
-    {TargetsAnswer::kReplaceAll, "REPLACE ALL", 21, 'A'},
-    {TargetsAnswer::kReplaceOlder, "REPLACE OLDER", 35, 'O'},
-    {TargetsAnswer::kSkipAll, "SKIP ALL", 51, 'S'},
+    {TargetsAnswer::kReplaceAll, "REPLACE ALL", 21},
+    {TargetsAnswer::kReplaceOlder, "REPLACE OLDER", 35},
+    {TargetsAnswer::kSkipAll, "SKIP ALL", 51},
 }};
+
+// What a key of the box does: moves the selection by `step`, or gives an
+// answer, or (`takeSelected`) gives the one selected.
+struct BoxKey {
+  int step = 0;
+  std::optional<TargetsAnswer> answer;
+  bool takeSelected = false;
+};
+
+// The keys of the box; letters in either case.
+using Row = KeyRow<BoxKey>;
+constexpr std::array kTargetsKeymap{
+    Row{Chord::Named(KeyName::kLeft), {-1, std::nullopt, false}, "the answer to the left"},
+    Row{Chord::Named(KeyName::kRight), {1, std::nullopt, false}, "the answer to the right"},
+    Row{Chord::Named(KeyName::kEnter), {0, std::nullopt, true}, "the answer selected"},
+    Row{Chord::Named(KeyName::kEsc), {0, TargetsAnswer::kCancel, false}, "do nothing"},
+    Row{Chord::Char('A'), {0, TargetsAnswer::kReplaceAll, false}, "replace all"},
+    Row{Chord::Char('O'), {0, TargetsAnswer::kReplaceOlder, false}, "replace the older"},
+    Row{Chord::Char('S'), {0, TargetsAnswer::kSkipAll, false}, "skip all"},
+};
 
 void Highlight(ProgramState& state, std::size_t selected) {
   for (std::size_t k = 0; k < kAnswers.size(); ++k) {
@@ -85,20 +105,17 @@ TargetsAnswer AskAboutTargets(ProgramState& state, Platform& outer, std::size_t 
       if (event.action == MouseAction::kRelease) chosen = kAnswers[selected].answer;
       continue;
     }
-    const std::optional<PcKey> key = PcKeyOf(event);
-    if (!key) continue;
-    if (key->extended) {
-      if (key->code == scan::kLeft) selected = (selected + kAnswers.size() - 1) % kAnswers.size();
-      if (key->code == scan::kRight) selected = (selected + 1) % kAnswers.size();
+    const auto* row = FindKey(kTargetsKeymap, event);
+    if (row == nullptr) continue;
+    const BoxKey& key = row->action;
+    if (key.step != 0) {
+      const std::size_t count = kAnswers.size();
+      selected = key.step > 0 ? (selected + 1) % count : (selected + count - 1) % count;
       Highlight(state, selected);
-    } else if (key->code == keychar::kEnter) {
+    } else if (key.takeSelected) {
       chosen = kAnswers[selected].answer;
-    } else if (key->code == keychar::kEsc) {
-      chosen = TargetsAnswer::kCancel;
     } else {
-      for (const Answer& a : kAnswers) {
-        if (key->code == a.key || key->code == a.key + ('a' - 'A')) chosen = a.answer;
-      }
+      chosen = key.answer;
     }
   }
   if (state.mousePresent) platform.mouse.HidePointer();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/event_reader.h"
+#include "platform/keymap.h"
 
 namespace sidewise {
 
@@ -15,9 +16,17 @@ constexpr int kItemRow = 21;
 constexpr int kStartPointerColumn = 3;
 constexpr int kPointerPause = 250;
 
-using keychar::kEnter;
-using keychar::kEsc;
-constexpr int kDumpKey = '>';
+enum class MenuKey : std::uint8_t { kNext, kPrevious, kClose, kDumpLinks, kChoose };
+
+// The keys of the open menu.
+constexpr std::array kMenuKeymap{
+    KeyRow<MenuKey>{Chord::Named(KeyName::kRight), MenuKey::kNext, "the next item"},
+    KeyRow<MenuKey>{Chord::Named(KeyName::kLeft), MenuKey::kPrevious, "the previous item"},
+    KeyRow<MenuKey>{Chord::Named(KeyName::kDel), MenuKey::kClose, "close the menu"},
+    KeyRow<MenuKey>{Chord::Named(KeyName::kEsc), MenuKey::kClose, "close the menu"},
+    KeyRow<MenuKey>{Chord::Char('>'), MenuKey::kDumpLinks, "print the links of both lists"},
+    KeyRow<MenuKey>{Chord::Named(KeyName::kEnter), MenuKey::kChoose, "the item highlighted"},
+};
 
 // One framed item: the frame's first and last columns and the label's column.
 // The highlighted cells are the inside of the frame on the item row.
@@ -85,22 +94,19 @@ OptionsMenu::~OptionsMenu() {
 MenuRequest OptionsMenu::Next() {
   for (;;) {
     Paint(selected_, state_.colours.barAttr);
-    const PcKey read = HasMouse() ? ReadKeyOrClick() : WaitPcKey(platform_.events);
-    const int key = read.code;
+    const InputEvent read = HasMouse() ? ReadKeyOrClick() : WaitKey(platform_.events);
     Paint(selected_, state_.colours.normalAttr);
-    if (read.extended) {
-      const int second = read.code;
-      if (second == scan::kRight) selected_ = (selected_ + 1) % kItemCount;
-      if (second == scan::kLeft) selected_ = (selected_ + kItemCount - 1) % kItemCount;
-      if (second == scan::kDel) return MenuRequest::kClose;
-    } else if (key == kDumpKey) {
-      return MenuRequest::kDumpLinks;
-    } else if (key == kEsc) {
-      return MenuRequest::kClose;
-    } else if (key == kEnter) {
-      if (HasMouse()) platform_.mouse.HidePointer();
-      chosen_ = true;
-      return MenuRequest::kChosen;
+    const auto* row = FindKey(kMenuKeymap, read);
+    if (row == nullptr) continue;
+    switch (row->action) {
+      case MenuKey::kNext: selected_ = (selected_ + 1) % kItemCount; break;
+      case MenuKey::kPrevious: selected_ = (selected_ + kItemCount - 1) % kItemCount; break;
+      case MenuKey::kClose: return MenuRequest::kClose;
+      case MenuKey::kDumpLinks: return MenuRequest::kDumpLinks;
+      case MenuKey::kChoose:
+        if (HasMouse()) platform_.mouse.HidePointer();
+        chosen_ = true;
+        return MenuRequest::kChosen;
     }
   }
 }
@@ -126,12 +132,12 @@ void OptionsMenu::Draw() {
 
 // Waits for a key or a click on an item (read as Enter), moving the highlight
 // with the pointer on the way; a click from before the wait does not count.
-PcKey OptionsMenu::ReadKeyOrClick() {
+InputEvent OptionsMenu::ReadKeyOrClick() {
   Mouse& mouse = platform_.mouse;
   EventReader reader(platform_.events);
   for (;;) {
     const InputEvent event = reader.Next();
-    if (const auto read = PcKeyOf(event)) return *read;
+    if (event.IsInput() || event.kind == EventKind::kResize) return event;
     if (event.kind != EventKind::kMouse) continue;
     const int hovered = ItemUnder(mouse.State());
     if (hovered >= 0 && hovered != selected_) {
@@ -142,7 +148,9 @@ PcKey OptionsMenu::ReadKeyOrClick() {
       mouse.ShowPointer();
     }
     // A release off the items is ignored.
-    if (event.action == MouseAction::kRelease && hovered >= 0) return PcKey{kEnter, false};
+    if (event.action == MouseAction::kRelease && hovered >= 0) {
+      return InputEvent::Key(KeyName::kEnter);
+    }
   }
 }
 

@@ -37,7 +37,7 @@ class OptionsMenu {
  private:
   void Paint(int item, std::uint8_t attr);
   void Draw();
-  [[nodiscard]] PcKey ReadKeyOrClick();
+  [[nodiscard]] InputEvent ReadKeyOrClick();
   [[nodiscard]] bool HasMouse() const { return state_.mousePresent; }
 
   ProgramState& state_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/event_reader.h"
+#include "platform/keymap.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 
@@ -17,11 +18,21 @@ constexpr int kHeight = 15;
 constexpr int kTitleRow = 6;
 constexpr int kExtraWidth = 19;  // the box around the longer path
 constexpr int kItems = 7;
-using keychar::kEnter;
-using keychar::kEsc;
 constexpr int kPointerRow = 8;
 constexpr const char* kDateItem = "IN DATE ORDER";
 constexpr const char* kSizeItem = "IN SIZE ORDER";
+
+enum class PrintKey : std::uint8_t { kUp, kDown, kChoose, kLeave };
+
+// The keys of the box. "H" and "P" share their codes with Up and Down on the PC.
+constexpr std::array kPrintMenuKeymap{
+    KeyRow<PrintKey>{Chord::Named(KeyName::kUp), PrintKey::kUp, "the report above"},
+    KeyRow<PrintKey>{Chord::ExactCase('H'), PrintKey::kUp, "the report above"},
+    KeyRow<PrintKey>{Chord::Named(KeyName::kDown), PrintKey::kDown, "the report below"},
+    KeyRow<PrintKey>{Chord::ExactCase('P'), PrintKey::kDown, "the report below"},
+    KeyRow<PrintKey>{Chord::Named(KeyName::kEnter), PrintKey::kChoose, "print the report"},
+    KeyRow<PrintKey>{Chord::Named(KeyName::kEsc), PrintKey::kLeave, "print nothing"},
+};
 
 struct Item {
   int row;
@@ -131,17 +142,17 @@ int PrintMenu(ProgramState& state, Platform& outer) {
       }
       click = event.action == MouseAction::kRelease && over >= 0;
     }
-    const auto read = PcKeyOf(event);
-    if (!click && !read) continue;
-    const int code = click ? kEnter : read->code;
-    if (code == scan::kUp || code == scan::kDown) {
+    const auto* row = FindKey(kPrintMenuKeymap, event);
+    if (!click && row == nullptr) continue;
+    const PrintKey key = click ? PrintKey::kChoose : row->action;
+    if (key == PrintKey::kUp || key == PrintKey::kDown) {
       Paint(state, item(current), normal);
-      current = (current + (code == scan::kUp ? kItems - 1 : 1)) % kItems;
+      current = (current + (key == PrintKey::kUp ? kItems - 1 : 1)) % kItems;
       Paint(state, item(current), bar);
-    } else if (code == kEnter) {
+    } else if (key == PrintKey::kChoose) {
       chosen = current;
       break;
-    } else if (code == kEsc) {
+    } else {
       break;
     }
   }

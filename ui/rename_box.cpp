@@ -20,7 +20,6 @@ constexpr int kFieldColumn = 41;
 constexpr int kFieldWidth = 12;
 // The longest name the host's file systems take (NAME_MAX), in bytes.
 constexpr std::size_t kLongestName = 255;
-using keychar::kEsc;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
 
   std::string name;
   // The field scrolls within its cells up to the longest name.
-  const FieldOptions options{kEsc, true, ' ', kLongestName};
+  const FieldOptions options{Chord::Named(KeyName::kEsc), ' ', kLongestName};
   EditField(screen, platform.events, name, kFieldColumn, kNewRow, colours.normalAttr,
             kFieldWidth, 1, options);
   const bool abandoned = screen.lastStatus != 0;

@@ -1,9 +1,11 @@
 #include "ui/warning_box.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/event_reader.h"
+#include "platform/keymap.h"
 #include "screen/classic_area.h"
 #include "ui/message_box.h"
 #include "ui/messages.h"
@@ -28,7 +30,16 @@ constexpr int kNoLabelCells = 2;
 // The pause after the pointer is put on YES.
 constexpr int kPointerSettle = 250;
 
-using keychar::kEnter;
+enum class Answer : std::uint8_t { kSwitch, kYes, kNo, kTake };
+
+// The keys of the YES/NO choice; letters in either case.
+constexpr std::array kYesNoKeymap{
+    KeyRow<Answer>{Chord::Named(KeyName::kLeft), Answer::kSwitch, "the other answer"},
+    KeyRow<Answer>{Chord::Named(KeyName::kRight), Answer::kSwitch, "the other answer"},
+    KeyRow<Answer>{Chord::Char('Y'), Answer::kYes, "yes"},
+    KeyRow<Answer>{Chord::Char('N'), Answer::kNo, "no"},
+    KeyRow<Answer>{Chord::Named(KeyName::kEnter), Answer::kTake, "the answer selected"},
+};
 
 std::string_view QuestionOf(WarningKind kind) {
   switch (kind) {
@@ -67,12 +78,12 @@ struct Choice {
 
 // Waits for a key or the mouse; the pointer over a label selects it, and a
 // release over a label counts as Enter (a click from before the box opened does not).
-PcKey WaitWithMouse(Choice& choice, Platform& platform) {
+InputEvent WaitWithMouse(Choice& choice, Platform& platform) {
   Mouse& mouse = platform.mouse;
   EventReader reader(platform.events);
   for (;;) {
     const InputEvent event = reader.Next();
-    if (const auto read = PcKeyOf(event)) return *read;
+    if (event.IsInput() || event.kind == EventKind::kResize) return event;
     if (event.kind != EventKind::kMouse) continue;
     const PointerState pointer = mouse.State();
     if (OverYes(pointer) && !choice.yes) {
@@ -85,7 +96,7 @@ PcKey WaitWithMouse(Choice& choice, Platform& platform) {
       mouse.ShowPointer();
     }
     if (event.action == MouseAction::kRelease && (OverYes(pointer) || OverNo(pointer))) {
-      return PcKey{kEnter, false};
+      return InputEvent::Key(KeyName::kEnter);
     }
   }
 }
@@ -129,24 +140,21 @@ bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
 
   for (;;) {
     platform.display.Flush();
-    PcKey key;
+    InputEvent key;
     if (state.mousePresent) {
       key = WaitWithMouse(choice, platform);
       mouse.HidePointer();
     } else {
-      key = WaitPcKey(platform.events);
+      key = WaitKey(platform.events);
     }
+    const auto* row = FindKey(kYesNoKeymap, key);
     bool done = false;
-    if (key.extended) {
-      if (key.code == scan::kLeft || key.code == scan::kRight) choice.Select(!choice.yes);
-    } else if (key.code == 'Y' || key.code == 'y') {
-      choice.Select(true);
-      done = true;
-    } else if (key.code == 'N' || key.code == 'n') {
-      choice.Select(false);
-      done = true;
-    } else if (key.code == kEnter) {
-      done = true;
+    if (row != nullptr) {
+      if (row->action == Answer::kSwitch) choice.Select(!choice.yes);
+      if (row->action == Answer::kYes || row->action == Answer::kNo) {
+        choice.Select(row->action == Answer::kYes);
+      }
+      done = row->action != Answer::kSwitch;
     }
     if (state.mousePresent) {
       mouse.SetPosition(remembered.column, remembered.row);

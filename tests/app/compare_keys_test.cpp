@@ -9,6 +9,7 @@
 #include "app/input.h"
 #include "platform/input_event.h"
 #include "app/main_loop.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -39,7 +40,7 @@ struct ComparedSides {
     sides.Load(loaded.program);
     loaded.state().safety = false;
   }
-  void Press(int code) { HandleKey(loaded.state(), loaded.platform, selection, code); }
+  void Press(TestKey code) { HandleKey(loaded.state(), loaded.platform, selection, code); }
   void BarOn(const std::string& name) {
     const int row = loaded.Row(Side::kLeft, name);
     ASSERT_NE(row, 0) << name;

@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/input.h"
 #include "screen/view.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
@@ -220,7 +221,7 @@ TEST(DetailLine, FollowsTheBarAndComesBackFromUnderABox) {
   ShowFirstPage(program, {{"A.TXT", kDay, 7}, {"B.TXT", kDay, 1}},
                 {{"A.TXT", kDay, 24}});
   Selection selection;
-  const auto press = [&](int code) { HandleKey(state, program.platform, selection, code); };
+  const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
   EXPECT_EQ(program.Row(22), std::string(80, ' '));
   press(key::kF5);
   EXPECT_EQ(program.Row(22).substr(0, 19), "A.TXT  7 bytes  " + DateText(state.left[1]).substr(0, 3));

@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "app/main_loop.h"
 #include "screen/view.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
@@ -32,7 +33,7 @@ struct DifferenceFixture {
     right.erase(right.begin() + 34);
     ShowFirstPage(program, left, right);
   }
-  void Press(int code) { HandleKey(state, program.platform, selection, code); }
+  void Press(TestKey code) { HandleKey(state, program.platform, selection, code); }
   [[nodiscard]] std::size_t BarIndex() const { return RowIndexAt(state, selection.row); }
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/input.h"
 #include "app/main_loop.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -38,7 +39,7 @@ struct FilteredSides {
     loaded.state().safety = false;
   }
   ProgramState& State() { return loaded.state(); }
-  void Press(int code) { HandleKey(State(), loaded.platform, selection, code); }
+  void Press(TestKey code) { HandleKey(State(), loaded.platform, selection, code); }
   [[nodiscard]] std::vector<std::string> Names() const {
     std::vector<std::string> names;
     const ProgramState& state = loaded.program.state;

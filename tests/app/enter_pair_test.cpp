@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/test_keys.h"
 #include "tests/app/pair_fixture.h"
 
 namespace sidewise::testing {
@@ -119,7 +120,7 @@ TEST(EnterPair, TheSameDirectoryReachedByALinkIsRefusedAndNothingChanges) {
   p.BarOn(Side::kRight, "sub");
   const std::string before = ProgramSnapshot(p.loaded.program);
 
-  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.loaded.program.keyboard.Add(key::kEnter);
   p.Keys({key::kCtrlPgDn});
   ASSERT_EQ(p.loaded.watcher.dialogs.size(), 1U);
   EXPECT_NE(p.loaded.watcher.dialogs[0].find("ERROR"), std::string::npos);

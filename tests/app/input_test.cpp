@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/view.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/scripted_mouse.h"
 #include "tests/fakes/test_program.h"
@@ -46,35 +47,36 @@ struct ScriptFixture {
 };
 
 // An extended key without a row of its own is no key of the main loop, not the
-// letter of its second code (F10 is 68, "D"; Ctrl+Left 115, "s").
-TEST(MapExtendedKey, MapsTheTableAndGivesNothingForOtherCodes) {
-  const std::pair<int, int> cases[] = {
-      {scan::kF1, 129},   {scan::kF5, 133},      {scan::kDel, 139},
-      {scan::kIns, 140},  {scan::kLeft, 141},    {scan::kRight, 142},
-      {scan::kUp, 143},   {scan::kDown, 144},    {scan::kPgUp, 145},
-      {scan::kPgDn, 146}, {scan::kF10, key::kNothing}, {scan::kF5 + 4, key::kNothing},
-      {scan::kCtrlLeft, key::kNothing}, {scan::kCtrlRight, key::kNothing},
-      {scan::kHome, key::kHome}, {scan::kEnd, key::kEnd},
+// letter of its second code (F10 is 68, "D"; Ctrl+Left 115, "s"); nor is a
+// typed character beyond ASCII, whatever code the PC gives it ("ü" is 129,
+// F1's code; "Ä" 142, Right's).
+TEST(MainKeymap, NamesNoExtendedKeyWithoutARowAndNoCharacterBeyondAscii) {
+  struct Case {
+    const char* what;
+    InputEvent event;
+    bool bound;
   };
-  for (const auto& [second, code] : cases) {
-    SCOPED_TRACE(second);
-    EXPECT_EQ(MapExtendedKey(second), code);
-  }
-}
-
-// A typed character above 127 shares its code with a key of the table ("ü" is
-// 129, F1; "Ä" 142, Right): it is no key of the main loop.
-TEST(ReadKeyCode, GivesNothingForTypedCharactersAbove127) {
-  const std::pair<int, int> cases[] = {
-      {'D', 'D'},           {'s', 's'},           {127, 127},
-      {129, key::kNothing}, {139, key::kNothing}, {140, key::kNothing},
-      {142, key::kNothing}, {255, key::kNothing}, {kWideCharBase + 0x4E2D, key::kNothing},
+  const Case cases[] = {
+      {"D", InputEvent::Character('D'), true},
+      {"s", InputEvent::Character('s'), true},
+      {"F1", InputEvent::Key(KeyName::kF1), true},
+      {"Home", InputEvent::Key(KeyName::kHome), true},
+      {"Ctrl+R", InputEvent::Ctrl('R'), true},
+      {"Ctrl+r", InputEvent::Ctrl('r'), true},
+      {"F10", InputEvent::Key(KeyName::kF10), false},
+      {"F9", InputEvent::Key(KeyName::kF9), false},
+      {"Ctrl+Left", InputEvent::Key(KeyName::kCtrlLeft), false},
+      {"Ctrl+Right", InputEvent::Key(KeyName::kCtrlRight), false},
+      {"DEL character", InputEvent::Character(127), false},
+      {"u umlaut", InputEvent::Character(U'\u00FC'), false},
+      {"A umlaut", InputEvent::Character(U'\u00C4'), false},
+      {"y diaeresis", InputEvent::Character(U'\u00FF'), false},
+      {"CJK", InputEvent::Character(U'\u4E2D'), false},
+      {"Ctrl+S", InputEvent::Ctrl('S'), false},
   };
-  for (const auto& [typed, code] : cases) {
-    SCOPED_TRACE(typed);
-    TestProgram program;
-    program.keyboard.Raw(typed);
-    EXPECT_EQ(ReadKeyCode(program.platform), code);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FindKey(MainKeymap(), c.event) != nullptr, c.bound);
   }
 }
 
@@ -217,7 +219,7 @@ struct ClickCase {
   int column;
   int row;
   bool barOn;
-  int key;
+  TestKey key;
   std::vector<int> pauses;
 };
 

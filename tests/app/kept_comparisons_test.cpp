@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/enter_pair.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/app/pair_fixture.h"
 
 namespace sidewise::testing {

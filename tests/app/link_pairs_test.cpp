@@ -14,6 +14,7 @@
 #include "app/input.h"
 #include "app/main_loop.h"
 #include "screen/row_look.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -50,7 +51,7 @@ struct LinkSides {
     sides.Load(loaded.program);
     loaded.state().safety = false;
   }
-  void Press(int code) { HandleKey(loaded.state(), loaded.platform, selection, code); }
+  void Press(TestKey code) { HandleKey(loaded.state(), loaded.platform, selection, code); }
   void BarOn(Side side, const std::string& name) {
     const int row = loaded.Row(side, name);
     ASSERT_NE(row, 0) << name;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app/input.h"
 #include "screen/view.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/screen_picture.h"
 #include "tests/fakes/scripted_mouse.h"
@@ -34,8 +36,8 @@ struct LoopFixture {
     ShowFirstPage(program, Numbered("F", 30), right);
   }
 
-  void Keys(std::initializer_list<int> codes) {
-    for (const int code : codes) HandleKey(state, program.platform, selection, code);
+  void Keys(std::initializer_list<TestKey> codes) {
+    for (const TestKey code : codes) HandleKey(state, program.platform, selection, code);
   }
   void ExpectBar(int row, int column, Slot slot) {
     EXPECT_TRUE(selection.barOn);
@@ -51,7 +53,7 @@ TEST(MainLoop, EscAsTheFirstKeyEndsTheLoop) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
   const Picture before = Capture(program.display);
-  program.keyboard.Raw(key::kEsc);
+  program.keyboard.Add(key::kEsc);
   MainLoop(program.state, program.platform);
   EXPECT_TRUE(program.keyboard.Empty());
   EXPECT_TRUE(Capture(program.display) == before);
@@ -61,14 +63,14 @@ TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
   program.keyboard.Extended(scan::kF5);
-  program.keyboard.Raw(key::kEsc);
+  program.keyboard.Add(key::kEsc);
   MainLoop(program.state, program.platform);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kBar));
   EXPECT_EQ(program.Text(36, 25, 11), "Safety ON  ");
   EXPECT_TRUE(program.AttrRun(36, 25, 9, kColourScheme.safetyOnAttr));
 
   program.keyboard.Extended(scan::kIns);
-  program.keyboard.Raw(key::kEsc);
+  program.keyboard.Add(key::kEsc);
   Selection selection{true, 6, kLeftColumn, 1};
   HandleKey(program.state, program.platform, selection, key::kIns);
   EXPECT_FALSE(selection.barOn);
@@ -206,7 +208,7 @@ TEST(MainLoop, EndOnAShortListPutsTheBarOnItsLastRow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 4), Numbered("F", 2));
   Selection selection;
-  for (const int code : {key::kF5, key::kEnd}) {
+  for (const TestKey code : {key::kF5, key::kEnd}) {
     HandleKey(program.state, program.platform, selection, code);
   }
   EXPECT_EQ(selection.row, 9);
@@ -275,7 +277,7 @@ TEST(MainLoop, TheBarLeavingAMarkedPairGivesBackItsColours) {
   ShowFirstPage(program, {{"A", Stamp(1999, 1, 1), 1}, {"B", 0, 1}},
                 {{"A", Stamp(1998, 1, 1), 1}, {"B", 0, 1}});
   Selection selection;
-  for (const int code : {key::kF5, key::kRight, key::kDown}) {
+  for (const TestKey code : {key::kF5, key::kRight, key::kDown}) {
     HandleKey(program.state, program.platform, selection, code);
   }
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kNewer));
@@ -292,7 +294,7 @@ TEST(MainLoop, KeysThroughTheWholeLoopMoveTheBar) {
   f.program.keyboard.Extended(scan::kRight);
   f.program.keyboard.Extended(scan::kPgDn);
   f.program.keyboard.Type("s");
-  f.program.keyboard.Raw(key::kEsc);
+  f.program.keyboard.Add(key::kEsc);
   MainLoop(f.state, f.program.platform);
   EXPECT_TRUE(f.program.keyboard.Empty());
   Selection shown{true, 8, kRightColumn, 0};
@@ -326,6 +328,29 @@ TEST(MainLoop, AMouseDrivesPagingSelectionAndTheBar) {
   EXPECT_EQ(state.hoverState, 0);
   EXPECT_TRUE(program.AttrRun(57, 20, 6, kNormal));
   EXPECT_EQ(program.clock.pauses, (std::vector<int>{100, 250}));
+}
+
+void AddedKey(Loop& /*loop*/) {}
+void OtherAddedKey(Loop& /*loop*/) {}
+
+// A key that the fixed help pages do not name goes on the later pages with its
+// help text, beside the other keys of its handler that follow it.
+TEST(LaterHelpEntries, HoldTheKeysTheFixedPagesDoNotName) {
+  using Row = KeyRow<MainAction>;
+  const std::array keymap{
+      Row{Chord::Named(KeyName::kF2), {AddedKey, false}, "Do A Thing"},
+      Row{Chord::Char('X'), {AddedKey, false}, "Do A Thing"},
+      Row{Chord::Char('C'), {AddedKey, true}, "named on page 2"},
+      Row{Chord::Ctrl('W'), {AddedKey, false}, "Do It Again"},
+      Row{Chord::Char('Z'), {OtherAddedKey, false}, "Do Another Thing"},
+  };
+  const std::vector<HelpEntry> entries = LaterHelpEntries(keymap);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].keys, "F2, X");
+  EXPECT_EQ(entries[0].text, "Do A Thing");
+  EXPECT_EQ(entries[1].keys, "^W");
+  EXPECT_EQ(entries[2].keys, "Z");
+  EXPECT_EQ(entries[2].text, "Do Another Thing");
 }
 
 }  // namespace

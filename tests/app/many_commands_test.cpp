@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dirmodel/marks.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/app/pair_fixture.h"
 #include "tests/app/progress_watch.h"
 
@@ -27,8 +28,8 @@ struct Batch : Pair {
 
   void Load() { Pair::Load(sides.Dir(Side::kLeft) + "*.*", sides.Dir(Side::kRight) + "*.*"); }
   using Pair::Keys;
-  void Keys(std::initializer_list<int> codes, Platform& platform) {
-    for (const int code : codes) HandleKey(state, platform, selection, code);
+  void Keys(std::initializer_list<TestKey> codes, Platform& platform) {
+    for (const TestKey code : codes) HandleKey(state, platform, selection, code);
   }
   void Mark(Side side, const std::vector<std::string>& names) {
     DirList& list = state.List(side);
@@ -139,7 +140,7 @@ TEST(ManyCommands, AReplacedTargetLosesItsMarkAndASkippedOneKeepsIt) {
 // Space on the last entry takes the bar below the rows; a copy (or a re-read)
 // leaves it at the end of the list, not at its top.
 TEST(ManyCommands, TheBarBelowTheLastRowStaysAtTheEndWhenTheSidesAreReadAgain) {
-  for (const int command : {int{'C'}, key::kCtrlR}) {
+  for (const TestKey command : std::initializer_list<TestKey>{'C', key::kCtrlR}) {
     SCOPED_TRACE(command);
     Batch b;
     for (const char* name : {"a", "b", "c"}) b.sides.Put(Side::kLeft, name, name);
@@ -229,7 +230,7 @@ TEST(ManyCommands, CopyOnADirectoryRowCopiesItWholeIntoAMissingOrAnExistingTarge
 TEST(ManyCommands, TheSummaryCountsFilesAndDirectoriesApartAndOnlyWhatWasDone) {
   struct Case {
     const char* title;
-    int command;
+    TestKey command;
     std::function<void(Sides&)> setUp;  // fills the sides; "d1" and "d2" on the left are marked
     const char* summary;
   };

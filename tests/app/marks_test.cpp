@@ -10,6 +10,7 @@
 #include "app/detail_line.h"
 #include "app/input.h"
 #include "app/main_loop.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -46,7 +47,7 @@ struct Marking {
     sides.Load(loaded.program);
     state.safety = false;
   }
-  void Press(int code) { HandleKey(state, loaded.platform, selection, code); }
+  void Press(TestKey code) { HandleKey(state, loaded.platform, selection, code); }
   [[nodiscard]] std::string BarName() const {
     const std::size_t index = RowIndexAt(state, selection.row);
     if (index >= state.rows.size()) return "";
@@ -111,8 +112,9 @@ TEST(Marks, StayThroughScrollingPagingTheViewSwitchAndARereadOfWhatStillExists) 
   m.BarTo("E20P", Side::kRight);
   m.Press(' ');
   const Names left{"E01", "E05B", "E12H", "E30"};
-  for (const int code : {key::kPgDn, key::kPgUp, key::kEnd, key::kHome, key::kDown,
-                         static_cast<int>('V'), key::kPgDn, static_cast<int>('V'), key::kUp}) {
+  for (const TestKey code : std::initializer_list<TestKey>{key::kPgDn, key::kPgUp, key::kEnd,
+                                                          key::kHome, key::kDown, 'V', key::kPgDn,
+                                                          'V', key::kUp}) {
     SCOPED_TRACE(code);
     m.Press(code);
     EXPECT_EQ(m.Marked(Side::kLeft), left);
@@ -274,7 +276,7 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
                              slotOf(state.right, name), result);
     }
     Selection selection;
-    const auto press = [&](int code) { HandleKey(state, program.platform, selection, code); };
+    const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
     press('+');
     EXPECT_EQ(MarkedSlots(state.left).size(), 0u) << "without the bar \"+\" has no side";
     press(key::kF5);

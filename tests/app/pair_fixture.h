@@ -12,6 +12,7 @@
 #include "app/detail_line.h"
 #include "app/input.h"
 #include "app/main_loop.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -35,8 +36,8 @@ struct Pair {
     ShowFromFirstRow(state);
     ShowCounts(state, loaded.platform);
   }
-  void Keys(std::initializer_list<int> codes) {
-    for (const int code : codes) HandleKey(state, loaded.platform, selection, code);
+  void Keys(std::initializer_list<TestKey> codes) {
+    for (const TestKey code : codes) HandleKey(state, loaded.platform, selection, code);
   }
   // Shows the bar and puts it on the side's row of the name.
   void BarOn(Side side, const std::string& name) {

@@ -12,6 +12,7 @@
 
 #include "app/enter_pair.h"
 #include "app/start_up.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/app/pair_fixture.h"
 #include "tests/app/start_harness.h"
 
@@ -147,7 +148,7 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   // Renamed within its directory: the box shows the last part of the path.
   p.BarOn(Side::kLeft, "css/print.css");
   p.loaded.program.keyboard.Type("paper.css");
-  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.loaded.program.keyboard.Add(key::kEnter);
   p.Keys({'R'});
   EXPECT_TRUE(fs::exists(p.tree.Path("l/css/paper.css")));
   EXPECT_EQ(p.loaded.Row(Side::kLeft, "css/print.css"), 0);
@@ -155,8 +156,8 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   ExpectViewConsistent(p.loaded.program, &p.selection);
   // A new name with "/" would leave the directory: refused.
   p.loaded.program.keyboard.Type("../out.css");
-  p.loaded.program.keyboard.Raw(key::kEnter);
-  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.loaded.program.keyboard.Add(key::kEnter);
+  p.loaded.program.keyboard.Add(key::kEnter);
   p.BarOn(Side::kLeft, "css/paper.css");
   p.Keys({'R'});
   EXPECT_EQ(p.loaded.watcher.dialogs.size(), 1U);
@@ -165,7 +166,7 @@ TEST(TreeView, CopiesRenamesAndDeletesTreeRows) {
   // A directory renamed takes its whole subtree along.
   p.BarOn(Side::kLeft, "css/x");
   p.loaded.program.keyboard.Type("xs");
-  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.loaded.program.keyboard.Add(key::kEnter);
   p.Keys({'R'});
   EXPECT_NE(p.loaded.Row(Side::kLeft, "css/xs/y.txt"), 0);
   EXPECT_EQ(p.loaded.Row(Side::kLeft, "css/x/y.txt"), 0);
@@ -202,7 +203,7 @@ TEST(TreeView, AnEntryRefreshedFromItsFileKeepsItsPath) {
   // Changed since the reading: the delete shows the file as it is instead.
   p.tree.File("l/css/b.css", "changed");
   p.BarOn(Side::kLeft, "css/b.css");
-  p.loaded.program.keyboard.Raw(key::kEnter);
+  p.loaded.program.keyboard.Add(key::kEnter);
   p.Keys({'D'});
   EXPECT_TRUE(fs::exists(p.tree.Path("l/css/b.css")));
   EXPECT_EQ(p.Names(Side::kLeft), before);
@@ -247,7 +248,7 @@ TEST(TreeView, EscStopsALongReadingAndNothingChanges) {
   Platform platform{program.display, program.keyboard, program.mouse, clock, slow,
                     program.printer, program.editor};
 
-  program.keyboard.Raw(key::kEsc);
+  program.keyboard.Add(key::kEsc);
   HandleKey(p.state, platform, p.selection, 'T');
   EXPECT_FALSE(p.state.comparison.TreeView());
   EXPECT_TRUE(program.keyboard.Empty());
@@ -256,7 +257,7 @@ TEST(TreeView, EscStopsALongReadingAndNothingChanges) {
   EXPECT_EQ(ProgramSnapshot(program), before);
 
   // Started in the tree view (--tree), a stopped reading shows the directories.
-  program.keyboard.Raw(key::kEsc);
+  program.keyboard.Add(key::kEsc);
   p.state.comparison.SetTreeView(true);
   ReadSides(p.state, platform);
   EXPECT_FALSE(p.state.comparison.TreeView());
@@ -298,7 +299,7 @@ TEST(TreeView, StartedInTheTreeTheFirstScreenSaysWhatTheReadingLeft) {
     if (geteuid() == 0 && !BecomeNobody()) return "no unprivileged user";
     StartHarness h(tree.Path());
     h.state.settings.startInTree = true;
-    h.keyboard.Raw(key::kEsc);
+    h.keyboard.Add(key::kEsc);
     (void)RunProgram(h.state, h.platform, {tree.Path("l"), tree.Path("r")});
     if (h.keyboard.screens.empty()) return "no key read";
     return h.keyboard.screens.front().RowText(h.state.layout.detailRow);
@@ -315,8 +316,8 @@ TEST(TreeView, StartedInTheTreeTheFirstScreenSaysWhatTheReadingLeft) {
                     h.program.editor};
   ProgramState state{platform};
   state.settings.startInTree = true;
-  h.keyboard.Raw(key::kEsc);
-  h.keyboard.Raw(key::kEsc);
+  h.keyboard.Add(key::kEsc);
+  h.keyboard.Add(key::kEsc);
   (void)RunProgram(state, platform, {tree.Path("l"), tree.Path("r")});
   ASSERT_EQ(h.keyboard.screens.size(), 2U);
   EXPECT_EQ(h.keyboard.screens.back().RowText(state.layout.detailRow).rfind(

@@ -12,6 +12,7 @@
 #include "app/main_loop.h"
 #include "screen/row_look.h"
 #include "screen/view.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fileops/sides_fixture.h"
 
@@ -77,7 +78,7 @@ TEST(WhatDiffers, DotRowsAndTreeDirectoriesOfOtherDatesAreNoDifferences) {
     state.comparison.SetTreeView(c.tree);
     ShowFirstPage(program, c.left, c.right);
     Selection selection;
-    const auto press = [&](int code) { HandleKey(state, program.platform, selection, code); };
+    const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
     const std::size_t all = state.rows.size();
 
     std::vector<std::size_t> forward;

@@ -1,7 +1,6 @@
 // The help pages, the README's key tables and the manual page hold every key
 // that the program acts on, and no key that it does not: the main screen's keys
-// as the main loop's dispatch table binds them, the editor's keys as the editor
-// answers them. The README and the manual page name the options of --help.
+// as its keymap binds them, the editor's keys as the editor answers them. The README and the manual page name the options of --help.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/input.h"
 #include "app/main_loop.h"
 #include "help/help_pages.h"
 #include "editor/text_editor.h"
+#include "platform/keymap.h"
 #include "platform/memory_display.h"
+#include "platform/pc_keys.h"
 #include "tests/fakes/raw_key_events.h"
 #include "tests/fakes/temp_tree.h"
 
@@ -113,66 +113,46 @@ KeyList ManualSubsection(const std::string& heading) {
   return list;
 }
 
-// The keys of the help pages: what each line that names keys gives before its
-// "  -  " (so that "-" may be a key), split at the commas.
+// The names in a help line's key column, split at the commas.
+void InsertKeyColumn(std::string_view keys, std::set<std::string>& names) {
+  std::istringstream parts{std::string(keys)};
+  for (std::string part; std::getline(parts, part, ',');) {
+    const std::size_t first = part.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    names.insert(part.substr(first, part.find_last_not_of(' ') - first + 1));
+  }
+}
+
+// The keys of the help pages: what each line of the fixed pages that names
+// keys gives before its "  -  " (so that "-" may be a key), and the keys of
+// the later pages, which come from the keymap's rows.
 KeyList HelpPageKeys() {
-  KeyList list{"the help pages (help/help_pages.h)", {}};
+  KeyList list{"the help pages (help/help_pages.h and the keymap's help texts)", {}};
   for (const HelpPage& page : kHelpPages) {
     for (const HelpLine& line : page.lines) {
       if (line.text.starts_with(" ")) continue;  // a line that goes on with the one above
-      std::string keys(line.text.substr(0, line.text.find("  -  ")));
-      std::istringstream parts(keys);
-      for (std::string part; std::getline(parts, part, ',');) {
-        const std::size_t first = part.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        list.names.insert(part.substr(first, part.find_last_not_of(' ') - first + 1));
-      }
+      InsertKeyColumn(line.text.substr(0, line.text.find("  -  ")), list.names);
     }
+  }
+  for (const HelpEntry& entry : LaterHelpEntries(MainKeymap())) {
+    InsertKeyColumn(entry.keys, list.names);
   }
   return list;
 }
 
-// A key as the documents name it: the README and the manual page, and the help pages.
-struct KeyName {
-  std::string name;
-  std::string helpName;
-};
-
-// The names of the main loop's key codes.
-const std::map<int, KeyName>& MainKeyNames() {
-  static const std::map<int, KeyName> names = [] {
-    std::map<int, KeyName> map = {
-        {key::kEnter, {"Enter", "ENTER KEY"}},
-        {key::kEsc, {"Esc", "ESC"}},
-        {key::kF1, {"F1", "F1"}},
-        {key::kF5, {"F5", "F5"}},
-        {key::kDel, {"Del", "DEL"}},
-        {key::kIns, {"Ins", "INS"}},
-        {key::kLeft, {"Left", "LEFT ARROW"}},
-        {key::kRight, {"Right", "RIGHT ARROW"}},
-        {key::kUp, {"Up", "UP ARROW"}},
-        {key::kDown, {"Down", "DOWN ARROW"}},
-        {key::kPgUp, {"PgUp", "PAGE UP"}},
-        {key::kPgDn, {"PgDn", "PAGE DOWN"}},
-        {key::kHome, {"Home", "HOME"}},
-        {key::kEnd, {"End", "END"}},
-        {'=', {"=", "="}},
-        {key::kCtrlPgDn, {"Ctrl+PgDn", "^PGDN"}},
-        {key::kCtrlPgUp, {"Ctrl+PgUp", "^PGUP"}},
-        {key::kBackspace, {"Backspace", "BACKSPACE"}},
-        {key::kCtrlR, {"Ctrl+R", "^R"}},
-        {' ', {"Space", "SPACE"}},
-        {'+', {"+", "+"}},
-        {'-', {"-", "-"}},
-    };
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      const std::string name(1, letter);
-      map[letter] = {name, name};
-      map[letter - 'A' + 'a'] = {name, name};
-    }
-    return map;
-  }();
-  return names;
+// Every chord that a document could name as a key of the main screen, to
+// tell a name of a key that no row binds: the named keys, the letters and the
+// other characters of the keymap. Ctrl and a letter counts only where the
+// keymap binds it (the editor's "^U" stands on a help page too).
+std::vector<Chord> KnownChords() {
+  std::vector<Chord> chords;
+  for (auto name = static_cast<int>(KeyName::kEnter); name <= static_cast<int>(KeyName::kF10);
+       ++name) {
+    chords.push_back(Chord::Named(static_cast<KeyName>(name)));
+  }
+  for (char32_t letter = 'A'; letter <= 'Z'; ++letter) chords.push_back(Chord::Char(letter));
+  for (const auto& row : MainKeymap()) chords.push_back(row.chord);
+  return chords;
 }
 
 // Each name of `keys` stands in the list, and each name of the list that names
@@ -193,21 +173,15 @@ void ExpectListFollowsKeys(const KeyList& list, const std::set<std::string>& key
 TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
   std::set<std::string> names;
   std::set<std::string> helpNames;
-  for (const int code : BoundKeyCodes()) {
-    const auto found = MainKeyNames().find(code);
-    if (found == MainKeyNames().end()) {
-      ADD_FAILURE() << "the main loop binds the key code " << code
-                    << ", which this test cannot name: add it to MainKeyNames()";
-      continue;
-    }
-    names.insert(found->second.name);
-    helpNames.insert(found->second.helpName);
+  for (const auto& row : MainKeymap()) {
+    names.insert(ChordName(row.chord));
+    helpNames.insert(ChordHelpName(row.chord));
   }
   std::set<std::string> known;
   std::set<std::string> knownHelp;
-  for (const auto& [code, name] : MainKeyNames()) {
-    known.insert(name.name);
-    knownHelp.insert(name.helpName);
+  for (const Chord& chord : KnownChords()) {
+    known.insert(ChordName(chord));
+    knownHelp.insert(ChordHelpName(chord));
   }
   const std::string what = "the main screen";
   const std::string unbound = "which the main loop does not bind";

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/input_event.h"
+#include "platform/pc_keys.h"  // the raw bytes and second codes of the script
 #include "tests/fakes/fake_mouse.h"
 
 namespace sidewise::testing {

@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/commands.h"
 #include "fileops/entry_operations.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {

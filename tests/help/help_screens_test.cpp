@@ -204,5 +204,54 @@ TEST(HelpScreens, EscOnAnyPageRestoresEveryCellAndLightGreyText) {
   }
 }
 
+// Keys that the fixed pages do not name get pages of their own after them,
+// eighteen lines a page from row 5, and the third page then leads on.
+TEST(HelpScreens, KeysBeyondTheFixedPagesGetLaterPages) {
+  std::vector<std::string> texts;  // what the entries' views show
+  for (int i = 1; i <= kLinesPerLaterPage + 1; ++i) texts.push_back("Thing " + std::to_string(i));
+  std::vector<HelpEntry> later;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    later.push_back({"X" + std::to_string(i + 1), texts[i]});
+  }
+  Program program;
+  for (int i = 0; i < 5; ++i) program.keyboard.Extended(scan::kPgDn);
+  program.keyboard.Raw(27);
+  HelpScreens(program.state, program.platform, later);
+  ASSERT_EQ(program.keyboard.screens.size(), 6u);
+
+  PageText third = kPages[2];
+  third.prompt = kPages[1].prompt;
+  ExpectSameScreen(Capture(program.keyboard.screens[2]),
+                   ExpectedPage(third, program.state.colours));
+  PageText fourth{{}, kPages[1].prompt};
+  for (int i = 0; i < kLinesPerLaterPage; ++i) {
+    const HelpEntry& entry = later[static_cast<std::size_t>(i)];
+    std::string keys = entry.keys;
+    keys.resize(15, ' ');
+    fourth.lines.emplace_back(5 + i, keys + "-  " + std::string(entry.text));
+  }
+  ExpectSameScreen(Capture(program.keyboard.screens[3]),
+                   ExpectedPage(fourth, program.state.colours));
+  const PageText fifth{{{5, "X19            -  Thing 19"}}, kPages[2].prompt};
+  ExpectSameScreen(Capture(program.keyboard.screens[4]),
+                   ExpectedPage(fifth, program.state.colours));
+  // PgDn on the last page keeps it.
+  ExpectSameScreen(Capture(program.keyboard.screens[5]),
+                   ExpectedPage(fifth, program.state.colours));
+}
+
+TEST(FixedPagesName, FindsTheKeysOfTheirKeyColumnsOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"DEL", true},       {"P", true},     {"LEFT ARROW", true}, {"RIGHT ARROW", true},
+      {"ENTER KEY", true}, {"^PGUP", true}, {"BACKSPACE", true},  {"-", true},
+      {"^K^U", true},      {"F2", false},   {"X", false},         {"Display", false},
+      {"LEFT", false},     {"", false},
+  };
+  for (const auto& [name, named] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FixedPagesName(name), named);
+  }
+}
+
 }  // namespace
 }  // namespace sidewise
