@@ -8,6 +8,9 @@ namespace sidewise {
 
 PairedRows PairAll(const DirList& left, const DirList& right) {
   PairedRows rows;
+  // Room for the most rows there can be, set aside once: the rows never move,
+  // and the room they do not take is never touched.
+  rows.reserve(static_cast<std::size_t>(left.count) + static_cast<std::size_t>(right.count));
   Slot l = left[0].next;
   Slot r = right[0].next;
   for (;;) {

@@ -9,21 +9,11 @@ namespace sidewise {
 
 namespace {
 
-// A record's length: one byte below this value, else this byte and four more.
-constexpr unsigned char kLongLength = 0xFF;
+constexpr unsigned char kLongLength = EntryName::kLongLength;
 
 std::size_t LengthBytes(std::size_t length) { return length < kLongLength ? 1 : 5; }
 
 }  // namespace
-
-std::string_view EntryName::View() const {
-  if (record_ == nullptr) return {};
-  const auto first = static_cast<unsigned char>(record_[0]);
-  if (first < kLongLength) return {record_ + 1, first};
-  std::uint32_t length = 0;
-  std::memcpy(&length, record_ + 1, sizeof length);
-  return {record_ + 5, length};
-}
 
 std::ostream& operator<<(std::ostream& out, const EntryName& name) { return out << name.View(); }
 

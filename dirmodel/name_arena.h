@@ -4,6 +4,8 @@
 // room of one pointer.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -16,9 +18,19 @@ namespace sidewise {
 // when made by default. It reads as a std::string_view.
 class EntryName {
  public:
+  // A record's length: one byte below this value, else this byte and four more.
+  static constexpr unsigned char kLongLength = 0xFF;
+
   EntryName() = default;
 
-  [[nodiscard]] std::string_view View() const;
+  [[nodiscard]] std::string_view View() const {
+    if (record_ == nullptr) return {};
+    const auto first = static_cast<unsigned char>(record_[0]);
+    if (first < kLongLength) return {record_ + 1, first};
+    std::uint32_t length = 0;
+    std::memcpy(&length, record_ + 1, sizeof length);
+    return {record_ + 5, length};
+  }
   // A name reads as its text.
   operator std::string_view() const { return View(); }
   operator std::string() const { return std::string(View()); }

@@ -1,6 +1,9 @@
 #include "dirmodel/orders.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "dirmodel/name_order.h"
@@ -9,6 +12,16 @@ namespace sidewise {
 
 namespace {
 
+// A part of at least this many positions may be sorted by a thread of its
+// own beside the rest.
+constexpr std::int64_t kLeastForHelper = 16384;
+
+// The threads that may help one sort: half the cores (the other side sorts
+// at the same time), less the sort's own thread.
+unsigned SortHelpers() {
+  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u) - 1;
+}
+
 // Sorts positions lo to hi. keyOf(position) gives the key, exchange(a, b)
 // swaps two positions. The steps: i = lo, j = hi, the pivot the key of
 // (lo + hi) / 2 taken once; scan i up while its key is smaller than the
@@ -16,9 +29,28 @@ namespace {
 // i <= j and step both; until i > j; then sort lo..j and i..hi. The two
 // ranges are apart, so sorting the smaller one first by recursion and the
 // larger one in this loop performs the same exchanges with a stack depth
-// of at most log2 of the number of positions.
+// of at most log2 of the number of positions; for the same reason a large
+// smaller range may be sorted by a helper thread meanwhile (`helpers` of them
+// may still be started below this call), with the same outcome.
 template <typename KeyOf, typename Exchange>
-void HoareSort(std::int64_t lo, std::int64_t hi, const KeyOf& keyOf, const Exchange& exchange) {
+void HoareSort(std::int64_t lo, std::int64_t hi, const KeyOf& keyOf, const Exchange& exchange,
+               unsigned helpers = 0) {
+  std::vector<std::jthread> started;  // joined when this call ends
+  const auto sortPart = [&](std::int64_t from, std::int64_t to) {
+    if (from >= to) return;
+    if (helpers > 0 && to - from >= kLeastForHelper) {
+      const unsigned given = (helpers - 1) / 2;
+      try {
+        started.emplace_back(
+            [from, to, given, &keyOf, &exchange] { HoareSort(from, to, keyOf, exchange, given); });
+        helpers -= given + 1;
+        return;
+      } catch (const std::system_error&) {
+        helpers = 0;  // no thread to be had: this one sorts it
+      }
+    }
+    HoareSort(from, to, keyOf, exchange);
+  };
   while (lo < hi) {
     const auto pivot = keyOf(lo + (hi - lo) / 2);
     std::int64_t i = lo;
@@ -33,10 +65,10 @@ void HoareSort(std::int64_t lo, std::int64_t hi, const KeyOf& keyOf, const Excha
       }
     } while (i <= j);
     if (j - lo < hi - i) {
-      if (lo < j) HoareSort(lo, j, keyOf, exchange);
+      sortPart(lo, j);
       lo = i;
     } else {
-      if (i < hi) HoareSort(i, hi, keyOf, exchange);
+      sortPart(i, hi);
       hi = j;
     }
   }
@@ -69,13 +101,15 @@ void SortByKey(std::int64_t lo, std::int64_t hi, SortKey key, const EntryAt& ent
   switch (key) {
     case SortKey::kName:
       HoareSort(lo, hi, [&](std::int64_t p) { return NameKey{entryAt(p).name.View()}; },
-                exchange);
+                exchange, SortHelpers());
       break;
     case SortKey::kStamp:
-      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).stamp; }, exchange);
+      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).stamp; }, exchange,
+                SortHelpers());
       break;
     case SortKey::kSize:
-      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).size; }, exchange);
+      HoareSort(lo, hi, [&](std::int64_t p) { return entryAt(p).size; }, exchange,
+                SortHelpers());
       break;
   }
 }

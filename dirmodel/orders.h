@@ -11,7 +11,8 @@ enum class SortKey { kName = 0, kStamp = 1, kSize = 2 };
 
 // Sorts the entries of slots lo to hi by the key (a quicksort with Hoare's
 // partition, pivot the middle slot), moving every data field and the deleted
-// flag between the slots; next and prev stay with their slots.
+// flag between the slots; next and prev stay with their slots. Large parts
+// are sorted by threads of their own, with the same exchanges.
 // Names compare in the name order (name_order.h), stamps as whole seconds.
 void SortEntries(DirList& list, Slot lo, Slot hi, SortKey key);
 

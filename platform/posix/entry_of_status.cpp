@@ -8,9 +8,7 @@
 
 namespace sidewise {
 
-FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
-  FoundEntry entry;
-  entry.name = name;
+void StatusInto(std::string_view name, const struct stat& info, FoundEntry& entry) {
   if (S_ISDIR(info.st_mode)) entry.attr = attr::kDirectory;
   else if (S_ISREG(info.st_mode)) entry.attr = attr::kArchive;
   else entry.attr = attr::kSystem;
@@ -21,6 +19,14 @@ FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
   entry.nanoseconds = static_cast<std::uint32_t>(info.st_mtim.tv_nsec);
   entry.inode = static_cast<std::uint64_t>(info.st_ino);
   entry.device = static_cast<std::uint64_t>(info.st_dev);
+  entry.link = false;
+  entry.linkText.clear();
+}
+
+FoundEntry EntryOfStatus(const std::string& name, const struct stat& info) {
+  FoundEntry entry;
+  entry.name = name;
+  StatusInto(name, info, entry);
   return entry;
 }
 
@@ -38,9 +44,15 @@ int ReadLinkAt(int directory, const char* path, std::string& text) {
 }
 
 int DescribeAt(int directory, const char* path, const std::string& name, FoundEntry& entry) {
+  const int error = DescribeStatusAt(directory, path, name, entry);
+  if (error == 0) entry.name = name;
+  return error;
+}
+
+int DescribeStatusAt(int directory, const char* path, std::string_view name, FoundEntry& entry) {
   struct stat own{};
   if (::fstatat(directory, path, &own, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-  entry = EntryOfStatus(name, own);
+  StatusInto(name, own, entry);
   if (!S_ISLNK(own.st_mode)) return 0;
   entry.link = true;
   if (ReadLinkAt(directory, path, entry.linkText) == 0) {

@@ -11,6 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -33,119 +38,208 @@ bool MaskAllows(std::uint8_t mask, std::uint8_t bits) {
   return (bits & kSpecial & static_cast<std::uint8_t>(~mask)) == 0;
 }
 
-// Names are described (their status asked) a batch at a time, by a few
-// threads at once where the machine has the cores: the status of each name
-// is what a search of a large directory waits for. The first batch is one
-// name, so that the first entry comes as soon as it is found; each batch
-// doubles up to the largest.
-constexpr std::size_t kBatchNames = 4096;
-constexpr std::size_t kLeastNamesPerThread = 256;
+// A search reads the directory a part at a time (one getdents64 call into a
+// buffer of its own) and describes the part's names (asks their status):
+// the status of each name is what a search of a large directory waits for.
+// The first two parts are read and described by the caller, so that a small
+// directory costs no thread and the first entry comes soon; the rest of a
+// larger one by a few threads at once, each reading a part and describing it
+// while the others do the same. The parts come out in the order they are
+// described, each in the directory's order.
+constexpr std::size_t kPartBytes = 16 * 1024;
+constexpr std::size_t kCountBytes = 256 * 1024;
 
 // The threads that describe one search's names: half the cores this process
-// may run on (the other side is read at the same time), at most four, at
-// least this one.
+// may run on (the other side is read at the same time), at most eight, at
+// least one.
 unsigned DescribingThreads() {
   cpu_set_t cores;
   CPU_ZERO(&cores);
   const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0
                          ? CPU_COUNT(&cores)
                          : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(static_cast<unsigned>(std::max(usable, 0)) / 2, 1u, 4u);
+  return std::clamp(static_cast<unsigned>(std::max(usable, 0)) / 2, 1u, 8u);
+}
+
+// The directory's next records into `bytes`: their length, 0 at the end, or -1 and errno.
+ssize_t ReadRecords(int directory, char* bytes, std::size_t room) {
+  return getdents64(directory, bytes, room);
+}
+
+// Calls `take(record)` for each record of what ReadRecords gave.
+template <typename Take>
+void ForEachRecord(const char* bytes, std::size_t length, const Take& take) {
+  for (std::size_t at = 0; at < length;) {
+    const auto* record = reinterpret_cast<const dirent64*>(bytes + at);
+    take(*record);
+    at += record->d_reclen;
+  }
 }
 
 class PosixSearch : public DirectorySearch {
  public:
-  PosixSearch(DIR* directory, std::string namePattern, std::uint8_t mask)
+  PosixSearch(int directory, std::string namePattern, std::uint8_t mask)
       : directory_(directory), namePattern_(std::move(namePattern)), mask_(mask) {}
-  ~PosixSearch() override { closedir(directory_); }
+  ~PosixSearch() override {
+    {
+      const std::lock_guard lock(queueLock_);
+      stopping_ = true;
+    }
+    room_.notify_all();
+    workers_.clear();  // joins them
+    close(directory_);
+  }
   PosixSearch(const PosixSearch&) = delete;
   PosixSearch& operator=(const PosixSearch&) = delete;
 
   [[nodiscard]] MessageCode Next(FoundEntry& entry) override {
     for (;;) {
-      while (at_ < described_.size()) {
-        FoundEntry& found = described_[at_++];
+      while (at_ < current_.names.size()) {
+        FoundEntry& found = current_.entries[at_];
+        const char* name = current_.names[at_++];
         if (!MaskAllows(mask_, found.attr)) continue;
+        // The caller's name keeps its room: no allocation for each entry.
+        std::string kept = std::move(entry.name);
         entry = std::move(found);
+        entry.name = std::move(kept);
+        entry.name.assign(name);
         return code::kOk;
       }
-      if (ended_ != code::kOk) return ended_;
-      ReadBatch();
+      if (!NextPart()) return ended_;
     }
   }
 
  private:
-  struct Name {
-    std::string name;
-    unsigned char type;
+  // One part of the directory: its records as read, the matching names in
+  // them and their entries (names left empty), in the same order.
+  struct Part {
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+    std::vector<const char*> names;
+    std::vector<FoundEntry> entries;
   };
 
-  // Reads the next batch of matching names, in the directory's order, and
-  // describes them all.
-  void ReadBatch() {
-    names_.clear();
-    while (names_.size() < batchNames_) {
-      errno = 0;
-      const dirent* item = readdir(directory_);
-      if (item == nullptr) {
-        ended_ = errno == 0 ? code::kNoMoreFiles : CodeOfErrno(errno);
-        break;
-      }
-      if (NameMatches(namePattern_, item->d_name)) names_.push_back({item->d_name, item->d_type});
-    }
-    batchNames_ = std::min(batchNames_ * 2, kBatchNames);
-    described_.assign(names_.size(), FoundEntry{});
+  // Makes the next part current; false when the directory has no more.
+  bool NextPart() {
     at_ = 0;
-    const std::size_t count = names_.size();
-    // A small batch takes one thread: the cores are asked only for a larger one.
-    const std::size_t wanted = count / kLeastNamesPerThread;
-    const std::size_t threads =
-        wanted < 2 ? 1 : std::clamp<std::size_t>(wanted, 1, DescribingThreads());
-    std::vector<std::exception_ptr> failures(threads);
-    {
-      std::vector<std::jthread> helpers;
-      for (std::size_t part = 1; part < threads; ++part) {
-        helpers.emplace_back([this, part, threads, count, &failures] {
-          DescribePart(count * part / threads, count * (part + 1) / threads, failures[part]);
-        });
-      }
-      DescribePart(0, count / threads, failures[0]);
+    if (alone_ || partsRead_ < 2) {
+      ++partsRead_;
+      if (!ReadPart(current_)) return false;
+      // A second part means a large directory: the threads take the rest.
+      if (partsRead_ == 2 && !alone_) StartWorkers();
+      DescribePart(current_);
+      return true;
     }
-    for (const std::exception_ptr& failure : failures) {
-      if (failure) std::rethrow_exception(failure);
-    }
+    std::unique_lock lock(queueLock_);
+    ready_.wait(lock, [this] { return !parts_.empty() || working_ == 0; });
+    if (failure_) std::rethrow_exception(failure_);
+    if (parts_.empty()) return false;
+    current_ = std::move(parts_.front());
+    parts_.pop_front();
+    lock.unlock();
+    room_.notify_one();
+    return true;
   }
 
-  void DescribePart(std::size_t from, std::size_t to, std::exception_ptr& failure) {
-    try {
-      for (std::size_t i = from; i < to; ++i) described_[i] = Describe(names_[i].name, names_[i].type);
-    } catch (...) {
-      failure = std::current_exception();
+  // Reads the next part of the directory; false at its end, with ended_ set.
+  // Only the caller, or one thread at a time under readLock_.
+  bool ReadPart(Part& part) {
+    part.names.clear();
+    part.entries.clear();
+    if (readEnded_) return false;
+    if (!part.bytes) part.bytes = std::make_unique_for_overwrite<char[]>(kPartBytes);
+    const ssize_t length = ReadRecords(directory_, part.bytes.get(), kPartBytes);
+    if (length <= 0) {
+      readEnded_ = true;
+      ended_ = length == 0 ? code::kNoMoreFiles : CodeOfErrno(errno);
+      part.length = 0;
+      return false;
     }
+    part.length = static_cast<std::size_t>(length);
+    return true;
   }
 
-  FoundEntry Describe(const std::string& name, unsigned char type) {
-    FoundEntry found;
-    if (DescribeAt(dirfd(directory_), name.c_str(), name, found) == 0) return found;
+  void DescribePart(Part& part) {
+    ForEachRecord(part.bytes.get(), part.length, [&](const dirent64& record) {
+      if (!NameMatches(namePattern_, record.d_name)) return;
+      part.names.push_back(record.d_name);
+      Describe(record.d_name, record.d_type, part.entries.emplace_back());
+    });
+  }
+
+  void Describe(const char* name, unsigned char type, FoundEntry& found) {
+    if (DescribeStatusAt(directory_, name, name, found) == 0) return;
     // Nothing can be learnt of the entry: list it all the same, by the
     // kind that the directory itself records.
     found = FoundEntry{};
-    found.name = name;
     found.attr = type == DT_DIR ? attr::kDirectory
                  : type == DT_REG ? attr::kArchive
                                   : attr::kSystem;
     found.link = type == DT_LNK;
-    return found;
   }
 
-  DIR* directory_;
+  void StartWorkers() {
+    const unsigned threads = DescribingThreads();
+    if (threads < 2) {
+      alone_ = true;  // the caller reads every part itself
+      return;
+    }
+    mostReady_ = threads;
+    working_ = threads;
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  }
+
+  // One thread's share: read a part, describe it, hand it over; until the
+  // directory ends or the search goes.
+  void Work() {
+    try {
+      for (;;) {
+        Part part;
+        {
+          const std::lock_guard lock(readLock_);
+          if (stopping_ || !ReadPart(part)) break;
+        }
+        DescribePart(part);
+        std::unique_lock lock(queueLock_);
+        room_.wait(lock, [this] { return parts_.size() < mostReady_ || stopping_; });
+        if (stopping_) break;
+        parts_.push_back(std::move(part));
+        lock.unlock();
+        ready_.notify_one();
+      }
+    } catch (...) {
+      const std::lock_guard lock(queueLock_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+    {
+      const std::lock_guard lock(queueLock_);
+      --working_;
+    }
+    ready_.notify_all();
+  }
+
+  int directory_;
   std::string namePattern_;
   std::uint8_t mask_;
-  std::vector<Name> names_;           // the batch's names
-  std::vector<FoundEntry> described_;  // the batch's entries, in the same order
-  std::size_t at_ = 0;                // the next entry Next gives
-  std::size_t batchNames_ = 1;        // the most names of the next batch
-  MessageCode ended_ = code::kOk;     // how the directory's reading ended
+  Part current_;                  // the part Next gives from
+  std::size_t at_ = 0;            // its next entry
+  int partsRead_ = 0;             // the parts the caller read itself
+  bool alone_ = false;            // the caller reads them all: one core
+  // The directory's reading: its end and how it ended, under readLock_ once
+  // the threads run.
+  std::mutex readLock_;
+  bool readEnded_ = false;
+  MessageCode ended_ = code::kOk;
+  // The parts described and not yet given, under queueLock_.
+  std::mutex queueLock_;
+  std::condition_variable ready_;  // a part is there, or every thread ended
+  std::condition_variable room_;   // a part was taken, or the search goes
+  std::deque<Part> parts_;
+  std::size_t mostReady_ = 1;
+  unsigned working_ = 0;
+  std::atomic<bool> stopping_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::jthread> workers_;  // last: joined before the rest goes
 };
 
 // A search pattern's directory ("." when it names none) and its name pattern.
@@ -153,6 +247,10 @@ struct PatternParts {
   std::string directory;
   std::string names;
 };
+
+int OpenDirectory(const std::string& directory) {
+  return open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 PatternParts SplitPattern(const std::string& pattern) {
   const std::string::size_type slash = pattern.find_last_of('/');
@@ -164,13 +262,18 @@ PatternParts SplitPattern(const std::string& pattern) {
 
 std::size_t PosixFiles::CountNames(const std::string& pattern) {
   const PatternParts parts = SplitPattern(pattern);
-  DIR* opened = opendir(parts.directory.c_str());
-  if (opened == nullptr) return 0;
+  const int opened = OpenDirectory(parts.directory);
+  if (opened < 0) return 0;
+  const auto bytes = std::make_unique_for_overwrite<char[]>(kCountBytes);
   std::size_t count = 0;
-  while (const dirent* item = readdir(opened)) {
-    if (NameMatches(parts.names, item->d_name)) ++count;
+  for (;;) {
+    const ssize_t length = ReadRecords(opened, bytes.get(), kCountBytes);
+    if (length <= 0) break;
+    ForEachRecord(bytes.get(), static_cast<std::size_t>(length), [&](const dirent64& record) {
+      if (NameMatches(parts.names, record.d_name)) ++count;
+    });
   }
-  closedir(opened);
+  close(opened);
   return count;
 }
 
@@ -180,8 +283,8 @@ MessageCode PosixFiles::FindFirst(const std::string& pattern, std::uint8_t mask,
   const PatternParts parts = SplitPattern(pattern);
   const std::string& directory = parts.directory;
   const std::string& namePattern = parts.names;
-  DIR* opened = opendir(directory.c_str());
-  if (opened == nullptr) {
+  const int opened = OpenDirectory(directory);
+  if (opened < 0) {
     const int error = errno;
     // The directory part itself is missing or is no directory: path not found.
     if (error == ENOENT || error == ENOTDIR) return code::kPathNotFound;

@@ -103,6 +103,31 @@ TEST(SortEntries, MakesExactlyTheExchangesOfItsStepsForEveryKey) {
   }
 }
 
+TEST(SortEntries, MakesTheSameExchangesWhenALargeRangeIsSortedByManyThreads) {
+  // Large enough for parts sorted by helper threads; few distinct keys, so
+  // that the exchanges decide where equal keys end up.
+  std::mt19937 random(99);
+  for (const SortKey key : {SortKey::kName, SortKey::kStamp, SortKey::kSize}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    constexpr int n = 120000;
+    DirList list = RandomList(random, n, 50);
+    std::vector<int> expected;
+    switch (key) {
+      case SortKey::kName:
+        expected = ReferenceTags<std::string>(list, 1, n, [](const DirEntry& e) { return e.name; });
+        break;
+      case SortKey::kStamp:
+        expected = ReferenceTags<std::int64_t>(list, 1, n, [](const DirEntry& e) { return e.stamp; });
+        break;
+      case SortKey::kSize:
+        expected = ReferenceTags<std::int64_t>(list, 1, n, [](const DirEntry& e) { return e.size; });
+        break;
+    }
+    SortEntries(list, 1, n, key);
+    ASSERT_EQ(Tags(list), expected);
+  }
+}
+
 TEST(SortEntries, OrdersNamesByUnsignedBytesAndStampsAsWholeSeconds) {
   DirList list;
   ClearList(list);

@@ -159,6 +159,130 @@ TEST(ReadDirectory, KeepsEveryEntryOfALargeDirectoryWithItsOwnData) {
   EXPECT_EQ(names.size(), static_cast<std::size_t>(kFiles) + 2);
 }
 
+// A directory of many entries of every kind, far more than one reading of
+// the directory holds, with what each name should be listed as.
+struct ManyKinds {
+  std::string dir;
+  std::map<std::string, std::uint8_t> attrs;  // the kind bits each name is listed with
+};
+
+ManyKinds MakeManyKinds(TempTree& tree) {
+  ManyKinds made{tree.Dir("kinds"), {}};
+  made.attrs["."] = attr::kDirectory;
+  made.attrs[".."] = attr::kDirectory;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "entry-" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'n');
+    const std::string path = made.dir + "/" + name;
+    switch (i % 10) {
+      case 0:
+        tree.Dir("kinds/" + name);
+        made.attrs[name] = attr::kDirectory;
+        break;
+      case 1:
+        fs::create_symlink("entry-2" + std::string(2, 'n'), path);  // to a plain file
+        made.attrs[name] = attr::kArchive;
+        break;
+      case 2:
+        tree.File("kinds/" + name, std::string(static_cast<std::size_t>(i % 17), 'x'));
+        made.attrs[name] = attr::kArchive;
+        break;
+      case 3:
+        fs::create_directory_symlink(made.dir + "/entry-0", path);
+        made.attrs[name] = attr::kDirectory;
+        break;
+      case 4:
+        fs::create_symlink(made.dir + "/gone", path);
+        made.attrs[name] = attr::kSystem;
+        break;
+      case 5:
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+        made.attrs[name] = attr::kSystem;
+        break;
+      case 6: {
+        const std::string hidden = "." + name;
+        tree.File("kinds/" + hidden, "h");
+        made.attrs[hidden] = attr::kArchive | attr::kHidden;
+        break;
+      }
+      case 7:
+        tree.File("kinds/" + name, "r");
+        fs::permissions(path, fs::perms::owner_read);
+        made.attrs[name] = attr::kArchive | attr::kReadOnly;
+        break;
+      default:
+        tree.File("kinds/" + name, std::string(static_cast<std::size_t>(i % 23), 'y'));
+        made.attrs[name] = attr::kArchive;
+        break;
+    }
+  }
+  return made;
+}
+
+TEST(ReadDirectory, ListsEveryEntryOfALargeDirectoryOfEveryKindAsALookupDoes) {
+  // Many readings of the directory, described by several threads: each entry
+  // comes once, with its own kind, size, date, identity and link text.
+  TempTree tree;
+  const ManyKinds made = MakeManyKinds(tree);
+  PosixFiles files;
+  DirList list;
+  ClearList(list);
+  list.path = made.dir + "/*.*";
+  const ReadResult result = ReadDirectory(files, list);
+  ASSERT_EQ(result.code, code::kOk);
+  ASSERT_EQ(result.count, static_cast<Slot>(made.attrs.size()));
+  std::set<std::string> seen;
+  std::int64_t bytes = 0;
+  for (Slot s = 1; s <= result.count; ++s) {
+    const DirEntry& entry = list[s];
+    const std::string name = entry.name;
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(seen.insert(name).second) << "listed twice";
+    ASSERT_EQ(made.attrs.count(name), 1u);
+    FoundEntry looked;
+    ASSERT_EQ(files.Lookup(made.dir + "/" + name, looked), code::kOk);
+    EXPECT_EQ(entry.attr & (attr::kDirectory | attr::kArchive | attr::kSystem | attr::kHidden |
+                            attr::kReadOnly),
+              name == "." || name == ".." ? attr::kDirectory : made.attrs.at(name));
+    EXPECT_EQ(entry.attr, looked.attr);
+    EXPECT_EQ(entry.size, looked.size);
+    EXPECT_EQ(entry.stamp, looked.stamp);
+    EXPECT_EQ(entry.nanoseconds, looked.nanoseconds);
+    EXPECT_EQ(entry.inode, looked.inode);
+    EXPECT_EQ(entry.device, looked.device);
+    EXPECT_EQ(entry.link, looked.link);
+    EXPECT_EQ(LinkText(list, entry), looked.linkText);
+    bytes += entry.size;
+  }
+  EXPECT_EQ(list.bytesUsed, bytes);
+}
+
+TEST(DirectorySearch, EndsAtOnceWhenLeftOrStoppedInTheMiddleOfALargeDirectory) {
+  TempTree tree;
+  const ManyKinds made = MakeManyKinds(tree);
+  PosixFiles files;
+  for (int taken : {1, 700, 2000}) {
+    SCOPED_TRACE(taken);
+    FoundEntry entry;
+    std::unique_ptr<DirectorySearch> search;
+    ASSERT_EQ(files.FindFirst(made.dir + "/*.*", attr::kAll, entry, search), code::kOk);
+    for (int i = 1; i < taken; ++i) ASSERT_EQ(search->Next(entry), code::kOk);
+    search.reset();  // its threads stop, whatever they were doing
+  }
+  // Through the mask: no hidden or system entries, the rest every one.
+  std::set<std::string> listed;
+  FoundEntry entry;
+  std::unique_ptr<DirectorySearch> search;
+  ASSERT_EQ(files.FindFirst(made.dir + "/*.*", attr::kDirectory, entry, search), code::kOk);
+  do {
+    listed.insert(entry.name);
+  } while (search->Next(entry) == code::kOk);
+  std::set<std::string> expected;
+  for (const auto& [name, bits] : made.attrs) {
+    if ((bits & (attr::kHidden | attr::kSystem)) == 0) expected.insert(name);
+  }
+  EXPECT_EQ(listed, expected);
+}
+
 TEST(ReadDirectory, GivesTheCodeOfAFailedFirstSearchAndNoEntry) {
   TempTree tree;
   tree.Dir("d");
