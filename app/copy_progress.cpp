@@ -9,7 +9,7 @@ namespace sidewise {
 namespace {
 
 std::string Percent(std::int64_t percent) {
-  char text[16];
+  char text[32];  // room for any value, whatever the range the compiler assumes
   std::snprintf(text, sizeof text, "  %3lld%%  ", static_cast<long long>(percent));
   return text;
 }
