@@ -37,9 +37,10 @@ TransferRequest RequestFor(const ProgramState& state, Slot slot, int row, Side s
   return request;
 }
 
-std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int row, Side side,
-                       bool move) {
-  TransferRequest request = RequestFor(state, slot, row, side);
+std::uint16_t Transfer(ProgramState& state, Platform& platform, bool move) {
+  const Side side = state.view.side;
+  const Slot slot = BarSlot(state);
+  TransferRequest request = RequestFor(state, slot, BarRow(state), side);
   DirList& from = state.List(side);
   DirList& to = state.List(OtherSide(side));
   Outcome outcome;
@@ -59,8 +60,7 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int 
     outcome = move ? MoveEntry(platform.files, from, to, request)
                    : CopyEntry(platform.files, from, to, request);
   }
-  ShowOutcome(state, platform, outcome, row);
-  if (outcome.removed) slot = SlotAtRowOf(state, side, row);
+  ShowOutcome(state, platform, outcome);
   if (outcome.message == code::kCannotCopyDirectory) return kCopyDirectory;
   return outcome.done ? kCopyDone : kCopyNotDone;
 }
@@ -69,104 +69,64 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, Slot& slot, int 
 // directory's date as the disk holds it now, and its row shows it. "." never
 // differs, so it joins no view of differences.
 void RefreshDotRows(ProgramState& state, Platform& platform, const Outcome& outcome) {
-  bool refreshed = false;
   for (const Side side : {Side::kLeft, Side::kRight}) {
     bool changed = false;
     for (const std::optional<EntryRef>* ref : {&outcome.refreshed, &outcome.replaced,
                                                 &outcome.added, &outcome.removed, &outcome.renamed}) {
       changed = changed || (*ref && (*ref)->side == side);
     }
-    if (changed && RefreshDot(platform.files, state.List(side))) refreshed = true;
-  }
-  if (!refreshed) return;
-  const std::size_t index = RowAtOrAfter(state.rows, state.left, state.right, ".");
-  if (index < state.rows.size() && NameOfRow(state.left, state.right, state.rows[index]) == ".") {
-    const int row = kFirstListRow + static_cast<int>(index) - static_cast<int>(state.view.first);
-    if (state.layout.OnListRow(row)) DrawRow(state, row);
+    if (changed) (void)RefreshDot(platform.files, state.List(side));
   }
 }
 
-// The drawing of an outcome's changes as the comparison applies them, with
-// the bar where each step leaves it.
-class OutcomeOnScreen final : public RowsOnScreen {
- public:
-  OutcomeOnScreen(ProgramState& state, const Outcome& outcome)
-      : RowsOnScreen(state), outcome_(outcome) {}
-
-  void EntryChanged(const EntryRef& entry, std::size_t index) override {
-    RowsOnScreen::EntryChanged(entry, index);
-    if (entry == outcome_.refreshed) {
-      PaintBar(State(), State().layout.ColumnOf(entry.side), ListRowOf(index));
-    } else if (!outcome_.added) {
-      PaintSourceBar(entry, index);
-    }
-  }
-  void EntryPlaced(const EntryRef& entry, std::size_t index) override {
-    RowsOnScreen::EntryPlaced(entry, index);
-    PaintSourceBar(entry, index);
-  }
-
- private:
-  // A copy leaves the bar on its source's half, which the row drawn again lost.
-  void PaintSourceBar(const EntryRef& target, std::size_t index) {
-    if (outcome_.removed) return;
-    PaintBar(State(), State().layout.ColumnOf(OtherSide(target.side)), ListRowOf(index));
-  }
-
-  const Outcome& outcome_;
-};
-
 }  // namespace
 
-void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome, int row) {
+void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome) {
   // Before the row of the operation changes: the bar's row is never the "." row then.
   RefreshDotRows(state, platform, outcome);
-  OutcomeOnScreen onScreen(state, outcome);
-  const AppliedOutcome applied = state.comparison.Apply(outcome, RowIndexAt(state, row), onScreen);
-  // The bar stays on the blank half of a row that another entry keeps.
-  if (outcome.removed && !applied.closed) {
-    PaintBar(state, state.layout.ColumnOf(outcome.removed->side), row);
-  }
-  // The counts (and bytes free, read from the disk) once for all that changed.
-  if (outcome.refreshed || outcome.replaced || outcome.added || outcome.removed) {
-    ShowCounts(state, platform);
-  }
+  RowsInView inView(state);
+  state.comparison.Apply(outcome, state.view.cursor, inView);
+  // The bar follows a renamed entry to the row of its new name.
   if (outcome.renamed) {
-    // The bar follows the entry to the row of its new name.
-    const Side side = outcome.renamed->side;
-    if (const int at = BringIntoView(state, side, outcome.renamed->slot); at != 0) {
-      PaintBar(state, state.layout.ColumnOf(side), at);
-    }
+    const std::size_t joined = RowOfEntry(state, outcome.renamed->side, outcome.renamed->slot);
+    if (joined < state.rows.size()) Reveal(state, joined);
+  }
+  // The changes show behind the messages; the counts (and bytes free, read
+  // from the disk) once for all that changed.
+  if (outcome.refreshed || outcome.replaced || outcome.added || outcome.removed) {
+    DrawListAndBar(state);
+    ShowCounts(state, platform);
+  } else if (outcome.renamed) {
+    DrawListAndBar(state);
   }
   ShowError(state, platform, outcome.message);
   ShowError(state, platform, outcome.nextMessage);
 }
 
-std::uint16_t CopyCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
-                          Side side) {
-  return Transfer(state, platform, slot, row, side, false);
+std::uint16_t CopyCommand(ProgramState& state, Platform& platform) {
+  return Transfer(state, platform, false);
 }
 
-std::uint16_t MoveCommand(ProgramState& state, Platform& platform, Slot& slot, int row,
-                          Side side) {
-  return Transfer(state, platform, slot, row, side, true);
+std::uint16_t MoveCommand(ProgramState& state, Platform& platform) {
+  return Transfer(state, platform, true);
 }
 
-void DeleteCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+void DeleteCommand(ProgramState& state, Platform& platform) {
+  const Side side = state.view.side;
   const Outcome outcome =
-      DeleteEntry(platform.files, state.List(side), side, ShownSlot(state, side, row));
-  ShowOutcome(state, platform, outcome, row);
-  if (outcome.removed) slot = SlotAtRowOf(state, side, row);
+      DeleteEntry(platform.files, state.List(side), side, ShownSlot(state, side, BarRow(state)));
+  ShowOutcome(state, platform, outcome);
 }
 
-void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
+void EditCommand(ProgramState& state, Platform& platform) {
+  const Side side = state.view.side;
+  const Slot slot = BarSlot(state);
   DirList& list = state.List(side);
   std::string path;
   const Outcome checked =
-      PrepareEdit(platform.files, list, side, ShowsEntry(state, side, row) ? slot : 0, path);
+      PrepareEdit(platform.files, list, side, BarShowsEntry(state) ? slot : 0, path);
   if (!checked.done) {
-    ShowOutcome(state, platform, checked, row);
-    if (checked.removed) slot = SlotAtRowOf(state, side, row);
+    ShowOutcome(state, platform, checked);
     return;
   }
   CellBuffer screenCopy;
@@ -181,20 +141,18 @@ void EditCommand(ProgramState& state, Platform& platform, Slot& slot, int row, S
     return;
   }
   if (edited != EditOutcome::kSaved) return;
-  ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path), row);
+  ShowOutcome(state, platform, RefreshEdited(platform.files, list, side, slot, path));
 }
 
-bool RenameCommand(ProgramState& state, Platform& platform, Slot& slot, int& row, Side side) {
+bool RenameCommand(ProgramState& state, Platform& platform) {
+  const Side side = state.view.side;
+  const Slot slot = BarSlot(state);
   DirList& list = state.List(side);
   const std::string_view name = list[slot].name;
-  const std::optional<std::string> typed =
-      AskNewName(state, platform, LastPart(name));
+  const std::optional<std::string> typed = AskNewName(state, platform, LastPart(name));
   if (!typed) return false;
   const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
-  ShowOutcome(state, platform, outcome, row);
-  if (outcome.renamed) {
-    if (const int at = BringIntoView(state, side, slot); at != 0) row = at;
-  }
+  ShowOutcome(state, platform, outcome);
   return outcome.done;
 }
 

@@ -53,7 +53,6 @@ std::string CompareRowPair(ProgramState& state, Platform& platform, int row) {
   ContentsComparer comparer(platform.files);
   const ContentsResult result = ComparePair(comparer, state.left, state.right, pair.left,
                                             pair.right, state.comparison.Results(), contentsWatch);
-  DrawRow(state, row);
   if (result.verdict == ContentsVerdict::kStopped) return "Comparison stopped";
   return {};
 }
@@ -76,7 +75,6 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
   progressRow.Show("Comparing...  (Esc stops)");
   const PairsOutcome outcome = CompareAllPairs(platform.files, state.left, state.right,
                                                state.comparison.Results(), pairsWatch);
-  DrawList(state);
   const PairsProgress& counts = outcome.counts;
   std::string text = outcome.stopped ? "Stopped after " + WithThousands(counts.pairsDone) +
                                            " of " + WithThousands(counts.pairsTotal) + " pairs"

@@ -226,16 +226,16 @@ void WriteDetailRow(ProgramState& state, std::string_view text) {
   state.screen.PutText(1, layout.detailRow, cells, state.colours.normalAttr);
 }
 
-void ShowDetail(ProgramState& state, const Selection& selection) {
+void ShowDetail(ProgramState& state) {
   const std::string marks = MarksText(state);
   const auto columns = static_cast<std::size_t>(state.layout.columns);
   const std::size_t marksCells = marks.empty() ? 0 : CellWidth(marks) + 2;
   const std::size_t room = columns > marksCells ? columns - marksCells : 0;
   std::string text;
-  if (selection.barOn) {
-    const std::size_t index = RowIndexAt(state, selection.row);
+  if (state.view.barOn) {
+    const std::size_t index = state.view.cursor;
     if (index < state.rows.size()) {
-      const Side side = state.layout.SideAt(selection.column);
+      const Side side = state.view.side;
       const int cells = static_cast<int>(room);
       text = marks.empty() ? DetailText(state, state.rows[index], side, cells)
                            : BriefDetailText(state, state.rows[index], side, cells);

@@ -44,6 +44,6 @@ void WriteDetailRow(ProgramState& state, std::string_view text);
 
 // The detail line of the bar's entry while the bar is on, else a blank row;
 // while entries are marked, the marked counts stand at its right end (MarksText).
-void ShowDetail(ProgramState& state, const Selection& selection);
+void ShowDetail(ProgramState& state);
 
 }  // namespace sidewise

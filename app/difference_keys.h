@@ -17,6 +17,6 @@ namespace sidewise {
 
 // Moves the bar to the next or previous differing row; returns the detail
 // line's "no more differences" when there is none (nothing moves then).
-[[nodiscard]] std::string GoToDifference(ProgramState& state, Selection& selection, bool forward);
+[[nodiscard]] std::string GoToDifference(ProgramState& state, bool forward);
 
 }  // namespace sidewise

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "screen/frame.h"
 #include "screen/view.h"
 
 namespace sidewise {
@@ -20,10 +19,10 @@ struct Anchor {
   int screenRow = kFirstListRow;
 };
 
-Anchor AnchorOf(const ProgramState& state, const Selection& selection) {
+Anchor AnchorOf(const ProgramState& state) {
   Anchor anchor;
-  anchor.side = state.layout.SideAt(selection.column);
-  anchor.screenRow = selection.barOn ? selection.row : kFirstListRow;
+  anchor.side = state.view.side;
+  anchor.screenRow = state.view.barOn ? BarRow(state) : kFirstListRow;
   const std::size_t index = RowIndexAt(state, anchor.screenRow);
   if (index < state.rows.size()) {
     anchor.slot = state.rows[index].Of(anchor.side);
@@ -35,8 +34,8 @@ Anchor AnchorOf(const ProgramState& state, const Selection& selection) {
 }
 
 // Puts the anchor's row (its entry's, else the nearest by name) on the
-// anchor's screen row where the rows allow, and redraws the list and the bar.
-void Restore(ProgramState& state, Selection& selection, const Anchor& anchor) {
+// anchor's screen row where the rows allow, the bar on it.
+void Restore(ProgramState& state, const Anchor& anchor) {
   const PairedRows& rows = state.rows;
   std::size_t index = rows.size();
   if (anchor.slot != kNoEntry) {
@@ -49,33 +48,23 @@ void Restore(ProgramState& state, Selection& selection, const Anchor& anchor) {
   if (index >= rows.size()) index = rows.empty() ? 0 : rows.size() - 1;
   const auto above = static_cast<std::size_t>(anchor.screenRow - kFirstListRow);
   state.view.first = index >= above ? index - above : 0;
-  DrawList(state);
-  DrawHelpLabel(state);
-  if (!selection.barOn) return;
-  selection.row = kFirstListRow + static_cast<int>(index - state.view.first);
-  PaintBar(state, selection.column, selection.row);
-  selection.slot = SlotAtRowOf(state, anchor.side, selection.row);
+  if (state.view.barOn) Reveal(state, index);
 }
 
 }  // namespace
 
-void SwitchDifferenceView(ProgramState& state, Selection& selection) {
-  const Anchor anchor = AnchorOf(state, selection);
+void SwitchDifferenceView(ProgramState& state) {
+  const Anchor anchor = AnchorOf(state);
   state.comparison.SetOnlyDifferences(!state.comparison.OnlyDifferences());
-  Restore(state, selection, anchor);
+  Restore(state, anchor);
 }
 
-void FollowDifferences(ProgramState& state, Selection& selection) {
+void FollowDifferences(ProgramState& state) {
   if (!state.comparison.OnlyDifferences()) return;
-  const Anchor anchor = AnchorOf(state, selection);
+  const Anchor anchor = AnchorOf(state);
   const std::size_t differing = state.rows.size();
-  const std::size_t all = state.comparison.AllRows();
   state.comparison.Pair();
-  if (state.rows.size() != differing) {
-    Restore(state, selection, anchor);
-  } else if (state.comparison.AllRows() != all) {
-    DrawHelpLabel(state);
-  }
+  if (state.rows.size() != differing) Restore(state, anchor);
 }
 
 }  // namespace sidewise

@@ -8,10 +8,10 @@
 namespace sidewise {
 
 // Switches between all rows and only those that differ.
-void SwitchDifferenceView(ProgramState& state, Selection& selection);
+void SwitchDifferenceView(ProgramState& state);
 
 // After a key while only differences show: the rows that no longer differ
 // leave, the bar follows its entry, and the label says the counts anew.
-void FollowDifferences(ProgramState& state, Selection& selection);
+void FollowDifferences(ProgramState& state);
 
 }  // namespace sidewise

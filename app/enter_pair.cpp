@@ -9,7 +9,6 @@
 #include "app/read_sides.h"
 #include "dirmodel/paths.h"
 #include "ui/messages.h"
-#include "screen/frame.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
 
@@ -59,7 +58,7 @@ std::size_t WindowFirst(std::size_t wanted, std::optional<std::size_t> barIndex,
 // message, and a read of the trees may be stopped with Esc: in these cases
 // nothing changes and the result is false. `said` is what the detail row
 // tells until the next key.
-bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
+bool ShowPair(ProgramState& state, Platform& platform,
               const std::string& leftPath, const std::string& rightPath,
               const Placement& placement, std::string& said) {
   if (SameDirectoryOfPaths(platform.files, leftPath, rightPath)) {
@@ -92,49 +91,42 @@ bool ShowPair(ProgramState& state, Platform& platform, Selection& selection,
                              : barIndex > pageRows / 2 ? barIndex - pageRows / 2
                                                        : 0;
   // Without the bar, the window alone keeps its place.
-  const bool followsBar = selection.barOn || placement.centred;
-  state.view.first = WindowFirst(wanted, followsBar ? std::optional(barIndex) : std::nullopt, pageRows, count);
-
-  DrawFrame(state);
-  DrawList(state);
+  const bool followsBar = state.view.barOn || placement.centred;
+  state.view.first =
+      WindowFirst(wanted, followsBar ? std::optional(barIndex) : std::nullopt, pageRows, count);
+  if (state.view.barOn) Reveal(state, barIndex);
   ShowCounts(state, platform);
   said = UnreadText(state);
-  if (!selection.barOn) return true;
-  selection.row = kFirstListRow + static_cast<int>(
-                                      count > 0 ? barIndex - state.view.first : 0);
-  selection.slot = SlotAtRowOf(state, state.layout.SideAt(selection.column), selection.row);
-  PaintBar(state, selection.column, selection.row);
-  ShowSafety(state);
   return true;
 }
 
 // The name of the paired row under the bar; empty when the bar is on no row.
-std::string NameUnderBar(const ProgramState& state, const Selection& selection) {
-  const std::size_t index = RowIndexAt(state, selection.row);
-  if (!selection.barOn || index >= state.rows.size()) return {};
+std::string NameUnderBar(const ProgramState& state) {
+  const std::size_t index = state.view.cursor;
+  if (!state.view.barOn || index >= state.rows.size()) return {};
   return std::string(NameOfRow(state.left, state.right, state.rows[index]));
 }
 
 }  // namespace
 
-std::string EnterPair(ProgramState& state, Platform& platform, Selection& selection) {
-  const Side side = state.layout.SideAt(selection.column);
-  if (!ShowsEntry(state, side, selection.row)) return {};
-  const DirEntry& entry = state.List(side)[state.rows[RowIndexAt(state, selection.row)].Of(side)];
+std::string EnterPair(ProgramState& state, Platform& platform) {
+  const Side side = state.view.side;
+  if (!BarShowsEntry(state)) return {};
+  const DirEntry& entry = state.List(side)[state.rows[state.view.cursor].Of(side)];
   if (!attr::IsDirectory(entry.attr)) return {};
   const std::string name(entry.name);
   if (name == ".") return {};
-  if (name == "..") return LeavePair(state, platform, selection);
+  if (name == "..") return LeavePair(state, platform);
   auto inside = [&name](const std::string& path) {
     return DirectoryPart(path) + name + "/" + NamePart(path);
   };
   std::string said;
-  ShowPair(state, platform, selection, inside(state.left.path), inside(state.right.path),
+  ShowPair(state, platform, inside(state.left.path), inside(state.right.path),
            Placement{"", 0, false}, said);
   return said;
 }
 
-std::string LeavePair(ProgramState& state, Platform& platform, Selection& selection) {
+std::string LeavePair(ProgramState& state, Platform& platform) {
   const std::string leftDirectory = DirectoryPart(state.left.path);
   const std::string rightDirectory = DirectoryPart(state.right.path);
   if (leftDirectory == "/" || rightDirectory == "/") return {};
@@ -142,31 +134,30 @@ std::string LeavePair(ProgramState& state, Platform& platform, Selection& select
     const std::string directory = DirectoryPart(path);
     return DirectoryPart(directory.substr(0, directory.size() - 1)) + NamePart(path);
   };
-  const Side side = selection.barOn ? state.layout.SideAt(selection.column) : Side::kLeft;
+  const Side side = state.view.barOn ? state.view.side : Side::kLeft;
   const std::string cameFrom(LastPart(DirectoryPart(state.List(side).path)));
   std::string said;
-  ShowPair(state, platform, selection, parent(state.left.path), parent(state.right.path),
+  ShowPair(state, platform, parent(state.left.path), parent(state.right.path),
            Placement{cameFrom, 0, true}, said);
   return said;
 }
 
-std::string ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection) {
+std::string ReadPairAgain(ProgramState& state, Platform& platform) {
   const std::string leftPath = state.left.path;
   const std::string rightPath = state.right.path;
-  std::string barName = NameUnderBar(state, selection);
+  std::string barName = NameUnderBar(state);
   // The bar below the last row stays at the end of the list.
-  if (selection.barOn && !state.rows.empty() &&
-      RowIndexAt(state, selection.row) >= state.rows.size()) {
+  if (state.view.barOn && !state.rows.empty() && state.view.cursor >= state.rows.size()) {
     barName = NameOfRow(state.left, state.right, state.rows.back());
   }
   std::string said;
-  ShowPair(state, platform, selection, leftPath, rightPath,
+  ShowPair(state, platform, leftPath, rightPath,
            Placement{barName, state.view.first, false}, said);
   return said;
 }
 
-std::string SwitchTreeView(ProgramState& state, Platform& platform, Selection& selection) {
-  std::string barName = NameUnderBar(state, selection);
+std::string SwitchTreeView(ProgramState& state, Platform& platform) {
+  std::string barName = NameUnderBar(state);
   // Back in the directories the bar goes to the one that holds its entry.
   Comparison& comparison = state.comparison;
   if (comparison.TreeView()) barName = barName.substr(0, barName.find('/'));
@@ -174,7 +165,7 @@ std::string SwitchTreeView(ProgramState& state, Platform& platform, Selection& s
   const std::string leftPath = state.left.path;
   const std::string rightPath = state.right.path;
   std::string said;
-  if (!ShowPair(state, platform, selection, leftPath, rightPath, Placement{barName, 0, true},
+  if (!ShowPair(state, platform, leftPath, rightPath, Placement{barName, 0, true},
                 said)) {
     comparison.SetTreeView(!comparison.TreeView());
   }

@@ -17,23 +17,23 @@ namespace sidewise {
 // directory shows empty, its counts saying "NO DIRECTORY". ".." goes back as
 // LeavePair does; "." and an entry that is no directory do nothing. In the
 // tree view a directory row ("a/b") is entered whole and the view stays a tree.
-std::string EnterPair(ProgramState& state, Platform& platform, Selection& selection);
+std::string EnterPair(ProgramState& state, Platform& platform);
 
 // Goes back to the parent directories of both sides, read anew, with the bar
 // on the directory it came from. Nothing happens at the root.
-std::string LeavePair(ProgramState& state, Platform& platform, Selection& selection);
+std::string LeavePair(ProgramState& state, Platform& platform);
 
 // Reads both sides again from disk, keeping the bar on the same name (or the
 // nearest row after it) and the window's first row where it can.
 // Each of these keeps the marks of the directories it leaves and gives a
 // directory shown again the marks of its entries that still exist, by name.
-std::string ReadPairAgain(ProgramState& state, Platform& platform, Selection& selection);
+std::string ReadPairAgain(ProgramState& state, Platform& platform);
 
 
 // "T": the whole trees below both directories, each entry named by its path
 // relative to its side, or back to the directories alone; the bar stays on
 // its name (leaving the trees: on the directory that holds it). A reading
 // stopped with Esc or refused changes nothing.
-std::string SwitchTreeView(ProgramState& state, Platform& platform, Selection& selection);
+std::string SwitchTreeView(ProgramState& state, Platform& platform);
 
 }  // namespace sidewise

@@ -81,25 +81,21 @@ int RowOfPointer(const Layout& layout, Platform& platform, int row) {
   return layout.OnListRow(pointerRow) ? pointerRow : row;
 }
 
-void FollowPointer(ProgramState& state, Platform& platform, int& row, int& column, Slot& slot) {
+void FollowPointer(ProgramState& state, Platform& platform) {
   const PointerCell cell = CellOfPointer(platform);
   const Layout& layout = state.layout;
   if (!InListArea(layout, cell)) return;
-  const int newColumn = layout.ListColumnAt(cell.column);
-  const int newRow = RowOfPointer(layout, platform, row);
-  if (newRow == row && newColumn == column) return;
+  const Side side = layout.SideAt(layout.ListColumnAt(cell.column));
+  const int row = RowOfPointer(layout, platform, BarRow(state));
+  if (row == BarRow(state) && side == state.view.side) return;
+  state.view.cursor = RowIndexAt(state, row);
+  state.view.side = side;
   platform.mouse.HidePointer();
-  LiftBar(state, column, row);
-  platform.mouse.ShowPointer();
-  row = newRow;
-  column = newColumn;
-  slot = SlotAtRowOf(state, layout.SideAt(column), row);
-  platform.mouse.HidePointer();
-  PaintBar(state, column, row);
+  DrawListAndBar(state);
   platform.mouse.ShowPointer();
 }
 
-InputEvent WaitForInput(ProgramState& state, Platform& platform, Selection& selection) {
+InputEvent WaitForInput(ProgramState& state, Platform& platform) {
   platform.mouse.ShowPointer();
   // A click made before the wait does not count.
   EventReader reader(platform.events);
@@ -125,9 +121,7 @@ InputEvent WaitForInput(ProgramState& state, Platform& platform, Selection& sele
     const bool moved = cell.column != state.pointerColumn || cell.row != state.pointerRow;
     state.pointerColumn = cell.column;
     state.pointerRow = cell.row;
-    if (selection.barOn && moved) {
-      FollowPointer(state, platform, selection.row, selection.column, selection.slot);
-    }
+    if (state.view.barOn && moved) FollowPointer(state, platform);
     if (event.action == MouseAction::kRelease) break;
   }
   platform.mouse.HidePointer();
@@ -138,7 +132,7 @@ InputEvent WaitForInput(ProgramState& state, Platform& platform, Selection& sele
   }
   const LabelAction* lit = ActionOf(state.hoverState);
   if (lit == nullptr) return InputEvent::Timeout();
-  if (!lit->pauseOnlyWithBar || selection.barOn) Pause(platform, lit->pauseMs);
+  if (!lit->pauseOnlyWithBar || state.view.barOn) Pause(platform, lit->pauseMs);
   return lit->key;
 }
 

@@ -40,14 +40,13 @@ void SetPointerRanges(ProgramState& state, Platform& platform);
 // Waits for a key or a click, lighting labels and letting the bar follow the
 // pointer while it is shown; returns the key (a click gives the key of its
 // label, or Enter in the list area), a resize, or a time-out for a click on nothing.
-[[nodiscard]] InputEvent WaitForInput(ProgramState& state, Platform& platform,
-                                      Selection& selection);
+[[nodiscard]] InputEvent WaitForInput(ProgramState& state, Platform& platform);
 
 // One step of label lighting: unlights a label the pointer has left, lights the one under it.
 void UpdateHover(ProgramState& state, Platform& platform);
 
-// Moves the bar (and the selected slot) under the pointer when it is over a list row.
-void FollowPointer(ProgramState& state, Platform& platform, int& row, int& column, Slot& slot);
+// Moves the bar under the pointer when it is over a list row, and draws the list area.
+void FollowPointer(ProgramState& state, Platform& platform);
 
 // The list row under the pointer, or `row` when the pointer is on no list row.
 [[nodiscard]] int RowOfPointer(const Layout& layout, Platform& platform, int row);

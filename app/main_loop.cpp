@@ -12,6 +12,7 @@
 #include "app/difference_view.h"
 #include "app/enter_pair.h"
 #include "app/input.h"
+#include "app/main_screen.h"
 #include "app/link_dump.h"
 #include "app/many_commands.h"
 #include "app/marks.h"
@@ -21,7 +22,6 @@
 #include "printing/print_command.h"
 #include "screen/classic_area.h"
 #include "screen/frame.h"
-#include "screen/scrolling.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
 #include "ui/messages.h"
@@ -33,53 +33,13 @@ namespace sidewise {
 struct Loop {
   ProgramState& state;
   Platform& platform;
-  Selection& selection;
 
-  [[nodiscard]] Side BarSide() const { return state.layout.SideAt(selection.column); }
-  [[nodiscard]] bool BarRowShown() const {
-    return ShowsEntry(state, BarSide(), selection.row);
-  }
-  void SelectAtBarRow() { selection.slot = SlotAtRowOf(state, BarSide(), selection.row); }
+  [[nodiscard]] ViewState& View() const { return state.view; }
+  [[nodiscard]] Side BarSide() const { return state.view.side; }
+  [[nodiscard]] bool BarRowShown() const { return BarShowsEntry(state); }
 };
 
 namespace {
-
-// The cells that lifting the bar blanks: the longest indicator, "Safety ON  ".
-// Not one more: column 47 is the first of the right side's bytes free, which
-// a free space of twelve digits fills.
-constexpr int kSafetyCells = 11;
-
-void PaintTheBar(Loop& loop) { PaintBar(loop.state, loop.selection.column, loop.selection.row); }
-
-// Gives the bar's 39 cells back their own look before the bar moves.
-void LiftTheBar(Loop& loop) { LiftBar(loop.state, loop.selection.column, loop.selection.row); }
-
-void SetBar(Loop& loop) {
-  Selection& selection = loop.selection;
-  selection.row = kFirstListRow;
-  selection.column = kLeftColumn;
-  selection.barOn = true;
-  PaintTheBar(loop);
-  selection.slot = SlotAtTop(loop.state, kLeftColumn);
-  ShowSafety(loop.state);
-}
-
-void LiftBarForGood(Loop& loop) {
-  Selection& selection = loop.selection;
-  ProgramState& state = loop.state;
-  selection.barOn = false;
-  const bool shown = loop.BarRowShown();
-  const Side side = loop.BarSide();
-  const bool marked =
-      shown && state.List(side)[state.rows[RowIndexAt(state, selection.row)].Of(side)].marked;
-  const std::uint8_t attr = !shown  ? state.colours.listAttr
-                            : marked ? state.colours.markedAttr
-                                     : state.colours.normalAttr;
-  const Layout& layout = state.layout;
-  state.screen.PaintAttr(selection.column, selection.row, layout.columnWidth, attr);
-  state.screen.MoveCursor(layout.safetyColumn, layout.safetyRow);
-  state.screen.WriteText(std::string(kSafetyCells, ' '));
-}
 
 // Asks the Safety question when Safety is on; true when the command goes on.
 bool Confirmed(Loop& loop, WarningKind kind) {
@@ -88,9 +48,7 @@ bool Confirmed(Loop& loop, WarningKind kind) {
 
 // Puts a text of its own on the detail row, kept until the next key.
 void Say(Loop& loop, const std::string& text) {
-  if (text.empty()) return;
-  WriteDetailRow(loop.state, text);
-  loop.state.detailSaid = text;
+  if (!text.empty()) loop.state.view.detail = text;
 }
 
 bool MarksOnBarSide(const Loop& loop) {
@@ -101,23 +59,23 @@ bool MarksOnBarSide(const Loop& loop) {
 // the marked entries of the bar's side, a directory whole, or the entry.
 void Transfer(Loop& loop, bool move, bool ask) {
   if (MarksOnBarSide(loop)) {
-    Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, true, ask));
+    Say(loop, TransferMany(loop.state, loop.platform, move, true, ask));
     return;
   }
   // A directory's box says what it holds, once the survey has counted it.
-  if (DirectoryUnderBar(loop.state, loop.selection)) {
-    Say(loop, TransferMany(loop.state, loop.platform, loop.selection, move, false, ask));
+  if (DirectoryUnderBar(loop.state)) {
+    Say(loop, TransferMany(loop.state, loop.platform, move, false, ask));
     return;
   }
   if (ask && !Confirmed(loop, move ? WarningKind::kMove : WarningKind::kCopy)) return;
   // Directories made on the way show once both sides are read again.
-  const bool wayMissing = WayMissing(loop.state, loop.platform, loop.selection);
+  const bool wayMissing = WayMissing(loop.state, loop.platform);
   if (move) {
-    MoveCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+    MoveCommand(loop.state, loop.platform);
   } else {
-    CopyCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+    CopyCommand(loop.state, loop.platform);
   }
-  if (wayMissing) Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+  if (wayMissing) Say(loop, ReadPairAgain(loop.state, loop.platform));
 }
 
 void OnCopy(Loop& loop) { Transfer(loop, false, true); }
@@ -125,23 +83,22 @@ void OnMove(Loop& loop) { Transfer(loop, true, true); }
 
 void OnDelete(Loop& loop) {
   if (MarksOnBarSide(loop)) {
-    Say(loop, DeleteMarked(loop.state, loop.platform, loop.selection, true));
+    Say(loop, DeleteMarked(loop.state, loop.platform, true));
     return;
   }
   if (!Confirmed(loop, WarningKind::kDelete)) return;
-  DeleteCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
+  DeleteCommand(loop.state, loop.platform);
 }
 
 void OnRename(Loop& loop) {
   if (!Confirmed(loop, WarningKind::kRename)) return;
   if (loop.BarRowShown()) {
     const DirList& list = loop.state.List(loop.BarSide());
-    const bool directory = attr::IsDirectory(list[loop.selection.slot].attr);
-    if (RenameCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row,
-                      loop.BarSide()) &&
-        directory && loop.state.comparison.TreeView()) {
+    const bool directory = attr::IsDirectory(list[BarSlot(loop.state)].attr);
+    if (RenameCommand(loop.state, loop.platform) && directory &&
+        loop.state.comparison.TreeView()) {
       // The paths of everything below the directory changed with it.
-      Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
+      Say(loop, ReadPairAgain(loop.state, loop.platform));
     }
   } else {
     ShowError(loop.state, loop.platform, code::kNothingToRename);
@@ -149,28 +106,18 @@ void OnRename(Loop& loop) {
 }
 
 void OnEdit(Loop& loop) {
-  EditCommand(loop.state, loop.platform, loop.selection.slot, loop.selection.row, loop.BarSide());
-  loop.SelectAtBarRow();
+  EditCommand(loop.state, loop.platform);
   ShowCounts(loop.state, loop.platform);
 }
 
-void OnCompare(Loop& loop) {
-  Say(loop, CompareRowPair(loop.state, loop.platform, loop.selection.row));
-  PaintTheBar(loop);
-}
+void OnCompare(Loop& loop) { Say(loop, CompareRowPair(loop.state, loop.platform, BarRow(loop.state))); }
 
-void OnCompareAll(Loop& loop) {
-  const std::string summary = CompareEveryPair(loop.state, loop.platform);
-  if (loop.selection.barOn) PaintTheBar(loop);
-  Say(loop, summary);
-}
+void OnCompareAll(Loop& loop) { Say(loop, CompareEveryPair(loop.state, loop.platform)); }
 
-void OnView(Loop& loop) { SwitchDifferenceView(loop.state, loop.selection); }
+void OnView(Loop& loop) { SwitchDifferenceView(loop.state); }
 
-void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, loop.selection, true)); }
-void OnPreviousDifference(Loop& loop) {
-  Say(loop, GoToDifference(loop.state, loop.selection, false));
-}
+void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, true)); }
+void OnPreviousDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, false)); }
 
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
@@ -178,62 +125,51 @@ void OnHelp(Loop& loop) {
   HelpScreens(loop.state, loop.platform, LaterHelpEntries(MainKeymap()));
 }
 
-void OnSafety(Loop& loop) {
-  loop.state.safety = !loop.state.safety;
-  ShowSafety(loop.state);
-}
+void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
 
+// F5 and Ins: the bar on at the first row shown, on the left; or off.
 void OnSelect(Loop& loop) {
-  if (loop.selection.barOn) {
-    LiftBarForGood(loop);
-  } else {
-    SetBar(loop);
-  }
+  ViewState& view = loop.View();
+  view.barOn = !view.barOn;
+  if (!view.barOn) return;
+  view.cursor = view.first;
+  view.side = Side::kLeft;
 }
 
-void OnSideways(Loop& loop) {
-  LiftTheBar(loop);
-  loop.selection.column = loop.state.layout.ColumnOf(OtherSide(loop.BarSide()));
-  loop.SelectAtBarRow();
-  PaintTheBar(loop);
+void OnSideways(Loop& loop) { loop.View().side = OtherSide(loop.BarSide()); }
+
+// The rows after the page shown.
+std::size_t RowsBelow(const ProgramState& state) {
+  const std::size_t end = state.view.first + static_cast<std::size_t>(state.layout.ListRows());
+  return state.rows.size() > end ? state.rows.size() - end : 0;
 }
 
+// Up and Down: the bar a row up or down (down through the blank rows of a
+// short list), the window scrolled at its edge; without the bar, the window.
 void OnUp(Loop& loop) {
-  Selection& selection = loop.selection;
-  if (!selection.barOn) {
-    ScrollUp(loop.state);
-    return;
+  ViewState& view = loop.View();
+  if (view.barOn && view.cursor > view.first) {
+    --view.cursor;
+  } else if (view.first > 0) {
+    MoveWindow(loop.state, view.first - 1);
   }
-  LiftTheBar(loop);
-  if (selection.row > kFirstListRow) {
-    --selection.row;
-    loop.SelectAtBarRow();
-  } else {
-    ScrollUp(loop.state);
-    if (loop.BarRowShown()) loop.SelectAtBarRow();
-  }
-  PaintTheBar(loop);
 }
 
 void OnDown(Loop& loop) {
-  Selection& selection = loop.selection;
-  if (!selection.barOn) {
-    ScrollDown(loop.state);
-    return;
+  ViewState& view = loop.View();
+  if (view.barOn && BarRow(loop.state) < loop.state.layout.lastListRow) {
+    ++view.cursor;
+  } else if (RowsBelow(loop.state) > 0) {
+    MoveWindow(loop.state, view.first + 1);
   }
-  LiftTheBar(loop);
-  if (selection.row < loop.state.layout.lastListRow) ++selection.row;
-  else ScrollDown(loop.state);
-  if (loop.BarRowShown()) loop.SelectAtBarRow();
-  PaintTheBar(loop);
 }
 
+// PgUp and PgDn: a whole page, or as many rows as remain that way; the bar keeps its list row.
 void Page(Loop& loop, bool down) {
-  PageView(loop.state, down);
-  if (loop.selection.barOn) {
-    PaintTheBar(loop);
-    loop.SelectAtBarRow();
-  }
+  const ViewState& view = loop.View();
+  const auto page = static_cast<std::size_t>(loop.state.layout.ListRows());
+  MoveWindow(loop.state, down ? view.first + std::min(page, RowsBelow(loop.state))
+                              : view.first - std::min(page, view.first));
 }
 
 void OnPageUp(Loop& loop) { Page(loop, false); }
@@ -243,21 +179,13 @@ void OnPageDown(Loop& loop) { Page(loop, true); }
 // to the last row of the lists.
 void ToEnd(Loop& loop, bool last) {
   ProgramState& state = loop.state;
-  Selection& selection = loop.selection;
-  if (selection.barOn) LiftTheBar(loop);
-  if (last) {
-    PageToLast(state);
-  } else {
-    PageToFirst(state);
+  const std::size_t end = last ? state.view.first + RowsBelow(state) : 0;
+  if (!state.view.barOn) {
+    MoveWindow(state, end);
+    return;
   }
-  if (!selection.barOn) return;
-  selection.row = kFirstListRow;
-  if (last && state.rows.size() > state.view.first) {
-    const auto shown = static_cast<int>(state.rows.size() - state.view.first);
-    selection.row = kFirstListRow + std::min(shown, state.layout.ListRows()) - 1;
-  }
-  PaintTheBar(loop);
-  loop.SelectAtBarRow();
+  state.view.first = end;
+  Reveal(state, last && !state.rows.empty() ? state.rows.size() - 1 : end);
 }
 
 void OnHome(Loop& loop) { ToEnd(loop, false); }
@@ -313,26 +241,16 @@ void OnEnter(Loop& loop) {
 // Space, "+" and "-": the marks of the bar's entry, of every newer entry of
 // its side, of none.
 void OnMark(Loop& loop) {
-  ToggleMark(loop.state, loop.BarSide(), loop.selection.row);
+  ToggleMark(loop.state, loop.BarSide(), BarRow(loop.state));
   OnDown(loop);
 }
-void OnMarkNewer(Loop& loop) {
-  MarkEveryNewer(loop.state, loop.BarSide());
-  PaintTheBar(loop);
-}
-void OnClearMarks(Loop& loop) {
-  ClearEveryMark(loop.state);
-  if (loop.selection.barOn) PaintTheBar(loop);
-}
+void OnMarkNewer(Loop& loop) { MarkEveryNewer(loop.state, loop.BarSide()); }
+void OnClearMarks(Loop& loop) { ClearEveryMark(loop.state); }
 
-void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform, loop.selection)); }
-void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform, loop.selection)); }
-void OnReadAgain(Loop& loop) {
-  Say(loop, ReadPairAgain(loop.state, loop.platform, loop.selection));
-}
-void OnTreeView(Loop& loop) {
-  Say(loop, SwitchTreeView(loop.state, loop.platform, loop.selection));
-}
+void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform)); }
+void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform)); }
+void OnReadAgain(Loop& loop) { Say(loop, ReadPairAgain(loop.state, loop.platform)); }
+void OnTreeView(Loop& loop) { Say(loop, SwitchTreeView(loop.state, loop.platform)); }
 
 using Key = KeyRow<MainAction>;
 using enum KeyName;
@@ -387,28 +305,14 @@ constexpr std::array kMainKeymap{
 void Dispatch(Loop& loop, const InputEvent& event) {
   const Key* row = FindKey(kMainKeymap, event);
   if (row == nullptr || row->action.handler == nullptr) return;
-  if (!row->action.needsBar || loop.selection.barOn) row->action.handler(loop);
+  if (!row->action.needsBar || loop.state.view.barOn) row->action.handler(loop);
 }
 
 }  // namespace
 
-void ShowSafety(ProgramState& state) {
-  const Layout& layout = state.layout;
-  state.screen.MoveCursor(layout.safetyColumn, layout.safetyRow);
-  if (state.safety) {
-    state.screen.WriteText("Safety ON  ");
-    state.screen.PaintAttr(layout.safetyColumn, layout.safetyRow, 9, state.colours.safetyOnAttr);
-  } else {
-    state.screen.WriteText("Safety OFF");
-    state.screen.PaintAttr(layout.safetyColumn, layout.safetyRow, 10, state.colours.errorAttr);
-  }
-}
-
-void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side) {
-  Selection selection{true, row, state.layout.ColumnOf(side), slot};
-  Loop loop{state, platform, selection};
+void RunOptionsMenu(ProgramState& state, Platform& platform) {
+  Loop loop{state, platform};
   OnEnter(loop);
-  slot = selection.slot;
 }
 
 std::span<const KeyRow<MainAction>> MainKeymap() { return kMainKeymap; }
@@ -433,57 +337,45 @@ std::vector<HelpEntry> LaterHelpEntries(std::span<const KeyRow<MainAction>> keym
 }
 
 
-void HandleKey(ProgramState& state, Platform& platform, Selection& selection,
-               const InputEvent& key) {
-  Loop loop{state, platform, selection};
-  state.detailSaid.clear();
+void HandleKey(ProgramState& state, Platform& platform, const InputEvent& key) {
+  Loop loop{state, platform};
+  state.view.detail.clear();
   Dispatch(loop, key);
-  FollowDifferences(state, selection);
-  if (state.detailSaid.empty()) ShowDetail(state, selection);
+  FollowDifferences(state);
+  RenderMainScreen(state);
 }
 
-void FollowScreenSize(ProgramState& state, Platform& platform, Selection& selection) {
+void FollowScreenSize(ProgramState& state, Platform& platform) {
   const ScreenSize size = platform.display.Size();
   if (size.columns == state.layout.columns && size.rows == state.layout.rows &&
       platform.display.GridSize() == size) {
     return;
   }
-  const Side barSide = state.layout.SideAt(selection.column);
-  const std::size_t barRow = RowIndexAt(state, selection.row);
   platform.display.ResizeGrid(size);
   state.layout = LayoutFor(size.columns, size.rows);
+  ViewState& view = state.view;
   const auto rows = static_cast<std::size_t>(state.layout.ListRows());
   // A taller screen at the end of the list shows the rows above, not blanks below.
   const std::size_t lastPageFirst = state.rows.size() > rows ? state.rows.size() - rows : 0;
-  state.view.first = std::min(state.view.first, lastPageFirst);
-  if (selection.barOn && barRow >= state.view.first + rows) state.view.first = barRow - rows + 1;
-  selection.row = kFirstListRow + static_cast<int>(std::min(barRow - state.view.first, rows - 1));
-  selection.column = state.layout.ColumnOf(barSide);
-
+  view.first = std::min(view.first, lastPageFirst);
+  if (view.barOn && view.cursor < state.rows.size()) {
+    Reveal(state, view.cursor);
+  } else if (view.barOn && view.cursor >= view.first + rows) {
+    // A bar on a blank row below the last keeps its row where the page holds it.
+    view.first = view.cursor - rows + 1;
+  }
   state.hoverState = 0;
   if (state.mousePresent) SetPointerRanges(state, platform);
-  DrawFrame(state);
-  DrawList(state);
-  ShowCounts(state, platform);
-  if (selection.barOn) {
-    PaintBar(state, selection.column, selection.row);
-    ShowSafety(state);
-  }
   // What the last key said stays until the next key.
-  if (state.detailSaid.empty()) {
-    ShowDetail(state, selection);
-  } else {
-    WriteDetailRow(state, state.detailSaid);
-  }
+  RenderMainScreen(state);
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {
-  Selection selection;
   for (;;) {
-    FollowScreenSize(state, platform, selection);
+    FollowScreenSize(state, platform);
     // Esc ends the program even while the terminal is too small to show it.
     platform.events.LetEscThroughWhileHidden(true);
-    const InputEvent event = state.mousePresent ? WaitForInput(state, platform, selection)
+    const InputEvent event = state.mousePresent ? WaitForInput(state, platform)
                                                 : WaitKey(platform.events);
     platform.events.LetEscThroughWhileHidden(false);
     // A new size is laid out at the top of the loop.
@@ -496,7 +388,7 @@ void MainLoop(ProgramState& state, Platform& platform) {
       if (platform.events.EscStandsAlone()) return;
       continue;
     }
-    HandleKey(state, platform, selection, event);
+    HandleKey(state, platform, event);
   }
 }
 

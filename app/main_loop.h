@@ -30,20 +30,15 @@ struct MainAction {
 
 void MainLoop(ProgramState& state, Platform& platform);
 
-// Acts on one key by the main keymap, with the loop's selection.
-void HandleKey(ProgramState& state, Platform& platform, Selection& selection,
-               const InputEvent& key);
+// Acts on one key by the main keymap, then renders the main screen.
+void HandleKey(ProgramState& state, Platform& platform, const InputEvent& key);
 
-// Opens the options menu over the entry of the side on the row and runs the
-// item chosen; the slot becomes the entry that the row shows afterwards.
-void RunOptionsMenu(ProgramState& state, Platform& platform, Slot& slot, int row, Side side);
+// Opens the options menu over the bar's entry and runs the item chosen.
+void RunOptionsMenu(ProgramState& state, Platform& platform);
 
-// Lays the main screen out anew and redraws it when the screen's size has
+// Lays the main screen out anew and renders it when the screen's size has
 // changed: the selected entry stays under the bar (perhaps on another row), and
 // the first row shown stays where it can.
-void FollowScreenSize(ProgramState& state, Platform& platform, Selection& selection);
-
-// Writes the Safety indicator for the current value of Safety.
-void ShowSafety(ProgramState& state);
+void FollowScreenSize(ProgramState& state, Platform& platform);
 
 }  // namespace sidewise

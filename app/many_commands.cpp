@@ -80,10 +80,9 @@ std::optional<ReplaceChoice> ChoiceFor(ProgramState& state, Platform& platform,
 }
 
 // The sources: the marked slots of the side in name order, or the bar's.
-std::vector<Slot> SourcesOf(const ProgramState& state, const Selection& selection, Side side,
-                            bool marked) {
+std::vector<Slot> SourcesOf(const ProgramState& state, Side side, bool marked) {
   if (marked) return MarkedSlots(state.List(side));
-  return {SlotAtRowOf(state, side, selection.row)};
+  return {BarSlot(state)};
 }
 
 // A target written is the copy, not the entry that was marked there (as a
@@ -99,20 +98,19 @@ void UnmarkWritten(DirList& to, const TransferPlan& plan, const TransferSummary&
 
 }  // namespace
 
-bool DirectoryUnderBar(const ProgramState& state, const Selection& selection) {
-  const Side side = state.layout.SideAt(selection.column);
-  if (!selection.barOn || !ShowsEntry(state, side, selection.row)) return false;
-  const DirEntry& entry = state.List(side)[SlotAtRowOf(state, side, selection.row)];
+bool DirectoryUnderBar(const ProgramState& state) {
+  if (!state.view.barOn || !BarShowsEntry(state)) return false;
+  const DirEntry& entry = state.List(state.view.side)[BarSlot(state)];
   // A link to a directory is copied as a link, as one entry.
   return attr::IsDirectory(entry.attr) && !entry.link && entry.name != "." && entry.name != "..";
 }
 
-bool WayMissing(const ProgramState& state, Platform& platform, const Selection& selection) {
-  const Side side = state.layout.SideAt(selection.column);
-  if (!selection.barOn || !ShowsEntry(state, side, selection.row)) return false;
+bool WayMissing(const ProgramState& state, Platform& platform) {
+  const Side side = state.view.side;
+  if (!state.view.barOn || !BarShowsEntry(state)) return false;
   const DirList& to = state.List(OtherSide(side));
   if (to.noDirectory) return true;
-  const std::string name(state.List(side)[SlotAtRowOf(state, side, selection.row)].name);
+  const std::string name(state.List(side)[BarSlot(state)].name);
   const std::string_view holder = ParentOf(name);  // "a/b/" of "a/b/c"
   if (holder.empty()) return false;
   FileIdentity parent;
@@ -166,11 +164,11 @@ std::string DeleteSummaryText(const DeleteSummary& summary) {
   return text + FaultText(summary.firstFault, summary.firstFaultName);
 }
 
-std::string TransferMany(ProgramState& state, Platform& platform, Selection& selection, bool move,
+std::string TransferMany(ProgramState& state, Platform& platform, bool move,
                          bool marked, bool ask) {
-  const Side side = state.layout.SideAt(selection.column);
+  const Side side = state.view.side;
   DirList& from = state.List(side);
-  const std::vector<Slot> slots = SourcesOf(state, selection, side, marked);
+  const std::vector<Slot> slots = SourcesOf(state, side, marked);
   std::vector<std::string> names;
   for (const Slot slot : slots) names.emplace_back(from[slot].name);
   TransferPlan plan;
@@ -211,12 +209,12 @@ std::string TransferMany(ProgramState& state, Platform& platform, Selection& sel
     if (summary.sources[k] == SourceResult::kDone) SetMarked(from, slots[k], false);
   }
   UnmarkWritten(state.List(OtherSide(side)), plan, summary);
-  const std::string read = ReadPairAgain(state, platform, selection);
+  const std::string read = ReadPairAgain(state, platform);
   return TransferSummaryText(summary, move) + (read.empty() ? "" : "; " + read);
 }
 
-std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& selection, bool ask) {
-  const Side side = state.layout.SideAt(selection.column);
+std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
+  const Side side = state.view.side;
   DirList& list = state.List(side);
   const std::vector<Slot> slots = MarkedSlots(list);
   if (ask && state.safety) {
@@ -240,7 +238,7 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, Selection& sel
   }
   const DeleteSummary summary = DeleteMany(platform.files, list, side, slots);
   for (const Slot slot : summary.done) SetMarked(list, slot, false);
-  const std::string read = ReadPairAgain(state, platform, selection);
+  const std::string read = ReadPairAgain(state, platform);
   return DeleteSummaryText(summary) + (read.empty() ? "" : "; " + read);
 }
 

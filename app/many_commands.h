@@ -17,24 +17,21 @@ namespace sidewise {
 
 // True when the bar's entry is a directory other than "." and ".." (a link
 // to one is no directory here: it is copied as a link).
-[[nodiscard]] bool DirectoryUnderBar(const ProgramState& state, const Selection& selection);
+[[nodiscard]] bool DirectoryUnderBar(const ProgramState& state);
 
 // True when a copy of the bar's entry makes directories on its way: the
 // other side shows "NO DIRECTORY", or lacks the directory of a tree row.
-[[nodiscard]] bool WayMissing(const ProgramState& state, Platform& platform,
-                              const Selection& selection);
+[[nodiscard]] bool WayMissing(const ProgramState& state, Platform& platform);
 
 // Copies (or moves) the marked entries of the bar's side, or, with `marked`
 // false, the directory under the bar. With Safety on and `ask`, the warning
 // box says what the survey counted and asks first; `ask` false: the options
 // menu's command, without that question. The summary line, or empty when
 // nothing was done.
-[[nodiscard]] std::string TransferMany(ProgramState& state, Platform& platform,
-                                       Selection& selection, bool move, bool marked, bool ask);
+[[nodiscard]] std::string TransferMany(ProgramState& state, Platform& platform, bool move, bool marked, bool ask);
 
 // Deletes the marked entries of the bar's side; the summary line, or empty.
-[[nodiscard]] std::string DeleteMarked(ProgramState& state, Platform& platform,
-                                       Selection& selection, bool ask);
+[[nodiscard]] std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask);
 
 // "copied 11 files, made 2 directories, skipped 1 newer target, failed 0",
 // then the first failure's message and name: files and directories counted

@@ -11,7 +11,6 @@ void ToggleMark(ProgramState& state, Side side, int row) {
   const Slot slot = state.rows[RowIndexAt(state, row)].Of(side);
   DirList& list = state.List(side);
   SetMarked(list, slot, !list[slot].marked);
-  DrawRow(state, row);
 }
 
 bool UpdatesOtherSide(const ProgramState& state, const PairedRow& row, Side side) {
@@ -30,14 +29,12 @@ void MarkEveryNewer(ProgramState& state, Side side) {
       SetMarked(list, row.Of(side), true);
     }
   }
-  DrawList(state);
 }
 
 void ClearEveryMark(ProgramState& state) {
   ClearMarks(state.left);
   ClearMarks(state.right);
   state.comparison.ForgetMarksLeftBehind();
-  DrawList(state);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/detail_line.h"
 #include "app/input.h"
 #include "app/main_loop.h"
+#include "app/main_screen.h"
 #include "app/read_sides.h"
 #include "screen/frame.h"
 #include "screen/status_area.h"
@@ -30,7 +31,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   if (!state.settings.noMouse) SetUpMouse(state, platform);
   state.hoverState = 0;
   state.comparison.ClearRows();
-  state.view = ListWindow{};
+  state.view = ViewState{};
   state.safety = true;
   state.startError = 0;
   state.comparison.SetTreeView(state.settings.startInTree);
@@ -46,13 +47,13 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
                });
   if (state.startError == 0) ReadSides(state, platform, reads);
   if (state.startError == 0) {
-    DrawFrame(state);
-    ShowFromFirstRow(state);
+    state.comparison.Pair();
     ShowCounts(state, platform);
     // Until the first key: what the reading of the trees left.
-    WriteDetailRow(state, state.settings.startInTree && !state.comparison.TreeView()
-                              ? "Reading stopped: the directories are shown"
-                              : UnreadText(state));
+    state.view.detail = state.settings.startInTree && !state.comparison.TreeView()
+                            ? "Reading stopped: the directories are shown"
+                            : UnreadText(state);
+    RenderMainScreen(state);
     MainLoop(state, platform);
   }
   ExitSequence(state, platform);

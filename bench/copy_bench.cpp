@@ -87,9 +87,10 @@ struct Program : ProgramOnSides {
   std::uint16_t Run(const std::string& name, bool move) {
     const int row = LeftRowOf(name);
     if (row == 0) return 1;
-    sidewise::Slot slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, row);
-    return move ? sidewise::MoveCommand(state, platform, slot, row, sidewise::Side::kLeft)
-                : sidewise::CopyCommand(state, platform, slot, row, sidewise::Side::kLeft);
+    state.view.barOn = true;
+    state.view.side = sidewise::Side::kLeft;
+    state.view.cursor = sidewise::RowIndexAt(state, row);
+    return move ? sidewise::MoveCommand(state, platform) : sidewise::CopyCommand(state, platform);
   }
 };
 

@@ -149,29 +149,28 @@ KeyCosts CostsOver(int entries) {
   FillSide(state.left, entries, true);
   FillSide(state.right, entries, false);
   sidewise::ShowFromFirstRow(state);
-  sidewise::Selection selection;
   auto key = [&](sidewise::InputEvent code) {
-    return [&, code] { sidewise::HandleKey(state, platform, selection, code); };
+    return [&, code] { sidewise::HandleKey(state, platform, code); };
   };
   namespace k = sidewise::key;
   KeyCosts costs{};
   costs.down = MicrosPerKey(key(k::kDown), 2000);
   costs.pageDown = MicrosPerKey(key(k::kPgDn), 2000);
   costs.end = MicrosPerKey([&] {
-    sidewise::HandleKey(state, platform, selection, k::kHome);
-    sidewise::HandleKey(state, platform, selection, k::kEnd);
+    sidewise::HandleKey(state, platform, k::kHome);
+    sidewise::HandleKey(state, platform, k::kEnd);
   }, 500) / 2;
-  sidewise::HandleKey(state, platform, selection, k::kHome);
-  sidewise::HandleKey(state, platform, selection, k::kF5);
+  sidewise::HandleKey(state, platform, k::kHome);
+  sidewise::HandleKey(state, platform, k::kF5);
   costs.barDown = MicrosPerKey(key(k::kDown), 2000);
   costs.barPageDown = MicrosPerKey(key(k::kPgDn), 2000);
   costs.barEnd = MicrosPerKey([&] {
-    sidewise::HandleKey(state, platform, selection, k::kHome);
-    sidewise::HandleKey(state, platform, selection, k::kEnd);
+    sidewise::HandleKey(state, platform, k::kHome);
+    sidewise::HandleKey(state, platform, k::kEnd);
   }, 500) / 2;
   // With every tenth entry of the left side marked, the detail line counts them.
   for (sidewise::Slot s = 1; s <= state.left.count; s += 10) sidewise::SetMarked(state.left, s, true);
-  sidewise::HandleKey(state, platform, selection, k::kHome);
+  sidewise::HandleKey(state, platform, k::kHome);
   costs.markedDown = MicrosPerKey(key(k::kDown), 2000);
   sidewise::ClearMarks(state.left);
   // The bar on the right half of the middle of a side that holds only its
@@ -179,9 +178,9 @@ KeyCosts CostsOver(int entries) {
   FillSide(state.right, entries, false, true);
   sidewise::ShowFromFirstRow(state);
   state.view.first = state.rows.size() / 2;
-  selection = sidewise::Selection{};
-  sidewise::HandleKey(state, platform, selection, k::kF5);
-  sidewise::HandleKey(state, platform, selection, k::kRight);
+  state.view = sidewise::ViewState{};
+  sidewise::HandleKey(state, platform, k::kF5);
+  sidewise::HandleKey(state, platform, k::kRight);
   costs.sparseDown = MicrosPerKey(key(k::kDown), 2000);
   costs.sparseUp = MicrosPerKey(key(k::kUp), 2000);
   FillSide(state.right, entries, false);

@@ -50,19 +50,17 @@ bool SameTrees(const std::string& a, const std::string& b) {
 
 // The program on the two directories, the bar on the left side.
 struct Program : ProgramOnSides {
-  sidewise::Selection selection;
-
   Program(const std::string& left, const std::string& right) : ProgramOnSides(left, right) {
-    selection.barOn = true;
-    selection.column = state.layout.ColumnOf(sidewise::Side::kLeft);
+    state.view.barOn = true;
+    state.view.side = sidewise::Side::kLeft;
   }
 
   // C on the directory row of that name.
   std::string CopyDirectory(const std::string& name) {
-    selection.row = LeftRowOf(name);
-    if (selection.row == 0) return "no row " + name;
-    selection.slot = sidewise::SlotAtRowOf(state, sidewise::Side::kLeft, selection.row);
-    return sidewise::TransferMany(state, platform, selection, false, false, false);
+    const int row = LeftRowOf(name);
+    if (row == 0) return "no row " + name;
+    state.view.cursor = sidewise::RowIndexAt(state, row);
+    return sidewise::TransferMany(state, platform, false, false, false);
   }
 
   // C with every file of the left side marked.
@@ -72,8 +70,8 @@ struct Program : ProgramOnSides {
       sidewise::DirEntry& entry = state.left[slot];
       if (!entry.deleted && !sidewise::attr::IsDirectory(entry.attr)) entry.marked = true;
     }
-    selection.row = sidewise::kFirstListRow;
-    return sidewise::TransferMany(state, platform, selection, false, true, false);
+    state.view.cursor = state.view.first;
+    return sidewise::TransferMany(state, platform, false, true, false);
   }
 };
 

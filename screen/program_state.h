@@ -1,6 +1,6 @@
 #pragma once
 // The program-wide state: the comparison model (both sides' tables, their
-// paired rows, its modes), the window of the list area on the rows, the colour
+// paired rows, its modes), the view state (the bar, the window on the rows), the colour
 // scheme, the flags and the text screen. Built once at start and handed
 // by reference, with the platform, to every operation.
 
@@ -15,23 +15,9 @@
 #include "screen/colour_scheme.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
+#include "screen/view_state.h"
 
 namespace sidewise {
-
-// The window of the list area on the paired rows: the index of the row shown
-// on the first list row.
-struct ListWindow {
-  std::size_t first = 0;
-  friend bool operator==(const ListWindow&, const ListWindow&) = default;
-};
-
-// The main loop's selection bar: its list row and the column of its half.
-struct Selection {
-  bool barOn = false;
-  int row = kFirstListRow;
-  int column = kLeftColumn;
-  Slot slot = 0;
-};
 
 // Settings given on the command line or in the environment.
 struct Settings {
@@ -64,7 +50,8 @@ struct ProgramState {
   DirList& left = comparison.Left();
   DirList& right = comparison.Right();
   const PairedRows& rows = comparison.Rows();
-  ListWindow view;   // which of the rows the list area shows
+  ViewState view;  // the bar, the window on the rows and the detail row's own text
+  std::int64_t freeBytes[2] = {0, 0};  // each side's bytes free, as last read from the disk
   bool safety = true;
   bool mousePresent = false;
   int hoverState = 0;  // the lit mouse label, 0 for none
@@ -75,7 +62,6 @@ struct ProgramState {
   MessageCode startError = 0;
   Settings settings;
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
-  std::string detailSaid;         // a key's own text on the detail row, kept until the next key
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }

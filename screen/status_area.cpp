@@ -23,15 +23,26 @@ void WriteStatusNumber(ProgramState& state, int column, int row, std::int64_t va
 }  // namespace
 
 void ShowCounts(ProgramState& state, Platform& platform) {
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    // A path without a directory part lies in the current directory.
+    const std::string directory = DirectoryPart(state.List(side).path);
+    state.freeBytes[side == Side::kLeft ? 0 : 1] =
+        platform.files.FreeBytes(directory.empty() ? "." : directory);
+  }
+  DrawCounts(state);
+}
+
+void DrawCounts(ProgramState& state) {
   struct Column {
     int column;
     int label;
     const DirList& list;
+    std::int64_t freeBytes;
   };
   const Layout& layout = state.layout;
   const int row = layout.statusRow;
-  for (const Column& side : {Column{layout.leftNumbers, layout.leftStatusLabel, state.left},
-                             Column{layout.rightNumbers, layout.rightStatusLabel, state.right}}) {
+  for (const Column& side : {Column{layout.leftNumbers, layout.leftStatusLabel, state.left, state.freeBytes[0]},
+       Column{layout.rightNumbers, layout.rightStatusLabel, state.right, state.freeBytes[1]}}) {
     if (side.list.noDirectory) {
       // "NO DIRECTORY" fills the twelve cells of the files found, and the
       // labels of counts that are not there go; the frame draws them again.
@@ -45,10 +56,7 @@ void ShowCounts(ProgramState& state, Platform& platform) {
     }
     WriteStatusNumber(state, side.column, row, side.list.count);
     WriteStatusNumber(state, side.column, row + 1, side.list.bytesUsed);
-    // A path without a directory part lies in the current directory.
-    const std::string directory = DirectoryPart(side.list.path);
-    WriteStatusNumber(state, side.column, row + 2,
-                      platform.files.FreeBytes(directory.empty() ? "." : directory));
+    WriteStatusNumber(state, side.column, row + 2, side.freeBytes);
   }
 }
 

@@ -5,6 +5,9 @@
 
 namespace sidewise {
 
+// Reads both sides' bytes free from the disk and draws the numbers.
 void ShowCounts(ProgramState& state, Platform& platform);
+// Draws the numbers: the counts from the lists, the bytes free as last read.
+void DrawCounts(ProgramState& state);
 
 }  // namespace sidewise

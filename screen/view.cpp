@@ -80,24 +80,48 @@ Slot SlotAtTop(const ProgramState& state, int column) {
   return SlotAtRowOf(state, state.layout.SideAt(column), kFirstListRow);
 }
 
-int RowsOnScreen::ListRowOf(std::size_t index) const {
-  return kFirstListRow + static_cast<int>(index) - static_cast<int>(state_.view.first);
+int ListRowOf(const ProgramState& state, std::size_t index) {
+  return kFirstListRow + static_cast<int>(index) - static_cast<int>(state.view.first);
 }
 
-void RowsOnScreen::EntryChanged(const EntryRef&, std::size_t index) {
-  DrawRow(state_, ListRowOf(index));
+int BarRow(const ProgramState& state) { return ListRowOf(state, state.view.cursor); }
+
+int BarColumn(const ProgramState& state) { return state.layout.ColumnOf(state.view.side); }
+
+Slot BarSlot(const ProgramState& state) {
+  return state.comparison.EntryForRow(state.view.side, state.view.cursor);
 }
 
-void RowsOnScreen::EntryPlaced(const EntryRef&, std::size_t index) {
-  DrawRow(state_, ListRowOf(index));
+bool BarShowsEntry(const ProgramState& state) {
+  return ShowsEntry(state, state.view.side, BarRow(state));
 }
 
-void RowsOnScreen::EntryLeft(const EntryRef&, std::size_t index) {
-  DrawRow(state_, ListRowOf(index));
+std::size_t RowOfEntry(const ProgramState& state, Side side, Slot slot) {
+  const auto found = std::find_if(state.rows.begin(), state.rows.end(),
+                                  [&](const PairedRow& row) { return row.Of(side) == slot; });
+  return static_cast<std::size_t>(found - state.rows.begin());
 }
 
-void RowsOnScreen::RowClosed(Side side, std::size_t index) {
-  const int row = ListRowOf(index);
+void Reveal(ProgramState& state, std::size_t index) {
+  ViewState& view = state.view;
+  view.cursor = state.rows.empty() ? 0 : std::min(index, state.rows.size() - 1);
+  const auto shown = static_cast<std::size_t>(state.layout.ListRows());
+  if (view.cursor < view.first) view.first = view.cursor;
+  if (view.cursor >= view.first + shown) view.first = view.cursor - shown + 1;
+}
+
+void MoveWindow(ProgramState& state, std::size_t first) {
+  ViewState& view = state.view;
+  view.cursor = view.cursor + first - view.first;
+  view.first = first;
+}
+
+void DrawListAndBar(ProgramState& state) {
+  DrawList(state);
+  if (state.view.barOn) PaintBar(state, BarColumn(state), BarRow(state));
+}
+
+void RowsInView::RowClosed(Side side, std::size_t) {
   const PairedRows& rows = state_.comparison.Rows();
   // Only the side's own entries decide: what was the first row below the page
   // is now the page's last row. Read from the rows alone: an entry renamed is
@@ -110,28 +134,11 @@ void RowsOnScreen::RowClosed(Side side, std::size_t index) {
     somethingBelow = rows[k].Of(side) != kNoEntry;
   }
   const bool somethingAbove = SideHasEntryBefore(rows, list, side, state_.view.first);
-  if (!somethingBelow && somethingAbove) state_.view.first -= 1;
-  DrawList(state_);
-  PaintBar(state_, state_.layout.ColumnOf(side), row);
+  if (!somethingBelow && somethingAbove) MoveWindow(state_, state_.view.first - 1);
 }
 
-void RowsOnScreen::EntryJoined(const EntryRef&, std::size_t index, bool inserted) {
-  // A row that arrives above the window leaves the window on the rows it showed.
-  if (inserted && index < state_.view.first) state_.view.first += 1;
-  DrawList(state_);
-}
-
-int BringIntoView(ProgramState& state, Side side, Slot slot) {
-  const auto found = std::find_if(state.rows.begin(), state.rows.end(),
-                                  [&](const PairedRow& row) { return row.Of(side) == slot; });
-  if (found == state.rows.end()) return 0;
-  const auto index = static_cast<std::size_t>(found - state.rows.begin());
-  const auto shown = static_cast<std::size_t>(state.layout.ListRows());
-  if (index < state.view.first || index >= state.view.first + shown) {
-    state.view.first = index < state.view.first ? index : index - shown + 1;
-    DrawList(state);
-  }
-  return kFirstListRow + static_cast<int>(index - state.view.first);
+void RowsInView::EntryJoined(const EntryRef&, std::size_t index, bool inserted) {
+  if (inserted && index < state_.view.first) MoveWindow(state_, state_.view.first + 1);
 }
 
 }  // namespace sidewise

@@ -35,32 +35,40 @@ void LiftBar(ProgramState& state, int column, int row);
 // SlotAtRowOf the first list row.
 [[nodiscard]] Slot SlotAtTop(const ProgramState& state, int column);
 
-// Draws the changes that the comparison makes to its rows while it applies an
-// outcome on the list row of the operation: a row whose entry changed, came or
-// left drawn again; a row closed: the rows below it move up when the side has
-// entries below the page (or none above), else the rows above it move down,
-// and the bar is painted at the side's half of the row; a row put in above the
-// window leaves the window on the rows it showed.
-class RowsOnScreen : public RowsListener {
+// The list row that shows the row of the index (off the list rows when the
+// window does not show it).
+[[nodiscard]] int ListRowOf(const ProgramState& state, std::size_t index);
+// The bar's list row, the first column of its half, and its entry: the entry
+// of its side on its row, else the nearest one above it, else the head sentinel.
+[[nodiscard]] int BarRow(const ProgramState& state);
+[[nodiscard]] int BarColumn(const ProgramState& state);
+[[nodiscard]] Slot BarSlot(const ProgramState& state);
+// True when the bar's row shows an entry of the bar's side.
+[[nodiscard]] bool BarShowsEntry(const ProgramState& state);
+// The index of the row that shows the side's entry; the rows' count when none does.
+[[nodiscard]] std::size_t RowOfEntry(const ProgramState& state, Side side, Slot slot);
+
+// Puts the row of the index (the last row for one past it) under the bar and
+// moves the window as little as shows it.
+void Reveal(ProgramState& state, std::size_t index);
+// Moves the window to its first row `first` with the bar kept on its list row.
+void MoveWindow(ProgramState& state, std::size_t first);
+
+// Draws the list area from the view state: the window's rows and the bar.
+void DrawListAndBar(ProgramState& state);
+
+// Keeps the view on the rows while the comparison applies an outcome on the
+// bar's row: a row closed moves the window up a row when the side has no
+// entry below the page but some above (the bar stays on its list row); a row
+// put in above the window leaves the window on the rows it showed.
+class RowsInView : public RowsListener {
  public:
-  explicit RowsOnScreen(ProgramState& state) : state_(state) {}
-  void EntryChanged(const EntryRef& entry, std::size_t index) override;
-  void EntryPlaced(const EntryRef& entry, std::size_t index) override;
-  void EntryLeft(const EntryRef& entry, std::size_t index) override;
+  explicit RowsInView(ProgramState& state) : state_(state) {}
   void RowClosed(Side side, std::size_t index) override;
   void EntryJoined(const EntryRef& entry, std::size_t index, bool inserted) override;
-
- protected:
-  [[nodiscard]] ProgramState& State() { return state_; }
-  // The list row that shows the row of the index.
-  [[nodiscard]] int ListRowOf(std::size_t index) const;
 
  private:
   ProgramState& state_;
 };
-
-// The list row that shows the side's entry, the window moved (and the list
-// drawn) as little as shows it; 0 when no row holds the entry.
-[[nodiscard]] int BringIntoView(ProgramState& state, Side side, Slot slot);
 
 }  // namespace sidewise

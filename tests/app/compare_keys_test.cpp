@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -23,7 +24,7 @@ const char* const kLines = "\u2502\u2502";
 struct ComparedSides {
   Sides sides;
   Loaded loaded;
-  Selection selection;
+  ScreenBar selection;
 
   ComparedSides() {
     sides.Put(Side::kLeft, "SAME", "abcdef");
@@ -45,7 +46,7 @@ struct ComparedSides {
     const int row = loaded.Row(Side::kLeft, name);
     ASSERT_NE(row, 0) << name;
     if (selection.barOn) LiftBar(loaded.state(), selection.column, selection.row);
-    selection = Selection{true, row, kLeftColumn, loaded.SlotAt(Side::kLeft, row)};
+    selection = ScreenBar{true, row, kLeftColumn, loaded.SlotAt(Side::kLeft, row)};
     PaintBar(loaded.state(), kLeftColumn, row);
   }
   [[nodiscard]] std::string Divider(const std::string& name) const {

@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "tests/app/progress_watch.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {

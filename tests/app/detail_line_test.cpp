@@ -13,6 +13,7 @@
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -220,7 +221,7 @@ TEST(DetailLine, FollowsTheBarAndComesBackFromUnderABox) {
   ProgramState& state = program.state;
   ShowFirstPage(program, {{"A.TXT", kDay, 7}, {"B.TXT", kDay, 1}},
                 {{"A.TXT", kDay, 24}});
-  Selection selection;
+  ScreenBar selection;
   const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
   EXPECT_EQ(program.Row(22), std::string(80, ' '));
   press(key::kF5);

@@ -12,6 +12,7 @@
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 struct DifferenceFixture {
   TestProgram program;
   ProgramState& state = program.state;
-  Selection selection;
+  ScreenBar selection;
 
   DifferenceFixture() {
     std::vector<EntrySpec> left = Numbered("F", 40, 1000);
@@ -50,10 +51,10 @@ TEST(DifferenceKeys, NAndBWalkTheDifferingRowsBothWaysAndStopAtTheEnds) {
   f.Press('N');
   EXPECT_EQ(f.BarIndex(), 34u);
   ExpectViewConsistent(f.program, &f.selection);
-  const ListWindow window = f.state.view;
+  const std::size_t window = f.state.view.first;
   f.Press('N');
   EXPECT_EQ(f.BarIndex(), 34u) << "nothing moves at the end";
-  EXPECT_EQ(f.state.view, window);
+  EXPECT_EQ(f.state.view.first, window);
   EXPECT_EQ(f.program.Row(22).substr(0, 19), "no more differences");
   f.Press('B');
   EXPECT_EQ(f.BarIndex(), 19u);

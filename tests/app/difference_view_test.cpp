@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 struct FilteredSides {
   Sides sides;
   Loaded loaded;
-  Selection selection;
+  ScreenBar selection;
 
   FilteredSides() {
     PutEqualPairs(sides, 30);

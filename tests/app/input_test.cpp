@@ -12,6 +12,7 @@
 #include "tests/fakes/scripted_mouse.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -185,7 +186,7 @@ TEST(RowOfPointer, GivesTheListRowOrTheRowGiven) {
 
 TEST(FollowPointer, MovesTheBarToTheRowAndColumnUnderThePointer) {
   MouseFixture f;
-  Selection bar{true, 6, kLeftColumn, 1};
+  ScreenBar bar{true, 6, kLeftColumn, 1};
   PaintBar(f.state, bar.column, bar.row);
 
   f.mouse.MoveToCell(50, 12);  // right column, row 12: blank there (F001-F005 only)
@@ -241,7 +242,7 @@ TEST(WaitForInput, AClickGivesTheKeyOfItsLabelAfterItsPause) {
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScriptFixture f;
-    Selection selection{c.barOn, 6, kLeftColumn, 1};
+    ScreenBar selection{c.barOn, 6, kLeftColumn, 1};
     if (c.barOn) PaintBar(f.state, kLeftColumn, 6);
     f.mouse.ClickAt(c.column, c.row);
     EXPECT_EQ(WaitForInput(f.state, f.platform, selection), c.key);
@@ -256,7 +257,7 @@ TEST(WaitForInput, AClickBeforeTheWaitDoesNotCount) {
   f.program.keyboard.Early();
   f.mouse.ClickAt(77, 20);  // PAGE, before the wait began
   f.program.keyboard.Type("x");
-  Selection selection;
+  ScreenBar selection;
   EXPECT_EQ(WaitForInput(f.state, f.platform, selection), 'x');
   EXPECT_TRUE(f.program.clock.pauses.empty());
 }
@@ -264,7 +265,7 @@ TEST(WaitForInput, AClickBeforeTheWaitDoesNotCount) {
 TEST(WaitForInput, AKeyIsReadWhenNoClickCame) {
   MouseFixture f;
   f.program.keyboard.Extended(scan::kPgDn);
-  Selection selection;
+  ScreenBar selection;
   EXPECT_EQ(WaitForInput(f.state, f.program.platform, selection), key::kPgDn);
   EXPECT_FALSE(f.mouse.shown);
 }
@@ -274,7 +275,7 @@ TEST(WaitForInput, HoldingTheButtonOnScrollRepeats) {
     SCOPED_TRACE(barOn ? "bar on" : "bar off");
     ScriptFixture f;
     f.program.keyboard.Press(4, 20);
-    Selection selection{barOn, 6, kLeftColumn, 1};
+    ScreenBar selection{barOn, 6, kLeftColumn, 1};
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kDown);
     }
@@ -288,7 +289,7 @@ TEST(WaitForInput, HoldingTheButtonOnScrollRepeats) {
 TEST(WaitForInput, AReleaseEndsTheRepeatOfAHeldScroll) {
   ScriptFixture f;
   f.program.keyboard.Press(4, 4);
-  Selection selection;
+  ScreenBar selection;
   EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kUp);
   EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kUp);
   f.program.keyboard.Early();
@@ -303,13 +304,13 @@ TEST(WaitForInput, HoldingTheButtonElsewhereDoesNotRepeat) {
   ScriptFixture f;
   f.program.keyboard.Press(77, 20);  // PAGE
   f.program.keyboard.Type("k");
-  Selection selection;
+  ScreenBar selection;
   EXPECT_EQ(WaitForInput(f.state, f.platform, selection), 'k');
 }
 
 TEST(WaitForInput, TheBarFollowsThePointerWhileItWaits) {
   ScriptFixture f;
-  Selection selection{true, 6, kLeftColumn, 1};
+  ScreenBar selection{true, 6, kLeftColumn, 1};
   PaintBar(f.state, kLeftColumn, 6);
   f.mouse.MoveTo(10, 7);
   f.mouse.MoveTo(10, 8);
@@ -324,7 +325,7 @@ TEST(WaitForInput, TheBarFollowsThePointerWhileItWaits) {
 
 TEST(WaitForInput, APointerAtRestDoesNotPullBackABarTheKeysMoved) {
   ScriptFixture f;
-  Selection selection{true, 6, kLeftColumn, 1};
+  ScreenBar selection{true, 6, kLeftColumn, 1};
   PaintBar(f.state, kLeftColumn, 6);
   f.mouse.MoveTo(10, 8);
   EXPECT_EQ(WaitForInput(f.state, f.platform, selection), key::kEsc);
@@ -340,7 +341,7 @@ TEST(WaitForInput, APointerAtRestDoesNotPullBackABarTheKeysMoved) {
 
 TEST(WaitForInput, WithTheBarOffThePointerMovesNothing) {
   ScriptFixture f;
-  Selection selection{false, 6, kLeftColumn, 0};
+  ScreenBar selection{false, 6, kLeftColumn, 0};
   f.mouse.MoveTo(10, 9);
   f.mouse.MoveTo(50, 12);
   f.mouse.ClickAt(50, 12);

@@ -16,6 +16,7 @@
 #include "screen/row_look.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -43,7 +44,7 @@ void PutDirectory(const Sides& sides, Side side, const std::string& name,
 struct LinkSides {
   Sides sides;
   Loaded loaded;
-  Selection selection;
+  ScreenBar selection;
 
   explicit LinkSides(const std::string& rightBase = "") : sides("/tmp", rightBase) {}
 
@@ -57,7 +58,7 @@ struct LinkSides {
     ASSERT_NE(row, 0) << name;
     if (selection.barOn) LiftBar(loaded.state(), selection.column, selection.row);
     const int column = loaded.state().layout.ColumnOf(side);
-    selection = Selection{true, row, column, loaded.SlotAt(side, row)};
+    selection = ScreenBar{true, row, column, loaded.SlotAt(side, row)};
     PaintBar(loaded.state(), column, row);
     ShowDetail(loaded.state(), selection);
   }

@@ -14,6 +14,7 @@
 #include "tests/fakes/scripted_mouse.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -28,7 +29,7 @@ constexpr std::uint8_t kOlder = kColourScheme.olderAttr;
 struct LoopFixture {
   TestProgram program;
   ProgramState& state = program.state;
-  Selection selection;
+  ScreenBar selection;
 
   LoopFixture() {
     std::vector<EntrySpec> right = Numbered("F", 5);
@@ -71,7 +72,7 @@ TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
 
   program.keyboard.Extended(scan::kIns);
   program.keyboard.Add(key::kEsc);
-  Selection selection{true, 6, kLeftColumn, 1};
+  ScreenBar selection{true, 6, kLeftColumn, 1};
   HandleKey(program.state, program.platform, selection, key::kIns);
   EXPECT_FALSE(selection.barOn);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kNormal));
@@ -82,9 +83,8 @@ TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {
 TEST(MainLoop, LiftingTheBarKeepsATwelveDigitBytesFreeWhole) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
-  program.state.screen.MoveCursor(47, 25);
-  program.state.screen.WriteNumber(123456789012, 12);
-  Selection selection;
+  program.state.freeBytes[1] = 123456789012;
+  ScreenBar selection;
   HandleKey(program.state, program.platform, selection, key::kF5);
   HandleKey(program.state, program.platform, selection, key::kF5);
   EXPECT_FALSE(selection.barOn);
@@ -207,7 +207,7 @@ TEST(MainLoop, HomeAndEndShowTheFirstAndTheLastPage) {
 TEST(MainLoop, EndOnAShortListPutsTheBarOnItsLastRow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 4), Numbered("F", 2));
-  Selection selection;
+  ScreenBar selection;
   for (const TestKey code : {key::kF5, key::kEnd}) {
     HandleKey(program.state, program.platform, selection, code);
   }
@@ -276,7 +276,7 @@ TEST(MainLoop, TheBarLeavingAMarkedPairGivesBackItsColours) {
   TestProgram program;
   ShowFirstPage(program, {{"A", Stamp(1999, 1, 1), 1}, {"B", 0, 1}},
                 {{"A", Stamp(1998, 1, 1), 1}, {"B", 0, 1}});
-  Selection selection;
+  ScreenBar selection;
   for (const TestKey code : {key::kF5, key::kRight, key::kDown}) {
     HandleKey(program.state, program.platform, selection, code);
   }
@@ -297,7 +297,7 @@ TEST(MainLoop, KeysThroughTheWholeLoopMoveTheBar) {
   f.program.keyboard.Add(key::kEsc);
   MainLoop(f.state, f.program.platform);
   EXPECT_TRUE(f.program.keyboard.Empty());
-  Selection shown{true, 8, kRightColumn, 0};
+  ScreenBar shown{true, 8, kRightColumn, 0};
   ExpectViewConsistent(f.program, &shown);
   EXPECT_EQ(RowsAbove(f.state), 13);
   EXPECT_FALSE(f.state.safety);
@@ -323,7 +323,7 @@ TEST(MainLoop, AMouseDrivesPagingSelectionAndTheBar) {
   MainLoop(state, platform);
   EXPECT_TRUE(mouse.Done());
   EXPECT_EQ(RowsAbove(state), 13);
-  Selection shown{true, 10, kRightColumn, 0};
+  ScreenBar shown{true, 10, kRightColumn, 0};
   ExpectViewConsistent(program, &shown);
   EXPECT_EQ(state.hoverState, 0);
   EXPECT_TRUE(program.AttrRun(57, 20, 6, kNormal));

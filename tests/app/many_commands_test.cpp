@@ -15,6 +15,7 @@
 #include "tests/fakes/test_keys.h"
 #include "tests/app/pair_fixture.h"
 #include "tests/app/progress_watch.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -271,7 +272,7 @@ TEST(ManyCommands, TheSummaryCountsFilesAndDirectoriesApartAndOnlyWhatWasDone) {
     b.BarOn(Side::kLeft, "d1");
     b.Mark(Side::kLeft, {"d1", "d2"});
     b.Keys({c.command});
-    EXPECT_EQ(b.state.detailSaid, c.summary);  // longer than the row of 80 columns
+    EXPECT_EQ(b.state.view.detail, c.summary);  // longer than the row of 80 columns
   }
 }
 
@@ -286,7 +287,7 @@ TEST(ManyCommands, ASideInsideTheOtherRefusesToCopyTheInnerDirectoryOntoItsOwnSi
   DrawFrame(l.state());
   ShowFromFirstRow(l.state());
   l.state().safety = false;
-  Selection selection;
+  ScreenBar selection;
   HandleKey(l.state(), l.platform, selection, key::kF5);
   selection.row = l.Row(Side::kLeft, "old");
   selection.slot = l.SlotAt(Side::kLeft, selection.row);

@@ -12,6 +12,7 @@
 #include "app/main_loop.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -30,7 +31,7 @@ Names MarkedNames(const DirList& list) {
 struct Marking {
   Sides sides;
   Loaded loaded;
-  Selection selection;
+  ScreenBar selection;
   ProgramState& state = loaded.program.state;
 
   Marking() {
@@ -275,7 +276,7 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
       state.comparison.Results().Keep(state.left, state.right, slotOf(state.left, name),
                              slotOf(state.right, name), result);
     }
-    Selection selection;
+    ScreenBar selection;
     const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
     press('+');
     EXPECT_EQ(MarkedSlots(state.left).size(), 0u) << "without the bar \"+\" has no side";

@@ -7,6 +7,7 @@
 
 #include "app/main_loop.h"
 #include "tests/fileops/edit_menu_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise {
 namespace {

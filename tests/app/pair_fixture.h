@@ -14,6 +14,7 @@
 #include "app/main_loop.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 
@@ -22,7 +23,7 @@ namespace sidewise::testing {
 struct Pair {
   TempTree tree;
   Loaded loaded;
-  Selection selection;
+  ScreenBar selection;
   ProgramState& state = loaded.program.state;
 
   // Reads both sides, their whole trees when `trees` is set.

@@ -15,6 +15,7 @@
 #include "tests/fakes/test_keys.h"
 #include "tests/app/pair_fixture.h"
 #include "tests/app/start_harness.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {

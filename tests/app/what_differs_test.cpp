@@ -15,6 +15,7 @@
 #include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -77,7 +78,7 @@ TEST(WhatDiffers, DotRowsAndTreeDirectoriesOfOtherDatesAreNoDifferences) {
     ProgramState& state = program.state;
     state.comparison.SetTreeView(c.tree);
     ShowFirstPage(program, c.left, c.right);
-    Selection selection;
+    ScreenBar selection;
     const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
     const std::size_t all = state.rows.size();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/fakes/editor_session.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {

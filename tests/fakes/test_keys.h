@@ -7,6 +7,7 @@
 
 #include "app/main_loop.h"
 #include "platform/input_event.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise {
 
@@ -45,7 +46,7 @@ inline bool operator==(const InputEvent& event, const TestKey& key) {
 }
 
 // Acts on a typed character or a key as the main loop does.
-inline void HandleKey(ProgramState& state, Platform& platform, Selection& selection, TestKey key) {
+inline void HandleKey(ProgramState& state, Platform& platform, ScreenBar& selection, TestKey key) {
   HandleKey(state, platform, selection, key.event);
 }
 

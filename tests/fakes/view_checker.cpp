@@ -5,10 +5,12 @@
 #include <string>
 
 #include "platform/utf8.h"
+#include "app/main_screen.h"
 #include "screen/frame.h"
 #include "screen/row_look.h"
 #include "screen/view.h"
 #include "tests/fakes/list_builder.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 
@@ -23,7 +25,7 @@ std::string ExpectedCells(const Layout& layout, const DirEntry* entry) {
 }
 
 // The view check; without checkColours the attributes are not looked at.
-void CheckView(const TestProgram& program, const Selection* bar, bool checkColours) {
+void CheckView(const TestProgram& program, const ScreenBar* bar, bool checkColours) {
   const ProgramState& state = program.state;
   const ColourScheme& colours = state.colours;
   const Layout& layout = state.layout;
@@ -110,7 +112,7 @@ std::vector<MergedRow> MergedRows(const ProgramState& state) {
 
 int RowsAbove(const ProgramState& state) { return static_cast<int>(state.view.first); }
 
-void ExpectViewConsistent(const TestProgram& program, const Selection* bar) {
+void ExpectViewConsistent(const TestProgram& program, const ScreenBar* bar) {
   CheckView(program, bar, true);
 }
 
@@ -129,8 +131,9 @@ void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,
   ProgramState& state = program.state;
   FillList(state.left, left, "/left/dir/*");
   FillList(state.right, right, "/right/dir/*");
-  DrawFrame(state);
-  ShowFromFirstRow(state);
+  state.comparison.Pair();
+  state.view = ViewState{};
+  RenderMainScreen(state);
 }
 
 }  // namespace sidewise::testing

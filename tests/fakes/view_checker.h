@@ -8,6 +8,7 @@
 #include "dirmodel/pairing.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 
@@ -20,7 +21,7 @@ namespace sidewise::testing {
 // Checks the paired rows, the window and the list rows on screen (a marked
 // entry in MarkedAttr); the bar's cells, when given and shown, must be in
 // BarAttr (MarkedBarAttr on a marked entry).
-void ExpectViewConsistent(const TestProgram& program, const Selection* bar = nullptr);
+void ExpectViewConsistent(const TestProgram& program, const ScreenBar* bar = nullptr);
 
 // The same but for the colours, after operations run without the main loop,
 // which leave the colour of the halves they worked on to the main loop's bar.

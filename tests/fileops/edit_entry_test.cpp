@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "tests/fileops/edit_menu_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise {
 namespace {

@@ -11,6 +11,7 @@
 #include "fileops/entry_operations.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -92,7 +93,7 @@ TEST(EntryOnDisk, AfterAnEntryLeavesTheBarSelectsWhatItsRowShows) {
   sides.Load(l.program);
   ASSERT_EQ(unlink(sides.Path(Side::kLeft, "a").c_str()), 0);
   const int row = l.Row(Side::kLeft, "a");
-  Selection selection;
+  ScreenBar selection;
   HandleKey(l.state(), l.platform, selection, key::kF5);
   for (int r = kFirstListRow; r < row; ++r) HandleKey(l.state(), l.platform, selection, key::kDown);
   l.program.keyboard.Type("\r\r");

@@ -16,6 +16,7 @@
 
 #include "app/main_loop.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {

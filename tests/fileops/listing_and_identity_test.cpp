@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "fileops/entry_operations.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {

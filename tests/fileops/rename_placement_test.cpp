@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "screen/scrolling.h"
 #include "tests/fileops/sides_fixture.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -41,7 +42,7 @@ Slot SlotNamed(const DirList& list, const std::string& name) {
 void ExpectSound(Loaded& l, Side side, int row, Slot slot) {
   ExpectListConsistent(l.state().left);
   ExpectListConsistent(l.state().right);
-  const Selection bar{true, row, ColumnOfSide(side), slot};
+  const ScreenBar bar{true, row, ColumnOfSide(side), slot};
   ExpectViewConsistent(l.program, &bar);
   EXPECT_EQ(slot, l.SlotAt(side, row)) << "the selection is the bar's row";
 }
@@ -150,7 +151,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
     const int scroll = static_cast<int>(pick(static_cast<std::size_t>(MergedRows(l.state()).size())));
     for (int i = 0; i < scroll; ++i) ScrollDown(l.state());
 
-    Selection bar{true, kFirstListRow, kLeftColumn, 0};
+    ScreenBar bar{true, kFirstListRow, kLeftColumn, 0};
     PaintBar(l.state(), bar.column, bar.row);
     for (int step = 0; step < 6; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
@@ -167,7 +168,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
       Slot slot = l.SlotAt(side, row);
       // The bar moves there, as the keys would move it.
       LiftBar(l.state(), bar.column, bar.row);
-      bar = Selection{true, row, ColumnOfSide(side), slot};
+      bar = ScreenBar{true, row, ColumnOfSide(side), slot};
       PaintBar(l.state(), bar.column, bar.row);
       std::vector<std::string> free;
       for (const std::string& name : pool) {

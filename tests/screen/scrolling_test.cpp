@@ -18,14 +18,14 @@ namespace {
 
 // The view state and the list area, to compare before and after.
 struct Snapshot {
-  ListWindow view;
+  std::size_t first;
   PairedRows rows;
   std::vector<Cell> cells;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 Snapshot Take(const TestProgram& program) {
-  Snapshot snapshot{program.state.view, program.state.rows, {}};
+  Snapshot snapshot{program.state.view.first, program.state.rows, {}};
   const Layout& layout = program.state.layout;
   for (int row = kFirstListRow; row <= layout.lastListRow; ++row) {
     for (int column = 1; column <= layout.columns; ++column) {
@@ -81,8 +81,10 @@ int RemoveAt(TestProgram& program, Side side, int row, int above) {
   --state.List(side).count;
   Outcome outcome;
   outcome.removed = EntryRef{side, slot};
-  RowsOnScreen onScreen(state);
-  if (!state.comparison.Apply(outcome, RowIndexAt(state, row), onScreen).closed) return above;
+  RowsInView inView(state);
+  const bool closed = state.comparison.Apply(outcome, RowIndexAt(state, row), inView).closed;
+  DrawList(state);
+  if (!closed) return above;
   LiftBar(state, state.layout.ColumnOf(side), row);  // the walk has no bar
   return below || !aboveHas ? above : above - 1;
 }
@@ -99,8 +101,9 @@ int AddByName(TestProgram& program, Side side, const std::string& name, int abov
   while (RealForward(list, place) && list[place].name < name) place = list[place].next;
   InsertAfter(list, slot, list[place].prev);
   ++list.count;
-  RowsOnScreen onScreen(state);
-  state.comparison.JoinByName(EntryRef{side, slot}, onScreen);
+  RowsInView inView(state);
+  state.comparison.JoinByName(EntryRef{side, slot}, inView);
+  DrawList(state);
   const std::vector<MergedRow> after = MergedRows(state);
   for (std::size_t i = 0; i < after.size(); ++i) {
     const bool alone = after[i].kind != RowKind::kBoth;

@@ -8,6 +8,7 @@
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
+#include "tests/fakes/screen_bar.h"
 
 namespace sidewise::testing {
 namespace {
@@ -40,8 +41,11 @@ void RemoveShown(TestProgram& program, Side side, int row) {
   --state.List(side).count;
   Outcome outcome;
   outcome.removed = EntryRef{side, slot};
-  RowsOnScreen onScreen(state);
-  state.comparison.Apply(outcome, RowIndexAt(state, row), onScreen);
+  RowsInView inView(state);
+  const bool closed = state.comparison.Apply(outcome, RowIndexAt(state, row), inView).closed;
+  // The bar stays on the list row of the operation.
+  DrawList(state);
+  if (closed) PaintBar(state, state.layout.ColumnOf(side), row);
 }
 
 // Which list rows show an entry of the side: row 6 is bit 15, row 18 bit 3.
@@ -228,7 +232,7 @@ TEST(CloseGap, PullsRowsUpAndRefillsRow18FromBelow) {
   EXPECT_EQ(program.Text(1, 9, 4), "F005");
   EXPECT_EQ(program.Text(1, 18, 4), "F014");
   EXPECT_EQ(program.state.view.first, 0u);
-  Selection bar{true, 9, kLeftColumn, 0};
+  ScreenBar bar{true, 9, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 }
 
@@ -237,7 +241,7 @@ TEST(CloseGap, AtRow18PullsUpAndKeepsTheBarOnTheNewRow) {
   ShowFirstPage(program, Numbered("F", 20), {});
   RemoveShown(program, Side::kLeft, 18);  // F013
   EXPECT_EQ(program.Text(1, 18, 4), "F014");
-  Selection bar{true, 18, kLeftColumn, 0};
+  ScreenBar bar{true, 18, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 }
 
@@ -253,7 +257,7 @@ TEST(CloseGap, PushesRowsDownWhenOnlyEntriesAboveRemain) {
   EXPECT_EQ(program.Text(1, 6, 4), "F003");
   EXPECT_EQ(program.Text(1, 18, 4), "F015");
   EXPECT_EQ(state.view.first, 2u);
-  Selection bar{true, 18, kLeftColumn, 0};
+  ScreenBar bar{true, 18, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 
   LiftBar(state, kLeftColumn, 18);
@@ -272,7 +276,7 @@ TEST(CloseGap, PushingDownAtRow6KeepsTheBarOnTheNewRow) {
   ShowRowsFrom(state, 1);
   RemoveShown(program, Side::kLeft, 6);  // F002
   EXPECT_EQ(program.Text(1, 6, 4), "F001");
-  Selection bar{true, 6, kLeftColumn, 0};
+  ScreenBar bar{true, 6, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 }
 
@@ -284,7 +288,7 @@ TEST(CloseGap, TheOnlyRowOfAListClosesAndTheColumnEmpties) {
   EXPECT_TRUE(state.rows.empty());
   EXPECT_EQ(state.left[0].next, 2);  // straight to the tail sentinel
   EXPECT_EQ(program.Text(1, 6, 39), std::string(39, ' '));
-  Selection bar{true, 6, kLeftColumn, 0};
+  ScreenBar bar{true, 6, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 }
 
@@ -299,7 +303,7 @@ TEST(CloseGap, KeepsThePairingOfTheOtherColumn) {
   RemoveShown(program, Side::kLeft, 16);  // G, alone on its row
   EXPECT_EQ(program.Text(42, 16, 4), "H001");
   EXPECT_EQ(program.Text(42, 18, 4), "H003");
-  Selection bar{true, 16, kLeftColumn, 0};
+  ScreenBar bar{true, 16, kLeftColumn, 0};
   ExpectViewConsistent(program, &bar);
 }
 
