@@ -23,12 +23,25 @@ constexpr const char* kUsage =
     "                    last-write times one hour apart (give or take the\n"
     "                    tolerance) count as the same date: the shift of summer\n"
     "                    time or of a time zone on FAT and exFAT\n"
+    "  --choose-dir=FILE\n"
+    "                    at a normal end, write the two directories shown to\n"
+    "                    FILE, the bar's side first, one a line: a shell\n"
+    "                    function then changes to the first\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
-    "Without paths, both are asked for; with one, the second is asked for.\n";
+    "Without paths, both are asked for; with one, the second is asked for.\n"
+    "\n"
+    "Exit status:\n"
+    " 0      a normal end (Esc)\n"
+    " 1      a start that compares nothing (its message shown first), a terminal\n"
+    "        that cannot be used, or an error (--choose-dir's FILE not written)\n"
+    " 2      an unknown option or a bad value\n"
+    " N      the printer's status number, after Abort at the printer prompt\n"
+    " 128+N  ended by signal N\n";
 
 constexpr std::string_view kTolerance = "--time-tolerance";
+constexpr std::string_view kChooseDir = "--choose-dir";
 
 // A whole number of seconds, 0 or more, in decimal digits only.
 bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
@@ -63,6 +76,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       line.settings.printerTarget = word.substr(10);
     } else if (word == "--ignore-hour-shift") {
       line.dates.ignoreHourShift = true;
+    } else if (word == kChooseDir || word == std::string(kChooseDir) + "=") {
+      line.error = "sidewise: option '--choose-dir' needs a file: --choose-dir=FILE";
+    } else if (word.rfind(std::string(kChooseDir) + "=", 0) == 0) {
+      line.chooseDirFile = word.substr(kChooseDir.size() + 1);
     } else if (word == kTolerance) {
       line.error = "sidewise: option '--time-tolerance' needs a number: --time-tolerance=SECONDS";
     } else if (word.rfind(std::string(kTolerance) + "=", 0) == 0) {

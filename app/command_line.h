@@ -12,6 +12,8 @@ struct CommandLine {
   Settings settings;
   DateTolerance dates;  // how far apart dates may be and still count as the same
   std::vector<std::string> paths;
+  // Not empty: the file that the directories shown at a normal end are written to.
+  std::string chooseDirFile;
   bool help = false;
   bool version = false;
   std::string error;  // not empty: the message of a word that is refused

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chosen_directories.h"
 #include "app/command_line.h"
 #include "app/start_up.h"
 #include "editor/text_editor.h"
@@ -18,8 +19,9 @@
 namespace {
 
 // Runs the program on the real platform. The terminal is given back before
-// anything is printed, however the program ends.
-int RunOnTerminal(const sidewise::CommandLine& line) {
+// anything is printed, however the program ends. At a normal end `shown`
+// holds the directories shown, the bar's side first.
+int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& shown) {
   sidewise::Terminal terminal(!line.settings.noMouse);
   sidewise::SystemClock clock;
   sidewise::PosixFiles files;
@@ -30,7 +32,9 @@ int RunOnTerminal(const sidewise::CommandLine& line) {
   state.settings = line.settings;
   state.comparison.SetDates(line.dates);
   try {
-    return sidewise::RunProgram(state, platform, line.paths);
+    const int exitCode = sidewise::RunProgram(state, platform, line.paths);
+    if (exitCode == 0) shown = sidewise::ShownDirectories(state);
+    return exitCode;
   } catch (const sidewise::ProgramHalt& halt) {
     terminal.Restore();
     if (!halt.message.empty()) std::fputs(halt.message.c_str(), stdout);
@@ -66,7 +70,16 @@ int main(int argc, char** argv) {
   sidewise::IgnoreFileSizeSignal();
   sidewise::InstallTerminalRestoreHandlers();
   try {
-    return RunOnTerminal(line);
+    std::vector<std::string> shown;
+    const int exitCode = RunOnTerminal(line, shown);
+    if (exitCode == 0 && !line.chooseDirFile.empty()) {
+      const std::string failure = sidewise::WriteChosenDirectories(line.chooseDirFile, shown);
+      if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+      }
+    }
+    return exitCode;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "sidewise: %s\n", error.what());
     return 1;

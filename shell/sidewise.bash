@@ -1,11 +1,12 @@
 # Bash completion for sidewise: its options, a file or device after
-# --printer=, nothing after --time-tolerance=, and directories for the two paths.
+# --printer= and --choose-dir=, nothing after --time-tolerance=, and
+# directories for the two paths.
 
 _sidewise() {
   local cur prev words cword split
   _init_completion -s || return
 
-  if [[ $prev == --printer ]] && $split; then
+  if [[ $prev == --printer || $prev == --choose-dir ]] && $split; then
     _filedir
     return
   fi
@@ -21,7 +22,7 @@ _sidewise() {
   done
 
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --' -- "$cur"))
+    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --choose-dir= --' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -131,23 +131,26 @@ Terminal::Terminal(bool wantMouse) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
+  const char* variable = std::getenv("TERM");
+  const std::string type = variable != nullptr ? variable : "";
+  if (type.empty()) {
+    throw std::runtime_error("TERM is not set: try TERM=xterm-256color");
+  }
   UseUtf8Locale();
   MarkTerminalTaken();
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     MarkTerminalGivenBack();
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                             (type != nullptr ? type : "") + "\"");
+    throw std::runtime_error("cannot use the terminal type \"" + type + "\"");
   }
   set_term(screen_);
   if (!CanAddressTheScreen()) {
-    const std::string type = termname();
+    const std::string name = termname();
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
     MarkTerminalGivenBack();
-    throw std::runtime_error("cannot use the terminal type \"" + type +
+    throw std::runtime_error("cannot use the terminal type \"" + name +
                              "\": it cannot place the cursor and clear the screen");
   }
   active_ = true;

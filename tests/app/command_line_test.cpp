@@ -86,5 +86,26 @@ TEST(CommandLine, DashHIsHelpAndDashCapitalVIsVersionBeforeTwoDashesOnly) {
   }
 }
 
+TEST(CommandLine, ChooseDirTakesAFileAndRefusesNone) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--choose-dir=/tmp/dirs"}, "/tmp/dirs", ""},
+      {{"--choose-dir=a b=c", "left"}, "a b=c", ""},
+      {{"--choose-dir="}, "", "sidewise: option '--choose-dir' needs a file: --choose-dir=FILE"},
+      {{"--choose-dir", "f"}, "", "sidewise: option '--choose-dir' needs a file: --choose-dir=FILE"},
+      {{"--", "--choose-dir=f"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    const CommandLine line = ParseCommandLine(c.words);
+    EXPECT_EQ(line.error, c.error);
+    EXPECT_EQ(line.chooseDirFile, c.file);
+  }
+}
+
 }  // namespace
 }  // namespace sidewise

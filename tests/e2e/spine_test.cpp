@@ -229,8 +229,9 @@ TEST(Spine, TerminatingSignalsRestoreTheTerminal) {
   }
 }
 
-// An unknown type, and one that can neither place the cursor nor clear the
-// screen (every row would be smeared onto one line, keys acting blind).
+// An unknown type, one that can neither place the cursor nor clear the
+// screen (every row would be smeared onto one line, keys acting blind), and
+// none at all (nullptr: TERM unset).
 TEST(Spine, UnusableTerminalTypesEndWithAMessageAndExitCodeOne) {
   struct Case {
     const char* type;
@@ -239,11 +240,19 @@ TEST(Spine, UnusableTerminalTypesEndWithAMessageAndExitCodeOne) {
   const Case cases[] = {
       {"no-such-terminal", "sidewise: cannot use the terminal type \"no-such-terminal\""},
       {"dumb", "sidewise: cannot use the terminal type \"dumb\": it cannot place the cursor"},
+      {nullptr, "sidewise: TERM is not set: try TERM=xterm-256color"},
+      {"", "sidewise: TERM is not set: try TERM=xterm-256color"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(c.type != nullptr ? c.type : "(unset)");
     TwoSides sides;
-    PtyTerm term({.args = {sides.left, sides.right}, .env = {{"TERM", c.type}}});
+    PtyOptions options{.args = {sides.left, sides.right}};
+    if (c.type != nullptr) {
+      options.env = {{"TERM", c.type}};
+    } else {
+      options.unsetEnv = {"TERM"};
+    }
+    PtyTerm term(options);
     EXPECT_EQ(term.WaitExit(), 1);
     EXPECT_NE(term.Screen().find(c.message), std::string::npos) << term.Screen();
     EXPECT_EQ(term.Screen().find("SIDEWISE"), std::string::npos) << term.Screen();

@@ -53,10 +53,12 @@ expect $'-odd\nalpha dir\nbeta' "$root/beta" ''
 # directory on the way to one.
 LINE='sidewise --printer=al' expect $'alpha dir\nalpine.txt' --printer = al
 LINE='sidewise --printer=ga' expect 'gamma.txt' --printer = ga
+LINE='sidewise --choose-dir=ga' expect 'gamma.txt' --choose-dir = ga
 # After --time-tolerance= comes a number: neither files nor directories.
 LINE='sidewise --time-tolerance=' expect '' --time-tolerance = ''
 LINE='sidewise --time-tolerance=al' expect '' --time-tolerance = al
 expect '--ignore-hour-shift' --ig
+expect '--choose-dir=' --ch
 # After "--" a word that begins with "-" is a path.
 expect '-odd' -- -o
 
