@@ -1,5 +1,9 @@
 #include "dirmodel/compare_pairs.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "dirmodel/pair_readers.h"
 #include "dirmodel/pairing.h"
 #include "dirmodel/paths.h"
 
@@ -58,35 +62,54 @@ PairsOutcome CompareAllPairs(Files& files, const DirList& left, const DirList& r
   PairsOutcome outcome;
   PairsProgress& counts = outcome.counts;
   counts.pairsTotal = static_cast<std::int64_t>(pairs.size());
-  for (const auto& [l, r] : pairs) counts.bytesTotal += left[l].size;
-
-  const auto tell = [&] {
-    if (watch.progress) watch.progress(counts);
-  };
-  ContentsComparer comparer(files);
-  for (std::size_t next = 1; next <= pairs.size(); ++next) {
-    const auto [l, r] = pairs[next - 1];
-    if (next < pairs.size() && !left[pairs[next].first].link) {
-      comparer.Prepare(PathOf(left, pairs[next].first), PathOf(right, pairs[next].second));
-    }
-    const std::int64_t bytesBefore = counts.bytesDone;
-    const ContentsWatch pairWatch{[&](std::int64_t bytesDone) {
-                                    counts.bytesDone = bytesBefore + bytesDone;
-                                    tell();
-                                  },
-                                  watch.stopRequested};
-    const ContentsResult result = ComparePair(comparer, left, right, l, r, results, pairWatch);
-    if (result.verdict == ContentsVerdict::kStopped) {
-      counts.bytesDone = bytesBefore;
-      outcome.stopped = true;
-      return outcome;
-    }
-    if (result.verdict == ContentsVerdict::kDiffer) ++counts.differ;
-    if (result.verdict == ContentsVerdict::kUnreadable) ++counts.unreadable;
-    ++counts.pairsDone;
-    counts.bytesDone = bytesBefore + left[l].size;
-    tell();
+  if (pairs.empty()) return outcome;
+  std::vector<PairJob> jobs;
+  jobs.reserve(pairs.size());
+  for (const auto& [l, r] : pairs) {
+    counts.bytesTotal += left[l].size;
+    jobs.push_back({PathOf(left, l), PathOf(right, r), left[l].link && right[r].link, left[l].size});
   }
+
+  PairReaders readers(files, jobs, std::min(files.ConcurrentReads(), jobs.size()));
+  // Each result is kept once the pairs before it are done, so in row order.
+  std::size_t kept = 0;
+  const auto keepInOrder = [&] {
+    for (; kept < jobs.size(); ++kept) {
+      const std::optional<ContentsResult> result = readers.ResultOf(kept);
+      if (!result) return;
+      results.Keep(left, right, pairs[kept].first, pairs[kept].second, *result);
+    }
+  };
+  const auto take = [&] {
+    const ReadersTally tally = readers.Tally();
+    counts.pairsDone = tally.pairsDone;
+    counts.bytesDone = tally.bytesDone;
+    counts.differ = tally.differ;
+    counts.unreadable = tally.unreadable;
+  };
+  // The readers are watched from this thread alone: it tells the progress,
+  // asks whether to stop and keeps the results.
+  constexpr int kLookEveryMilliseconds = 10;
+  bool stopAsked = false;
+  for (;;) {
+    const bool ended = readers.WaitForEnd(kLookEveryMilliseconds);
+    take();
+    keepInOrder();
+    if (ended) break;
+    if (watch.progress) watch.progress(counts);
+    if (!stopAsked && watch.stopRequested && watch.stopRequested()) {
+      stopAsked = true;
+      readers.Stop();
+    }
+  }
+  // After a stop, the pairs done past the first one left undone keep theirs too.
+  for (std::size_t index = kept; index < jobs.size(); ++index) {
+    if (const std::optional<ContentsResult> result = readers.ResultOf(index)) {
+      results.Keep(left, right, pairs[index].first, pairs[index].second, *result);
+    }
+  }
+  outcome.stopped = counts.pairsDone < counts.pairsTotal;
+  if (watch.progress) watch.progress(counts);
   return outcome;
 }
 

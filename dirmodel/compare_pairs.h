@@ -25,7 +25,8 @@ ContentsResult ComparePair(ContentsComparer& comparer, const DirList& left, cons
                                                                 const DirList& right,
                                                                 const PairComparisons& results);
 
-// How far comparing all pairs has come; bytes count one file of each pair.
+// How far comparing all pairs has come, whichever pairs were read first;
+// bytes count one file of each pair.
 struct PairsProgress {
   std::int64_t pairsDone = 0;
   std::int64_t pairsTotal = 0;
@@ -36,8 +37,9 @@ struct PairsProgress {
   friend bool operator==(const PairsProgress&, const PairsProgress&) = default;
 };
 
-// Hears the progress (after every block and every pair) and may stop the run
-// (asked before every block); either may be empty.
+// Hears the progress (every few milliseconds and at the end) and may stop the
+// run (asked as often); either may be empty. Both are called on the thread
+// that runs CompareAllPairs.
 struct PairsWatch {
   std::function<void(const PairsProgress&)> progress;
   std::function<bool()> stopRequested;
@@ -48,8 +50,11 @@ struct PairsOutcome {
   bool stopped = false;  // the results of the pairs done before the stop are kept
 };
 
-// Compares every pair that PairsToCompare gives, one after another; a file
-// that cannot be read is counted and the run goes on.
+// Compares every pair that PairsToCompare gives, read by the file services'
+// ConcurrentReads threads at once, and keeps each result (in row order) for
+// its own pair, whatever order the reads finish in; a file that cannot be
+// read is counted and the run goes on. After a stop, every pair that was
+// compared whole keeps its result, and no other pair gets one.
 [[nodiscard]] PairsOutcome CompareAllPairs(Files& files, const DirList& left, const DirList& right,
                                            PairComparisons& results, const PairsWatch& watch = {});
 

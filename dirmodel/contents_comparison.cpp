@@ -37,31 +37,13 @@ struct Scanned {
 ContentsComparer::ContentsComparer(Files& files, std::size_t blockBytes)
     : files_(files), leftBlock_(blockBytes), rightBlock_(blockBytes) {}
 
-// The first blocks of both files (and of the next pair) are asked for at
-// once, so that the disk reads them together instead of one after the other;
-// further on, the host reads ahead of each file by itself.
-void ContentsComparer::AskForStart(OpenFile& file) const {
+// The first blocks of both files are asked for at once, so that the disk
+// reads them together instead of one after the other; further on, the host
+// reads ahead of each file by itself.
+MessageCode ContentsComparer::Open(const std::string& path, std::unique_ptr<OpenFile>& file) {
   constexpr std::int64_t kBlocksAsked = 4;
-  file.WillRead(0, kBlocksAsked * static_cast<std::int64_t>(leftBlock_.size()));
-}
-
-void ContentsComparer::Prepare(const std::string& leftPath, const std::string& rightPath) {
-  for (auto [path, prepared] : {std::pair{&leftPath, &nextLeft_}, {&rightPath, &nextRight_}}) {
-    prepared->path = *path;
-    // A file that cannot be opened now is opened again, and its failure told, by Compare.
-    if (files_.OpenForReading(*path, prepared->file) == code::kOk) AskForStart(*prepared->file);
-  }
-}
-
-MessageCode ContentsComparer::Open(const std::string& path, Prepared& prepared,
-                                   std::unique_ptr<OpenFile>& file) {
-  if (prepared.file != nullptr && prepared.path == path) {
-    file = std::move(prepared.file);
-    return code::kOk;
-  }
-  prepared.file.reset();
   const MessageCode result = files_.OpenForReading(path, file);
-  if (result == code::kOk) AskForStart(*file);
+  if (result == code::kOk) file->WillRead(0, kBlocksAsked * static_cast<std::int64_t>(leftBlock_.size()));
   return result;
 }
 
@@ -85,34 +67,44 @@ ContentsResult ContentsComparer::Compare(const std::string& leftPath, const std:
                                          const ContentsWatch& watch) {
   Scanned left{nullptr, Side::kLeft};
   Scanned right{nullptr, Side::kRight};
-  if (const MessageCode result = Open(leftPath, nextLeft_, left.file); result != 0) {
+  if (const MessageCode result = Open(leftPath, left.file); result != 0) {
     return Unreadable(result, Side::kLeft);
   }
-  if (const MessageCode result = Open(rightPath, nextRight_, right.file); result != 0) {
+  if (const MessageCode result = Open(rightPath, right.file); result != 0) {
     return Unreadable(result, Side::kRight);
-  }
-  FileIdentity leftIdentity;
-  FileIdentity rightIdentity;
-  if (left.file->Identify(leftIdentity) == code::kOk &&
-      right.file->Identify(rightIdentity) == code::kOk && SameFile(leftIdentity, rightIdentity)) {
-    return {ContentsVerdict::kSame};
   }
 
   const std::size_t block = leftBlock_.size();
   std::int64_t at = 0;
+  bool identified = false;
   for (;;) {
     if (watch.stopRequested && watch.stopRequested()) return {ContentsVerdict::kStopped};
-    for (Scanned* scanned : {&left, &right}) {
-      if (const MessageCode result = scanned->Follow(at); result != code::kOk) {
-        return Unreadable(result, scanned->side);
+    // Files that the first block holds whole are compared without asking for
+    // their identity or their holes: for small files those would cost more
+    // than the reads.
+    if (at > 0) {
+      if (!identified) {
+        identified = true;
+        FileIdentity leftIdentity;
+        FileIdentity rightIdentity;
+        if (left.file->Identify(leftIdentity) == code::kOk &&
+            right.file->Identify(rightIdentity) == code::kOk &&
+            SameFile(leftIdentity, rightIdentity)) {
+          return {ContentsVerdict::kSame};
+        }
       }
-    }
-    // Up to the first data of either file, both read as zeros.
-    const std::int64_t dataFrom = std::min(left.dataStart, right.dataStart);
-    if (dataFrom > at) {
-      at = dataFrom;
-      if (watch.progress) watch.progress(at);
-      continue;
+      for (Scanned* scanned : {&left, &right}) {
+        if (const MessageCode result = scanned->Follow(at); result != code::kOk) {
+          return Unreadable(result, scanned->side);
+        }
+      }
+      // Up to the first data of either file, both read as zeros.
+      const std::int64_t dataFrom = std::min(left.dataStart, right.dataStart);
+      if (dataFrom > at) {
+        at = dataFrom;
+        if (watch.progress) watch.progress(at);
+        continue;
+      }
     }
     std::size_t leftGot = 0;
     std::size_t rightGot = 0;

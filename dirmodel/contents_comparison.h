@@ -40,14 +40,15 @@ struct ContentsWatch {
 inline constexpr std::size_t kContentsBlockBytes = 256 * 1024;
 
 // Compares files through the file services, with two buffers kept from one
-// comparison to the next.
+// comparison to the next; one comparer for each thread that compares.
 class ContentsComparer {
  public:
   explicit ContentsComparer(Files& files, std::size_t blockBytes = kContentsBlockBytes);
 
   // The verdict on the files of two full paths. Files of different sizes
   // differ at the first byte past the shorter one, unless an earlier one
-  // differs; two names of one file are the same without a read.
+  // differs; two names of one file are the same without a read past the
+  // first block.
   [[nodiscard]] ContentsResult Compare(const std::string& leftPath, const std::string& rightPath,
                                        const ContentsWatch& watch = {});
 
@@ -56,24 +57,10 @@ class ContentsComparer {
   [[nodiscard]] ContentsResult CompareLinks(const std::string& leftPath,
                                             const std::string& rightPath);
 
-  // Opens the files of the pair that is compared next and asks the host to
-  // start reading their first blocks, so that the disk reads them while the
-  // pair before is compared.
-  void Prepare(const std::string& leftPath, const std::string& rightPath);
-
  private:
-  // A file that Prepare opened, with its path.
-  struct Prepared {
-    std::string path;
-    std::unique_ptr<OpenFile> file;
-  };
-  [[nodiscard]] MessageCode Open(const std::string& path, Prepared& prepared,
-                                 std::unique_ptr<OpenFile>& file);
-  void AskForStart(OpenFile& file) const;
+  [[nodiscard]] MessageCode Open(const std::string& path, std::unique_ptr<OpenFile>& file);
 
   Files& files_;
-  Prepared nextLeft_;
-  Prepared nextRight_;
   std::vector<char> leftBlock_;
   std::vector<char> rightBlock_;
 };

@@ -38,8 +38,11 @@ std::string LastName(const std::string& path) {
 // it until it is full, is flushed, or the file is closed.
 class PosixOpenFile : public OpenFile {
  public:
-  explicit PosixOpenFile(int fd, KernelCopy kernelCopy = KernelCopyRange)
-      : fd_(fd), kernelCopy_(kernelCopy) {}
+  // `sizeWhenOpened` is the size the file had when it was opened for
+  // reading, -1 when unknown.
+  explicit PosixOpenFile(int fd, KernelCopy kernelCopy = KernelCopyRange,
+                         std::int64_t sizeWhenOpened = -1)
+      : fd_(fd), kernelCopy_(kernelCopy), sizeWhenOpened_(sizeWhenOpened) {}
   ~PosixOpenFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -155,6 +158,12 @@ class PosixOpenFile : public OpenFile {
       if (n < 0) return LastError();
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
+      // A short read that reaches the size the file had when opened is its
+      // end: a small file is read whole in one call, not two.
+      if (got < size && sizeWhenOpened_ >= 0 &&
+          offset + static_cast<std::int64_t>(got) >= sizeWhenOpened_) {
+        break;
+      }
     }
     return code::kOk;
   }
@@ -228,6 +237,7 @@ class PosixOpenFile : public OpenFile {
 
   int fd_;
   KernelCopy kernelCopy_;  // how CopyInto lets the kernel copy
+  std::int64_t sizeWhenOpened_;
   std::vector<char> buffer_;
   std::size_t readAt_ = 0;
   std::size_t readEnd_ = 0;
@@ -257,11 +267,19 @@ MessageCode PosixFiles::OpenForReading(const std::string& path, std::unique_ptr<
     ::close(fd);
     return code::kAccessDenied;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  file = std::make_unique<PosixOpenFile>(fd, kernelCopy_);
+  // O_NONBLOCK is the only status flag set: clearing them all clears it.
+  ::fcntl(fd, F_SETFL, 0);
+  // A file that one read takes whole needs no read-ahead.
+  if (static_cast<std::size_t>(info.st_size) > kBufferBytes) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  }
+  file = std::make_unique<PosixOpenFile>(fd, kernelCopy_, static_cast<std::int64_t>(info.st_size));
   return code::kOk;
 }
+
+// Eight threads keep a disk's queue full and hide the cost of each small
+// file's opening; more only wait for one another.
+std::size_t PosixFiles::ConcurrentReads() { return 8; }
 
 MessageCode PosixFiles::CreateNew(const std::string& path, std::unique_ptr<OpenFile>& file) {
   file.reset();

@@ -27,6 +27,9 @@ class PosixFiles : public Files {
   [[nodiscard]] std::string HomeDirectory() override;
   [[nodiscard]] std::int64_t FreeBytes(const std::string& directory) override;
   [[nodiscard]] bool SameDirectory(const std::string& a, const std::string& b) override;
+  // Several: small files are read faster by threads at once, and a disk gets
+  // several reads to order.
+  [[nodiscard]] std::size_t ConcurrentReads() override;
 
   // ---- The lookup of one exact name (posix_lookup.cpp) ----
   [[nodiscard]] MessageCode Lookup(const std::string& fullPath, FoundEntry& entry) override;

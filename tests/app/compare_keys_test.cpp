@@ -9,6 +9,7 @@
 #include "app/input.h"
 #include "platform/input_event.h"
 #include "app/main_loop.h"
+#include "tests/fakes/paced_files.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fileops/sides_fixture.h"
 #include "tests/fakes/screen_bar.h"
@@ -114,46 +115,57 @@ TEST(CompareKeys, AComparesEveryPairOfEqualSizeAndACopyForgetsTheResult) {
   EXPECT_EQ(s.loaded.state().comparison.Results().Size(), 2u);
 }
 
-// A clock that moves a tick at every look, and a keyboard that gives Esc at
-// its n-th poll: the run stops in the middle and keeps what it found.
-class TickingClock : public Clock {
+// A keyboard that gives Esc at its first poll once `kept` results are kept.
+class EscOnceKept : public EventSource {
  public:
+  EscOnceKept(const PairComparisons& results, std::size_t kept) : results_(results), kept_(kept) {}
+  [[nodiscard]] InputEvent WaitEvent(int) override {
+    if (given_ || results_.Size() < kept_) return InputEvent::Timeout();
+    given_ = true;
+    return InputEvent::Key(KeyName::kEsc);
+  }
+  [[nodiscard]] int Arrived() override { return 0; }
+  [[nodiscard]] bool Given() const { return given_; }
+
+ private:
+  const PairComparisons& results_;
+  std::size_t kept_;
+  bool given_ = false;
+};
+
+// A clock that moves a tick at every look and, at the first look after Esc
+// (which comes after the run was told to stop), lets the held pairs go on.
+class ReleasingClock : public Clock {
+ public:
+  ReleasingClock(const EscOnceKept& keys, PacedFiles& files) : keys_(keys), files_(files) {}
   void Pause(int) override {}
-  [[nodiscard]] std::uint32_t Ticks() override { return ++ticks_; }
+  [[nodiscard]] std::uint32_t Ticks() override {
+    if (keys_.Given()) files_.Release();
+    return ++ticks_;
+  }
   [[nodiscard]] DateTime Now() override { return {}; }
 
  private:
+  const EscOnceKept& keys_;
+  PacedFiles& files_;
   std::uint32_t ticks_ = 0;
-};
-
-class EscAtPoll : public EventSource {
- public:
-  explicit EscAtPoll(int poll) : poll_(poll) {}
-  [[nodiscard]] InputEvent WaitEvent(int) override {
-    return ++polls_ == poll_ ? InputEvent::Key(KeyName::kEsc) : InputEvent::Timeout();
-  }
-  [[nodiscard]] int Arrived() override { return 0; }
-
- private:
-  int poll_;
-  int polls_ = 0;
 };
 
 TEST(CompareKeys, EscStopsAAndKeepsTheResultsFoundSoFar) {
   ComparedSides s;
-  TickingClock clock;
-  EscAtPoll keys(4);
   TestProgram& program = s.loaded.program;
-  Platform platform{program.display, keys, program.mouse, clock, program.files, program.printer,
+  ProgramState& state = s.loaded.state();
+  // The first two pairs are compared; the other two wait until Esc has stopped the run.
+  PacedFiles files(LeftPathsToCompare(state.left, state.right, state.comparison.Results()), 2, 2);
+  EscOnceKept keys(state.comparison.Results(), 2);
+  ReleasingClock clock(keys, files);
+  Platform platform{program.display, keys, program.mouse, clock, files, program.printer,
                     program.editor};
-  const std::string said = CompareEveryPair(s.loaded.state(), platform);
-  const std::size_t kept = s.loaded.state().comparison.Results().Size();
-  EXPECT_GT(kept, 0u);
-  EXPECT_LT(kept, 4u);
-  EXPECT_EQ(said.rfind("Stopped after " + std::to_string(kept) + " of 4 pairs", 0), 0u) << said;
+  EXPECT_EQ(CompareEveryPair(state, platform), "Stopped after 2 of 4 pairs: 1 differ");
+  EXPECT_EQ(state.comparison.Results().Size(), 2u);
   // A again goes on with the rest.
-  EXPECT_EQ(CompareEveryPair(s.loaded.state(), s.loaded.platform).rfind("Compared " + std::to_string(4 - kept), 0), 0u);
-  EXPECT_EQ(s.loaded.state().comparison.Results().Size(), 4u);
+  EXPECT_EQ(CompareEveryPair(state, s.loaded.platform), "Compared 2 pairs: 1 differ");
+  EXPECT_EQ(state.comparison.Results().Size(), 4u);
 }
 
 TEST(CompareKeys, TheProgressLineTellsPairsBytesRateAndTimeLeft) {

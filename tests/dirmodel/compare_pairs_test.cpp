@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dirmodel/orders.h"
 #include "dirmodel/read_directory.h"
 #include "platform/posix/posix_files.h"
+#include "tests/fakes/paced_files.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
 namespace {
 
+using testing::LeftPathsToCompare;
+using testing::PacedFiles;
 using testing::TempTree;
 
 // Both sides of the comparison: a left and a right directory on disk, read,
@@ -147,25 +153,126 @@ TEST(CompareAllPairs, ComparesEveryPairOfEqualSizeInRowOrderAndCountsWhatItCanno
             (std::vector<std::string>{"f.txt"}));
 }
 
+// Sixty pairs of every kind the run meets, with the result each must get:
+// the same, differing at a byte of the first or a later block, either file
+// gone since it was listed, and two links by their texts.
+std::map<std::string, ContentsResult> MakeManyPairs(Sides& sides) {
+  TempTree& tree = sides.tree;
+  std::map<std::string, ContentsResult> expected;
+  std::vector<std::string> gone;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "p" + std::to_string(100 + i);
+    const std::size_t size = i % 6 == 2 ? 300 * 1024 : 1000 + static_cast<std::size_t>(i) * 97;
+    std::string bytes(size, '\0');
+    for (std::size_t b = 0; b < size; ++b) bytes[b] = static_cast<char>((b * 31 + static_cast<std::size_t>(i)) % 251);
+    std::string other = bytes;
+    switch (i % 6) {
+      case 0: expected[name] = {ContentsVerdict::kSame}; break;
+      case 1: {
+        const std::size_t at = static_cast<std::size_t>(i) * 37 % size;
+        other[at] = static_cast<char>(other[at] ^ 0x40);
+        expected[name] = {ContentsVerdict::kDiffer, static_cast<std::int64_t>(at) + 1};
+        break;
+      }
+      case 2:
+        other[270000] = 'x';
+        expected[name] = {ContentsVerdict::kDiffer, 270001};
+        break;
+      case 3:
+        gone.push_back("right/" + name);
+        expected[name] = {ContentsVerdict::kUnreadable, 0, code::kFileNotFound, Side::kRight};
+        break;
+      case 4:
+        gone.push_back("left/" + name);
+        expected[name] = {ContentsVerdict::kUnreadable, 0, code::kFileNotFound, Side::kLeft};
+        break;
+      case 5: {
+        const std::string text = "target-" + std::to_string(i);
+        std::filesystem::create_directories(tree.Path("left"));
+        std::filesystem::create_directories(tree.Path("right"));
+        std::filesystem::create_symlink(text, tree.Path("left/" + name));
+        std::filesystem::create_symlink(i % 4 == 1 ? text : "tarjet-" + std::to_string(i),
+                                        tree.Path("right/" + name));
+        expected[name] = i % 4 == 1 ? ContentsResult{ContentsVerdict::kSame}
+                                    : ContentsResult{ContentsVerdict::kDiffer, 4};
+        continue;
+      }
+    }
+    tree.File("left/" + name, bytes);
+    tree.File("right/" + name, other);
+  }
+  sides.Read();
+  for (const std::string& name : gone) std::filesystem::remove(tree.Path(name));
+  return expected;
+}
+
+// The result kept for every pair of the tree, by name (absent: none kept).
+std::map<std::string, ContentsResult> KeptResults(const Sides& sides,
+                                                  const PairComparisons& results) {
+  std::map<std::string, ContentsResult> kept;
+  for (Slot s = sides.left[0].next; sides.left[s].next > 0; s = sides.left[s].next) {
+    const std::string name(sides.left[s].name);
+    if (const ContentsResult* result =
+            results.Find(sides.left, sides.right, s, sides.SlotOf(sides.right, name))) {
+      kept[name] = *result;
+    }
+  }
+  return kept;
+}
+
+TEST(CompareAllPairs, EveryPairGetsItsOwnResultWhateverTheOrderItsReadsTake) {
+  for (const std::size_t readers : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+    SCOPED_TRACE("readers " + std::to_string(readers));
+    Sides sides;
+    const std::map<std::string, ContentsResult> expected = MakeManyPairs(sides);
+    PairComparisons results;
+    PacedFiles files(LeftPathsToCompare(sides.left, sides.right, results), readers);
+    const PairsOutcome outcome = CompareAllPairs(files, sides.left, sides.right, results);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.counts.pairsDone, 60);
+    EXPECT_EQ(outcome.counts.differ, 25);
+    EXPECT_EQ(outcome.counts.unreadable, 20);
+    EXPECT_EQ(outcome.counts.bytesDone, outcome.counts.bytesTotal);
+    EXPECT_EQ(KeptResults(sides, results), expected);
+    const std::vector<std::size_t> order = files.Order();
+    ASSERT_EQ(order.size(), 60u);
+    if (readers > 1) {
+      EXPECT_FALSE(std::is_sorted(order.begin(), order.end())) << "the reads took row order";
+    }
+  }
+}
+
 TEST(CompareAllPairs, AStopKeepsThePairsDoneAndALaterRunTakesTheRest) {
   Sides sides;
-  MakePairs(sides);
+  const std::map<std::string, ContentsResult> expected = MakeManyPairs(sides);
+  // The first six pairs are compared; the others wait until the stop has
+  // been asked for and then meet it.
   PairComparisons results;
-  int asked = 0;
-  // Each small pair takes one block; the stop comes before the third pair's.
-  const PairsOutcome stopped = CompareAllPairs(sides.files, sides.left, sides.right, results,
-                                               {{}, [&] { return ++asked > 2; }});
+  PacedFiles files(LeftPathsToCompare(sides.left, sides.right, results), 3, 6);
+  bool stopping = false;
+  std::int64_t heardDone = 0;
+  const PairsWatch watch{[&](const PairsProgress& progress) {
+                           heardDone = progress.pairsDone;
+                           if (stopping) files.Release();
+                         },
+                         [&] { return stopping = heardDone >= 6; }};
+  const PairsOutcome stopped = CompareAllPairs(files, sides.left, sides.right, results, watch);
   EXPECT_TRUE(stopped.stopped);
-  EXPECT_EQ(stopped.counts.pairsDone, 2);
-  EXPECT_EQ(stopped.counts.bytesDone, 8);
-  EXPECT_EQ(results.Size(), 2u);
-  EXPECT_EQ(sides.Known(results, "f.txt"), KnownContents::kUnknown);
+  EXPECT_EQ(stopped.counts.pairsDone, 6);
+  std::map<std::string, ContentsResult> firstSix;
+  for (auto it = expected.begin(); firstSix.size() < 6; ++it) firstSix.insert(*it);
+  EXPECT_EQ(KeptResults(sides, results), firstSix) << "never a result for a pair not compared";
+  std::int64_t bytes = 0;
+  for (const auto& [name, result] : firstSix) {
+    bytes += sides.left[sides.SlotOf(sides.left, name)].size;
+  }
+  EXPECT_EQ(stopped.counts.bytesDone, bytes);
 
-  const PairsOutcome rest = CompareAllPairs(sides.files, sides.left, sides.right, results);
+  PacedFiles again(LeftPathsToCompare(sides.left, sides.right, results), 3);
+  const PairsOutcome rest = CompareAllPairs(again, sides.left, sides.right, results);
   EXPECT_FALSE(rest.stopped);
-  EXPECT_EQ(rest.counts.pairsTotal, 2);
-  EXPECT_EQ(sides.Known(results, "f.txt"), KnownContents::kSame);
-  EXPECT_EQ(sides.Known(results, "g.txt"), KnownContents::kSame);
+  EXPECT_EQ(rest.counts.pairsTotal, 56) << "the rest and the two unreadable pairs";
+  EXPECT_EQ(KeptResults(sides, results), expected);
 }
 
 TEST(PairComparisons, AResultGoesWhenEitherEntryChangesOrIsForgotten) {

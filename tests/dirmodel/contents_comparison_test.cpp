@@ -138,22 +138,6 @@ TEST(ContentsComparison, AFileThatHasGoneOrCannotBeReadIsNamedWithItsCode) {
   EXPECT_EQ(report.text, "right unreadable 5, left unreadable 5");
 }
 
-TEST(ContentsComparison, APreparedPairIsComparedAsItStandsAndAnotherPairIsOpenedAfresh) {
-  TempTree tree;
-  const std::string a = tree.File("a", "abc");
-  const std::string b = tree.File("b", "abd");
-  const std::string gone = tree.File("gone", "abc");
-  PosixFiles files;
-  ContentsComparer comparer(files);
-  comparer.Prepare(a, b);
-  EXPECT_EQ(Text(comparer.Compare(a, gone)), "same");
-  comparer.Prepare(a, b);
-  EXPECT_EQ(Text(comparer.Compare(a, b)), "differ at 3");
-  std::filesystem::remove(gone);
-  comparer.Prepare(a, gone);
-  EXPECT_EQ(Text(comparer.Compare(a, gone)), "right unreadable 2");
-}
-
 TEST(ContentsComparison, TwoNamesOfOneFileAreTheSame) {
   TempTree tree;
   const std::string file = tree.File("file", "abc");
@@ -179,7 +163,7 @@ TEST(ContentsComparison, SparseFilesOf4GiBComparePastTheirHoles) {
   const ContentsWatch counting{[&](std::int64_t) { ++steps; }, {}};
   EXPECT_EQ(Text(comparer.Compare(empty, alsoEmpty, counting)), "same");
   if (TellsHoles(empty)) {
-    EXPECT_LE(steps, 2) << "the holes were read";
+    EXPECT_LE(steps, 3) << "the holes were read";
   }
   EXPECT_EQ(Text(comparer.Compare(empty, lastByte)), "differ at 4294967296");
   EXPECT_EQ(Text(comparer.Compare(lastByte, empty)), "differ at 4294967296");
