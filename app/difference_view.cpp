@@ -66,12 +66,14 @@ void SwitchDifferenceView(ProgramState& state, Selection& selection) {
 }
 
 void FollowDifferences(ProgramState& state, Selection& selection) {
-  if (!state.comparison.OnlyDifferences()) return;
+  if (!state.comparison.OnlyDifferences()) {
+    // The rows that differ stay known for the next switch.
+    state.comparison.FollowChanges();
+    return;
+  }
   const Anchor anchor = AnchorOf(state, selection);
-  const std::size_t differing = state.rows.size();
   const std::size_t all = state.comparison.AllRows();
-  state.comparison.Pair();
-  if (state.rows.size() != differing) {
+  if (state.comparison.FollowChanges()) {
     Restore(state, selection, anchor);
   } else if (state.comparison.AllRows() != all) {
     DrawHelpLabel(state);
