@@ -44,21 +44,13 @@ PairedRows RowsAt(const PairedRows& rows, const std::vector<std::size_t>& indice
 
 void Comparison::SetOnlyDifferences(bool on) {
   if (on == onlyDifferences_) return;
-  // The rows that differ are known from the last judgement; only those
-  // changed since are judged.
+  // The rows that differ are known: only those changed since the last
+  // judgement are judged.
   FollowChanges();
   if (on) {
-    if (judgeAll_) {
-      onlyDifferences_ = true;
-      merge_ = std::move(rows_);
-      rows_.clear();
-      differing_.clear();
-      FollowChanges();
-    } else {
-      merge_ = std::move(rows_);
-      rows_ = RowsAt(merge_, differing_);
-      onlyDifferences_ = true;
-    }
+    merge_ = std::move(rows_);
+    rows_ = RowsAt(merge_, differing_);
+    onlyDifferences_ = true;
   } else {
     rows_ = std::move(merge_);
     merge_ = PairedRows();
@@ -83,11 +75,11 @@ void Comparison::Pair() {
   if (onlyDifferences_) rows_.clear();
   differing_.clear();
   changed_.clear();
-  judgeAll_ = true;
   static_cast<void>(results_.TakeChanges());
-  allRows_ = Whole().size();
   ++version_;
-  // Only differences show: the whole merge is judged now.
+  // Every row is judged now, a small part of the pairing's time, so that
+  // switching the view later has nothing to judge.
+  judgeAll_ = true;
   FollowChanges();
 }
 
@@ -104,7 +96,6 @@ void Comparison::ClearRows() {
 bool Comparison::FollowChanges() {
   MarkComparedRows();
   allRows_ = Whole().size();
-  if (judgeAll_ && !onlyDifferences_) return false;
   if (!judgeAll_ && changed_.empty()) return false;
   const PairedRows& whole = Whole();
   std::vector<std::size_t> judged;
@@ -222,13 +213,15 @@ RowState Comparison::StateOf(const PairedRow& row) const {
 }
 
 bool Comparison::IsDifference(const PairedRow& row) const {
+  // The state first: most rows do not differ, and it needs no name, which is
+  // stored apart from its entry.
+  const RowState rowState = StateOf(row);
+  if (!RowDiffers(rowState)) return false;
   const std::string_view name = NameOfRow(left_, right_, row);
   if (name == "." || name == "..") return false;
-  const RowState rowState = StateOf(row);
   // Newer or older holds only for two entries of one kind.
   const bool datesApart = rowState == RowState::kLeftNewer || rowState == RowState::kRightNewer;
-  if (treeView_ && datesApart && attr::IsDirectory(left_[row.left].attr)) return false;
-  return RowDiffers(rowState);
+  return !(treeView_ && datesApart && attr::IsDirectory(left_[row.left].attr));
 }
 
 Slot Comparison::EntryForRow(Side side, std::size_t index) const {

@@ -65,8 +65,8 @@ class Comparison {
   // known to be stale.
   [[nodiscard]] std::uint64_t Version() const { return version_; }
 
-  // The view of only the rows that differ ("V"): switching it follows the
-  // changed rows first (the whole merge is judged once after each pairing).
+  // The view of only the rows that differ ("V"): switching it judges only
+  // the rows changed since the last judgement.
   [[nodiscard]] bool OnlyDifferences() const { return onlyDifferences_; }
   void SetOnlyDifferences(bool on);
   // The sides hold the whole trees below their directories, each entry named
@@ -81,15 +81,16 @@ class Comparison {
   [[nodiscard]] PairComparisons& Results() { return results_; }
   [[nodiscard]] const PairComparisons& Results() const { return results_; }
 
-  // Pairs both sides anew (then shows only the rows that differ while only
-  // differences show).
+  // Pairs both sides anew and judges each row (then shows only the rows that
+  // differ while only differences show).
   void Pair();
   // No rows, before anything is read.
   void ClearRows();
   // Judges anew the rows that an outcome or a comparison of contents changed
-  // since the last call: while only differences show, those that no longer
-  // differ leave the rows and those that differ now join them; true when the
-  // rows shown changed. Costs nothing when nothing changed.
+  // since the last call (every row after a change of the tree view, the date
+  // tolerance or all results): while only differences show, those that no
+  // longer differ leave the rows and those that differ now join them; true
+  // when the rows shown changed. Costs nothing when nothing changed.
   bool FollowChanges();
 
   // Both sides read again (or another pair): the marks and the results of the
@@ -162,7 +163,7 @@ class Comparison {
   // rows in changed_, or every row when judgeAll_, are yet to be judged.
   std::vector<std::size_t> differing_;
   std::vector<std::size_t> changed_;
-  bool judgeAll_ = true;
+  bool judgeAll_ = false;
   std::size_t allRows_ = 0;
   std::uint64_t version_ = 0;
   bool onlyDifferences_ = false;
