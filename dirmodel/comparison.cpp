@@ -128,8 +128,11 @@ bool Comparison::FollowChanges() {
 }
 
 void Comparison::MarkComparedRows() {
+  // Past a thousand pairs (as "A" gives), judging every row costs less than
+  // finding the row of each pair by its name.
+  constexpr std::size_t kPairsFound = 1000;
   PairComparisons::Changes changes = results_.TakeChanges();
-  if (changes.all) judgeAll_ = true;
+  if (changes.all || changes.pairs.size() > kPairsFound) judgeAll_ = true;
   if (judgeAll_) return;
   const PairedRows& whole = Whole();
   for (const auto& [leftSlot, rightSlot] : changes.pairs) {
