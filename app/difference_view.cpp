@@ -60,11 +60,13 @@ void SwitchDifferenceView(ProgramState& state) {
 }
 
 void FollowDifferences(ProgramState& state) {
-  if (!state.comparison.OnlyDifferences()) return;
+  if (!state.comparison.OnlyDifferences()) {
+    // The rows that differ stay known for the next switch.
+    state.comparison.FollowChanges();
+    return;
+  }
   const Anchor anchor = AnchorOf(state);
-  const std::size_t differing = state.rows.size();
-  state.comparison.Pair();
-  if (state.rows.size() != differing) Restore(state, anchor);
+  if (state.comparison.FollowChanges()) Restore(state, anchor);
 }
 
 }  // namespace sidewise

@@ -19,33 +19,178 @@ namespace {
 // A listener that hears nothing.
 class NoListener final : public RowsListener {};
 
+// Moves every index from `from` on by one row, up or down.
+void Shift(std::vector<std::size_t>& indices, std::size_t from, bool up) {
+  for (std::size_t& index : indices) {
+    if (index >= from) index = up ? index + 1 : index - 1;
+  }
+}
+
+// The position of `whole` in the ascending indices, or where it would go.
+std::size_t PositionOf(const std::vector<std::size_t>& indices, std::size_t whole) {
+  return static_cast<std::size_t>(std::lower_bound(indices.begin(), indices.end(), whole) -
+                                  indices.begin());
+}
+
+// The rows at the indices, in their order.
+PairedRows RowsAt(const PairedRows& rows, const std::vector<std::size_t>& indices) {
+  PairedRows picked;
+  picked.reserve(indices.size());
+  for (const std::size_t index : indices) picked.push_back(rows[index]);
+  return picked;
+}
+
 }  // namespace
 
 void Comparison::SetOnlyDifferences(bool on) {
-  onlyDifferences_ = on;
-  Pair();
+  if (on == onlyDifferences_) return;
+  // The rows that differ are known: only those changed since the last
+  // judgement are judged.
+  FollowChanges();
+  if (on) {
+    merge_ = std::move(rows_);
+    rows_ = RowsAt(merge_, differing_);
+    onlyDifferences_ = true;
+  } else {
+    rows_ = std::move(merge_);
+    merge_ = PairedRows();
+    onlyDifferences_ = false;
+  }
+  allRows_ = Whole().size();
+  ++version_;
+}
+
+void Comparison::SetTreeView(bool on) {
+  treeView_ = on;
+  judgeAll_ = true;
+}
+
+void Comparison::SetDates(const DateTolerance& dates) {
+  dates_ = dates;
+  judgeAll_ = true;
 }
 
 void Comparison::Pair() {
-  rows_ = PairAll(left_, right_);
+  Whole() = PairAll(left_, right_);
+  if (onlyDifferences_) rows_.clear();
+  differing_.clear();
+  changed_.clear();
+  static_cast<void>(results_.TakeChanges());
   ++version_;
-  if (!onlyDifferences_) return;
-  allRows_ = rows_.size();
-  DropRowsThatNoLongerDiffer();
+  // Every row is judged now, a small part of the pairing's time, so that
+  // switching the view later has nothing to judge.
+  judgeAll_ = true;
+  FollowChanges();
 }
 
 void Comparison::ClearRows() {
   rows_.clear();
+  merge_.clear();
+  differing_.clear();
+  changed_.clear();
+  judgeAll_ = false;
+  allRows_ = 0;
   ++version_;
 }
 
-bool Comparison::DropRowsThatNoLongerDiffer() {
+bool Comparison::FollowChanges() {
+  MarkComparedRows();
+  allRows_ = Whole().size();
+  if (!judgeAll_ && changed_.empty()) return false;
+  const PairedRows& whole = Whole();
+  std::vector<std::size_t> judged;
+  if (judgeAll_) {
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+      if (IsDifference(whole[k])) judged.push_back(k);
+    }
+  } else {
+    // The rows that differed and those changed, in one ascending pass: a
+    // changed row is judged, any other keeps what it was.
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    judged.reserve(differing_.size() + changed_.size());
+    auto kept = differing_.begin();
+    for (const std::size_t k : changed_) {
+      while (kept != differing_.end() && *kept < k) judged.push_back(*kept++);
+      if (kept != differing_.end() && *kept == k) ++kept;
+      if (IsDifference(whole[k])) judged.push_back(k);
+    }
+    judged.insert(judged.end(), kept, differing_.end());
+  }
+  changed_.clear();
+  judgeAll_ = false;
+  if (judged == differing_) return false;
+  differing_ = std::move(judged);
   if (!onlyDifferences_) return false;
-  const std::size_t before = rows_.size();
-  std::erase_if(rows_, [&](const PairedRow& row) { return !IsDifference(row); });
-  if (rows_.size() == before) return false;
+  rows_ = RowsAt(merge_, differing_);
   ++version_;
   return true;
+}
+
+void Comparison::MarkComparedRows() {
+  // Past a thousand pairs (as "A" gives), judging every row costs less than
+  // finding the row of each pair by its name.
+  constexpr std::size_t kPairsFound = 1000;
+  PairComparisons::Changes changes = results_.TakeChanges();
+  if (changes.all || changes.pairs.size() > kPairsFound) judgeAll_ = true;
+  if (judgeAll_) return;
+  const PairedRows& whole = Whole();
+  for (const auto& [leftSlot, rightSlot] : changes.pairs) {
+    const std::size_t k = RowAtOrAfter(whole, left_, right_, left_[leftSlot].name);
+    if (k < whole.size() && whole[k].left == leftSlot && whole[k].right == rightSlot) {
+      MarkChanged(k);
+    } else {
+      // A pair not on a row of its name: the rows are judged anew.
+      judgeAll_ = true;
+      return;
+    }
+  }
+}
+
+void Comparison::MarkChanged(std::size_t whole) {
+  if (!judgeAll_) changed_.push_back(whole);
+}
+
+void Comparison::SetHalf(std::size_t index, Side side, Slot slot) {
+  rows_[index].Of(side) = slot;
+  if (onlyDifferences_) merge_[differing_[index]].Of(side) = slot;
+  MarkChanged(WholeIndex(index));
+  ++version_;
+}
+
+void Comparison::EraseRow(std::size_t index) {
+  const std::size_t whole = WholeIndex(index);
+  Whole().erase(Whole().begin() + static_cast<std::ptrdiff_t>(whole));
+  if (onlyDifferences_) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  const std::size_t at = PositionOf(differing_, whole);
+  if (at < differing_.size() && differing_[at] == whole) {
+    differing_.erase(differing_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  std::erase(changed_, whole);
+  Shift(differing_, whole, false);
+  Shift(changed_, whole, false);
+  ++version_;
+}
+
+std::size_t Comparison::InsertRow(std::size_t whole, const PairedRow& row) {
+  Whole().insert(Whole().begin() + static_cast<std::ptrdiff_t>(whole), row);
+  Shift(differing_, whole, true);
+  Shift(changed_, whole, true);
+  MarkChanged(whole);
+  ++version_;
+  return Show(whole);
+}
+
+std::size_t Comparison::Show(std::size_t whole) {
+  if (!onlyDifferences_) return whole;
+  const std::size_t at = PositionOf(differing_, whole);
+  if (at == differing_.size() || differing_[at] != whole) {
+    differing_.insert(differing_.begin() + static_cast<std::ptrdiff_t>(at), whole);
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), merge_[whole]);
+    MarkChanged(whole);
+    ++version_;
+  }
+  return at;
 }
 
 void Comparison::ReplaceSides(DirList left, DirList right) {
@@ -71,13 +216,15 @@ RowState Comparison::StateOf(const PairedRow& row) const {
 }
 
 bool Comparison::IsDifference(const PairedRow& row) const {
+  // The state first: most rows do not differ, and it needs no name, which is
+  // stored apart from its entry.
+  const RowState rowState = StateOf(row);
+  if (!RowDiffers(rowState)) return false;
   const std::string_view name = NameOfRow(left_, right_, row);
   if (name == "." || name == "..") return false;
-  const RowState rowState = StateOf(row);
   // Newer or older holds only for two entries of one kind.
   const bool datesApart = rowState == RowState::kLeftNewer || rowState == RowState::kRightNewer;
-  if (treeView_ && datesApart && attr::IsDirectory(left_[row.left].attr)) return false;
-  return RowDiffers(rowState);
+  return !(treeView_ && datesApart && attr::IsDirectory(left_[row.left].attr));
 }
 
 Slot Comparison::EntryForRow(Side side, std::size_t index) const {
@@ -134,12 +281,13 @@ AppliedOutcome Comparison::Apply(const Outcome& outcome, std::size_t index,
         &outcome.renamed}) {
     if (*changed) results_.ForgetEntry((*changed)->side, (*changed)->slot);
   }
+  // A changed entry may change whether its row differs.
+  if (index < rows_.size()) MarkChanged(WholeIndex(index));
   AppliedOutcome applied;
   if (outcome.refreshed) listener.EntryChanged(*outcome.refreshed, index);
   if (outcome.replaced) listener.EntryChanged(*outcome.replaced, index);
   if (outcome.added) {
-    rows_[index].Of(outcome.added->side) = outcome.added->slot;
-    ++version_;
+    SetHalf(index, outcome.added->side, outcome.added->slot);
     listener.EntryPlaced(*outcome.added, index);
   }
   if (outcome.removed) applied.closed = TakeOff(*outcome.removed, index, listener);
@@ -151,30 +299,35 @@ AppliedOutcome Comparison::Apply(const Outcome& outcome, std::size_t index,
 }
 
 bool Comparison::TakeOff(const EntryRef& entry, std::size_t index, RowsListener& listener) {
-  rows_[index].Of(entry.side) = kNoEntry;
-  ++version_;
+  SetHalf(index, entry.side, kNoEntry);
   listener.EntryLeft(entry, index);
   if (!rows_[index].Empty()) return false;
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-  ++version_;
+  EraseRow(index);
   listener.RowClosed(entry.side, index);
   return true;
 }
 
 std::size_t Comparison::JoinByName(const EntryRef& entry, RowsListener& listener) {
   const std::string_view name = List(entry.side)[entry.slot].name;
-  const std::size_t index = RowAtOrAfter(rows_, left_, right_, name);
-  const bool pairs = index < rows_.size() && rows_[index].Of(entry.side) == kNoEntry &&
-                     NameOfRow(left_, right_, rows_[index]) == name;
+  // Found in the whole merge: the row of the name may be one not shown.
+  const PairedRows& whole = Whole();
+  const std::size_t at = RowAtOrAfter(whole, left_, right_, name);
+  const bool pairs = at < whole.size() && whole[at].Of(entry.side) == kNoEntry &&
+                     NameOfRow(left_, right_, whole[at]) == name;
   ++version_;
+  std::size_t index = 0;
+  bool inserted = true;
   if (pairs) {
-    rows_[index].Of(entry.side) = entry.slot;
+    const std::size_t shown = rows_.size();
+    index = Show(at);
+    inserted = rows_.size() != shown;
+    SetHalf(index, entry.side, entry.slot);
   } else {
     PairedRow added;
     added.Of(entry.side) = entry.slot;
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), added);
+    index = InsertRow(at, added);
   }
-  listener.EntryJoined(entry, index, !pairs);
+  listener.EntryJoined(entry, index, inserted);
   return index;
 }
 

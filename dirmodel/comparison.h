@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "dirmodel/dir_list.h"
 #include "dirmodel/marks.h"
@@ -54,38 +55,43 @@ class Comparison {
     return side == Side::kLeft ? left_ : right_;
   }
 
-  // The paired rows, first to last: every row of the merge, or only those that
-  // differ while the view shows only differences.
+  // The paired rows shown, first to last: every row of the merge, or only
+  // those that differ while the view shows only differences.
   [[nodiscard]] const PairedRows& Rows() const { return rows_; }
-  // The rows of the whole merge, while only differences show.
+  // The rows of the whole merge, as counted when the rows that differ were
+  // last followed.
   [[nodiscard]] std::size_t AllRows() const { return allRows_; }
   // Counts the changes of the rows, so that what is remembered of them is
   // known to be stale.
   [[nodiscard]] std::uint64_t Version() const { return version_; }
 
-  // The view of only the rows that differ ("V"): switching it pairs anew.
+  // The view of only the rows that differ ("V"): switching it judges only
+  // the rows changed since the last judgement.
   [[nodiscard]] bool OnlyDifferences() const { return onlyDifferences_; }
   void SetOnlyDifferences(bool on);
   // The sides hold the whole trees below their directories, each entry named
   // by its path relative to its side ("T"); the caller reads them.
   [[nodiscard]] bool TreeView() const { return treeView_; }
-  void SetTreeView(bool on) { treeView_ = on; }
+  void SetTreeView(bool on);
   // How far apart dates may be and still count as the same.
   [[nodiscard]] const DateTolerance& Dates() const { return dates_; }
-  void SetDates(const DateTolerance& dates) { dates_ = dates; }
+  void SetDates(const DateTolerance& dates);
 
   // What comparing the contents of pairs found.
   [[nodiscard]] PairComparisons& Results() { return results_; }
   [[nodiscard]] const PairComparisons& Results() const { return results_; }
 
-  // Pairs both sides anew (then drops the rows that do not differ while only
-  // differences show).
+  // Pairs both sides anew and judges each row (then shows only the rows that
+  // differ while only differences show).
   void Pair();
   // No rows, before anything is read.
   void ClearRows();
-  // Takes out of the rows those that no longer differ, while the view shows
-  // only differences; true when any went.
-  bool DropRowsThatNoLongerDiffer();
+  // Judges anew the rows that an outcome or a comparison of contents changed
+  // since the last call (every row after a change of the tree view, the date
+  // tolerance or all results): while only differences show, those that no
+  // longer differ leave the rows and those that differ now join them; true
+  // when the rows shown changed. Costs nothing when nothing changed.
+  bool FollowChanges();
 
   // Both sides read again (or another pair): the marks and the results of the
   // lists shown until now wait by the whole paths of their files, the new
@@ -124,9 +130,40 @@ class Comparison {
   bool TakeOff(const EntryRef& entry, std::size_t index, RowsListener& listener);
   [[nodiscard]] Slot NearestOnRows(Side side, std::size_t index) const;
 
+  // The rows of the whole merge: the rows shown, or the merge kept while only
+  // differences show.
+  [[nodiscard]] PairedRows& Whole() { return onlyDifferences_ ? merge_ : rows_; }
+  // The index in the whole merge of the row shown at `index`.
+  [[nodiscard]] std::size_t WholeIndex(std::size_t index) const {
+    return onlyDifferences_ ? differing_[index] : index;
+  }
+  // Puts the side's half of the row shown at `index` (of both copies of it).
+  void SetHalf(std::size_t index, Side side, Slot slot);
+  // Takes out the row shown at `index`.
+  void EraseRow(std::size_t index);
+  // Puts `row` into the whole merge at `whole` and among the rows shown; the
+  // index it is shown at.
+  std::size_t InsertRow(std::size_t whole, const PairedRow& row);
+  // The index the row of the whole merge is shown at, put among the rows
+  // shown (while only differences show) when it is not, until it is judged.
+  std::size_t Show(std::size_t whole);
+  // The row of the whole merge is to be judged anew.
+  void MarkChanged(std::size_t whole);
+  // Marks the rows of the pairs given a result since the last call.
+  void MarkComparedRows();
+
   DirList left_;
   DirList right_;
   PairedRows rows_;
+  // While only differences show: every row of the merge (rows_ holds copies
+  // of those that differ).
+  PairedRows merge_;
+  // The indices in the whole merge of the rows that differ, ascending, as
+  // last judged (and, while only differences show, of each row shown); the
+  // rows in changed_, or every row when judgeAll_, are yet to be judged.
+  std::vector<std::size_t> differing_;
+  std::vector<std::size_t> changed_;
+  bool judgeAll_ = false;
   std::size_t allRows_ = 0;
   std::uint64_t version_ = 0;
   bool onlyDifferences_ = false;

@@ -36,6 +36,7 @@ void PairComparisons::Keep(const DirList& left, const DirList& right, Slot leftS
                            const ContentsResult& result) {
   if (result.verdict == ContentsVerdict::kStopped) return;
   kept_[{leftSlot, rightSlot}] = Kept{result, MarkOf(left[leftSlot]), MarkOf(right[rightSlot])};
+  fresh_.emplace_back(leftSlot, rightSlot);
 }
 
 const ContentsResult* PairComparisons::Find(const DirList& left, const DirList& right,
@@ -64,6 +65,17 @@ void PairComparisons::ForgetEntry(Side side, Slot slot) {
   std::erase_if(kept_, [&](const auto& pair) {
     return (side == Side::kLeft ? pair.first.first : pair.first.second) == slot;
   });
+  // The slot may be given to another entry before the changes are taken.
+  std::erase_if(fresh_, [&](const std::pair<Slot, Slot>& pair) {
+    return (side == Side::kLeft ? pair.first : pair.second) == slot;
+  });
+}
+
+PairComparisons::Changes PairComparisons::TakeChanges() {
+  Changes changes{allChanged_, std::move(fresh_)};
+  fresh_.clear();
+  allChanged_ = false;
+  return changes;
 }
 
 void PairComparisons::Leave(const DirList& left, const DirList& right) {
@@ -72,6 +84,7 @@ void PairComparisons::Leave(const DirList& left, const DirList& right) {
     away_[{PathOf(left, slots.first), PathOf(right, slots.second)}] = kept;
   }
   kept_.clear();
+  fresh_.clear();
 }
 
 void PairComparisons::TakeBack(const DirList& left, const DirList& right) {

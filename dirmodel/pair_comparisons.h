@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dirmodel/contents_comparison.h"
 #include "dirmodel/dir_list.h"
@@ -37,6 +38,8 @@ class PairComparisons {
   void ForgetAll() {
     kept_.clear();
     away_.clear();
+    fresh_.clear();
+    allChanged_ = true;
   }
 
   // Before both sides are read again (`left` and `right` are the lists shown
@@ -51,6 +54,16 @@ class PairComparisons {
 
   // The results kept for the entries listed now.
   [[nodiscard]] std::size_t Size() const { return kept_.size(); }
+
+  // What changed since the last call, for the rows to be judged anew: the
+  // pairs (left slot, right slot) given a result, or every pair (`all`) after
+  // ForgetAll. The pairs of an entry forgotten since are left out: whoever
+  // changes an entry judges its row.
+  struct Changes {
+    bool all = false;
+    std::vector<std::pair<Slot, Slot>> pairs;
+  };
+  [[nodiscard]] Changes TakeChanges();
 
  private:
   // What an entry was when its pair was compared: a copy onto it or a save
@@ -73,6 +86,9 @@ class PairComparisons {
   }
 
   std::map<std::pair<Slot, Slot>, Kept> kept_;
+  // The pairs given a result since TakeChanges, and whether every result went.
+  std::vector<std::pair<Slot, Slot>> fresh_;
+  bool allChanged_ = false;
   // The results waiting for their files, by the whole path of each (left, right).
   std::map<std::pair<std::string, std::string>, Kept> away_;
 };

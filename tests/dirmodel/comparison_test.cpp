@@ -243,7 +243,7 @@ TEST(ComparisonOnlyDifferences, KeepsTheRowsThatDifferAndDropsThoseThatNoLongerD
   comparison.SetOnlyDifferences(true);
   EXPECT_EQ(RowNames(comparison), (std::vector<std::string>{"BB", "C-", "-D"}));
   EXPECT_EQ(comparison.AllRows(), 6u);
-  EXPECT_FALSE(comparison.DropRowsThatNoLongerDiffer());
+  EXPECT_FALSE(comparison.FollowChanges());
 
   // B copied over: the right one now has the left one's date.
   const Slot b = SlotOf(comparison.Right(), "B");
@@ -251,7 +251,7 @@ TEST(ComparisonOnlyDifferences, KeepsTheRowsThatDifferAndDropsThoseThatNoLongerD
   Outcome outcome;
   outcome.replaced = EntryRef{Side::kRight, b};
   static_cast<void>(comparison.Apply(outcome, 0));
-  EXPECT_TRUE(comparison.DropRowsThatNoLongerDiffer());
+  EXPECT_TRUE(comparison.FollowChanges());
   EXPECT_EQ(RowNames(comparison), (std::vector<std::string>{"C-", "-D"}));
 
   // The entry a row's blank half links after is found by name past the rows left out.
