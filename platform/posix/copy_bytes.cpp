@@ -1,5 +1,6 @@
 #include "platform/posix/copy_bytes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,9 +65,11 @@ class Copier {
       const auto step = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(stepBytes_)));
       bool ended = false;
       const auto began = std::chrono::steady_clock::now();
+      const off_t stepStart = at;
       const MessageCode result = kernelCopy_ != nullptr ? ByKernel(at, step, ended)
                                                         : ByReadAndWrite(at, step, ended);
       if (result != code::kOk) return result;
+      StartWriteBack(stepStart, at);
       if (ended) return code::kOk;
       FitStep(std::chrono::steady_clock::now() - began);
       if (progress_ && !progress_(static_cast<std::int64_t>(at), total_)) {
@@ -84,6 +87,15 @@ class Copier {
   void FitStep(std::chrono::steady_clock::duration took) {
     if (took > kSlowStep && stepBytes_ > kSmallestStep) stepBytes_ /= 2;
     if (took < kQuickStep && stepBytes_ < kCopyStepBytes) stepBytes_ *= 2;
+  }
+
+  // Starts writing the step's bytes to the disk, without waiting for them:
+  // the disk works while the next steps are copied, instead of all at once
+  // when the file is renamed onto a taken name (a file system that keeps the
+  // renamed file's data in order writes it then) or when the user syncs.
+  // Only a hint: a file system without it copies as well.
+  void StartWriteBack(off_t from, off_t to) {
+    if (to > from) ::sync_file_range(to_, from, to - from, SYNC_FILE_RANGE_WRITE);
   }
 
   // Moves up to `step` bytes by the kernel; falls back on reads and writes
