@@ -1,7 +1,9 @@
 #include "platform/posix/copy_bytes.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,6 +166,18 @@ class Copier {
   std::size_t stepBytes_ = kCopyStepBytes;
 };
 
+// Sets aside the blocks of a target without holes before its bytes come, so
+// that the file system finds room for them once, not step by step as it
+// writes them out. Only on ext2/3/4, where that writes nothing and a copy
+// never shares its source's blocks (a file system that can share them would
+// be made to find room that a shared copy needs not). The size stays as it
+// is; a refusal only loses the gain.
+void SetAsideBlocks(int to, off_t size) {
+  struct statfs where{};
+  if (::fstatfs(to, &where) != 0 || where.f_type != EXT4_SUPER_MAGIC) return;
+  ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size);
+}
+
 }  // namespace
 
 ssize_t KernelCopyRange(int from, off_t* fromOffset, int to, off_t* toOffset, std::size_t length,
@@ -184,6 +198,7 @@ MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy
   off_t at = 0;
   bool shrank = false;
   if (solid && size > 0) {
+    SetAsideBlocks(to, size);
     if (const MessageCode result = copier.CopyRange(at, size); result != code::kOk) return result;
     shrank = at < size;
   }
