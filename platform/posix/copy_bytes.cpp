@@ -1,6 +1,9 @@
 #include "platform/posix/copy_bytes.h"
 
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,9 +67,11 @@ class Copier {
       const auto step = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(stepBytes_)));
       bool ended = false;
       const auto began = std::chrono::steady_clock::now();
+      const off_t stepStart = at;
       const MessageCode result = kernelCopy_ != nullptr ? ByKernel(at, step, ended)
                                                         : ByReadAndWrite(at, step, ended);
       if (result != code::kOk) return result;
+      StartWriteBack(stepStart, at);
       if (ended) return code::kOk;
       FitStep(std::chrono::steady_clock::now() - began);
       if (progress_ && !progress_(static_cast<std::int64_t>(at), total_)) {
@@ -84,6 +89,15 @@ class Copier {
   void FitStep(std::chrono::steady_clock::duration took) {
     if (took > kSlowStep && stepBytes_ > kSmallestStep) stepBytes_ /= 2;
     if (took < kQuickStep && stepBytes_ < kCopyStepBytes) stepBytes_ *= 2;
+  }
+
+  // Starts writing the step's bytes to the disk, without waiting for them:
+  // the disk works while the next steps are copied, instead of all at once
+  // when the file is renamed onto a taken name (a file system that keeps the
+  // renamed file's data in order writes it then) or when the user syncs.
+  // Only a hint: a file system without it copies as well.
+  void StartWriteBack(off_t from, off_t to) {
+    if (to > from) ::sync_file_range(to_, from, to - from, SYNC_FILE_RANGE_WRITE);
   }
 
   // Moves up to `step` bytes by the kernel; falls back on reads and writes
@@ -152,6 +166,18 @@ class Copier {
   std::size_t stepBytes_ = kCopyStepBytes;
 };
 
+// Sets aside the blocks of a target without holes before its bytes come, so
+// that the file system finds room for them once, not step by step as it
+// writes them out. Only on ext2/3/4, where that writes nothing and a copy
+// never shares its source's blocks (a file system that can share them would
+// be made to find room that a shared copy needs not). The size stays as it
+// is; a refusal only loses the gain.
+void SetAsideBlocks(int to, off_t size) {
+  struct statfs where{};
+  if (::fstatfs(to, &where) != 0 || where.f_type != EXT4_SUPER_MAGIC) return;
+  ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size);
+}
+
 }  // namespace
 
 ssize_t KernelCopyRange(int from, off_t* fromOffset, int to, off_t* toOffset, std::size_t length,
@@ -172,6 +198,7 @@ MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy
   off_t at = 0;
   bool shrank = false;
   if (solid && size > 0) {
+    SetAsideBlocks(to, size);
     if (const MessageCode result = copier.CopyRange(at, size); result != code::kOk) return result;
     shrank = at < size;
   }

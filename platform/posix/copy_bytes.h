@@ -28,7 +28,9 @@ inline constexpr std::size_t kCopyStepBytes = 4 * 1024 * 1024;
 // Copies all of `from` into `to`, an empty file, by offsets (neither file's
 // position matters). `kernelCopy` is tried first; when it is refused (EXDEV,
 // ENOSYS, EOPNOTSUPP...) or gives nothing before the end, reads and writes move
-// the rest. `progress` (when set) hears the offset reached after every step.
+// the rest. Each step's bytes are sent on to the disk as the copy goes on;
+// on ext2/3/4 the blocks of a file without holes are set aside first.
+// `progress` (when set) hears the offset reached after every step.
 [[nodiscard]] MessageCode CopyBytes(int from, int to, const CopyProgress& progress,
                                     KernelCopy kernelCopy = KernelCopyRange);
 

@@ -186,6 +186,11 @@ TEST(CopyBytes, AFileWithoutHolesAndAnEmptyFileCopyWhole) {
     for (const KernelCopy kernelCopy : {KernelCopy{KernelCopyRange}, KernelCopy{Refusing<EXDEV>}}) {
       EXPECT_EQ(Copy(source, tree.Path("target"), kernelCopy).result, code::kOk);
       EXPECT_TRUE(Contents(tree.Path("target")) == Contents(source));
+      // Blocks set aside before the bytes came are all used: none is left
+      // past the end (one block more may be the file system's own index).
+      struct stat info{};
+      ASSERT_EQ(stat(tree.Path("target").c_str(), &info), 0);
+      EXPECT_LE(AllocatedBytes(tree.Path("target")), AllocatedBytes(source) + info.st_blksize);
     }
   }
 }
