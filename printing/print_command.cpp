@@ -10,10 +10,11 @@ namespace sidewise {
 
 void PrintCommand(ProgramState& state, Platform& platform) {
   if (!PrinterReady(platform)) {
-    ShowError(state, platform, code::kPrinterNotOnline);
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock, code::kPrinterNotOnline);
     return;
   }
-  const int kind = PrintMenu(state, platform);
+  const int kind =
+      PrintMenu(CanvasOf(state, platform), platform.events, state.left.path, state.right.path);
   if (kind == kReportSideBySide) {
     ComparisonReport(state, platform);
   } else if (kind != kReportNone) {

@@ -12,6 +12,7 @@
 #include "dirmodel/merged_rows.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
+#include "screen/canvas.h"
 #include "screen/colour_scheme.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
@@ -66,5 +67,11 @@ struct ProgramState {
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }
 };
+
+// The canvas that the dialogs draw on: the program's screen, layout and colours
+// and the platform's mouse.
+inline Canvas CanvasOf(ProgramState& state, Platform& platform) {
+  return Canvas{state.screen, state.layout, state.colours, platform.mouse, state.mousePresent};
+}
 
 }  // namespace sidewise
