@@ -35,14 +35,13 @@ JobState WaitWithNotice(const Canvas& canvas, EventSource& events, PrinterPort& 
 
 }  // namespace
 
-void EndPrintedJob(ProgramState& state, Platform& platform, bool writeFailed) {
-  JobState job = platform.printer.EndJob();
-  if (job == JobState::kRunning) job = platform.printer.WaitForJob(kQuietWaitMs);
-  if (job == JobState::kRunning)
-    job = WaitWithNotice(CanvasOf(state, platform), platform.events, platform.printer);
+void EndPrintedJob(const Canvas& canvas, EventSource& events, Clock& clock, PrinterPort& printer,
+                   bool writeFailed) {
+  JobState job = printer.EndJob();
+  if (job == JobState::kRunning) job = printer.WaitForJob(kQuietWaitMs);
+  if (job == JobState::kRunning) job = WaitWithNotice(canvas, events, printer);
   if (writeFailed || job != JobState::kTaken) {
-    ShowError(CanvasOf(state, platform), platform.events, platform.clock, code::kWriteFault,
-              platform.printer.JobMessage());
+    ShowError(canvas, events, clock, code::kWriteFault, printer.JobMessage());
   }
 }
 

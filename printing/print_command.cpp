@@ -16,9 +16,10 @@ void PrintCommand(ProgramState& state, Platform& platform) {
   const int kind =
       PrintMenu(CanvasOf(state, platform), platform.events, state.left.path, state.right.path);
   if (kind == kReportSideBySide) {
-    ComparisonReport(state, platform);
+    ComparisonReport(state.comparison, Printout(state, platform));
   } else if (kind != kReportNone) {
-    DirectoryReport(state, platform, kind <= 3 ? Side::kLeft : Side::kRight, kind);
+    DirectoryReport(state.List(kind <= 3 ? Side::kLeft : Side::kRight), kind,
+                    Printout(state, platform));
   }
 }
 
