@@ -366,7 +366,7 @@ void FollowScreenSize(ProgramState& state, Platform& platform) {
     // A bar on a blank row below the last keeps its row where the page holds it.
     view.first = view.cursor - rows + 1;
   }
-  state.hoverState = 0;
+  state.view.hoverState = 0;
   if (state.mousePresent) SetPointerRanges(state, platform);
   // What the last key said stays until the next key.
   RenderMainScreen(state);

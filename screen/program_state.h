@@ -55,7 +55,6 @@ struct ProgramState {
   std::int64_t freeBytes[2] = {0, 0};  // each side's bytes free, as last read from the disk
   bool safety = true;
   bool mousePresent = false;
-  int hoverState = 0;  // the lit mouse label, 0 for none
   // The pointer's cell at the previous pass of the input wait (0 before the
   // first), so that the bar follows the pointer only when the pointer moves.
   int pointerColumn = 0;
