@@ -20,7 +20,7 @@ void ShowSafety(ProgramState& state) {
 }
 
 void RenderMainScreen(ProgramState& state) {
-  DrawFrame(state);
+  DrawKeptFrame(state);
   if (const LabelPlace* lit = state.layout.LabelNumbered(state.view.hoverState); lit != nullptr) {
     state.screen.PaintAttr(lit->FirstText(), lit->row, lit->LastText() - lit->FirstText() + 1,
                            state.colours.barAttr);

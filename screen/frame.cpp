@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -134,6 +135,34 @@ void DrawFrame(ProgramState& state) {
     state.screen.ScrollWindow(kScrollUp, 0, left, kFirstListRow - 1, left + last,
                               layout.lastListRow - 1, state.colours.listAttr);
   }
+}
+
+void DrawKeptFrame(ProgramState& state) {
+  Screen& screen = state.screen;
+  const ScreenArea area = screen.Area();
+  const bool wholeGrid = area.columnShift == 0 && area.rowShift == 0;
+  FrameInputs inputs{screen.Columns(),
+                     screen.Rows(),
+                     {state.layout.columns, state.layout.rows},
+                     state.left.path,
+                     state.right.path,
+                     HelpLabelText(state),
+                     state.mousePresent,
+                     state.colours.listAttr};
+  KeptFrame& kept = state.frame;
+  if (!wholeGrid || !(kept.inputs == inputs)) {
+    DrawFrame(state);
+    if (!wholeGrid) return;
+    kept.inputs = std::move(inputs);
+    screen.ReadCells(kept.cells, 1, 1, screen.Columns(), screen.Rows());
+    kept.cursorColumn = screen.CursorColumn();
+    kept.cursorRow = screen.CursorRow();
+    kept.attr = screen.CurrentAttr();
+    return;
+  }
+  screen.RestoreCells(kept.cells, 1, 1, screen.Columns(), screen.Rows());
+  screen.MoveCursor(kept.cursorColumn, kept.cursorRow);
+  screen.SetCurrentAttr(kept.attr);
 }
 
 void DrawMouseLabels(ProgramState& state) {

@@ -9,6 +9,9 @@
 namespace sidewise {
 
 void DrawFrame(ProgramState& state);
+// Draws the frame as DrawFrame does, but copies the frame kept from the last
+// call when it is drawn from the same inputs (the render's way: cheap per key).
+void DrawKeptFrame(ProgramState& state);
 void DrawMouseLabels(ProgramState& state);
 // The text centred on the help row: "Press F1 For Help", or how many rows
 // differ out of how many ("12 of 340 differ") while only differences show.

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "screen/canvas.h"
 #include "screen/colour_scheme.h"
+#include "screen/kept_frame.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
 #include "screen/view_state.h"
@@ -62,6 +63,7 @@ struct ProgramState {
   MessageCode startError = 0;
   Settings settings;
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
+  KeptFrame frame;  // the frame as the render last drew it
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }
