@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -160,7 +161,20 @@ void DrawKeptFrame(ProgramState& state) {
     kept.attr = screen.CurrentAttr();
     return;
   }
-  screen.RestoreCells(kept.cells, 1, 1, screen.Columns(), screen.Rows());
+  // The list rows' halves and divider are left out: the render draws every
+  // cell of them next. A column beyond the right half (on an odd width) is not.
+  const int columns = screen.Columns();
+  const Layout& layout = state.layout;
+  const int beyond = layout.rightColumn + layout.columnWidth;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    const bool listRow = row >= kFirstListRow && row <= layout.lastListRow;
+    const int from = listRow ? beyond : 1;
+    if (from > columns) continue;
+    const auto start = static_cast<std::size_t>((row - 1) * columns + from - 1);
+    screen.PutCells(from, row,
+                    std::span<const Cell>(kept.cells)
+                        .subspan(start, static_cast<std::size_t>(columns - from + 1)));
+  }
   screen.MoveCursor(kept.cursorColumn, kept.cursorRow);
   screen.SetCurrentAttr(kept.attr);
 }

@@ -9,8 +9,9 @@
 namespace sidewise {
 
 void DrawFrame(ProgramState& state);
-// Draws the frame as DrawFrame does, but copies the frame kept from the last
-// call when it is drawn from the same inputs (the render's way: cheap per key).
+// The render's frame: drawn as DrawFrame does, or, when it is drawn from the
+// same inputs as the kept frame, copied from it but for the list rows' halves
+// and divider, which the render draws whole next (cheap per key).
 void DrawKeptFrame(ProgramState& state);
 void DrawMouseLabels(ProgramState& state);
 // The text centred on the help row: "Press F1 For Help", or how many rows

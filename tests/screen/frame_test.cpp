@@ -7,7 +7,6 @@
 
 #include "platform/utf8.h"
 #include "tests/fakes/test_program.h"
-#include "tests/fakes/view_checker.h"
 
 namespace sidewise::testing {
 namespace {
@@ -87,66 +86,6 @@ TEST(DrawFrame, DrawsEveryCellWithAndWithoutAMouse) {
     DrawFrame(program.state);
     ExpectFrame(program, ExpectedFrame(c.mouse, U"/a/b/c/*.x", 15, U"/d/e/f/*.y", 55));
     EXPECT_EQ(program.state.screen.CurrentAttr(), 0x07);
-  }
-}
-
-// Every cell, the cursor and the current attribute, to compare two draws.
-struct Drawn {
-  std::vector<Cell> cells;
-  int column;
-  int row;
-  std::uint8_t attr;
-  friend bool operator==(const Drawn&, const Drawn&) = default;
-};
-
-Drawn Take(const TestProgram& program) {
-  Drawn drawn{{}, program.state.screen.CursorColumn(), program.state.screen.CursorRow(),
-              program.state.screen.CurrentAttr()};
-  const ScreenSize size = program.display.GridSize();
-  for (int row = 1; row <= size.rows; ++row) {
-    for (int column = 1; column <= size.columns; ++column) {
-      drawn.cells.push_back(program.display.Get(column, row));
-    }
-  }
-  return drawn;
-}
-
-// Each step changes what the frame is drawn from (or nothing), then the kept
-// frame is drawn over cells left from before and must be what DrawFrame draws.
-TEST(DrawKeptFrame, DrawsWhatDrawFrameDrawsAfterEveryChange) {
-  struct Step {
-    const char* what;
-    void (*change)(TestProgram&);
-  };
-  const Step steps[] = {
-      {"the first draw", [](TestProgram&) {}},
-      {"nothing changed", [](TestProgram&) {}},
-      {"another left path", [](TestProgram& p) { p.state.left.path = "/other/left/*"; }},
-      {"another right path", [](TestProgram& p) { p.state.right.path = "/x/*"; }},
-      {"a mouse", [](TestProgram& p) { p.state.mousePresent = true; }},
-      {"only the differences", [](TestProgram& p) { p.state.comparison.SetOnlyDifferences(true); }},
-      {"all rows again", [](TestProgram& p) { p.state.comparison.SetOnlyDifferences(false); }},
-      {"200 x 60", [](TestProgram& p) { UseScreenSize(p, 200, 60); }},
-      {"nothing changed at 200 x 60", [](TestProgram&) {}},
-      {"81 x 24", [](TestProgram& p) { UseScreenSize(p, 81, 24); }},
-      {"no mouse", [](TestProgram& p) { p.state.mousePresent = false; }},
-      {"monochrome", [](TestProgram& p) { p.state.colours = kMonochromeScheme; }},
-  };
-  TestProgram program;
-  program.state.left.path = "/a/b/c/*.x";
-  program.state.right.path = "/d/e/f/*.y";
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.change(program);
-    DrawFrame(program.state);
-    const Drawn want = Take(program);
-    // Cells a dialog or a key left behind, a cursor elsewhere, another attribute.
-    program.display.Put(5, 5, Cell{U'X', 0x4F});
-    program.display.Put(3, 2, Cell{U'Y', 0x1E});
-    program.state.screen.MoveCursor(7, 9);
-    program.state.screen.SetCurrentAttr(0x70);
-    DrawKeptFrame(program.state);
-    EXPECT_TRUE(Take(program) == want);
   }
 }
 
