@@ -162,7 +162,8 @@ void DrawKeptFrame(ProgramState& state) {
     return;
   }
   // The list rows' halves and divider are left out: the render draws every
-  // cell of them next. A column beyond the right half (on an odd width) is not.
+  // cell of them next. Only a column beyond the right half (on an odd width)
+  // is copied on those rows.
   const int columns = screen.Columns();
   const Layout& layout = state.layout;
   const int beyond = layout.rightColumn + layout.columnWidth;
