@@ -61,7 +61,7 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
     std::string pattern = NormalisePath(platform.files, path);
     const MessageCode refusal = RefusalOf(platform.files, path, pattern);
     if (refusal == code::kOk) return pattern;
-    ShowError(state, platform, refusal);
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock, refusal);
     start = static_cast<int>(DisplayChars(path).size()) + 1;
   }
 }
@@ -71,7 +71,7 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
 void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std::string>& paths,
                   const std::function<void()>& pathsKnown) {
   Screen& screen = state.screen;
-  std::optional<ClassicArea> area(std::in_place, state, platform, Edge::kTop);
+  std::optional<ClassicArea> area(std::in_place, CanvasOf(state, platform), Edge::kTop);
   screen.SetTextColours(7, 0);
   screen.ClearScreen();
 
@@ -83,7 +83,7 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
       patterns.push_back(NormalisePath(platform.files, path));
       if (NamesNothing(platform.files, path, patterns.back())) {
         state.startError = code::kPathNotFound;
-        ShowError(state, platform, state.startError);
+        ShowError(CanvasOf(state, platform), platform.events, platform.clock, state.startError);
         return;
       }
     }
@@ -118,7 +118,7 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   Pause(platform, kBannerPause);
   if (same) {
     state.startError = code::kPathsMustDiffer;
-    ShowError(state, platform, state.startError);
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock, state.startError);
   }
 }
 

@@ -53,7 +53,8 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, bool move) {
     // The time taken to answer the question is not the copy's.
     request.askReplace = [&state, &platform, &line](const FileIdentity& source,
                                                     const FileIdentity& target) {
-      const bool yes = AskCopyOver(state, platform, source, target);
+      const bool yes = AskCopyOver(CanvasOf(state, platform), platform.events, platform.clock,
+                                   source, target, state.comparison.Dates());
       line.Restart();
       return yes;
     };
@@ -99,8 +100,8 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
   } else if (outcome.renamed) {
     DrawListAndBar(state);
   }
-  ShowError(state, platform, outcome.message);
-  ShowError(state, platform, outcome.nextMessage);
+  ShowError(CanvasOf(state, platform), platform.events, platform.clock, outcome.message);
+  ShowError(CanvasOf(state, platform), platform.events, platform.clock, outcome.nextMessage);
 }
 
 std::uint16_t CopyCommand(ProgramState& state, Platform& platform) {
@@ -137,7 +138,8 @@ void EditCommand(ProgramState& state, Platform& platform) {
   state.screen.RestoreCells(screenCopy, 1, 1, columns, rows);
   // A file the editor cannot load is only refused: the program goes on.
   if (edited == EditOutcome::kFailed) {
-    ShowError(state, platform, platform.editor.FailureCode());
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock,
+              platform.editor.FailureCode());
     return;
   }
   if (edited != EditOutcome::kSaved) return;
@@ -149,7 +151,8 @@ bool RenameCommand(ProgramState& state, Platform& platform) {
   const Slot slot = BarSlot(state);
   DirList& list = state.List(side);
   const std::string_view name = list[slot].name;
-  const std::optional<std::string> typed = AskNewName(state, platform, LastPart(name));
+  const std::optional<std::string> typed =
+      AskNewName(CanvasOf(state, platform), platform.events, LastPart(name));
   if (!typed) return false;
   const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
   ShowOutcome(state, platform, outcome);

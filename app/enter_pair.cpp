@@ -36,7 +36,7 @@ bool Usable(ProgramState& state, Platform& platform, const ReadResult& result, D
     list.noDirectory = true;
     return true;
   }
-  ShowError(state, platform, result.code);
+  ShowError(CanvasOf(state, platform), platform.events, platform.clock, result.code);
   return false;
 }
 
@@ -62,7 +62,7 @@ bool ShowPair(ProgramState& state, Platform& platform,
               const std::string& leftPath, const std::string& rightPath,
               const Placement& placement, std::string& said) {
   if (SameDirectoryOfPaths(platform.files, leftPath, rightPath)) {
-    ShowError(state, platform, code::kPathsMustDiffer);
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock, code::kPathsMustDiffer);
     return false;
   }
   SideReads reads;

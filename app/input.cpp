@@ -55,9 +55,9 @@ void SetPointerRanges(ProgramState& state, Platform& platform) {
 void UpdateHover(ProgramState& state, Platform& platform) {
   const PointerCell cell = CellOfPointer(platform);
   const LabelPlace* under = state.layout.LabelAt(cell.column, cell.row);
-  if (state.hoverState != 0 && (under == nullptr || under->number != state.hoverState)) {
-    const LabelPlace* lit = state.layout.LabelNumbered(state.hoverState);
-    state.hoverState = 0;
+  if (state.view.hoverState != 0 && (under == nullptr || under->number != state.view.hoverState)) {
+    const LabelPlace* lit = state.layout.LabelNumbered(state.view.hoverState);
+    state.view.hoverState = 0;
     if (lit != nullptr) {
       platform.mouse.HidePointer();
       state.screen.PaintAttr(lit->FirstText(), lit->row, LabelWidth(*lit),
@@ -67,10 +67,10 @@ void UpdateHover(ProgramState& state, Platform& platform) {
   }
   if (under != nullptr) {
     platform.mouse.HidePointer();
-    if (state.hoverState != under->number) {
+    if (state.view.hoverState != under->number) {
       state.screen.PaintAttr(under->FirstText(), under->row, LabelWidth(*under),
                              state.colours.barAttr);
-      state.hoverState = under->number;
+      state.view.hoverState = under->number;
     }
     platform.mouse.ShowPointer();
   }
@@ -102,7 +102,7 @@ InputEvent WaitForInput(ProgramState& state, Platform& platform) {
   for (;;) {
     // Holding the button on a SCROLL label repeats, once the events that came
     // meanwhile have been read and no release comes within a short wait.
-    const bool onScroll = state.hoverState == 1 || state.hoverState == 2;
+    const bool onScroll = state.view.hoverState == 1 || state.view.hoverState == 2;
     const bool holding = reader.CaughtUp() && onScroll && CellOfPointer(platform).leftHeld;
     const InputEvent event = reader.Next(holding ? kScrollRepeatWaitMs : kWaitForever);
     if (event.kind == EventKind::kTimeout) {
@@ -130,7 +130,7 @@ InputEvent WaitForInput(ProgramState& state, Platform& platform) {
     Pause(platform, kListClickPauseMs);
     return InputEvent::Key(KeyName::kEnter);
   }
-  const LabelAction* lit = ActionOf(state.hoverState);
+  const LabelAction* lit = ActionOf(state.view.hoverState);
   if (lit == nullptr) return InputEvent::Timeout();
   if (!lit->pauseOnlyWithBar || state.view.barOn) Pause(platform, lit->pauseMs);
   return lit->key;

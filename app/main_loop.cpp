@@ -43,7 +43,8 @@ namespace {
 
 // Asks the Safety question when Safety is on; true when the command goes on.
 bool Confirmed(Loop& loop, WarningKind kind) {
-  return !loop.state.safety || AskWarning(loop.state, loop.platform, kind);
+  return !loop.state.safety || AskWarning(CanvasOf(loop.state, loop.platform), loop.platform.events,
+                                          loop.platform.clock, kind);
 }
 
 // Puts a text of its own on the detail row, kept until the next key.
@@ -101,7 +102,8 @@ void OnRename(Loop& loop) {
       Say(loop, ReadPairAgain(loop.state, loop.platform));
     }
   } else {
-    ShowError(loop.state, loop.platform, code::kNothingToRename);
+    ShowError(CanvasOf(loop.state, loop.platform), loop.platform.events, loop.platform.clock,
+              code::kNothingToRename);
   }
 }
 
@@ -221,7 +223,7 @@ constexpr std::array<MenuAction, 5> kMenuActions{{
 
 // Enter: the options menu over the bar's entry; ">" in it prints the link dump.
 void OnEnter(Loop& loop) {
-  OptionsMenu menu(loop.state, loop.platform);
+  OptionsMenu menu(CanvasOf(loop.state, loop.platform), loop.platform.events, loop.platform.clock);
   for (;;) {
     const MenuRequest request = menu.Next();
     if (request == MenuRequest::kDumpLinks) {
@@ -364,7 +366,7 @@ void FollowScreenSize(ProgramState& state, Platform& platform) {
     // A bar on a blank row below the last keeps its row where the page holds it.
     view.first = view.cursor - rows + 1;
   }
-  state.hoverState = 0;
+  state.view.hoverState = 0;
   if (state.mousePresent) SetPointerRanges(state, platform);
   // What the last key said stays until the next key.
   RenderMainScreen(state);

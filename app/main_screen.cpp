@@ -20,8 +20,8 @@ void ShowSafety(ProgramState& state) {
 }
 
 void RenderMainScreen(ProgramState& state) {
-  DrawFrame(state);
-  if (const LabelPlace* lit = state.layout.LabelNumbered(state.hoverState); lit != nullptr) {
+  DrawKeptFrame(state);
+  if (const LabelPlace* lit = state.layout.LabelNumbered(state.view.hoverState); lit != nullptr) {
     state.screen.PaintAttr(lit->FirstText(), lit->row, lit->LastText() - lit->FirstText() + 1,
                            state.colours.barAttr);
   }

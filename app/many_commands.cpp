@@ -61,7 +61,8 @@ bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPl
   if (plan.specials > 0) {
     detail += (detail.empty() ? "" : ", ") + std::to_string(plan.specials) + " SPECIAL SKIPPED";
   }
-  return AskWarning(state, platform, move ? WarningKind::kMove : WarningKind::kCopy,
+  return AskWarning(CanvasOf(state, platform), platform.events, platform.clock,
+                    move ? WarningKind::kMove : WarningKind::kCopy,
                     WarningExtras{"", detail, true, question});
 }
 
@@ -70,7 +71,7 @@ bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPl
 std::optional<ReplaceChoice> ChoiceFor(ProgramState& state, Platform& platform,
                                        const TransferPlan& plan) {
   if (plan.existing == 0 || !state.safety) return ReplaceChoice::kAll;
-  switch (AskAboutTargets(state, platform, plan.existing, plan.newer)) {
+  switch (AskAboutTargets(CanvasOf(state, platform), platform.events, plan.existing, plan.newer)) {
     case TargetsAnswer::kReplaceAll: return ReplaceChoice::kAll;
     case TargetsAnswer::kReplaceOlder: return ReplaceChoice::kOlder;
     case TargetsAnswer::kSkipAll: return ReplaceChoice::kNone;
@@ -185,7 +186,7 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
                           });
   }
   if (plan.refused != code::kOk) {
-    ShowError(state, platform, plan.refused);
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock, plan.refused);
     return {};
   }
   if (ask && !ConfirmedTransfer(state, platform, plan, side, move)) return {};
@@ -232,7 +233,8 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
       question = "DELETE " + DirectoryCount(directories) + " IF EMPTY?";
       detail.clear();
     }
-    if (!AskWarning(state, platform, WarningKind::kDelete, WarningExtras{"", detail, true, question})) {
+    if (!AskWarning(CanvasOf(state, platform), platform.events, platform.clock,
+                    WarningKind::kDelete, WarningExtras{"", detail, true, question})) {
       return {};
     }
   }

@@ -91,7 +91,7 @@ bool TakeSide(ProgramState& state, Platform& platform, SideReads& reads, Side si
   // The right side's read is of no use now: it stops while the message waits
   // for its key.
   if (ends && side == Side::kLeft) reads.Stop(Side::kRight);
-  ShowError(state, platform, state.startError);
+  ShowError(CanvasOf(state, platform), platform.events, platform.clock, state.startError);
   if (!ends) state.startError = code::kOk;
   if (ends && side == Side::kLeft) reads.Abandon(Side::kRight);
   return !ends;

@@ -29,7 +29,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   platform.display.ResizeGrid(size);
   state.layout = LayoutFor(size.columns, size.rows);
   if (!state.settings.noMouse) SetUpMouse(state, platform);
-  state.hoverState = 0;
+  state.view.hoverState = 0;
   state.comparison.ClearRows();
   state.view = ViewState{};
   state.safety = true;

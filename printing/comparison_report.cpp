@@ -61,11 +61,11 @@ struct ListedRow {
   bool differs = false;
 };
 
-ListedRow ListRow(const ProgramState& state, const MergedRow& row) {
+ListedRow ListRow(const Comparison& comparison, const MergedRow& row) {
   PairedRow pair;
   if (row.kind != RowKind::kRightOnly) pair.left = row.left;
   if (row.kind != RowKind::kLeftOnly) pair.right = row.right;
-  return {row, state.comparison.StateOf(pair), state.comparison.IsDifference(pair)};
+  return {row, comparison.StateOf(pair), comparison.IsDifference(pair)};
 }
 
 // The mark between the halves of a pair: "<" or ">" toward the newer half,
@@ -81,20 +81,19 @@ char MarkOf(const ListedRow& listed) {
 }
 
 struct Report {
-  ProgramState& state;
+  const Comparison& comparison;
   Printout& out;
   std::string dateLine;
   int page = 0;
   int lines = 0;
 
   void Heading() {
-    PageTitleLines(state, out,
-                   state.comparison.OnlyDifferences()
-                       ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
-                       : "DIRECTORY COMPARISON",
+    PageTitleLines(out,
+                   comparison.OnlyDifferences() ? "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER"
+                                                : "DIRECTORY COMPARISON",
                    dateLine, ++page);
-    out.Centred(PrintablePath(state.left.path), kPathWidth);
-    out.Centred(PrintablePath(state.right.path), kPathWidth);
+    out.Centred(PrintablePath(comparison.Left().path), kPathWidth);
+    out.Centred(PrintablePath(comparison.Right().path), kPathWidth);
     out.LineEnd();
     out.Text(kColumnHeading);
     out.LineEnd();
@@ -123,8 +122,8 @@ struct Report {
 
   void Row(const ListedRow& listed) {
     const MergedRow& row = listed.row;
-    const DirEntry& left = state.left[row.left];
-    const DirEntry& right = state.right[row.right];
+    const DirEntry& left = comparison.Left()[row.left];
+    const DirEntry& right = comparison.Right()[row.right];
     const DirEntry& named = row.kind == RowKind::kRightOnly ? right : left;
     const bool nameAbove = !NameFitsField(named);
     Room(nameAbove ? 2 : 1);
@@ -160,18 +159,19 @@ struct Report {
 
 }  // namespace
 
-void ComparisonReport(ProgramState& state, Platform& platform) {
-  Printout out(state, platform);
-  Report report{state, out, ReportDateLine(state, platform)};
+void ComparisonReport(const Comparison& comparison, Printout out) {
+  const DirList& left = comparison.Left();
+  const DirList& right = comparison.Right();
+  Report report{comparison, out, out.DateLine()};
   RowCounts counts;
   bool printedAny = false;
-  Slot l = state.left[0].next;
-  Slot r = state.right[0].next;
-  while (!out.Failed() && (RealForward(state.left, l) || RealForward(state.right, r))) {
-    const ListedRow listed = ListRow(state, MergeDown(state.left, state.right, l, r));
+  Slot l = left[0].next;
+  Slot r = right[0].next;
+  while (!out.Failed() && (RealForward(left, l) || RealForward(right, r))) {
+    const ListedRow listed = ListRow(comparison, MergeDown(left, right, l, r));
     if (listed.differs) counts.Add(listed.state);
     // While the screen shows only the rows that differ, so does the listing.
-    if (state.comparison.OnlyDifferences() && !listed.differs) continue;
+    if (comparison.OnlyDifferences() && !listed.differs) continue;
     report.Row(listed);
     printedAny = true;
   }

@@ -35,12 +35,10 @@ const char* TitleOfKey(SortKey key) {
 
 }  // namespace
 
-void DirectoryReport(ProgramState& state, Platform& platform, Side side, int kind) {
-  const DirList& list = state.List(side);
+void DirectoryReport(const DirList& list, int kind, Printout out) {
   const SortKey key = KeyOfKind(kind);
   const std::string title = TitleOfKey(key) + PrintablePath(list.path);
-  const std::string dateLine = ReportDateLine(state, platform);
-  Printout out(state, platform);
+  const std::string dateLine = out.DateLine();
   int page = 0;
   int lines = 0;
   // Ends a line of the page; the page is ejected once it is full.
@@ -61,7 +59,7 @@ void DirectoryReport(ProgramState& state, Platform& platform, Side side, int kin
       lines = 0;
     }
     if (lines == 0) {
-      PageTitleLines(state, out, title, dateLine, ++page);
+      PageTitleLines(out, title, dateLine, ++page);
       out.LineEnd();
       out.Indented(kColumnHeading, kHeadingIndent);
       out.LineEnd();

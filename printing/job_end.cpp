@@ -15,32 +15,33 @@ constexpr int kWaitStepMs = 50;
 
 // Shows that the command still runs and waits for its end, or for Esc, which
 // stops it.
-JobState WaitWithNotice(ProgramState& state, Platform& platform) {
+JobState WaitWithNotice(const Canvas& canvas, EventSource& events, PrinterPort& printer) {
   CellBuffer saved;
-  OpenMessageBox(state, saved, state.colours.warningAttr,
+  OpenMessageBox(canvas, saved, canvas.colours.warningAttr,
                  {"PRINTING", "THE PRINTER COMMAND IS STILL RUNNING", "PRESS ESC TO STOP IT"});
-  platform.display.Flush();
+  canvas.Flush();
   JobState job = JobState::kRunning;
   while (job == JobState::kRunning) {
-    if (EscTyped(platform.events)) {
-      platform.printer.StopJob();
+    if (EscTyped(events)) {
+      printer.StopJob();
       job = JobState::kRefused;
     } else {
-      job = platform.printer.WaitForJob(kWaitStepMs);
+      job = printer.WaitForJob(kWaitStepMs);
     }
   }
-  CloseMessageBox(state, saved);
+  CloseMessageBox(canvas, saved);
   return job;
 }
 
 }  // namespace
 
-void EndPrintedJob(ProgramState& state, Platform& platform, bool writeFailed) {
-  JobState job = platform.printer.EndJob();
-  if (job == JobState::kRunning) job = platform.printer.WaitForJob(kQuietWaitMs);
-  if (job == JobState::kRunning) job = WaitWithNotice(state, platform);
+void EndPrintedJob(const Canvas& canvas, EventSource& events, Clock& clock, PrinterPort& printer,
+                   bool writeFailed) {
+  JobState job = printer.EndJob();
+  if (job == JobState::kRunning) job = printer.WaitForJob(kQuietWaitMs);
+  if (job == JobState::kRunning) job = WaitWithNotice(canvas, events, printer);
   if (writeFailed || job != JobState::kTaken) {
-    ShowError(state, platform, code::kWriteFault, platform.printer.JobMessage());
+    ShowError(canvas, events, clock, code::kWriteFault, printer.JobMessage());
   }
 }
 

@@ -10,14 +10,16 @@ namespace sidewise {
 
 void PrintCommand(ProgramState& state, Platform& platform) {
   if (!PrinterReady(platform)) {
-    ShowError(state, platform, code::kPrinterNotOnline);
+    ShowError(CanvasOf(state, platform), platform.events, platform.clock, code::kPrinterNotOnline);
     return;
   }
-  const int kind = PrintMenu(state, platform);
+  const int kind =
+      PrintMenu(CanvasOf(state, platform), platform.events, state.left.path, state.right.path);
   if (kind == kReportSideBySide) {
-    ComparisonReport(state, platform);
+    ComparisonReport(state.comparison, Printout(state, platform));
   } else if (kind != kReportNone) {
-    DirectoryReport(state, platform, kind <= 3 ? Side::kLeft : Side::kRight, kind);
+    DirectoryReport(state.List(kind <= 3 ? Side::kLeft : Side::kRight), kind,
+                    Printout(state, platform));
   }
 }
 

@@ -101,7 +101,7 @@ void EjectPage(ProgramState& state, Platform& platform) {
     if ((status & kPageOutMask) == printer_status::kSelected) return;
 
     // The question stands on the top row of the classic screen.
-    ClassicArea area(state, platform, Edge::kTop);
+    ClassicArea area(CanvasOf(state, platform), Edge::kTop);
     CellBuffer row;
     screen.ReadCells(row, 1, 1, kScreenColumns, 1);
     const int column = screen.CursorColumn();

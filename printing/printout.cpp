@@ -2,6 +2,7 @@
 
 #include "printing/job_end.h"
 #include "printing/printer.h"
+#include "printing/report_lines.h"
 
 namespace sidewise {
 
@@ -28,6 +29,13 @@ void Printout::Eject() {
   if (!failed_) EjectPage(state_, platform_);
 }
 
-void Printout::Finish() { EndPrintedJob(state_, platform_, failed_); }
+std::string Printout::DateLine() const {
+  return ReportDateLine(state_.settings.country, platform_.clock);
+}
+
+void Printout::Finish() {
+  EndPrintedJob(CanvasOf(state_, platform_), platform_.events, platform_.clock, platform_.printer,
+                failed_);
+}
 
 }  // namespace sidewise

@@ -5,6 +5,7 @@
 // operation that timed out, nothing more reaches the printer.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/program_state.h"
@@ -14,6 +15,10 @@ namespace sidewise {
 class Printout {
  public:
   Printout(ProgramState& state, Platform& platform) : state_(state), platform_(platform) {}
+  Printout(const Printout&) = delete;
+  Printout& operator=(const Printout&) = delete;
+  Printout(Printout&&) = default;
+  Printout& operator=(Printout&&) = delete;
 
   void Text(std::string_view text);
   void LineEnd();
@@ -21,6 +26,11 @@ class Printout {
   void Indented(std::string_view text, std::uint16_t indent);
   void Centred(std::string_view text, std::uint8_t width, char32_t fill = U' ');
   void Eject();
+
+  // The seconds a character of the direct operations may wait from now on.
+  void SetTimeout(std::uint8_t seconds) { state_.printTimeout = seconds; }
+  // The date line of a report starting now, in the language of COUNTRY.
+  [[nodiscard]] std::string DateLine() const;
 
   // True once a write to the device has failed or a character timed out: the
   // job must not go on.

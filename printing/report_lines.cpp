@@ -34,18 +34,18 @@ std::string NameLine(const DirEntry& entry) {
   return PrintablePath(entry.name.View());
 }
 
-std::string ReportDateLine(const ProgramState& state, Platform& platform) {
-  return DateLine(TakeReportDate(platform.clock.Now(), LanguageOfCountry(state.settings.country)));
+std::string ReportDateLine(const std::string& country, Clock& clock) {
+  return DateLine(TakeReportDate(clock.Now(), LanguageOfCountry(country)));
 }
 
 std::string PrintablePath(std::string_view path) {
   return FitCells(path, CellWidth(path)).first;
 }
 
-void PageTitleLines(ProgramState& state, Printout& out, const std::string& title,
-                    const std::string& dateLine, int page) {
+void PageTitleLines(Printout& out, const std::string& title, const std::string& dateLine,
+                    int page) {
   constexpr std::uint8_t kTitleWidth = 65;
-  state.printTimeout = kReportTimeout;
+  out.SetTimeout(kReportTimeout);
   out.Text("     ");
   out.Centred(title, kTitleWidth);
   out.Text("PAGE " + std::to_string(page));

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dirmodel/dir_list.h"
+#include "platform/clock.h"
 #include "printing/printout.h"
-#include "screen/program_state.h"
 
 namespace sidewise {
 
@@ -19,8 +19,7 @@ inline constexpr std::size_t kReportNameCells = 12;
 
 // Starts a report page: sets the report's time-out and prints the title
 // centred with the page number after it, the date line and a blank line.
-void PageTitleLines(ProgramState& state, Printout& out, const std::string& title,
-                    const std::string& dateLine, int page);
+void PageTitleLines(Printout& out, const std::string& title, const std::string& dateLine, int page);
 
 // True when the entry's name fits its field whole; a longer one is printed on
 // a line of its own above the entry line (NameLine).
@@ -34,8 +33,8 @@ void PageTitleLines(ProgramState& state, Printout& out, const std::string& title
 // The entry's whole name for the line of its own.
 [[nodiscard]] std::string NameLine(const DirEntry& entry);
 
-// The date line for a report starting now, in the language of COUNTRY.
-[[nodiscard]] std::string ReportDateLine(const ProgramState& state, Platform& platform);
+// The date line for a report starting now, in the language of `country` (COUNTRY).
+[[nodiscard]] std::string ReportDateLine(const std::string& country, Clock& clock);
 
 // A name or a path as it may go to the printer: whole, each control character
 // and each byte that is not UTF-8 a "?".

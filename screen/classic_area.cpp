@@ -26,14 +26,13 @@ void ShiftedMouse::SetYRange(int lowest, int highest) {
   mouse_.SetYRange(lowest + yShift_, highest + yShift_);
 }
 
-ClassicArea::ClassicArea(ProgramState& state, Platform& platform, Edge edge)
-    : screen_(state.screen),
-      saved_(state.screen.Area()),
-      mouse_(platform.mouse, AreaAt(state.layout, edge).columnShift,
-             AreaAt(state.layout, edge).rowShift),
-      platform_{platform.display, platform.events, mouse_,           platform.clock,
-                platform.files,   platform.printer,  platform.editor} {
-  screen_.SetArea(AreaAt(state.layout, edge));
+ClassicArea::ClassicArea(const Canvas& canvas, Edge edge)
+    : screen_(canvas.screen),
+      saved_(canvas.screen.Area()),
+      mouse_(canvas.mouse, AreaAt(canvas.layout, edge).columnShift,
+             AreaAt(canvas.layout, edge).rowShift),
+      canvas_{canvas.screen, canvas.layout, canvas.colours, mouse_, canvas.mousePresent} {
+  screen_.SetArea(AreaAt(canvas.layout, edge));
 }
 
 ClassicArea::~ClassicArea() { screen_.SetArea(saved_); }

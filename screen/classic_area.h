@@ -2,12 +2,11 @@
 // The 80 x 25 area where a box, menu or prompt of the classic screen stands on
 // a larger screen: centred across the width, at the top or the bottom edge.
 // While a ClassicArea lives, the screen primitives and the mouse of its
-// platform work in that area's own cells, so the box keeps its classic shape.
+// canvas work in that area's own cells, so the box keeps its classic shape.
 // On a screen of 24 rows the area keeps its 25: at the top edge its row 25 is
 // off the screen, at the bottom edge its row 1; no box uses the row it loses.
 
-#include "platform/platform.h"
-#include "screen/program_state.h"
+#include "screen/canvas.h"
 
 namespace sidewise {
 
@@ -54,19 +53,19 @@ class WholeScreen {
 
 class ClassicArea {
  public:
-  ClassicArea(ProgramState& state, Platform& platform, Edge edge);
+  ClassicArea(const Canvas& canvas, Edge edge);
   ~ClassicArea();
   ClassicArea(const ClassicArea&) = delete;
   ClassicArea& operator=(const ClassicArea&) = delete;
 
-  // The platform whose mouse works in the area.
-  Platform& platform() { return platform_; }
+  // The canvas whose mouse works in the area.
+  [[nodiscard]] const Canvas& canvas() const { return canvas_; }
 
  private:
   Screen& screen_;
   ScreenArea saved_;
   ShiftedMouse mouse_;
-  Platform platform_;
+  Canvas canvas_;
 };
 
 }  // namespace sidewise

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -134,6 +136,48 @@ void DrawFrame(ProgramState& state) {
     state.screen.ScrollWindow(kScrollUp, 0, left, kFirstListRow - 1, left + last,
                               layout.lastListRow - 1, state.colours.listAttr);
   }
+}
+
+void DrawKeptFrame(ProgramState& state) {
+  Screen& screen = state.screen;
+  const ScreenArea area = screen.Area();
+  const bool wholeGrid = area.columnShift == 0 && area.rowShift == 0;
+  FrameInputs inputs{screen.Columns(),
+                     screen.Rows(),
+                     {state.layout.columns, state.layout.rows},
+                     state.left.path,
+                     state.right.path,
+                     HelpLabelText(state),
+                     state.mousePresent,
+                     state.colours.listAttr};
+  KeptFrame& kept = state.frame;
+  if (!wholeGrid || !(kept.inputs == inputs)) {
+    DrawFrame(state);
+    if (!wholeGrid) return;
+    kept.inputs = std::move(inputs);
+    screen.ReadCells(kept.cells, 1, 1, screen.Columns(), screen.Rows());
+    kept.cursorColumn = screen.CursorColumn();
+    kept.cursorRow = screen.CursorRow();
+    kept.attr = screen.CurrentAttr();
+    return;
+  }
+  // The list rows' halves and divider are left out: the render draws every
+  // cell of them next. Only a column beyond the right half (on an odd width)
+  // is copied on those rows.
+  const int columns = screen.Columns();
+  const Layout& layout = state.layout;
+  const int beyond = layout.rightColumn + layout.columnWidth;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    const bool listRow = row >= kFirstListRow && row <= layout.lastListRow;
+    const int from = listRow ? beyond : 1;
+    if (from > columns) continue;
+    const auto start = static_cast<std::size_t>((row - 1) * columns + from - 1);
+    screen.PutCells(from, row,
+                    std::span<const Cell>(kept.cells)
+                        .subspan(start, static_cast<std::size_t>(columns - from + 1)));
+  }
+  screen.MoveCursor(kept.cursorColumn, kept.cursorRow);
+  screen.SetCurrentAttr(kept.attr);
 }
 
 void DrawMouseLabels(ProgramState& state) {

@@ -12,7 +12,9 @@
 #include "dirmodel/merged_rows.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
+#include "screen/canvas.h"
 #include "screen/colour_scheme.h"
+#include "screen/kept_frame.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
 #include "screen/view_state.h"
@@ -54,7 +56,6 @@ struct ProgramState {
   std::int64_t freeBytes[2] = {0, 0};  // each side's bytes free, as last read from the disk
   bool safety = true;
   bool mousePresent = false;
-  int hoverState = 0;  // the lit mouse label, 0 for none
   // The pointer's cell at the previous pass of the input wait (0 before the
   // first), so that the bar follows the pointer only when the pointer moves.
   int pointerColumn = 0;
@@ -62,9 +63,16 @@ struct ProgramState {
   MessageCode startError = 0;
   Settings settings;
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
+  KeptFrame frame;  // the frame as the render last drew it
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }
 };
+
+// The canvas that the dialogs draw on: the program's screen, layout and colours
+// and the platform's mouse.
+inline Canvas CanvasOf(ProgramState& state, Platform& platform) {
+  return Canvas{state.screen, state.layout, state.colours, platform.mouse, state.mousePresent};
+}
 
 }  // namespace sidewise

@@ -160,6 +160,10 @@ void Screen::RestoreCells(const CellBuffer& buffer, int column, int row, int wid
   }
 }
 
+void Screen::PutCells(int column, int row, std::span<const Cell> cells) {
+  for (const Cell& cell : cells) Put(column++, row, cell);
+}
+
 void Screen::ScrollWindow(int direction, int lines, int left, int top, int right, int bottom,
                           std::uint8_t attr) {
   const int height = bottom - top + 1;

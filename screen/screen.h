@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,8 @@ class Screen {
   void SaveAndClear(CellBuffer& buffer, int column, int row, int width, int height,
                     std::uint8_t attr);
   void RestoreCells(const CellBuffer& buffer, int column, int row, int width, int height);
+  // Writes the cells as they are from (column, row) along the row.
+  void PutCells(int column, int row, std::span<const Cell> cells);
   void ScrollWindow(int direction, int lines, int left, int top, int right, int bottom,
                     std::uint8_t attr);
   void DrawBox(char horizontalStyle, char verticalStyle, int column, int row, int width,

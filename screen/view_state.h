@@ -1,7 +1,7 @@
 #pragma once
 // The view state of the main screen: the bar as a row index and a side (and
-// whether it is shown), the window's first row, and the detail row's own
-// text. Screen rows and slots are derived from it where they are needed.
+// whether it is shown), the window's first row, the detail row's own
+// text and the mouse label lit under the pointer. Screen rows and slots are derived from it where they are needed.
 
 #include <cstddef>
 #include <string>
@@ -16,6 +16,7 @@ struct ViewState {
   std::size_t cursor = 0;    // the bar's row; below the last row it stands on a blank one
   Side side = Side::kLeft;   // the bar's half
   std::string detail;        // a key's own text on the detail row, kept until the next key
+  int hoverState = 0;        // the lit mouse label, 0 for none
 };
 
 }  // namespace sidewise

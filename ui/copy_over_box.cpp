@@ -42,11 +42,12 @@ std::string CopyOverDetail(const FileIdentity& source, const FileIdentity& targe
   return detail;
 }
 
-bool AskCopyOver(ProgramState& state, Platform& platform, const FileIdentity& source,
-                 const FileIdentity& target) {
-  const bool newer = TargetIsNewer(source, target, state.comparison.Dates());
+bool AskCopyOver(const Canvas& canvas, EventSource& events, Clock& clock,
+                 const FileIdentity& source, const FileIdentity& target,
+                 const DateTolerance& tolerance) {
+  const bool newer = TargetIsNewer(source, target, tolerance);
   const std::string detail = CopyOverDetail(source, target);
-  return AskWarning(state, platform, WarningKind::kCopyOver,
+  return AskWarning(canvas, events, clock, WarningKind::kCopyOver,
                     WarningExtras{newer ? "TARGET IS NEWER" : "", detail, !newer});
 }
 

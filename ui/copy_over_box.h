@@ -6,8 +6,10 @@
 #include <string>
 
 #include "dirmodel/row_state.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "screen/program_state.h"
+#include "platform/input_event.h"
+#include "screen/canvas.h"
 
 namespace sidewise {
 
@@ -22,8 +24,10 @@ namespace sidewise {
 [[nodiscard]] std::string CopyOverDetail(const FileIdentity& source, const FileIdentity& target);
 
 // Asks whether the source may replace the target; true for YES. A newer
-// target gets "WARNING: TARGET IS NEWER" and NO selected at first.
-[[nodiscard]] bool AskCopyOver(ProgramState& state, Platform& platform,
-                               const FileIdentity& source, const FileIdentity& target);
+// target (by the rows' date tolerance) gets "WARNING: TARGET IS NEWER" and NO
+// selected at first.
+[[nodiscard]] bool AskCopyOver(const Canvas& canvas, EventSource& events, Clock& clock,
+                               const FileIdentity& source, const FileIdentity& target,
+                               const DateTolerance& tolerance);
 
 }  // namespace sidewise

@@ -13,34 +13,34 @@ namespace {
 constexpr int kClickPause = 150;
 }  // namespace
 
-void ShowError(ProgramState& state, Platform& platform, MessageCode code) {
-  ShowError(state, platform, code, {});
+void ShowError(const Canvas& canvas, EventSource& events, Clock& clock, MessageCode code) {
+  ShowError(canvas, events, clock, code, {});
 }
 
-void ShowError(ProgramState& state, Platform& outer, MessageCode code,
+void ShowError(const Canvas& outer, EventSource& events, Clock& clock, MessageCode code,
                std::string_view detail) {
   const std::string_view text = TextOfCode(code);
   if (text.empty()) return;
-  ClassicArea area(state, outer, Edge::kBottom);
-  Platform& platform = area.platform();
+  ClassicArea area(outer, Edge::kBottom);
+  const Canvas& canvas = area.canvas();
 
   CellBuffer saved;
-  OpenMessageBox(state, saved, state.colours.errorAttr,
+  OpenMessageBox(canvas, saved, canvas.colours.errorAttr,
                  {"ERROR", text, "PRESS ANY KEY TO CONTINUE", detail});
-  platform.display.Flush();
+  canvas.Flush();
 
   // Any key closes the box, and so does a click, but not one made before it opened.
-  EventReader reader(platform.events);
+  EventReader reader(events);
   for (;;) {
     const InputEvent event = reader.Next();
     if (event.IsInput() || event.kind == EventKind::kResize) break;
-    if (state.mousePresent && event.kind == EventKind::kMouse &&
+    if (canvas.mousePresent && event.kind == EventKind::kMouse &&
         event.action == MouseAction::kRelease) {
-      Pause(platform, kClickPause);
+      Pause(canvas, clock, kClickPause);
       break;
     }
   }
-  CloseMessageBox(state, saved);
+  CloseMessageBox(canvas, saved);
 }
 
 }  // namespace sidewise

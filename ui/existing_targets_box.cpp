@@ -45,11 +45,11 @@ constexpr std::array kTargetsKeymap{
     Row{Chord::Char('S'), {0, TargetsAnswer::kSkipAll, false}, "skip all"},
 };
 
-void Highlight(ProgramState& state, std::size_t selected) {
+void Highlight(const Canvas& canvas, std::size_t selected) {
   for (std::size_t k = 0; k < kAnswers.size(); ++k) {
     const Answer& a = kAnswers[k];
-    state.screen.PaintAttr(a.column, kAnswerRow, static_cast<int>(a.label.size()),
-                           k == selected ? state.colours.buttonAttr : state.colours.warningAttr);
+    canvas.screen.PaintAttr(a.column, kAnswerRow, static_cast<int>(a.label.size()),
+                            k == selected ? canvas.colours.buttonAttr : canvas.colours.warningAttr);
   }
 }
 
@@ -76,32 +76,32 @@ std::string ExistingTargetsText(std::size_t existing, std::size_t newer) {
   return full.size() <= 48 ? full : text + ", " + std::to_string(newer) + " NEWER";
 }
 
-TargetsAnswer AskAboutTargets(ProgramState& state, Platform& outer, std::size_t existing,
+TargetsAnswer AskAboutTargets(const Canvas& outer, EventSource& events, std::size_t existing,
                               std::size_t newer) {
-  ClassicArea area(state, outer, Edge::kBottom);
-  Platform& platform = area.platform();
+  ClassicArea area(outer, Edge::kBottom);
+  const Canvas& canvas = area.canvas();
   CellBuffer saved;
   const std::string message = ExistingTargetsText(existing, newer);
-  OpenMessageBox(state, saved, state.colours.warningAttr,
+  OpenMessageBox(canvas, saved, canvas.colours.warningAttr,
                  {"WARNING", message, "CHOOSE WITH ENTER, A, O OR S; ESC CANCELS", ""});
   for (const Answer& a : kAnswers) {
-    state.screen.MoveCursor(a.column, kAnswerRow);
-    state.screen.WriteText(a.label);
+    canvas.screen.MoveCursor(a.column, kAnswerRow);
+    canvas.screen.WriteText(a.label);
   }
   std::size_t selected = newer > 0 ? 1 : 0;
-  Highlight(state, selected);
-  if (state.mousePresent) platform.mouse.ShowPointer();
+  Highlight(canvas, selected);
+  if (canvas.mousePresent) canvas.mouse.ShowPointer();
 
   std::optional<TargetsAnswer> chosen;
-  EventReader reader(platform.events);
+  EventReader reader(events);
   while (!chosen) {
-    platform.display.Flush();
+    canvas.Flush();
     const InputEvent event = reader.Next();
     if (event.kind == EventKind::kMouse) {
-      const std::optional<std::size_t> over = AnswerAt(platform.mouse.State());
+      const std::optional<std::size_t> over = AnswerAt(canvas.mouse.State());
       if (!over) continue;
       selected = *over;
-      Highlight(state, selected);
+      Highlight(canvas, selected);
       if (event.action == MouseAction::kRelease) chosen = kAnswers[selected].answer;
       continue;
     }
@@ -111,15 +111,15 @@ TargetsAnswer AskAboutTargets(ProgramState& state, Platform& outer, std::size_t 
     if (key.step != 0) {
       const std::size_t count = kAnswers.size();
       selected = key.step > 0 ? (selected + 1) % count : (selected + count - 1) % count;
-      Highlight(state, selected);
+      Highlight(canvas, selected);
     } else if (key.takeSelected) {
       chosen = kAnswers[selected].answer;
     } else {
       chosen = key.answer;
     }
   }
-  if (state.mousePresent) platform.mouse.HidePointer();
-  CloseMessageBox(state, saved);
+  if (canvas.mousePresent) canvas.mouse.HidePointer();
+  CloseMessageBox(canvas, saved);
   return *chosen;
 }
 

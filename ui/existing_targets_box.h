@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "screen/program_state.h"
+#include "platform/input_event.h"
+#include "screen/canvas.h"
 
 namespace sidewise {
 
@@ -18,7 +19,7 @@ enum class TargetsAnswer { kReplaceAll, kReplaceOlder, kSkipAll, kCancel };
 // Asks in the warning box's place; the arrow keys move between the answers,
 // Enter or a click takes one, "A", "O" and "S" take theirs at once. REPLACE
 // OLDER is selected first when a target is newer, else REPLACE ALL.
-[[nodiscard]] TargetsAnswer AskAboutTargets(ProgramState& state, Platform& platform,
+[[nodiscard]] TargetsAnswer AskAboutTargets(const Canvas& canvas, EventSource& events,
                                             std::size_t existing, std::size_t newer);
 
 }  // namespace sidewise

@@ -17,10 +17,10 @@ constexpr int kDetailRow = 23;
 constexpr int kPromptRow = 24;
 }  // namespace
 
-void OpenMessageBox(ProgramState& state, CellBuffer& saved, std::uint8_t fillAttr,
+void OpenMessageBox(const Canvas& canvas, CellBuffer& saved, std::uint8_t fillAttr,
                     const BoxText& text) {
-  Screen& screen = state.screen;
-  const std::uint8_t normal = state.colours.normalAttr;
+  Screen& screen = canvas.screen;
+  const std::uint8_t normal = canvas.colours.normalAttr;
   screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, fillAttr);
   screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, normal);
   screen.WriteCentred(text.title, kTextColumn, kTitleRow, kTextWidth, fillAttr, normal);
@@ -31,8 +31,8 @@ void OpenMessageBox(ProgramState& state, CellBuffer& saved, std::uint8_t fillAtt
   }
 }
 
-void CloseMessageBox(ProgramState& state, const CellBuffer& saved) {
-  state.screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
+void CloseMessageBox(const Canvas& canvas, const CellBuffer& saved) {
+  canvas.screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
 }
 
 }  // namespace sidewise

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "screen/program_state.h"
+#include "screen/canvas.h"
 
 namespace sidewise {
 
@@ -18,10 +18,10 @@ struct BoxText {
 };
 
 // Keeps the cells under the box in `saved` and draws the box filled in `fillAttr`.
-void OpenMessageBox(ProgramState& state, CellBuffer& saved, std::uint8_t fillAttr,
+void OpenMessageBox(const Canvas& canvas, CellBuffer& saved, std::uint8_t fillAttr,
                     const BoxText& text);
 
 // Gives back the cells that the box covered.
-void CloseMessageBox(ProgramState& state, const CellBuffer& saved);
+void CloseMessageBox(const Canvas& canvas, const CellBuffer& saved);
 
 }  // namespace sidewise

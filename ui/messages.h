@@ -3,7 +3,10 @@
 
 #include <string_view>
 
-#include "screen/program_state.h"
+#include "platform/clock.h"
+#include "platform/input_event.h"
+#include "platform/message_code.h"
+#include "screen/canvas.h"
 
 namespace sidewise {
 
@@ -12,14 +15,15 @@ enum class WarningKind { kCopyOver = 1, kDelete = 2, kCopy = 3, kMove = 4, kRena
 
 // Shows the text of a message code in the error dialog and waits for a key or a
 // click; a code without a text returns at once.
-void ShowError(ProgramState& state, Platform& platform, MessageCode code);
+void ShowError(const Canvas& canvas, EventSource& events, Clock& clock, MessageCode code);
 // The same with a line of detail below the text (what a printer command said),
 // shown when it fits the box.
-void ShowError(ProgramState& state, Platform& platform, MessageCode code,
+void ShowError(const Canvas& canvas, EventSource& events, Clock& clock, MessageCode code,
                std::string_view detail);
 
 // Asks the question of the kind; true for YES.
-[[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind);
+[[nodiscard]] bool AskWarning(const Canvas& canvas, EventSource& events, Clock& clock,
+                              WarningKind kind);
 
 // What a question may add to the box: a note after the title ("WARNING:
 // note"), a line of detail below the question (shown when it fits), NO
@@ -31,7 +35,7 @@ struct WarningExtras {
   bool yesFirst = true;
   std::string_view question = {};
 };
-[[nodiscard]] bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind,
-                              const WarningExtras& extras);
+[[nodiscard]] bool AskWarning(const Canvas& canvas, EventSource& events, Clock& clock,
+                              WarningKind kind, const WarningExtras& extras);
 
 }  // namespace sidewise

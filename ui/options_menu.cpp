@@ -64,38 +64,38 @@ int ItemUnder(const PointerState& pointer) {
 
 }  // namespace
 
-OptionsMenu::OptionsMenu(ProgramState& state, Platform& platform)
-    : state_(state), area_(state, platform, Edge::kBottom), platform_(area_.platform()) {
-  state_.screen.SaveAndClear(saved_, 1, kMenuTop, kScreenColumns, kMenuRows,
-                             state_.colours.normalAttr);
+OptionsMenu::OptionsMenu(const Canvas& canvas, EventSource& events, Clock& clock)
+    : area_(canvas, Edge::kBottom), canvas_(area_.canvas()), events_(events), clock_(clock) {
+  canvas_.screen.SaveAndClear(saved_, 1, kMenuTop, kScreenColumns, kMenuRows,
+                              canvas_.colours.normalAttr);
   Draw();
-  Paint(selected_, state_.colours.barAttr);
+  Paint(selected_, canvas_.colours.barAttr);
   if (HasMouse()) {
-    pointerAtOpening_ = platform_.mouse.State();
-    platform_.mouse.SetPosition(kStartPointerColumn, kItemRow);
-    Pause(platform_, kPointerPause);
-    platform_.mouse.ShowPointer();
+    pointerAtOpening_ = canvas_.mouse.State();
+    canvas_.mouse.SetPosition(kStartPointerColumn, kItemRow);
+    Pause(canvas_, clock_, kPointerPause);
+    canvas_.mouse.ShowPointer();
   }
 }
 
 OptionsMenu::~OptionsMenu() {
-  if (chosen_ && HasMouse()) platform_.mouse.ShowPointer();
-  Paint(selected_, state_.colours.barAttr);
-  state_.screen.ScrollWindow(kScrollUp, 0, 0, kMenuTop - 1, kScreenColumns - 1,
-                             kMenuTop + kMenuRows - 2, state_.colours.normalAttr);
-  state_.screen.RestoreCells(saved_, 1, kMenuTop, kScreenColumns, kMenuRows);
+  if (chosen_ && HasMouse()) canvas_.mouse.ShowPointer();
+  Paint(selected_, canvas_.colours.barAttr);
+  canvas_.screen.ScrollWindow(kScrollUp, 0, 0, kMenuTop - 1, kScreenColumns - 1,
+                              kMenuTop + kMenuRows - 2, canvas_.colours.normalAttr);
+  canvas_.screen.RestoreCells(saved_, 1, kMenuTop, kScreenColumns, kMenuRows);
   if (HasMouse()) {
-    platform_.mouse.SetPosition(pointerAtOpening_.column, pointerAtOpening_.row);
-    Pause(platform_, kPointerPause);
-    platform_.mouse.HidePointer();
+    canvas_.mouse.SetPosition(pointerAtOpening_.column, pointerAtOpening_.row);
+    Pause(canvas_, clock_, kPointerPause);
+    canvas_.mouse.HidePointer();
   }
 }
 
 MenuRequest OptionsMenu::Next() {
   for (;;) {
-    Paint(selected_, state_.colours.barAttr);
-    const InputEvent read = HasMouse() ? ReadKeyOrClick() : WaitKey(platform_.events);
-    Paint(selected_, state_.colours.normalAttr);
+    Paint(selected_, canvas_.colours.barAttr);
+    const InputEvent read = HasMouse() ? ReadKeyOrClick() : WaitKey(events_);
+    Paint(selected_, canvas_.colours.normalAttr);
     const auto* row = FindKey(kMenuKeymap, read);
     if (row == nullptr) continue;
     switch (row->action) {
@@ -104,7 +104,7 @@ MenuRequest OptionsMenu::Next() {
       case MenuKey::kClose: return MenuRequest::kClose;
       case MenuKey::kDumpLinks: return MenuRequest::kDumpLinks;
       case MenuKey::kChoose:
-        if (HasMouse()) platform_.mouse.HidePointer();
+        if (HasMouse()) canvas_.mouse.HidePointer();
         chosen_ = true;
         return MenuRequest::kChosen;
     }
@@ -113,12 +113,12 @@ MenuRequest OptionsMenu::Next() {
 
 void OptionsMenu::Paint(int item, std::uint8_t attr) {
   const ItemPlace& place = kItems[static_cast<std::size_t>(item)];
-  state_.screen.PaintAttr(place.HighlightColumn(), kItemRow, place.HighlightWidth(), attr);
+  canvas_.screen.PaintAttr(place.HighlightColumn(), kItemRow, place.HighlightWidth(), attr);
 }
 
 void OptionsMenu::Draw() {
-  Screen& screen = state_.screen;
-  const std::uint8_t normal = state_.colours.normalAttr;
+  Screen& screen = canvas_.screen;
+  const std::uint8_t normal = canvas_.colours.normalAttr;
   const std::uint8_t textAttr = screen.CurrentAttr();
   screen.SetCurrentAttr(normal);
   for (const ItemPlace& item : kItems) {
@@ -133,8 +133,8 @@ void OptionsMenu::Draw() {
 // Waits for a key or a click on an item (read as Enter), moving the highlight
 // with the pointer on the way; a click from before the wait does not count.
 InputEvent OptionsMenu::ReadKeyOrClick() {
-  Mouse& mouse = platform_.mouse;
-  EventReader reader(platform_.events);
+  Mouse& mouse = canvas_.mouse;
+  EventReader reader(events_);
   for (;;) {
     const InputEvent event = reader.Next();
     if (event.IsInput() || event.kind == EventKind::kResize) return event;
@@ -142,8 +142,8 @@ InputEvent OptionsMenu::ReadKeyOrClick() {
     const int hovered = ItemUnder(mouse.State());
     if (hovered >= 0 && hovered != selected_) {
       mouse.HidePointer();
-      Paint(selected_, state_.colours.normalAttr);
-      Paint(hovered, state_.colours.barAttr);
+      Paint(selected_, canvas_.colours.normalAttr);
+      Paint(hovered, canvas_.colours.barAttr);
       selected_ = hovered;
       mouse.ShowPointer();
     }

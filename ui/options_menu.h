@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "platform/clock.h"
+#include "platform/input_event.h"
+#include "screen/canvas.h"
 #include "screen/classic_area.h"
-#include "screen/program_state.h"
 
 namespace sidewise {
 
@@ -24,7 +26,7 @@ enum class MenuRequest {
 // the classic screen, the cells under it given back when it goes.
 class OptionsMenu {
  public:
-  OptionsMenu(ProgramState& state, Platform& platform);
+  OptionsMenu(const Canvas& canvas, EventSource& events, Clock& clock);
   ~OptionsMenu();
   OptionsMenu(const OptionsMenu&) = delete;
   OptionsMenu& operator=(const OptionsMenu&) = delete;
@@ -38,11 +40,12 @@ class OptionsMenu {
   void Paint(int item, std::uint8_t attr);
   void Draw();
   [[nodiscard]] InputEvent ReadKeyOrClick();
-  [[nodiscard]] bool HasMouse() const { return state_.mousePresent; }
+  [[nodiscard]] bool HasMouse() const { return canvas_.mousePresent; }
 
-  ProgramState& state_;
   ClassicArea area_;
-  Platform& platform_;  // the menu's own keys and mouse, in its area
+  const Canvas& canvas_;  // the area's canvas: the menu's mouse works in its cells
+  EventSource& events_;
+  Clock& clock_;
   CellBuffer saved_;
   PointerState pointerAtOpening_;
   int selected_ = 0;

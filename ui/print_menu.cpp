@@ -88,23 +88,24 @@ struct Menu {
   }
 };
 
-void Paint(ProgramState& state, const Item& item, std::uint8_t attr) {
-  state.screen.PaintAttr(item.column, item.row, item.width, attr);
+void Paint(const Canvas& canvas, const Item& item, std::uint8_t attr) {
+  canvas.screen.PaintAttr(item.column, item.row, item.width, attr);
 }
 
 }  // namespace
 
-int PrintMenu(ProgramState& state, Platform& outer) {
-  ClassicArea area(state, outer, Edge::kTop);
-  Platform& platform = area.platform();
-  Screen& screen = state.screen;
-  Mouse& mouse = platform.mouse;
-  const std::uint8_t normal = state.colours.normalAttr;
-  const std::uint8_t bar = state.colours.barAttr;
-  const Menu menu(state.left.path, state.right.path);
+int PrintMenu(const Canvas& outer, EventSource& events, const std::string& leftPath,
+              const std::string& rightPath) {
+  ClassicArea area(outer, Edge::kTop);
+  const Canvas& canvas = area.canvas();
+  Screen& screen = canvas.screen;
+  Mouse& mouse = canvas.mouse;
+  const std::uint8_t normal = canvas.colours.normalAttr;
+  const std::uint8_t bar = canvas.colours.barAttr;
+  const Menu menu(leftPath, rightPath);
   auto item = [&](int i) -> const Item& { return menu.items[static_cast<std::size_t>(i)]; };
 
-  if (state.mousePresent) mouse.ShowPointer();
+  if (canvas.mousePresent) mouse.ShowPointer();
   CellBuffer saved;
   screen.SaveAndClear(saved, menu.x, kTopRow, menu.width, kHeight, bar);
   screen.DrawBox('S', 'S', menu.x, kTopRow, menu.width, kHeight, normal);
@@ -118,26 +119,26 @@ int PrintMenu(ProgramState& state, Platform& outer) {
   screen.SetCurrentAttr(previousAttr);
 
   int current = 0;
-  Paint(state, item(current), bar);
+  Paint(canvas, item(current), bar);
   PointerState remembered;
-  if (state.mousePresent) {
+  if (canvas.mousePresent) {
     remembered = mouse.State();
     mouse.SetPosition(menu.x, kPointerRow);
   }
 
   int chosen = kReportNone;
   // A click made before the box opened does not count.
-  EventReader reader(platform.events);
+  EventReader reader(events);
   for (;;) {
     const InputEvent event = reader.Next();
     bool click = false;
-    if (state.mousePresent && event.kind == EventKind::kMouse) {
+    if (canvas.mousePresent && event.kind == EventKind::kMouse) {
       const int over = menu.ItemAt(mouse.State());
       if (over >= 0 && over != current) {
         mouse.HidePointer();
-        Paint(state, item(current), normal);
+        Paint(canvas, item(current), normal);
         current = over;
-        Paint(state, item(current), bar);
+        Paint(canvas, item(current), bar);
         mouse.ShowPointer();
       }
       click = event.action == MouseAction::kRelease && over >= 0;
@@ -146,9 +147,9 @@ int PrintMenu(ProgramState& state, Platform& outer) {
     if (!click && row == nullptr) continue;
     const PrintKey key = click ? PrintKey::kChoose : row->action;
     if (key == PrintKey::kUp || key == PrintKey::kDown) {
-      Paint(state, item(current), normal);
+      Paint(canvas, item(current), normal);
       current = (current + (key == PrintKey::kUp ? kItems - 1 : 1)) % kItems;
-      Paint(state, item(current), bar);
+      Paint(canvas, item(current), bar);
     } else if (key == PrintKey::kChoose) {
       chosen = current;
       break;
@@ -157,10 +158,10 @@ int PrintMenu(ProgramState& state, Platform& outer) {
     }
   }
 
-  if (state.mousePresent) mouse.SetPosition(remembered.column, remembered.row);
+  if (canvas.mousePresent) mouse.SetPosition(remembered.column, remembered.row);
   screen.RestoreCells(saved, menu.x, kTopRow, menu.width, kHeight);
   // The box is gone from the terminal before a report keeps the program busy.
-  platform.display.Flush();
+  canvas.Flush();
   return chosen;
 }
 

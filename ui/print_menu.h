@@ -2,7 +2,10 @@
 // The "PRINT OPTIONS" box: seven reports to choose from with the arrow keys,
 // Enter or the mouse.
 
-#include "screen/program_state.h"
+#include <string>
+
+#include "platform/input_event.h"
+#include "screen/canvas.h"
 
 namespace sidewise {
 
@@ -11,7 +14,9 @@ namespace sidewise {
 inline constexpr int kReportSideBySide = 0;
 inline constexpr int kReportNone = 7;
 
-// Opens the box over the view, returns the chosen kind and puts the view back.
-[[nodiscard]] int PrintMenu(ProgramState& state, Platform& platform);
+// Opens the box over the view with the reports of both paths, returns the
+// chosen kind and puts the view back.
+[[nodiscard]] int PrintMenu(const Canvas& canvas, EventSource& events, const std::string& leftPath,
+                            const std::string& rightPath);
 
 }  // namespace sidewise

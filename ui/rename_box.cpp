@@ -23,11 +23,11 @@ constexpr std::size_t kLongestName = 255;
 
 }  // namespace
 
-std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
+std::optional<std::string> AskNewName(const Canvas& canvas, EventSource& events,
                                       std::string_view currentName) {
-  ClassicArea area(state, platform, Edge::kTop);
-  Screen& screen = state.screen;
-  const ColourScheme& colours = state.colours;
+  ClassicArea area(canvas, Edge::kTop);
+  Screen& screen = canvas.screen;
+  const ColourScheme& colours = canvas.colours;
   CellBuffer saved;
   screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.barAttr);
   screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
@@ -45,8 +45,8 @@ std::optional<std::string> AskNewName(ProgramState& state, Platform& platform,
   std::string name;
   // The field scrolls within its cells up to the longest name.
   const FieldOptions options{Chord::Named(KeyName::kEsc), ' ', kLongestName};
-  EditField(screen, platform.events, name, kFieldColumn, kNewRow, colours.normalAttr,
-            kFieldWidth, 1, options);
+  EditField(screen, events, name, kFieldColumn, kNewRow, colours.normalAttr, kFieldWidth, 1,
+            options);
   const bool abandoned = screen.lastStatus != 0;
   screen.RestoreCells(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
   if (abandoned) return std::nullopt;

@@ -63,24 +63,24 @@ bool OverNo(const PointerState& p) {
 
 // The choice under way: which button is selected, shown on the labels.
 struct Choice {
-  ProgramState& state;
+  const Canvas& canvas;
   bool yes = true;
 
   void Select(bool toYes) {
     yes = toYes;
-    const ColourScheme& colours = state.colours;
-    state.screen.PaintAttr(kYesLabelColumn, kLabelRow, kYesLabelCells,
-                           yes ? colours.buttonAttr : colours.normalAttr);
-    state.screen.PaintAttr(kNoLabelColumn, kLabelRow, kNoLabelCells,
-                           yes ? colours.normalAttr : colours.buttonAttr);
+    const ColourScheme& colours = canvas.colours;
+    canvas.screen.PaintAttr(kYesLabelColumn, kLabelRow, kYesLabelCells,
+                            yes ? colours.buttonAttr : colours.normalAttr);
+    canvas.screen.PaintAttr(kNoLabelColumn, kLabelRow, kNoLabelCells,
+                            yes ? colours.normalAttr : colours.buttonAttr);
   }
 };
 
 // Waits for a key or the mouse; the pointer over a label selects it, and a
 // release over a label counts as Enter (a click from before the box opened does not).
-InputEvent WaitWithMouse(Choice& choice, Platform& platform) {
-  Mouse& mouse = platform.mouse;
-  EventReader reader(platform.events);
+InputEvent WaitWithMouse(Choice& choice, EventSource& events) {
+  Mouse& mouse = choice.canvas.mouse;
+  EventReader reader(events);
   for (;;) {
     const InputEvent event = reader.Next();
     if (event.IsInput() || event.kind == EventKind::kResize) return event;
@@ -103,12 +103,12 @@ InputEvent WaitWithMouse(Choice& choice, Platform& platform) {
 
 }  // namespace
 
-bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
+bool ChooseYesNo(const Canvas& outer, EventSource& events, Clock& clock, bool yesFirst) {
   // The buttons stand at the top of the classic screen.
-  ClassicArea area(state, outer, Edge::kTop);
-  Platform& platform = area.platform();
-  Screen& screen = state.screen;
-  const ColourScheme& colours = state.colours;
+  ClassicArea area(outer, Edge::kTop);
+  const Canvas& canvas = area.canvas();
+  Screen& screen = canvas.screen;
+  const ColourScheme& colours = canvas.colours;
   CellBuffer savedYes;
   CellBuffer savedNo;
   screen.SaveAndClear(savedYes, kYesColumn, kButtonRow, kYesWidth, kButtonHeight,
@@ -125,27 +125,27 @@ bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
   screen.WriteText("NO");
   screen.SetCurrentAttr(textAttr);
 
-  Choice choice{state};
+  Choice choice{canvas};
   choice.Select(yesFirst);
 
-  Mouse& mouse = platform.mouse;
+  Mouse& mouse = canvas.mouse;
   PointerState remembered;
-  if (state.mousePresent) {
+  if (canvas.mousePresent) {
     remembered = mouse.State();
     // The pointer starts on the answer selected.
     mouse.SetPosition(yesFirst ? kYesLabelColumn : kNoLabelColumn, kLabelRow);
-    Pause(platform, kPointerSettle);
+    Pause(canvas, clock, kPointerSettle);
     mouse.ShowPointer();
   }
 
   for (;;) {
-    platform.display.Flush();
+    canvas.Flush();
     InputEvent key;
-    if (state.mousePresent) {
-      key = WaitWithMouse(choice, platform);
+    if (canvas.mousePresent) {
+      key = WaitWithMouse(choice, events);
       mouse.HidePointer();
     } else {
-      key = WaitKey(platform.events);
+      key = WaitKey(events);
     }
     const auto* row = FindKey(kYesNoKeymap, key);
     bool done = false;
@@ -156,7 +156,7 @@ bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
       }
       done = row->action != Answer::kSwitch;
     }
-    if (state.mousePresent) {
+    if (canvas.mousePresent) {
       mouse.SetPosition(remembered.column, remembered.row);
       mouse.ShowPointer();
     }
@@ -168,21 +168,22 @@ bool ChooseYesNo(ProgramState& state, Platform& outer, bool yesFirst) {
   return choice.yes;
 }
 
-bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind) {
-  return AskWarning(state, platform, kind, WarningExtras{});
+bool AskWarning(const Canvas& canvas, EventSource& events, Clock& clock, WarningKind kind) {
+  return AskWarning(canvas, events, clock, kind, WarningExtras{});
 }
 
-bool AskWarning(ProgramState& state, Platform& platform, WarningKind kind,
+bool AskWarning(const Canvas& canvas, EventSource& events, Clock& clock, WarningKind kind,
                 const WarningExtras& extras) {
-  ClassicArea area(state, platform, Edge::kBottom);
+  ClassicArea area(canvas, Edge::kBottom);
   CellBuffer saved;
   const std::string title =
       extras.note.empty() ? std::string("WARNING") : "WARNING: " + std::string(extras.note);
-  OpenMessageBox(state, saved, state.colours.warningAttr,
+  OpenMessageBox(canvas, saved, canvas.colours.warningAttr,
                  {title, extras.question.empty() ? QuestionOf(kind) : extras.question,
                   "PRESS ENTER KEY TO CONTINUE", extras.detail});
-  const bool yes = ChooseYesNo(state, platform, extras.yesFirst);
-  CloseMessageBox(state, saved);
+  // The buttons take an area of their own, their mouse shifted from the caller's.
+  const bool yes = ChooseYesNo(canvas, events, clock, extras.yesFirst);
+  CloseMessageBox(canvas, saved);
   return yes;
 }
 

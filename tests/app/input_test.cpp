@@ -131,17 +131,17 @@ TEST(UpdateHover, LightsTheLabelUnderThePointerAndUnlightsItAfter) {
   MouseFixture f;
   f.mouse.MoveToCell(4, 20);  // lower SCROLL
   UpdateHover(f.state, f.program.platform);
-  EXPECT_EQ(f.state.hoverState, 2);
+  EXPECT_EQ(f.state.view.hoverState, 2);
   EXPECT_TRUE(f.program.AttrRun(2, 20, 6, kBar));
   EXPECT_EQ(f.program.AttrAt(1, 20), kNormal);
   EXPECT_EQ(f.program.AttrAt(8, 20), kNormal);
   EXPECT_TRUE(f.mouse.shown);
   UpdateHover(f.state, f.program.platform);  // staying on it changes nothing
-  EXPECT_EQ(f.state.hoverState, 2);
+  EXPECT_EQ(f.state.view.hoverState, 2);
 
   f.mouse.MoveToCell(12, 20);
   UpdateHover(f.state, f.program.platform);
-  EXPECT_EQ(f.state.hoverState, 0);
+  EXPECT_EQ(f.state.view.hoverState, 0);
   EXPECT_TRUE(f.program.AttrRun(2, 20, 6, kNormal));
   EXPECT_TRUE(f.mouse.shown);
 }
@@ -159,7 +159,7 @@ TEST(UpdateHover, MovingAlongRow20LightsOneLabelAtATime) {
       EXPECT_TRUE(f.program.AttrRun(first, 20, width, under ? kBar : kNormal));
       if (under) lit = f.state.layout.LabelAt(first, 20)->number;
     }
-    EXPECT_EQ(f.state.hoverState, lit);
+    EXPECT_EQ(f.state.view.hoverState, lit);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(UpdateHover, StraightFromOneLabelOntoAnotherUnlightsTheFirst) {
   UpdateHover(f.state, f.program.platform);
   f.mouse.MoveToCell(3, 20);  // lower SCROLL, in one step
   UpdateHover(f.state, f.program.platform);
-  EXPECT_EQ(f.state.hoverState, 2);
+  EXPECT_EQ(f.state.view.hoverState, 2);
   EXPECT_TRUE(f.program.AttrRun(2, 4, 6, kNormal));
   EXPECT_TRUE(f.program.AttrRun(2, 20, 6, kBar));
 }

@@ -325,7 +325,7 @@ TEST(MainLoop, AMouseDrivesPagingSelectionAndTheBar) {
   EXPECT_EQ(RowsAbove(state), 13);
   ScreenBar shown{true, 10, kRightColumn, 0};
   ExpectViewConsistent(program, &shown);
-  EXPECT_EQ(state.hoverState, 0);
+  EXPECT_EQ(state.view.hoverState, 0);
   EXPECT_TRUE(program.AttrRun(57, 20, 6, kNormal));
   EXPECT_EQ(program.clock.pauses, (std::vector<int>{100, 250}));
 }

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/main_loop.h"
 #include "fileops/entry_operations.h"
 #include "platform/files.h"
-#include "screen/scrolling.h"
 #include "tests/fileops/sides_fixture.h"
 #include "tests/fakes/screen_bar.h"
+#include "tests/fakes/test_keys.h"
 
 namespace sidewise::testing {
 namespace {
@@ -102,7 +103,7 @@ TEST(RenamePlacement, TheViewStaysTheMergeBetweenTheTopsAndBelows) {
     Loaded l;
     sides.Load(l.program);
     l.state().safety = false;
-    for (int i = 0; i < c.scroll; ++i) ScrollDown(l.state());
+    for (int i = 0; i < c.scroll; ++i) HandleKey(l.state(), l.program.platform, key::kDown);
 
     int row = l.Row(c.side, c.oldName);
     ASSERT_NE(row, 0) << c.oldName << " is not on the page";
@@ -149,7 +150,7 @@ TEST(RenamePlacement, RandomRenamesKeepTheViewSound) {
     sides.Load(l.program);
     l.state().safety = false;
     const int scroll = static_cast<int>(pick(static_cast<std::size_t>(MergedRows(l.state()).size())));
-    for (int i = 0; i < scroll; ++i) ScrollDown(l.state());
+    for (int i = 0; i < scroll; ++i) HandleKey(l.state(), l.program.platform, key::kDown);
 
     ScreenBar bar{true, kFirstListRow, kLeftColumn, 0};
     PaintBar(l.state(), bar.column, bar.row);

@@ -339,7 +339,7 @@ bool PrintReport(PrinterPort& printer) {
   entries.push_back({"M\u00c4RZ.TXT", Stamp(2001, 7, 4, 18, 30, 12), 4096});
   FillList(program.state.left, entries, "/home/user/project/*.*");
   Platform platform = program.PlatformWith(program.keyboard, &printer);
-  DirectoryReport(program.state, platform, Side::kLeft, 1);
+  DirectoryReport(program.state.List(Side::kLeft), 1, Printout(program.state, platform));
   // A fault asks for a key, and there are none.
   return program.keyboard.ReadsPastEnd() == 0;
 }

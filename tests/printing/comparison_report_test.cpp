@@ -44,7 +44,7 @@ void SmallSides(ProgramState& state) {
 TEST(ComparisonReport, PrintsPairsMarkedWhenTheyDifferAndOneSidedRows) {
   ReportProgram program;
   SmallSides(program.state);
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::string& paper = program.printer.paper;
   ExpectGolden(paper, "comparison_small.txt");
 
@@ -83,7 +83,7 @@ TEST(ComparisonReport, PrintsTheRowsOfATreeWithLongPathsOnALineOfTheirOwn) {
            {{"a", kOld, 0, attr::kDirectory}, {"a/b.txt", kOld, 1}, {"a/c", kNew, 5},
             {"a.b", kOld, 3}, {"usr/include/stdio.h", kNew, 6}, {"usr/share/emacs", kOld, 0}},
            "/data/right/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_GT(lines.size(), 19U);
   EXPECT_EQ(lines[6].substr(0, 12), "a           ");
@@ -110,7 +110,7 @@ TEST(ComparisonReport, ALongNameAndItsRowStayOnOnePage) {
   left.push_back({"zz/a/long/path.txt", kOld, 9});
   FillList(program.state.left, left, "/a/*.*");
   FillList(program.state.right, {}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_EQ(lines.size(), 68U);
   EXPECT_EQ(lines[56].substr(0, 4), "F051");
@@ -169,7 +169,7 @@ TEST(ComparisonReport, EachRowStatePrintsItsMarkAndCountsUnderItsHeading) {
       program.state.comparison.Results().Keep(program.state.left, program.state.right, 1, 1,
                                      ContentsResult{*c.kept, 1});
     }
-    ComparisonReport(program.state, program.platform);
+    ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
     const std::vector<std::string> lines = Lines(program.printer.paper);
     ASSERT_EQ(lines.size(), 10U) << program.printer.paper;
     const std::string& row = lines[6];
@@ -198,7 +198,7 @@ TEST(ComparisonReport, NamesThatDifferOnlyInCasePrintAsThemselves) {
   ReportProgram program;
   FillList(program.state.left, {{"README.md", kOld, 10}, {"readme.md", kOld, 20}}, "/a/*.*");
   FillList(program.state.right, {{"README.md", kNew, 10}, {"readme.md", kOld, 21}}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_GT(lines.size(), 7U);
   EXPECT_EQ(lines[6], "README.md    12/31/89 23:59:58       10 > "
@@ -216,7 +216,7 @@ TEST(ComparisonReport, WideNamesGoWholeToAFileAndAsQuestionMarksToADevice) {
            {{"\u540d\u524d.txt", kOld, 1}, {"\U0001F600.md", kOld, 2}, {"bad\x01\xff", kOld, 3}},
            "/data/\u5199\u771f/*.*");
   FillList(program.state.right, {{"\u540d\u524d.txt", kNew, 1}}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_GT(lines.size(), 8U);
   EXPECT_EQ(lines[3].substr(0, 13 + 16 + 13),
@@ -236,7 +236,7 @@ TEST(ComparisonReport, OnlyTheRowsThatDifferWhileTheScreenShowsOnlyThem) {
   ReportProgram program;
   SmallSides(program.state);
   program.state.comparison.SetOnlyDifferences(true);
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_GE(lines.size(), 11u);
   const std::string title = "DIRECTORY COMPARISON: ONLY THE ROWS THAT DIFFER";
@@ -253,7 +253,7 @@ TEST(ComparisonReport, APairOneSecondApartDiffersAndPrintsItsSeconds) {
   const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);
   FillList(program.state.left, {{"TICK", odd, 1}}, "/a/*.*");
   FillList(program.state.right, {{"TICK", odd + 1, 1}}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   EXPECT_EQ(lines[6], "TICK         05/17/24 14:20:25        1 > "
                       "TICK         05/17/24 14:20:26        1");
@@ -263,7 +263,7 @@ TEST(ComparisonReport, BothSidesEmptyIsOneFormFeed) {
   ReportProgram program;
   FillList(program.state.left, {}, "/a/*.*");
   FillList(program.state.right, {}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   EXPECT_EQ(program.printer.paper, "\f");
 }
 
@@ -271,7 +271,7 @@ TEST(ComparisonReport, OneSideEmptyGivesOneSidedRows) {
   ReportProgram program;
   FillList(program.state.left, {}, "/a/*.*");
   FillList(program.state.right, Numbered("R", 2, kOld), "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   EXPECT_EQ(lines[6].substr(0, 48), std::string(42, ' ') + "R001  ");
   EXPECT_EQ(lines[7].substr(0, 48), std::string(42, ' ') + "R002  ");
@@ -289,7 +289,7 @@ TEST(ComparisonReport, TheCountsAreALineOfThePage) {
     ReportProgram program;
     FillList(program.state.left, Numbered("F", rows, kOld), "/a/*.*");
     FillList(program.state.right, {}, "/b/*.*");
-    ComparisonReport(program.state, program.platform);
+    ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
     const std::string& paper = program.printer.paper;
     const std::vector<std::string> lines = Lines(paper);
     const std::string lastRow = "F05" + std::to_string(rows - 50);
@@ -313,7 +313,7 @@ TEST(ComparisonReport, TheFiftyThirdRowStartsAPageWithTheSameHeading) {
   ReportProgram program;
   FillList(program.state.left, Numbered("F", 53, kOld), "/a/*.*");
   FillList(program.state.right, {{"F053", kOld, 153}}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   ExpectGolden(program.printer.paper, "comparison_53_rows.txt");
   EXPECT_EQ(program.printer.jobs, 1);
 }
@@ -331,7 +331,7 @@ TEST(ComparisonReport, TheDateIsTakenOnceForAllPages) {
   clock.now = {1990, 3, 2, 5, 23, 59, 57};
   FillList(program.state.left, Numbered("F", 60, kOld), "/a/*.*");
   FillList(program.state.right, {}, "/b/*.*");
-  ComparisonReport(program.state, platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, platform));
   EXPECT_EQ(Count(program.printer.paper, "Friday March 02, 1990   23:59:58"), 2);
 }
 
@@ -340,7 +340,7 @@ TEST(ComparisonReport, LongPathsAreCutToFortyCharacters) {
   const std::string longLeft = "/" + std::string(44, 'l') + "/*.*";
   FillList(program.state.left, {{"A", kOld, 1}}, longLeft);
   FillList(program.state.right, {{"A", kOld, 1}}, "/b/*.*");
-  ComparisonReport(program.state, program.platform);
+  ComparisonReport(program.state.comparison, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   EXPECT_EQ(lines[3], longLeft.substr(0, 40) + std::string(17, ' ') + "/b/*.*" +
                           std::string(17, ' '));

@@ -37,7 +37,8 @@ TEST(DirectoryReport, PrintsEachOrderOfTheSide) {
     ReportProgram program;
     OneSide(program.state);
     const DirList before = program.state.right;
-    DirectoryReport(program.state, program.platform, Side::kRight, c.kind);
+    DirectoryReport(program.state.List(Side::kRight), c.kind,
+                    Printout(program.state, program.platform));
     ExpectGolden(program.printer.paper, c.golden);
     EXPECT_EQ(program.printer.jobs, 1);
     // The side keeps its slots and its name order.
@@ -51,7 +52,7 @@ TEST(DirectoryReport, PrintsEachOrderOfTheSide) {
 TEST(DirectoryReport, EntryLinesStartInColumnTwentyUnderTheHeading) {
   ReportProgram program;
   OneSide(program.state);
-  DirectoryReport(program.state, program.platform, Side::kRight, 4);
+  DirectoryReport(program.state.List(Side::kRight), 4, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   EXPECT_EQ(lines[4], std::string(20, ' ') + "FILE NAME      DATE     TIME     SIZE\n");
   EXPECT_EQ(lines[5], std::string(19, ' ') + "A.B          02/26/90 09:00:00       17");
@@ -63,7 +64,7 @@ TEST(DirectoryReport, TheDateOrderSortsAndPrintsTheRealSecond) {
   const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);
   FillList(program.state.left,
            {{"LATER", odd + 1, 1}, {"EARLIER", odd, 2}, {"OLD", Stamp(1975, 1, 1), 3}}, "/a/*.*");
-  DirectoryReport(program.state, program.platform, Side::kLeft, 2);
+  DirectoryReport(program.state.List(Side::kLeft), 2, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   // Before 1980 prints as 01/01/80 but sorts as itself.
   EXPECT_EQ(lines[5].substr(19), "OLD          01/01/80 00:00:00        3");
@@ -79,7 +80,7 @@ TEST(DirectoryReport, NamesPrintWholeALongOneOnALineOfItsOwn) {
            {{"README.md", kMonday, 1}, {"usr/include/stdio.h", kMonday, 2},
             {"\u540d\u524d.txt", kMonday, 3}},
            "/a/*.*");
-  DirectoryReport(program.state, program.platform, Side::kLeft, 1);
+  DirectoryReport(program.state.List(Side::kLeft), 1, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_EQ(lines.size(), 10U);
   EXPECT_EQ(lines[5].substr(19), "README.md    02/26/90 09:00:00        1");
@@ -94,7 +95,7 @@ TEST(DirectoryReport, ALongNameAndItsLineStayOnOnePage) {
   std::vector<EntrySpec> entries = Numbered("E", 53, kMonday);
   entries.push_back({"zz/a/long/path.txt", kMonday, 9});
   FillList(program.state.left, entries, "/a/*.*");
-  DirectoryReport(program.state, program.platform, Side::kLeft, 1);
+  DirectoryReport(program.state.List(Side::kLeft), 1, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   ASSERT_EQ(lines.size(), 66U);
   EXPECT_EQ(lines[57].substr(19, 4), "E053");
@@ -107,7 +108,7 @@ TEST(DirectoryReport, ALongNameAndItsLineStayOnOnePage) {
 TEST(DirectoryReport, AnEmptySideIsOneFormFeed) {
   ReportProgram program;
   OneSide(program.state);
-  DirectoryReport(program.state, program.platform, Side::kLeft, 2);
+  DirectoryReport(program.state.List(Side::kLeft), 2, Printout(program.state, program.platform));
   EXPECT_EQ(program.printer.paper, "\f");
 }
 
@@ -116,7 +117,7 @@ TEST(DirectoryReport, FiftyFourEntriesFillAPage) {
     SCOPED_TRACE(entries);
     ReportProgram program;
     FillList(program.state.left, Numbered("E", entries, kMonday), "/a/*.*");
-    DirectoryReport(program.state, program.platform, Side::kLeft, 1);
+    DirectoryReport(program.state.List(Side::kLeft), 1, Printout(program.state, program.platform));
     const std::string& paper = program.printer.paper;
     const std::vector<std::string> lines = Lines(paper);
     EXPECT_EQ(lines[58].substr(0, 24), std::string(19, ' ') + "E054 ");
@@ -136,7 +137,7 @@ TEST(DirectoryReport, ALongTitleIsCutAtSixtyFiveAndThePageNumberFollows) {
   ReportProgram program;
   const std::string path = "/" + std::string(60, 'p') + "/*.*";
   FillList(program.state.left, {{"X", kMonday, 1}}, path);
-  DirectoryReport(program.state, program.platform, Side::kLeft, 3);
+  DirectoryReport(program.state.List(Side::kLeft), 3, Printout(program.state, program.platform));
   const std::vector<std::string> lines = Lines(program.printer.paper);
   EXPECT_EQ(lines[0], "     " + ("DIRECTORY, SIZE ORDER OF " + path).substr(0, 65) + "PAGE 1");
 }

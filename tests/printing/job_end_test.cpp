@@ -24,7 +24,10 @@ struct Ending {
     keys.Type(script);
     before = program.display.RowText(22);
   }
-  void Run(bool writeFailed = false) { EndPrintedJob(program.state, platform, writeFailed); }
+  void Run(bool writeFailed = false) {
+    EndPrintedJob(CanvasOf(program.state, platform), platform.events, platform.clock,
+                  platform.printer, writeFailed);
+  }
 };
 
 TEST(EndPrintedJob, EscStopsACommandThatRunsOn) {

@@ -39,7 +39,8 @@ TEST(ShowError, DrawsItsBoxCellForCellAndGivesTheScreenBack) {
     const MemoryDisplay original = h.program.display;
     h.keyboard.Type("k");
 
-    ShowError(h.state, h.platform, code::kNothingToDelete);
+    ShowError(CanvasOf(h.state, h.platform), h.platform.events, h.platform.clock,
+              code::kNothingToDelete);
 
     ASSERT_EQ(h.keyboard.screens.size(), 1u);
     const MemoryDisplay& shown = h.keyboard.screens[0];
@@ -94,7 +95,7 @@ TEST(ShowError, ReturnsAtOnceForACodeWithoutText) {
     FillScreen(h.program.display);
     const MemoryDisplay original = h.program.display;
     h.keyboard.Type("k");
-    ShowError(h.state, h.platform, code);
+    ShowError(CanvasOf(h.state, h.platform), h.platform.events, h.platform.clock, code);
     EXPECT_TRUE(SameScreen(h.program.display, original));
     EXPECT_TRUE(h.keyboard.screens.empty());
     EXPECT_FALSE(h.keyboard.Empty());
@@ -105,7 +106,8 @@ TEST(ShowError, ConsumesAnExtendedKeyWhole) {
   StartHarness h("/");
   h.keyboard.Extended(scan::kUp);
   h.keyboard.Type("z");
-  ShowError(h.state, h.platform, code::kAccessDenied);
+  ShowError(CanvasOf(h.state, h.platform), h.platform.events, h.platform.clock,
+            code::kAccessDenied);
   EXPECT_EQ(h.keyboard.WaitEvent(kWaitForever), InputEvent::Character('z'));
 }
 
@@ -119,7 +121,8 @@ TEST(ShowError, ClosesOnAClickMadeAfterItOpenedAndPauses) {
   h.keyboard.Early(false);
   h.keyboard.MoveTo(10, 3);
   h.keyboard.ClickAt(41, 22);  // one made after
-  ShowError(h.state, h.platform, code::kPrinterNotOnline);
+  ShowError(CanvasOf(h.state, h.platform), h.platform.events, h.platform.clock,
+            code::kPrinterNotOnline);
   EXPECT_TRUE(h.keyboard.Empty());
   EXPECT_EQ(h.program.clock.pauses, std::vector<int>{150});
   EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
@@ -166,7 +169,8 @@ TEST(ClassicBoxes, OnALargerScreenStandCentredAtTheEdgeTheyHave) {
   h.program.display.ResizeGrid({160, 50});
   h.state.layout = LayoutFor(160, 50);
   h.keyboard.Type("kn");
-  ShowError(h.state, h.platform, code::kNothingToDelete);
+  ShowError(CanvasOf(h.state, h.platform), h.platform.events, h.platform.clock,
+            code::kNothingToDelete);
   ASSERT_EQ(h.keyboard.screens.size(), 1u);
   // The error box: columns 15 to 64 and rows 20 to 25 of the classic screen,
   // forty columns right and twenty-five rows down.
@@ -176,7 +180,8 @@ TEST(ClassicBoxes, OnALargerScreenStandCentredAtTheEdgeTheyHave) {
   EXPECT_EQ(testing::StartHarness::Text(error, 77, 46, 5), "ERROR");
 
   // The warning keeps its box at the bottom and its buttons at the top.
-  EXPECT_FALSE(AskWarning(h.state, h.platform, WarningKind::kDelete));
+  EXPECT_FALSE(AskWarning(CanvasOf(h.state, h.platform), h.platform.events, h.platform.clock,
+                          WarningKind::kDelete));
   ASSERT_EQ(h.keyboard.screens.size(), 2u);
   const MemoryDisplay& warning = h.keyboard.screens[1];
   EXPECT_EQ(testing::StartHarness::Text(warning, 76, 46, 7), "WARNING");

@@ -71,7 +71,9 @@ TEST(PrintMenu, DrawsTheBoxCellForCellAroundThreeCharacterPaths) {
     }
   } reader(program, rows);
   Platform platform = program.PlatformWith(reader);
-  EXPECT_EQ(PrintMenu(program.state, platform), kReportNone);
+  EXPECT_EQ(PrintMenu(CanvasOf(program.state, platform), platform.events, program.state.left.path,
+                      program.state.right.path),
+            kReportNone);
 
   const std::string blank(20, ' ');
   const std::string horizontal = Cp437(0xC4, 20);
@@ -151,7 +153,9 @@ TEST(PrintMenu, WidthFollowsTheLongerPathAndStaysOnTheScreen) {
       }
     } reader(program, c.x, c.width, longer);
     Platform platform = program.PlatformWith(reader);
-    EXPECT_EQ(PrintMenu(program.state, platform), kReportNone);
+    EXPECT_EQ(PrintMenu(CanvasOf(program.state, platform), platform.events, program.state.left.path,
+                        program.state.right.path),
+              kReportNone);
     EXPECT_EQ(program.Row(14), before);
   }
 }
@@ -177,7 +181,9 @@ TEST(PrintMenu, ArrowsWrapAroundAndEnterChoosesTheHighlightedItem) {
         program.keyboard.Raw(key);
       }
     }
-    EXPECT_EQ(PrintMenu(program.state, program.platform), c.kind);
+    EXPECT_EQ(PrintMenu(CanvasOf(program.state, program.platform), program.platform.events,
+                        program.state.left.path, program.state.right.path),
+              c.kind);
     EXPECT_TRUE(program.keyboard.Empty());
     EXPECT_FALSE(program.mouse.shown);  // no mouse: the pointer is left alone
   }
@@ -189,7 +195,9 @@ TEST(PrintMenu, PointerHighlightsAndAClickChooses) {
   program.mouse.MoveToCell(70, 22);
   program.keyboard.MoveTo(36, 12);  // on "IN SIZE ORDER" under the first path
   program.keyboard.ClickAt(36, 12);
-  EXPECT_EQ(PrintMenu(program.state, program.platform), 3);
+  EXPECT_EQ(PrintMenu(CanvasOf(program.state, program.platform), program.platform.events,
+                      program.state.left.path, program.state.right.path),
+            3);
   EXPECT_EQ(program.mouse.pointer.column, 70);  // put back where it was
   EXPECT_EQ(program.mouse.pointer.row, 22);
 }
@@ -202,7 +210,9 @@ TEST(PrintMenu, OldAndStrayClicksChooseNothing) {
   program.keyboard.Early(false);
   program.keyboard.ClickAt(50, 12);  // inside the box, beside the items
   program.keyboard.Raw(27);
-  EXPECT_EQ(PrintMenu(program.state, program.platform), kReportNone);
+  EXPECT_EQ(PrintMenu(CanvasOf(program.state, program.platform), program.platform.events,
+                      program.state.left.path, program.state.right.path),
+            kReportNone);
   EXPECT_TRUE(program.keyboard.Empty());
 }
 

@@ -25,7 +25,8 @@ struct RenameBox {
     FillList(program.state.left, {{"a.txt"}}, "/a/*.*");
   }
   std::optional<std::string> Ask() {
-    return AskNewName(program.state, platform, program.state.left[1].name);
+    return AskNewName(CanvasOf(program.state, platform), platform.events,
+                      program.state.left[1].name);
   }
 
   TestProgram program;

@@ -164,7 +164,8 @@ TEST(WarningBox, DrawsEachQuestionCellForCellAndGivesTheCellsBack) {
         ExpectButtons(box.program, true);
       };
       box.program.keyboard.Type("\r");
-      EXPECT_TRUE(AskWarning(box.state(), box.platform, kind));
+      EXPECT_TRUE(AskWarning(CanvasOf(box.state(), box.platform), box.platform.events,
+                             box.platform.clock, kind));
       EXPECT_EQ(box.keys.reads, 1);
       EXPECT_TRUE(AllCells(box.program) == before) << "the cells under the box came back";
     }
@@ -198,7 +199,9 @@ TEST(WarningBox, KeysChooseAndAnswer) {
       seen.push_back(box.program.AttrAt(33, 3) == box.state().colours.buttonAttr);
     };
     const std::vector<Cell> before = AllCells(box.program);
-    EXPECT_EQ(ChooseYesNo(box.state(), box.platform), c.answer);
+    EXPECT_EQ(
+        ChooseYesNo(CanvasOf(box.state(), box.platform), box.platform.events, box.platform.clock),
+        c.answer);
     EXPECT_TRUE(box.program.keyboard.Empty());
     EXPECT_EQ(seen, c.yesShownAtRead);
     EXPECT_TRUE(AllCells(box.program) == before);
@@ -235,7 +238,9 @@ TEST(WarningBox, MouseHoverSelectsAndAClickOnALabelAnswers) {
     ScriptSteps(box.program.keyboard, c.steps);
     box.program.keyboard.Type(c.keys);
     const std::vector<Cell> before = AllCells(box.program);
-    EXPECT_EQ(ChooseYesNo(box.state(), box.platform), c.answer);
+    EXPECT_EQ(
+        ChooseYesNo(CanvasOf(box.state(), box.platform), box.platform.events, box.platform.clock),
+        c.answer);
     EXPECT_TRUE(box.program.keyboard.Empty());
     EXPECT_TRUE(AllCells(box.program) == before);
     ASSERT_GE(box.mouse.positionsSet.size(), 2u);
@@ -257,7 +262,8 @@ TEST(WarningBox, OnALargerScreenTheMouseWorksWhereTheButtonsStand) {
   box.mouse.pointer = PointerState{0, 11, 16};
   // The buttons stand forty columns right of their classic place.
   ScriptSteps(box.program.keyboard, {{44, 3, 1}, {84, 3, 0}, {84, 3, 1}});
-  EXPECT_FALSE(ChooseYesNo(box.state(), box.platform));
+  EXPECT_FALSE(
+      ChooseYesNo(CanvasOf(box.state(), box.platform), box.platform.events, box.platform.clock));
   ASSERT_GE(box.mouse.positionsSet.size(), 2u);
   EXPECT_EQ(box.mouse.positionsSet.front().column, 33 + 40) << "the pointer starts on the Y of YES";
   EXPECT_EQ(box.mouse.positionsSet.front().row, 3);
@@ -317,7 +323,10 @@ TEST(CopyOverBox, TellsBothFilesAndPreselectsNoOverANewerTarget) {
         ExpectWarningBox(box.program, "COPY OVER FILE ?", c.boxTitle, c.detail);
         ExpectButtons(box.program, c.yesFirst);
       };
-      EXPECT_EQ(AskCopyOver(box.state(), box.platform, FileAt(noon, 1234567), c.target), c.answer);
+      EXPECT_EQ(
+          AskCopyOver(CanvasOf(box.state(), box.platform), box.platform.events, box.platform.clock,
+                      FileAt(noon, 1234567), c.target, box.state().comparison.Dates()),
+          c.answer);
       EXPECT_GE(box.keys.reads, 1);
       EXPECT_TRUE(box.program.keyboard.Empty());
       EXPECT_TRUE(AllCells(box.program) == before) << "the cells under the box came back";
@@ -335,7 +344,10 @@ TEST(CopyOverBox, WithAMouseThePointerStartsOnTheAnswerSelected) {
     box.mouse.pointer = PointerState{0, 11, 16};
     box.program.keyboard.Type("\r");
     const FileIdentity target = FileAt(newer ? noon + 3600 : noon - 3600, 1);
-    EXPECT_EQ(AskCopyOver(box.state(), box.platform, FileAt(noon, 1), target), !newer);
+    EXPECT_EQ(
+        AskCopyOver(CanvasOf(box.state(), box.platform), box.platform.events, box.platform.clock,
+                    FileAt(noon, 1), target, box.state().comparison.Dates()),
+        !newer);
     ASSERT_FALSE(box.mouse.positionsSet.empty());
     EXPECT_EQ(box.mouse.positionsSet.front().column, newer ? 44 : 33);
     EXPECT_EQ(box.mouse.positionsSet.front().row, 3);

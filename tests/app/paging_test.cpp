@@ -1,5 +1,3 @@
-#include "screen/scrolling.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "screen/view.h"
 #include "tests/fakes/list_builder.h"
+#include "tests/fakes/test_keys.h"
 #include "tests/fakes/test_program.h"
 #include "tests/fakes/view_checker.h"
 
 namespace sidewise::testing {
 namespace {
 
+// A key of the main screen with the bar off, acted on and rendered as the loop does.
+void Press(TestProgram& program, TestKey key) {
+  HandleKey(program.state, program.platform, key.event);
+}
 
 // The view state and the list area, to compare before and after.
 struct Snapshot {
@@ -140,13 +144,13 @@ TEST(Scrolling, RandomWalksOfKeysAndOperationsKeepTheWindowOnTheRows) {
           case 0: {
             // Down then Up gives every field and every cell back.
             const Snapshot before = Take(program);
-            ScrollDown(state);
+            Press(program, key::kDown);
             if (below > 0) {
               ++above;
               ExpectViewConsistent(program);
-              ScrollUp(state);
+              Press(program, key::kUp);
               EXPECT_TRUE(Take(program) == before);
-              ScrollDown(state);
+              Press(program, key::kDown);
             } else {
               EXPECT_TRUE(Take(program) == before) << "Down with nothing below changed the view";
             }
@@ -154,7 +158,7 @@ TEST(Scrolling, RandomWalksOfKeysAndOperationsKeepTheWindowOnTheRows) {
           }
           case 1: {
             const Snapshot before = Take(program);
-            ScrollUp(state);
+            Press(program, key::kUp);
             if (above > 0) {
               --above;
             } else {
@@ -163,19 +167,19 @@ TEST(Scrolling, RandomWalksOfKeysAndOperationsKeepTheWindowOnTheRows) {
             break;
           }
           case 2:
-            PageView(state, true);
+            Press(program, key::kPgDn);
             above += std::min(page, below);
             break;
           case 3:
-            PageView(state, false);
+            Press(program, key::kPgUp);
             above = std::max(0, above - page);
             break;
           case 4:
-            PageToFirst(state);
+            Press(program, key::kHome);
             above = 0;
             break;
           case 5:
-            PageToLast(state);
+            Press(program, key::kEnd);
             above += below;
             break;
           case 6: {
@@ -205,34 +209,33 @@ TEST(Scrolling, RandomWalksOfKeysAndOperationsKeepTheWindowOnTheRows) {
   }
 }
 
-TEST(ScrollDown, BringsInTheNextRowAndMovesTheWindow) {
+TEST(DownWithoutTheBar, BringsInTheNextRowAndMovesTheWindow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 20), Numbered("F", 14));
   ProgramState& state = program.state;
-  ScrollDown(state);
+  Press(program, key::kDown);
   EXPECT_EQ(program.Text(1, 6, 4), "F002");
   EXPECT_EQ(program.Text(1, 18, 4), "F014");
   EXPECT_EQ(program.Text(42, 18, 4), "F014");
   EXPECT_EQ(state.view.first, 1u);
-  ScrollDown(state);  // F015 is on the left only
+  Press(program, key::kDown);  // F015 is on the left only
   EXPECT_EQ(program.Text(1, 18, 4), "F015");
   EXPECT_EQ(program.Text(42, 18, 39), std::string(39, ' '));
   ExpectViewConsistent(program);
 }
 
-TEST(ScrollUp, APageWhereOnlyTheLeftEndsOnRow18StepsBackWhole) {
+TEST(UpWithoutTheBar, APageWhereOnlyTheLeftEndsOnRow18StepsBackWhole) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 20), Numbered("F", 13));
-  ProgramState& state = program.state;
   const Snapshot first = Take(program);
-  ScrollDown(state);  // row 18: F014 on the left only
+  Press(program, key::kDown);  // row 18: F014 on the left only
   EXPECT_EQ(program.Text(42, 18, 39), std::string(39, ' '));
-  ScrollUp(state);
+  Press(program, key::kUp);
   EXPECT_TRUE(Take(program) == first);
   ExpectViewConsistent(program);
 }
 
-TEST(ScrollUp, APairBroughtInOnRow6IsMarkedLikeOneDrawnByBuildPage) {
+TEST(UpWithoutTheBar, APairBroughtInOnRow6IsMarkedLikeOneDrawnByBuildPage) {
   TestProgram program;
   std::vector<EntrySpec> left = Numbered("F", 20);
   std::vector<EntrySpec> right = Numbered("F", 20);
@@ -241,20 +244,20 @@ TEST(ScrollUp, APairBroughtInOnRow6IsMarkedLikeOneDrawnByBuildPage) {
   ShowFirstPage(program, left, right);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kColourScheme.newerAttr));
   EXPECT_TRUE(program.AttrRun(42, 6, 39, kColourScheme.olderAttr));
-  ScrollDown(program.state);
+  Press(program, key::kDown);
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kColourScheme.normalAttr));
-  ScrollUp(program.state);
+  Press(program, key::kUp);
   EXPECT_EQ(program.Text(1, 6, 4), "F001");
   EXPECT_TRUE(program.AttrRun(1, 6, 39, kColourScheme.newerAttr));
   EXPECT_TRUE(program.AttrRun(42, 6, 39, kColourScheme.olderAttr));
   ExpectViewConsistent(program);
 }
 
-TEST(ScrollDown, AThirteenRowListHasNothingBelow) {
+TEST(DownWithoutTheBar, AThirteenRowListHasNothingBelow) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 13), {});
   const Snapshot before = Take(program);
-  ScrollDown(program.state);
+  Press(program, key::kDown);
   EXPECT_TRUE(Take(program) == before);
 }
 
@@ -294,13 +297,13 @@ TEST(Paging, MovesByAPageOrByWhatRemainsAtEveryHeight) {
       SCOPED_TRACE(std::string(c.what) + ", pages of " + std::to_string(page));
       ShowFirstPage(program, Numbered("F", c.pages * page + c.extra), {});
       ProgramState& state = program.state;
-      for (int i = 0; i < c.startPages * page + c.startExtra; ++i) ScrollDown(state);
+      for (int i = 0; i < c.startPages * page + c.startExtra; ++i) Press(program, key::kDown);
       ASSERT_EQ(RowsAbove(state), c.startPages * page + c.startExtra);
       switch (c.key) {
-        case 0: PageView(state, true); break;
-        case 1: PageView(state, false); break;
-        case 2: PageToFirst(state); break;
-        default: PageToLast(state); break;
+        case 0: Press(program, key::kPgDn); break;
+        case 1: Press(program, key::kPgUp); break;
+        case 2: Press(program, key::kHome); break;
+        default: Press(program, key::kEnd); break;
       }
       EXPECT_EQ(RowsAbove(state), c.wantPages * page + c.wantExtra);
       ExpectViewConsistent(program);
@@ -311,7 +314,7 @@ TEST(Paging, MovesByAPageOrByWhatRemainsAtEveryHeight) {
 TEST(Paging, PgDnWithFiveRowsBelowPutsTheLastRowOnRow18) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 18), Numbered("F", 16));
-  PageView(program.state, true);
+  Press(program, key::kPgDn);
   EXPECT_EQ(program.Text(1, 18, 4), "F018");
   EXPECT_EQ(program.Text(1, 6, 4), "F006");
   EXPECT_EQ(program.Text(42, 6, 4), "F006");
@@ -322,11 +325,11 @@ TEST(Paging, PgUpThenPgDnReturnsToThePageBefore) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 40), Numbered("G", 25));
   ProgramState& state = program.state;
-  for (int i = 0; i < 33; ++i) ScrollDown(state);
+  for (int i = 0; i < 33; ++i) Press(program, key::kDown);
   const Snapshot before = Take(program);
-  PageView(state, false);
+  Press(program, key::kPgUp);
   EXPECT_EQ(RowsAbove(state), 20);
-  PageView(state, true);
+  Press(program, key::kPgDn);
   EXPECT_TRUE(Take(program) == before);
 }
 
@@ -334,9 +337,9 @@ TEST(Paging, PgDnThenPgUpReturnsToTheFirstPage) {
   TestProgram program;
   ShowFirstPage(program, Numbered("A", 15), Numbered("A", 30));
   const Snapshot first = Take(program);
-  PageView(program.state, true);
+  Press(program, key::kPgDn);
   EXPECT_EQ(RowsAbove(program.state), 13);
-  PageView(program.state, false);
+  Press(program, key::kPgUp);
   EXPECT_TRUE(Take(program) == first);
 }
 
