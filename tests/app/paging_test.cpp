@@ -78,17 +78,7 @@ int RemoveAt(TestProgram& program, Side side, int row, int above) {
     if (static_cast<int>(i) < above) aboveHas = true;
     if (static_cast<int>(i) >= above + page) below = true;
   }
-  const Slot slot = SlotAtRowOf(state, side, row);
-  // The operation takes the entry out of its list, then the comparison off its row.
-  Unlink(state.List(side), slot);
-  state.List(side)[slot].deleted = true;
-  --state.List(side).count;
-  Outcome outcome;
-  outcome.removed = EntryRef{side, slot};
-  RowsInView inView(state);
-  const bool closed = state.comparison.Apply(outcome, RowIndexAt(state, row), inView).closed;
-  DrawList(state);
-  if (!closed) return above;
+  if (!TakeShownEntryOff(state, side, row)) return above;
   LiftBar(state, state.layout.ColumnOf(side), row);  // the walk has no bar
   return below || !aboveHas ? above : above - 1;
 }

@@ -136,4 +136,18 @@ void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,
   RenderMainScreen(state);
 }
 
+bool TakeShownEntryOff(ProgramState& state, Side side, int row) {
+  const Slot slot = SlotAtRowOf(state, side, row);
+  // The operation takes the entry out of its list, then the comparison off its row.
+  Unlink(state.List(side), slot);
+  state.List(side)[slot].deleted = true;
+  --state.List(side).count;
+  Outcome outcome;
+  outcome.removed = EntryRef{side, slot};
+  RowsInView inView(state);
+  const bool closed = state.comparison.Apply(outcome, RowIndexAt(state, row), inView).closed;
+  DrawList(state);
+  return closed;
+}
+
 }  // namespace sidewise::testing

@@ -30,6 +30,11 @@ void ExpectViewConsistentButColours(const TestProgram& program);
 // Gives the program a screen of that size, laid out for it.
 void UseScreenSize(TestProgram& program, int columns, int rows);
 
+// Takes the side's entry shown at the list row out of its list and the
+// comparison off its row, as a delete does, and draws the list; true when the
+// row closed (its other half was empty too).
+bool TakeShownEntryOff(ProgramState& state, Side side, int row);
+
 // Sets up both sides and shows the first page, as start-up does.
 void ShowFirstPage(TestProgram& program, const std::vector<EntrySpec>& left,
                    const std::vector<EntrySpec>& right);

@@ -33,19 +33,9 @@ std::vector<EntrySpec> Names(std::initializer_list<const char*> names, std::int6
 // row when the other half is empty too.
 void RemoveShown(TestProgram& program, Side side, int row) {
   ProgramState& state = program.state;
-  const Slot slot = SlotAtRowOf(state, side, row);
   ASSERT_TRUE(ShowsEntry(state, side, row));
-  // The operation takes the entry out of its list, then the comparison off its row.
-  Unlink(state.List(side), slot);
-  state.List(side)[slot].deleted = true;
-  --state.List(side).count;
-  Outcome outcome;
-  outcome.removed = EntryRef{side, slot};
-  RowsInView inView(state);
-  const bool closed = state.comparison.Apply(outcome, RowIndexAt(state, row), inView).closed;
   // The bar stays on the list row of the operation.
-  DrawList(state);
-  if (closed) PaintBar(state, state.layout.ColumnOf(side), row);
+  if (TakeShownEntryOff(state, side, row)) PaintBar(state, state.layout.ColumnOf(side), row);
 }
 
 // Which list rows show an entry of the side: row 6 is bit 15, row 18 bit 3.
