@@ -188,6 +188,7 @@ TEST(WarningBox, KeysChooseAndAnswer) {
       {"and back again", {0, scan::kRight, 0, scan::kLeft, 13}, true, {true, false, true}},
       {"Esc and other keys are ignored", {27, 'x', 0, scan::kF1, 13}, true,
        {true, true, true, true}},
+      {"Ctrl+C answers NO", {3}, false, {true}},
       {"the second code of an extended key is no letter", {0, 'N', 13}, true, {true}},
   };
   for (const KeyCase& c : cases) {
