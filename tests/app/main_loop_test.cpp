@@ -88,16 +88,16 @@ TEST(MainLoop, CtrlCAndF10EndTheLoopAtOnceAsEscDoes) {
   }
 }
 
-// Each box that Esc closes Ctrl+C closes, and Ctrl+C answers NO to each
-// Safety question: the screen is as it was, nothing done.
-TEST(MainLoop, CtrlCClosesEveryBoxAndAnswersNoToSafety) {
+// Each box that Esc closes, and each Safety question that Esc answers NO,
+// Ctrl+C closes and answers the same: the screen is as it was, nothing done.
+TEST(MainLoop, EscAndCtrlCCloseEveryBoxAndAnswerNoToSafety) {
   const std::pair<const char*, TestKey> openers[] = {
       {"the options menu", key::kEnter}, {"the print menu", 'P'},   {"the help pages", key::kF1},
       {"the Safety question of D", 'D'}, {"the Safety question of C", 'C'},
       {"the Safety question of M", 'M'}, {"the Safety question of R", 'R'},
   };
   for (const auto& [what, opener] : openers) {
-    for (const InputEvent cancel : {InputEvent::Ctrl('C')}) {
+    for (const InputEvent cancel : {key::kEsc, InputEvent::Ctrl('C')}) {
       SCOPED_TRACE(std::string(what) + (cancel == key::kEsc ? " with Esc" : " with Ctrl+C"));
       LoopFixture f;
       f.Keys({key::kF5});  // the bar on, and Safety with it
