@@ -336,5 +336,35 @@ TEST(Keys, CtrlCAndF10OnTheMainScreenEndTheProgramAndGiveTheTerminalBack) {
   }
 }
 
+// Esc, and Ctrl+C as well, answers NO to the Safety question of D, C and M:
+// the question goes and both sides stay as they were on the disk.
+TEST(Keys, EscAndCtrlCAnswerNoToTheSafetyQuestion) {
+  const std::pair<char, const char*> commands[] = {
+      {'D', "DELETE FILE"}, {'C', "COPY FILE"}, {'M', "MOVE FILE"}};
+  const std::pair<const char*, std::function<void(PtyTerm&)>> answers[] = {
+      {"Esc", [](PtyTerm& term) { term.Key(VTERM_KEY_ESCAPE); }},
+      {"Ctrl+C", [](PtyTerm& term) { term.SendBytes("\x03"); }},
+  };
+  for (const auto& [letter, question] : commands) {
+    for (const auto& [name, answer] : answers) {
+      SCOPED_TRACE(std::string(1, letter) + " answered with " + name);
+      Files files;
+      PtyTerm term({.args = {files.left, files.right}});
+      BarOnTheFile(term);
+      const std::vector<std::string> before = Rows(term);
+      term.Char(static_cast<char32_t>(letter));
+      ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, question); })) << term.Screen();
+      answer(term);
+      ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, question); })) << term.Screen();
+      ASSERT_TRUE(term.WaitIdle());
+      EXPECT_EQ(Rows(term), before);
+      EXPECT_TRUE(std::filesystem::exists(files.doomed));
+      EXPECT_FALSE(std::filesystem::exists(files.right + "/d.txt"));
+      term.Key(VTERM_KEY_ESCAPE);
+      EXPECT_EQ(term.WaitExit(), 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sidewise::e2e
