@@ -53,7 +53,7 @@ std::string AskPattern(ProgramState& state, Platform& platform, int row, std::ui
   std::string path;
   // Paths are case-sensitive here: the field keeps what is typed, and scrolls
   // within its cells up to the longest path the host takes.
-  const FieldOptions options{Chord::Named(KeyName::kEsc), ' ', kLongestPath};
+  const FieldOptions options{{Chord::Named(KeyName::kEsc), Chord::Ctrl('C')}, ' ', kLongestPath};
   int start = 1;
   for (;;) {
     (void)EditField(state.screen, platform.events, path, kFieldColumn, row, attr, kFieldWidth,

@@ -302,6 +302,8 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('T'), {OnTreeView, kAnyTime},
         "Show The Whole Trees, Or Only The Two Directories"},
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
+    Key{Chord::Ctrl('C'), {nullptr, kAnyTime}, "Leave The Program"},
+    Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {
@@ -383,11 +385,11 @@ void MainLoop(ProgramState& state, Platform& platform) {
     // A new size is laid out at the top of the loop.
     if (event.kind == EventKind::kResize) continue;
     const Key* row = FindKey(MainKeymap(), event);
-    // The row without a handler, Esc, ends the program; that cannot be undone:
-    // not for an Esc that was only the start of another key, whose sequence a
-    // slow line split.
+    // The rows without a handler, Esc, Ctrl+C and F10, end the program; that
+    // cannot be undone: not for an Esc that was only the start of another key,
+    // whose sequence a slow line split.
     if (row != nullptr && row->action.handler == nullptr) {
-      if (platform.events.EscStandsAlone()) return;
+      if (!event.IsKey(kEsc) || platform.events.EscStandsAlone()) return;
       continue;
     }
     HandleKey(state, platform, event);

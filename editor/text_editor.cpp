@@ -110,6 +110,7 @@ constexpr std::array kReplyKeymap{
     KeyRow<Reply>{Chord::Char('Y'), Reply::kYes, "yes"},
     KeyRow<Reply>{Chord::Char('N'), Reply::kNo, "no"},
     KeyRow<Reply>{Chord::Named(kEsc), Reply::kNo, "no"},
+    KeyRow<Reply>{Chord::Ctrl('C'), Reply::kNo, "no"},
     KeyRow<Reply>{Chord::Named(kLeft), Reply::kSwitch, "the other answer"},
     KeyRow<Reply>{Chord::Named(kRight), Reply::kSwitch, "the other answer"},
     KeyRow<Reply>{Chord::Ctrl('I'), Reply::kSwitch, "the other answer"},
@@ -121,6 +122,7 @@ enum class FindStep : std::uint8_t { kSearch, kCancel, kErase };
 constexpr std::array kFindKeymap{
     KeyRow<FindStep>{Chord::Named(kEnter), FindStep::kSearch, "search"},
     KeyRow<FindStep>{Chord::Named(kEsc), FindStep::kCancel, "do not search"},
+    KeyRow<FindStep>{Chord::Ctrl('C'), FindStep::kCancel, "do not search"},
     KeyRow<FindStep>{Chord::Ctrl('U'), FindStep::kCancel, "do not search"},
     KeyRow<FindStep>{Chord::Named(kBackspace), FindStep::kErase, "erase a character"},
     KeyRow<FindStep>{Chord::Char(U'\x7f'), FindStep::kErase, "erase a character"},

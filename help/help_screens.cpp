@@ -38,6 +38,7 @@ enum class Turn : std::uint8_t { kLeave, kNext, kPrevious };
 // share their codes with PgDn and PgUp on the PC.
 constexpr std::array kHelpKeymap{
     KeyRow<Turn>{Chord::Named(KeyName::kEsc), Turn::kLeave, "leave the help pages"},
+    KeyRow<Turn>{Chord::Ctrl('C'), Turn::kLeave, "leave the help pages"},
     KeyRow<Turn>{Chord::Named(KeyName::kPgDn), Turn::kNext, "the next page"},
     KeyRow<Turn>{Chord::ExactCase('Q'), Turn::kNext, "the next page"},
     KeyRow<Turn>{Chord::Named(KeyName::kPgUp), Turn::kPrevious, "the previous page"},

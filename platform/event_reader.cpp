@@ -23,7 +23,7 @@ bool EscTyped(EventSource& source) {
   for (;;) {
     const InputEvent event = source.WaitEvent(0);
     if (event.kind == EventKind::kTimeout) return false;
-    if (event.IsKey(KeyName::kEsc)) return true;
+    if (event.IsKey(KeyName::kEsc) || event == InputEvent::Ctrl('C')) return true;
   }
 }
 

@@ -25,8 +25,8 @@ class EventReader {
 // can lay its screen out anew), passing over mouse events.
 [[nodiscard]] InputEvent WaitKey(EventSource& source);
 
-// Reads, without waiting, the events that came meanwhile; true when Esc was
-// among them. The others are dropped.
+// Reads, without waiting, the events that came meanwhile; true when Esc or
+// Ctrl+C (which stops as Esc does) was among them. The others are dropped.
 [[nodiscard]] bool EscTyped(EventSource& source);
 
 }  // namespace sidewise

@@ -86,8 +86,8 @@ class EventSource {
   [[nodiscard]] virtual int Arrived() = 0;
 
   // While the screen cannot be shown (the terminal is too small), every key
-  // and mouse event is dropped; `through` true lets Esc still arrive, so that
-  // the main loop can end the program. A source that is always shown ignores it.
+  // and mouse event is dropped; `through` true lets Esc, Ctrl+C and F10 still
+  // arrive, so that the main loop can end the program. A source that is always shown ignores it.
   virtual void LetEscThroughWhileHidden(bool through) { static_cast<void>(through); }
 
   // Asked before Esc ends the program: false when the Esc was the first byte

@@ -443,7 +443,8 @@ int EditField(Screen& screen, EventSource& events, std::string& text, int column
     if (field.Scrolls() && (!firstKey || !field.text.empty())) field.Show();
     screen.MoveCursor(field.CursorColumn(), row);
     const InputEvent read = WaitKey(events);
-    if (options.stopKey && options.stopKey->Matches(read)) {
+    if (std::ranges::any_of(options.stopKeys,
+                            [&read](const Chord& stop) { return stop.Matches(read); })) {
       return Finish(screen, field, text, kFieldStopKey);
     }
     if (const auto* bound = FindKey(kFieldKeymap, read)) {

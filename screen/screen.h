@@ -120,7 +120,7 @@ void PadRight(Screen& screen, std::string& text, char fill, int width);
 
 // What the input field needs to know of its stop key and case.
 struct FieldOptions {
-  std::optional<Chord> stopKey;  // the key that ends the field with kFieldStopKey, if any
+  std::vector<Chord> stopKeys;  // the keys that end the field with kFieldStopKey
   char caseMode = ' ';         // 'U'/'u' upper, 'L'/'l' lower, anything else as typed
   // 0: the text holds at most `width` characters, one a cell. Else it holds up
   // to this many bytes of UTF-8 and scrolls within the field's cells.

@@ -40,6 +40,7 @@ constexpr std::array kTargetsKeymap{
     Row{Chord::Named(KeyName::kRight), {1, std::nullopt, false}, "the answer to the right"},
     Row{Chord::Named(KeyName::kEnter), {0, std::nullopt, true}, "the answer selected"},
     Row{Chord::Named(KeyName::kEsc), {0, TargetsAnswer::kCancel, false}, "do nothing"},
+    Row{Chord::Ctrl('C'), {0, TargetsAnswer::kCancel, false}, "do nothing"},
     Row{Chord::Char('A'), {0, TargetsAnswer::kReplaceAll, false}, "replace all"},
     Row{Chord::Char('O'), {0, TargetsAnswer::kReplaceOlder, false}, "replace the older"},
     Row{Chord::Char('S'), {0, TargetsAnswer::kSkipAll, false}, "skip all"},

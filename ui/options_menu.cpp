@@ -24,6 +24,7 @@ constexpr std::array kMenuKeymap{
     KeyRow<MenuKey>{Chord::Named(KeyName::kLeft), MenuKey::kPrevious, "the previous item"},
     KeyRow<MenuKey>{Chord::Named(KeyName::kDel), MenuKey::kClose, "close the menu"},
     KeyRow<MenuKey>{Chord::Named(KeyName::kEsc), MenuKey::kClose, "close the menu"},
+    KeyRow<MenuKey>{Chord::Ctrl('C'), MenuKey::kClose, "close the menu"},
     KeyRow<MenuKey>{Chord::Char('>'), MenuKey::kDumpLinks, "print the links of both lists"},
     KeyRow<MenuKey>{Chord::Named(KeyName::kEnter), MenuKey::kChoose, "the item highlighted"},
 };

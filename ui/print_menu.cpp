@@ -32,6 +32,7 @@ constexpr std::array kPrintMenuKeymap{
     KeyRow<PrintKey>{Chord::ExactCase('P'), PrintKey::kDown, "the report below"},
     KeyRow<PrintKey>{Chord::Named(KeyName::kEnter), PrintKey::kChoose, "print the report"},
     KeyRow<PrintKey>{Chord::Named(KeyName::kEsc), PrintKey::kLeave, "print nothing"},
+    KeyRow<PrintKey>{Chord::Ctrl('C'), PrintKey::kLeave, "print nothing"},
 };
 
 struct Item {

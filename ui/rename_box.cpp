@@ -44,7 +44,7 @@ std::optional<std::string> AskNewName(const Canvas& canvas, EventSource& events,
 
   std::string name;
   // The field scrolls within its cells up to the longest name.
-  const FieldOptions options{Chord::Named(KeyName::kEsc), ' ', kLongestName};
+  const FieldOptions options{{Chord::Named(KeyName::kEsc), Chord::Ctrl('C')}, ' ', kLongestName};
   EditField(screen, events, name, kFieldColumn, kNewRow, colours.normalAttr, kFieldWidth, 1,
             options);
   const bool abandoned = screen.lastStatus != 0;

@@ -38,6 +38,8 @@ constexpr std::array kYesNoKeymap{
     KeyRow<Answer>{Chord::Named(KeyName::kRight), Answer::kSwitch, "the other answer"},
     KeyRow<Answer>{Chord::Char('Y'), Answer::kYes, "yes"},
     KeyRow<Answer>{Chord::Char('N'), Answer::kNo, "no"},
+    KeyRow<Answer>{Chord::Named(KeyName::kEsc), Answer::kNo, "no"},
+    KeyRow<Answer>{Chord::Ctrl('C'), Answer::kNo, "no"},
     KeyRow<Answer>{Chord::Named(KeyName::kEnter), Answer::kTake, "the answer selected"},
 };
 

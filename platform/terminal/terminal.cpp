@@ -500,7 +500,9 @@ bool Terminal::TakeRestOfSequence(std::string sequence,
 void Terminal::TakeKey(bool isKeyCode, wint_t value) {
   const auto event = DecodeKey(isKeyCode, static_cast<std::uint32_t>(value));
   if (!event) return;
-  if (TooSmall() && !(escThroughWhileHidden_ && event->IsKey(KeyName::kEsc))) return;
+  const bool ends = event->IsKey(KeyName::kEsc) || event->IsKey(KeyName::kF10) ||
+                    *event == InputEvent::Ctrl('C');
+  if (TooSmall() && !(escThroughWhileHidden_ && ends)) return;
   events_.push_back(*event);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/input.h"
@@ -58,6 +59,55 @@ TEST(MainLoop, EscAsTheFirstKeyEndsTheLoop) {
   MainLoop(program.state, program.platform);
   EXPECT_TRUE(program.keyboard.Empty());
   EXPECT_TRUE(Capture(program.display) == before);
+}
+
+// An event source whose every Esc was the start of a key that a slow line split.
+struct SplitEscEvents : EventSource {
+  EventSource& inner;
+  explicit SplitEscEvents(EventSource& events) : inner(events) {}
+  InputEvent WaitEvent(int timeoutMs) override { return inner.WaitEvent(timeoutMs); }
+  int Arrived() override { return inner.Arrived(); }
+  bool EscStandsAlone() override { return false; }
+};
+
+TEST(MainLoop, CtrlCAndF10EndTheLoopAtOnceAsEscDoes) {
+  for (const InputEvent end : {InputEvent::Ctrl('C'), InputEvent::Key(KeyName::kF10)}) {
+    SCOPED_TRACE(end);
+    TestProgram program;
+    ShowFirstPage(program, Numbered("F", 3), {});
+    const Picture before = Capture(program.display);
+    SplitEscEvents events(program.platform.events);
+    Platform& p = program.platform;
+    Platform platform{p.display, events, p.mouse, p.clock, p.files, p.printer, p.editor};
+    // The Esc is the start of a key, not an end; what follows ends the loop.
+    program.keyboard.Add(key::kEsc);
+    program.keyboard.Add(end);
+    MainLoop(program.state, platform);
+    EXPECT_TRUE(program.keyboard.Empty());
+    EXPECT_TRUE(Capture(program.display) == before);
+  }
+}
+
+// Each box that Esc closes, and each Safety question that Esc answers NO,
+// Ctrl+C closes and answers the same: the screen is as it was, nothing done.
+TEST(MainLoop, EscAndCtrlCCloseEveryBoxAndAnswerNoToSafety) {
+  const std::pair<const char*, TestKey> openers[] = {
+      {"the options menu", key::kEnter}, {"the print menu", 'P'},   {"the help pages", key::kF1},
+      {"the Safety question of D", 'D'}, {"the Safety question of C", 'C'},
+      {"the Safety question of M", 'M'}, {"the Safety question of R", 'R'},
+  };
+  for (const auto& [what, opener] : openers) {
+    for (const InputEvent cancel : {key::kEsc, InputEvent::Ctrl('C')}) {
+      SCOPED_TRACE(std::string(what) + (cancel == key::kEsc ? " with Esc" : " with Ctrl+C"));
+      LoopFixture f;
+      f.Keys({key::kF5});  // the bar on, and Safety with it
+      const Picture before = Capture(f.program.display);
+      f.program.keyboard.Add(cancel);
+      f.Keys({opener});
+      EXPECT_TRUE(f.program.keyboard.Empty());
+      EXPECT_TRUE(Capture(f.program.display) == before);
+    }
+  }
 }
 
 TEST(MainLoop, F5SetsTheBarWithTheSafetyIndicatorAndF5AgainRemovesBoth) {

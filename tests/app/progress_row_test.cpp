@@ -68,6 +68,17 @@ TEST(ProgressRow, AtOnceShowsFromTheLeftAndLooksForEscOnceATickHasPassed) {
   EXPECT_EQ(Trimmed(p.Row(kDetailRow)), "");
 }
 
+TEST(ProgressRow, CtrlCStopsAsEscDoes) {
+  TestProgram p;
+  p.keyboard.Early();
+  p.keyboard.Type("x");
+  p.keyboard.Add(InputEvent::Ctrl('C'));
+  ProgressRow row(p.state, p.platform, ProgressLook{true, false});
+  row.Show("Comparing...  (Esc stops)");
+  p.clock.ticks = 1;
+  EXPECT_TRUE(row.StopAsked());
+}
+
 TEST(PaceOf, GivesTheRateInBinaryUnitsAndTheTimeLeftInWords) {
   EXPECT_FALSE(PaceOf(0, 100, 1000)) << "no pace before the first byte";
   EXPECT_FALSE(PaceOf(100, 100, 0));

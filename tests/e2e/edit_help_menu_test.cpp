@@ -426,7 +426,7 @@ TEST(MenuJourney, EachItemOnceWithKeysAndTheMouse) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
-TEST(HelpJourney, F1ShowsThreePagesAndEscRestoresTheScreen) {
+TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
   TwoSides sides;
   sides.tree.File("left/a.txt", "a");
   PtyTerm term({.args = {sides.left, sides.right}});
@@ -439,8 +439,11 @@ TEST(HelpJourney, F1ShowsThreePagesAndEscRestoresTheScreen) {
        "DEL, P         -  Display Print Menu"},
       {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
        "ESC            -  Leave Current Screen or Menu"},
-      {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
+      // The last fixed page leads on to the keys it does not name.
+      {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
        "E              -  Edit Currently Selected File"},
+      {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
+       "^C, F10        -  Leave The Program"},
   };
   auto expectPage = [&](std::size_t page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
@@ -462,9 +465,11 @@ TEST(HelpJourney, F1ShowsThreePagesAndEscRestoresTheScreen) {
   term.Key(VTERM_KEY_PAGEDOWN);
   expectPage(2);
   term.Key(VTERM_KEY_PAGEDOWN);
-  expectPage(2);
+  expectPage(3);
+  term.Key(VTERM_KEY_PAGEDOWN);
+  expectPage(3);
   term.Key(VTERM_KEY_PAGEUP);
-  expectPage(1);
+  expectPage(2);
   term.Key(VTERM_KEY_ESCAPE);
   WaitForScreen(term, before);
   term.Key(VTERM_KEY_ESCAPE);

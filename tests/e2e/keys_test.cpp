@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/pty_term.h"
@@ -164,8 +165,8 @@ TEST(Keys, WhileTheTerminalIsTooSmallAPromptTakesNoText) {
 
 // A typed character above 127 shares its code with a function key ("ü" is F1's
 // 129, "ï" Del's 139, "î" Ins's 140, "Ä" Right's 142), and an extended key
-// without a row of its own arrived as the letter of its second code (F10 "D",
-// F9 "C", Ctrl+Left "s", Ctrl+Right "t"). None of them acts in the main loop.
+// without a row of its own arrived as the letter of its second code (F9 "C",
+// Ctrl+Left "s", Ctrl+Right "t"). None of them acts in the main loop.
 TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
   Files files;
   PtyTerm term({.args = {"--no-mouse", files.left, files.right}});
@@ -176,7 +177,6 @@ TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheMainLoop) {
     std::function<void()> press;
   };
   const Case cases[] = {
-      {"F10", [&] { term.FunctionKey(10); }},
       {"F9", [&] { term.FunctionKey(9); }},
       {"Ctrl+Left", [&] { term.Key(VTERM_KEY_LEFT, VTERM_MOD_CTRL); }},
       {"Ctrl+Right", [&] { term.Key(VTERM_KEY_RIGHT, VTERM_MOD_CTRL); }},
@@ -314,6 +314,56 @@ TEST(Keys, CharactersAbove127AndUnnamedExtendedKeysDoNothingInTheBoxes) {
   EXPECT_FALSE(std::filesystem::exists(listing));
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// Ctrl+C arrives as a key, not as the terminal's interrupt, and ends the
+// program as Esc does; F10 too. The terminal is given back as it was.
+TEST(Keys, CtrlCAndF10OnTheMainScreenEndTheProgramAndGiveTheTerminalBack) {
+  const std::vector<std::pair<const char*, std::function<void(PtyTerm&)>>> ends = {
+      {"Ctrl+C", [](PtyTerm& term) { term.SendBytes("\x03"); }},
+      {"F10", [](PtyTerm& term) { term.FunctionKey(10); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    Files files;
+    PtyTerm term({.args = {files.left, files.right}});
+    ASSERT_TRUE(term.WaitIdle()) << term.Screen();
+    end(term);
+    EXPECT_EQ(term.WaitExit(), 0);
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_TRUE(term.LineModeNormal());
+    EXPECT_TRUE(term.CursorVisible());
+  }
+}
+
+// Esc, and Ctrl+C as well, answers NO to the Safety question of D, C and M:
+// the question goes and both sides stay as they were on the disk.
+TEST(Keys, EscAndCtrlCAnswerNoToTheSafetyQuestion) {
+  const std::pair<char, const char*> commands[] = {
+      {'D', "DELETE FILE"}, {'C', "COPY FILE"}, {'M', "MOVE FILE"}};
+  const std::pair<const char*, std::function<void(PtyTerm&)>> answers[] = {
+      {"Esc", [](PtyTerm& term) { term.Key(VTERM_KEY_ESCAPE); }},
+      {"Ctrl+C", [](PtyTerm& term) { term.SendBytes("\x03"); }},
+  };
+  for (const auto& [letter, question] : commands) {
+    for (const auto& [name, answer] : answers) {
+      SCOPED_TRACE(std::string(1, letter) + " answered with " + name);
+      Files files;
+      PtyTerm term({.args = {files.left, files.right}});
+      BarOnTheFile(term);
+      const std::vector<std::string> before = Rows(term);
+      term.Char(static_cast<char32_t>(letter));
+      ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, question); })) << term.Screen();
+      answer(term);
+      ASSERT_TRUE(term.WaitShown([&] { return !Shows(term, 22, question); })) << term.Screen();
+      ASSERT_TRUE(term.WaitIdle());
+      EXPECT_EQ(Rows(term), before);
+      EXPECT_TRUE(std::filesystem::exists(files.doomed));
+      EXPECT_FALSE(std::filesystem::exists(files.right + "/d.txt"));
+      term.Key(VTERM_KEY_ESCAPE);
+      EXPECT_EQ(term.WaitExit(), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ TEST(TextEditor, FindAndFindAgain) {
       {text, "^Q^Fcow<Enter>", 1, 1},
       {text, "^Q^Fdox<Bs>g<Enter>", 1, 8},
       {text, "^Q^Fdog<Esc>", 1, 1},
+      {text, "^Q^Fdog^C", 1, 1},  // Ctrl+C cancels the search as Esc does
       {text, "^L", 1, 1},
       {text, "^Q^F\x82<Enter>", 4, 5},
       {text, "^X^Q^Fcat<Enter>", 2, 1},  // the search runs forward from the cursor
@@ -191,6 +192,7 @@ TEST(TextEditor, QuitWithoutSavingAsksOnlyAfterChanges) {
       {"x^K^Qy", EditOutcome::kAbandoned, "text"},
       {"x^K^QN^K^D", EditOutcome::kSaved, "xtext"},
       {"x^K^Q?<Esc>^K^D", EditOutcome::kSaved, "xtext"},  // other keys wait; Esc is no
+      {"x^K^Q^C^K^D", EditOutcome::kSaved, "xtext"},      // Ctrl+C is no too
       {"x^Kqy", EditOutcome::kAbandoned, "text"},         // the second letter in either case
   };
   for (const QuitCase& c : cases) {

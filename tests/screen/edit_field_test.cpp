@@ -107,7 +107,7 @@ TEST(EditField, KeyTable) {
     if (c.status != 2) keyboard.Raw(13);
     std::string text = c.start;
     const int status = EditField(screen, keyboard, text, kColumn, kRow, 0x10, c.width, c.from,
-                                 FieldOptions{kEscStops, c.caseMode, c.maxBytes});
+                                 FieldOptions{{kEscStops}, c.caseMode, c.maxBytes});
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(screen.lastStatus, c.status);
     EXPECT_EQ(text, c.text);
@@ -127,7 +127,7 @@ TEST(EditField, AScrollingFieldWritesInTheShiftedAreaOfItsBox) {
   keyboard.Raw(13);
   std::string text;
   ASSERT_EQ(EditField(screen, keyboard, text, kColumn, kRow, 0x10, 4, 1,
-                      FieldOptions{kEscStops, ' ', 255}),
+                      FieldOptions{{kEscStops}, ' ', 255}),
             0);
   EXPECT_EQ(text, "abcdef");
   EXPECT_EQ(display.RowText(kRow + 18).substr(kColumn + 26 - 1, 4), "def ");
@@ -159,7 +159,7 @@ TEST(EditField, AScrollingFieldShowsThePartOfTheTextAroundTheCursor) {
   for (int left = 0; left < 6; ++left) keyboard.Extended(scan::kLeft);
   keyboard.Raw(13);
   std::string text;
-  const FieldOptions options{kEscStops, ' ', 255};
+  const FieldOptions options{{kEscStops}, ' ', 255};
   ASSERT_EQ(EditField(screen, keyboard, text, kColumn, kRow, 0x10, 4, 1, options), 0);
   EXPECT_EQ(text, "abcdef\xCC\x81");
   EXPECT_EQ(display.RowText(kRow).substr(kColumn - 1, 4), "bcde") << "the cells after Left";

@@ -186,8 +186,9 @@ TEST(WarningBox, KeysChooseAndAnswer) {
       {"y answers YES", {'y'}, true, {true}},
       {"an arrow selects the other button", {0, scan::kLeft, 13}, false, {true, false}},
       {"and back again", {0, scan::kRight, 0, scan::kLeft, 13}, true, {true, false, true}},
-      {"Esc and other keys are ignored", {27, 'x', 0, scan::kF1, 13}, true,
-       {true, true, true, true}},
+      {"other keys are ignored", {'x', 0, scan::kF1, 13}, true, {true, true, true}},
+      {"Esc answers NO", {27}, false, {true}},
+      {"Ctrl+C answers NO", {3}, false, {true}},
       {"the second code of an extended key is no letter", {0, 'N', 13}, true, {true}},
   };
   for (const KeyCase& c : cases) {
