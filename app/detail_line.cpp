@@ -1,7 +1,6 @@
 #include "app/detail_line.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -103,25 +102,19 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
 
 namespace {
 
-std::string Digits(std::int64_t value, int least) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*lld", least, static_cast<long long>(value));
-  return text;
-}
-
 // The year in two digits where they say it alone (1980 to 2079), else whole
 // in at least four.
 std::string YearText(int year) {
-  if (year >= 1980 && year <= 2079) return Digits(year % 100, 2);
-  if (year < 0) return "-" + Digits(-static_cast<std::int64_t>(year), 4);
-  return Digits(year, 4);
+  if (year >= 1980 && year <= 2079) return ZeroPadded(year % 100, 2);
+  if (year < 0) return "-" + ZeroPadded(-static_cast<std::int64_t>(year), 4);
+  return ZeroPadded(year, 4);
 }
 
 // The entry's real local date and time, to the second, whatever year it is.
 std::string StampText(const DirEntry& entry) {
   const DateTime local = LocalTimeOf(entry.stamp);
-  return Digits(local.month, 2) + '/' + Digits(local.day, 2) + '/' + YearText(local.year) + ' ' +
-         Digits(local.hour, 2) + ':' + Digits(local.minute, 2) + ':' + Digits(local.second, 2);
+  return ZeroPadded(local.month, 2) + '/' + ZeroPadded(local.day, 2) + '/' + YearText(local.year) + ' ' +
+         ZeroPadded(local.hour, 2) + ':' + ZeroPadded(local.minute, 2) + ':' + ZeroPadded(local.second, 2);
 }
 
 // When a field gives way to a line too narrow for it all: the lower first,

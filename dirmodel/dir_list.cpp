@@ -1,7 +1,6 @@
 #include "dirmodel/dir_list.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "dirmodel/marks.h"
 #include "platform/local_time.h"
@@ -13,18 +12,10 @@ namespace {
 constexpr std::size_t kNameCells = 12;
 constexpr std::size_t kSizeCells = 8;
 
-std::string TwoDigits(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02u", value % 100);
-  return text;
-}
-
 std::string RightAligned(const std::string& text, std::size_t width) {
   if (text.size() >= width) return text;
   return std::string(width - text.size(), ' ') + text;
 }
-
-unsigned Unsigned(int value) { return static_cast<unsigned>(value); }
 
 // The local time of a stamp, held to the years that the two-digit year shows
 // without doubt: 1980 to 2107.
@@ -201,14 +192,14 @@ std::string NameText(const DirEntry& entry, std::size_t cells) {
 
 std::string DateText(const DirEntry& entry) {
   const DateTime local = ShownTime(entry.stamp);
-  return TwoDigits(Unsigned(local.month)) + '/' + TwoDigits(Unsigned(local.day)) + '/' +
-         TwoDigits(Unsigned(local.year));
+  return ZeroPadded(local.month, 2) + '/' + ZeroPadded(local.day, 2) + '/' +
+         ZeroPadded(local.year % 100, 2);
 }
 
 std::string TimeText(const DirEntry& entry) {
   const DateTime local = ShownTime(entry.stamp);
-  return TwoDigits(Unsigned(local.hour)) + ':' + TwoDigits(Unsigned(local.minute)) + ':' +
-         TwoDigits(Unsigned(local.second));
+  return ZeroPadded(local.hour, 2) + ':' + ZeroPadded(local.minute, 2) + ':' +
+         ZeroPadded(local.second, 2);
 }
 
 std::string RowText(const DirEntry& entry) {

@@ -6,6 +6,12 @@
 
 namespace sidewise {
 
+std::string ZeroPadded(std::int64_t value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
+  return text;
+}
+
 std::string WithThousands(std::int64_t value) {
   const auto magnitude = static_cast<std::uint64_t>(value);
   const std::string digits = std::to_string(value < 0 ? 0 - magnitude : magnitude);

@@ -1,5 +1,5 @@
 #pragma once
-// Sizes as text, one way each: exact with thousands separators (the detail
+// Sizes and numbers as text, one way each: exact with thousands separators (the detail
 // line), in binary units (progress lines, boxes and summaries), and in a
 // field of a few cells with a unit letter (the list rows, the status numbers
 // and the copy-over box).
@@ -21,5 +21,9 @@ namespace sidewise {
 // (K, M, G, T, P, E) with the unit letter last, to a tenth below 10 where that
 // fits ("9.8K", "980K", "1.2M").
 [[nodiscard]] std::string FittedNumber(std::int64_t value, std::size_t width);
+
+// A number with zeros before it up to `width` digits ("07", "2027"), a minus
+// sign before them for a negative one.
+[[nodiscard]] std::string ZeroPadded(std::int64_t value, int width);
 
 }  // namespace sidewise

@@ -1,7 +1,8 @@
 #include "printing/report_date.h"
 
 #include <array>
-#include <cstdio>
+
+#include "dirmodel/size_text.h"
 
 namespace sidewise {
 
@@ -31,12 +32,6 @@ constexpr std::array<NameTable, 5> kNames{{
       "Octubre", "Noviembre", "Diciembre"}},
 }};
 
-std::string Digits(int value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
-}
-
 }  // namespace
 
 Language LanguageOfCountry(std::string_view country) {
@@ -57,9 +52,9 @@ ReportDate TakeReportDate(const DateTime& now, Language language) {
   const NameTable& names = kNames[static_cast<std::size_t>(language)];
   const auto weekday = static_cast<std::size_t>(now.weekday % 7);
   const auto month = static_cast<std::size_t>((now.month + 11) % 12);
-  return ReportDate{names.days[weekday], names.months[month], Digits(now.day, 2),
-                    Digits(now.year, 4),
-                    Digits(now.hour, 2) + ":" + Digits(now.minute, 2) + ":" + Digits(now.second, 2)};
+  return ReportDate{
+      names.days[weekday], names.months[month], ZeroPadded(now.day, 2), ZeroPadded(now.year, 4),
+      ZeroPadded(now.hour, 2) + ":" + ZeroPadded(now.minute, 2) + ":" + ZeroPadded(now.second, 2)};
 }
 
 std::string DateLine(const ReportDate& date) {
