@@ -86,12 +86,9 @@ void ShowOutcome(ProgramState& state, Platform& platform, const Outcome& outcome
   // Before the row of the operation changes: the bar's row is never the "." row then.
   RefreshDotRows(state, platform, outcome);
   RowsInView inView(state);
-  state.comparison.Apply(outcome, state.view.cursor, inView);
+  const AppliedOutcome applied = state.comparison.Apply(outcome, state.view.cursor, inView);
   // The bar follows a renamed entry to the row of its new name.
-  if (outcome.renamed) {
-    const std::size_t joined = RowOfEntry(state, outcome.renamed->side, outcome.renamed->slot);
-    if (joined < state.rows.size()) Reveal(state, joined);
-  }
+  if (applied.joined) Reveal(state, *applied.joined);
   // The changes show behind the messages; the counts (and bytes free, read
   // from the disk) once for all that changed.
   if (outcome.refreshed || outcome.replaced || outcome.added || outcome.removed) {

@@ -96,12 +96,6 @@ bool BarShowsEntry(const ProgramState& state) {
   return ShowsEntry(state, state.view.side, BarRow(state));
 }
 
-std::size_t RowOfEntry(const ProgramState& state, Side side, Slot slot) {
-  const auto found = std::find_if(state.rows.begin(), state.rows.end(),
-                                  [&](const PairedRow& row) { return row.Of(side) == slot; });
-  return static_cast<std::size_t>(found - state.rows.begin());
-}
-
 void Reveal(ProgramState& state, std::size_t index) {
   ViewState& view = state.view;
   view.cursor = state.rows.empty() ? 0 : std::min(index, state.rows.size() - 1);

@@ -45,8 +45,6 @@ void LiftBar(ProgramState& state, int column, int row);
 [[nodiscard]] Slot BarSlot(const ProgramState& state);
 // True when the bar's row shows an entry of the bar's side.
 [[nodiscard]] bool BarShowsEntry(const ProgramState& state);
-// The index of the row that shows the side's entry; the rows' count when none does.
-[[nodiscard]] std::size_t RowOfEntry(const ProgramState& state, Side side, Slot slot);
 
 // Puts the row of the index (the last row for one past it) under the bar and
 // moves the window as little as shows it.
