@@ -24,6 +24,7 @@ enum class StepKind {
   kDeleteFile,       // `source` deleted (a file or a link), kept first
   kRemoveDirectory,  // the empty directory `source` removed (never kept)
   kRename,           // `source` renamed to `target` within its directory
+  kRestore,          // a kept file put back: `source` in the trash, `target` where it was
   kSkip,             // shown but never done: a special file, or a fault the survey found
 };
 
@@ -46,6 +47,7 @@ struct Step {
 };
 
 struct Plan {
+  std::string operation;    // "copy", "move", "delete", "rename", "undo"
   std::vector<Step> steps;  // in the order they are done: a directory made before its contents
   std::size_t origins = 0;  // the command's sources (entries marked or under the bar)
   // For each origin, the origin that does it: itself, or an origin directory
@@ -68,6 +70,7 @@ struct JournalEntry {
   StepResult result = StepResult::kNotReached;
   std::int64_t bytes = 0;          // written
   MessageCode fault = code::kOk;   // of a failure
+  MessageCode nextFault = code::kOk;  // a second one: removing a temporary file after the first
   std::string keptAt;              // where the file it replaced or deleted went (the trash)
   std::string keptInfo;            // the trash's note on it (its .trashinfo)
   FileIdentity left;               // what the step left at its target (for undo's check)
