@@ -7,8 +7,11 @@
 #include "app/copy_progress.h"
 #include "app/detail_line.h"
 #include "app/enter_pair.h"
+#include "app/run_plan.h"
 #include "dirmodel/marks.h"
 #include "dirmodel/paths.h"
+#include "fileops/plan_delete.h"
+#include "fileops/plan_transfer.h"
 #include "screen/view.h"
 #include "ui/existing_targets_box.h"
 #include "ui/message_texts.h"
@@ -45,7 +48,7 @@ std::string FaultText(MessageCode fault, const std::string& name) {
 }
 
 // With Safety on, the warning box says what will happen and asks.
-bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPlan& plan,
+bool ConfirmedTransfer(ProgramState& state, Platform& platform, const PlanTotals& plan,
                        Side side, bool move) {
   if (!state.safety) return true;
   const std::string where = side == Side::kLeft ? "RIGHT" : "LEFT";
@@ -69,7 +72,7 @@ bool ConfirmedTransfer(ProgramState& state, Platform& platform, const TransferPl
 // The one question for the taken targets; none with Safety off, where every
 // target is replaced as a single copy replaces it.
 std::optional<ReplaceChoice> ChoiceFor(ProgramState& state, Platform& platform,
-                                       const TransferPlan& plan) {
+                                       const PlanTotals& plan) {
   if (plan.existing == 0 || !state.safety) return ReplaceChoice::kAll;
   switch (AskAboutTargets(CanvasOf(state, platform), platform.events, plan.existing, plan.newer)) {
     case TargetsAnswer::kReplaceAll: return ReplaceChoice::kAll;
@@ -88,10 +91,10 @@ std::vector<Slot> SourcesOf(const ProgramState& state, Side side, bool marked) {
 
 // A target written is the copy, not the entry that was marked there (as a
 // single copy leaves it); a target left alone keeps its mark.
-void UnmarkWritten(DirList& to, const TransferPlan& plan, const TransferSummary& summary) {
+void UnmarkWritten(DirList& to, const Plan& plan, const TransferSummary& summary) {
   if (to.markedCount == 0) return;
   std::unordered_set<std::string_view> written;
-  for (const std::size_t at : summary.written) written.insert(plan.entries[at].name);
+  for (const std::size_t at : summary.written) written.insert(plan.steps[at].name);
   for (const Slot slot : MarkedSlots(to)) {
     if (written.contains(to[slot].name)) SetMarked(to, slot, false);
   }
@@ -172,40 +175,42 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
   const std::vector<Slot> slots = SourcesOf(state, side, marked);
   std::vector<std::string> names;
   for (const Slot slot : slots) names.emplace_back(from[slot].name);
-  TransferPlan plan;
+  Plan plan;
   {
     // A long survey says how far it got; Esc stops it before anything is written.
     ProgressRow line(state, platform);
-    plan = SurveyTransfer(platform.files, DirectoryPart(from.path),
-                          DirectoryPart(state.List(OtherSide(side)).path), names,
-                          state.comparison.Dates(), [&line](std::size_t entries) {
-                            return line.Step([entries](int, std::int64_t) {
-                              return "LOOKING AT " + std::to_string(entries) +
-                                     " ENTRIES  (Esc stops)";
-                            });
+    const TransferEnds ends{side, DirectoryPart(from.path),
+                            DirectoryPart(state.List(OtherSide(side)).path), move};
+    plan = PlanTransfer(platform.files, ends, names, state.comparison.Dates(),
+                        [&line](std::size_t entries) {
+                          return line.Step([entries](int, std::int64_t) {
+                            return "LOOKING AT " + std::to_string(entries) +
+                                   " ENTRIES  (Esc stops)";
                           });
+                        });
   }
   if (plan.refused != code::kOk) {
     ShowError(CanvasOf(state, platform), platform.events, platform.clock, plan.refused);
     return {};
   }
-  if (ask && !ConfirmedTransfer(state, platform, plan, side, move)) return {};
-  const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, plan);
+  const PlanTotals totals = TotalsOf(plan);
+  if (ask && !ConfirmedTransfer(state, platform, totals, side, move)) return {};
+  const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, totals);
   if (!choice) return {};
+  ChooseReplaces(plan, *choice);
 
-  TransferSummary summary;
+  Journal journal;
   {
     ProgressRow line(state, platform);
     const std::string verb = move ? "MOVING" : "COPYING";
-    summary = RunTransfer(platform.files, plan, move, *choice,
-                          [&line, &verb](const TransferProgress& progress) {
-                            return line.Step([&](int, std::int64_t ms) {
-                              return ManyProgressText(verb, progress.entriesDone,
-                                                      progress.entriesTotal, progress.bytesDone,
-                                                      progress.bytesTotal, ms);
-                            });
-                          });
+    journal = RunPlan(state, platform, plan, [&line, &verb](const TransferProgress& progress) {
+      return line.Step([&](int, std::int64_t ms) {
+        return ManyProgressText(verb, progress.entriesDone, progress.entriesTotal,
+                                progress.bytesDone, progress.bytesTotal, ms);
+      });
+    });
   }
+  const TransferSummary summary = SummaryOfTransfer(plan, journal);
   for (std::size_t k = 0; k < slots.size(); ++k) {
     if (summary.sources[k] == SourceResult::kDone) SetMarked(from, slots[k], false);
   }
@@ -238,8 +243,9 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
       return {};
     }
   }
-  const DeleteSummary summary = DeleteMany(platform.files, list, side, slots);
-  for (const Slot slot : summary.done) SetMarked(list, slot, false);
+  const Journal journal = RunPlan(state, platform, PlanDelete(list, side, slots), {});
+  const DeleteSummary summary = SummaryOfDelete(journal);
+  for (const std::size_t k : summary.done) SetMarked(list, slots[k], false);
   const std::string read = ReadPairAgain(state, platform);
   return DeleteSummaryText(summary) + (read.empty() ? "" : "; " + read);
 }

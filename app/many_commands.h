@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "fileops/delete_many.h"
-#include "fileops/run_transfer.h"
+#include "fileops/journal_summary.h"
 #include "screen/program_state.h"
 
 namespace sidewise {

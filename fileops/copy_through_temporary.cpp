@@ -9,7 +9,10 @@ namespace {
 // Puts the temporary entry in the target's place, or removes it after a fault.
 CopyStep PutInPlace(Files& files, const CopyEnds& ends, const std::string& temporaryPath,
                     MessageCode result) {
-  if (result == code::kOk) {
+  if (result == code::kOk && ends.targetOnDisk && ends.beforeReplace) {
+    result = ends.beforeReplace();
+    if (result == code::kOk) result = files.RenameNoReplace(temporaryPath, ends.targetPath);
+  } else if (result == code::kOk) {
     result = ends.targetOnDisk ? files.RenameReplacing(temporaryPath, ends.targetPath)
                                : files.RenameNoReplace(temporaryPath, ends.targetPath);
   }

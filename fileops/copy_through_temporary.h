@@ -3,6 +3,7 @@
 // target: the contents (or a symbolic link) go to a temporary name in the
 // target's directory, renamed onto the target only when every step succeeded.
 
+#include <functional>
 #include <string>
 
 #include "platform/files.h"
@@ -15,6 +16,9 @@ struct CopyEnds {
   std::string targetDirectory;  // ends in "/"
   std::string targetPath;
   bool targetOnDisk = false;  // the target name is taken: it is replaced
+  // Set: called once the copy is whole, to move the taken target away (to
+  // the trash); the copy then takes the free name. A fault leaves the target.
+  std::function<MessageCode()> beforeReplace;
 };
 
 // What a copy step did: 0 or the fault, and a second fault of removing the

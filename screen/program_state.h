@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dirmodel/comparison.h"
 #include "dirmodel/dir_list.h"
 #include "dirmodel/merged_rows.h"
+#include "dirmodel/plan.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
 #include "screen/canvas.h"
@@ -64,6 +66,7 @@ struct ProgramState {
   Settings settings;
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
   KeptFrame frame;  // the frame as the render last drew it
+  std::vector<Journal> journals;  // what each plan of the session did, the newest last
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }

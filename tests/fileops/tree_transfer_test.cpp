@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "fileops/run_transfer.h"
-#include "fileops/transfer_plan.h"
+#include "fileops/execute_plan.h"
+#include "fileops/journal_summary.h"
+#include "fileops/plan_transfer.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -71,14 +72,18 @@ struct Trees {
     fs::create_directories(from);
     fs::create_directories(to);
   }
-  TransferPlan Survey(const std::vector<std::string>& names) {
-    return SurveyTransfer(files, from, to, names, DateTolerance{});
+  Plan Survey(const std::vector<std::string>& names, bool move = false) {
+    return PlanTransfer(files, TransferEnds{Side::kLeft, from, to, move}, names, DateTolerance{});
+  }
+  TransferSummary Execute(Plan plan, ReplaceChoice choice, const TransferWatch& watch = {}) {
+    ChooseReplaces(plan, choice);
+    return SummaryOfTransfer(plan, ExecutePlan(files, plan, Keeper{}, watch));
   }
   TransferSummary Run(const std::vector<std::string>& names, bool move,
                       ReplaceChoice choice = ReplaceChoice::kAll, const TransferWatch& watch = {}) {
-    const TransferPlan plan = Survey(names);
+    const Plan plan = Survey(names, move);
     EXPECT_EQ(plan.refused, code::kOk);
-    return RunTransfer(files, plan, move, choice, watch);
+    return Execute(plan, choice, watch);
   }
 
   TempTree tree;
@@ -105,12 +110,13 @@ TEST(TreeTransfer, ACopyKeepsKindsBitsAndDatesCopiesLinksAsLinksAndSkipsSpecialF
   SetTime(site + "/css", kInnerTime);
   SetTime(site, kDirTime);
 
-  const TransferPlan plan = t.Survey({"site"});
-  EXPECT_EQ(plan.directories, 3u);
-  EXPECT_EQ(plan.files, 5u);  // three files and two links
-  EXPECT_EQ(plan.specials, 1u);
-  EXPECT_EQ(plan.bytes, 6 + 7 + 70000);
-  const TransferSummary summary = RunTransfer(t.files, plan, false, ReplaceChoice::kAll, {});
+  const Plan plan = t.Survey({"site"});
+  const PlanTotals totals = TotalsOf(plan);
+  EXPECT_EQ(totals.directories, 3u);
+  EXPECT_EQ(totals.files, 5u);  // three files and two links
+  EXPECT_EQ(totals.specials, 1u);
+  EXPECT_EQ(totals.bytes, 6 + 7 + 70000);
+  const TransferSummary summary = t.Execute(plan, ReplaceChoice::kAll);
 
   EXPECT_EQ(summary.done, 8u);
   EXPECT_EQ(summary.skipped, 1u);
@@ -152,10 +158,10 @@ TEST(TreeTransfer, AnExistingTargetDirectoryIsMergedIntoAndEachChoiceReplacesIts
     SetTime(t.from + "d", sourceDate);
     chmod((t.to + "d").c_str(), 0750);
 
-    const TransferPlan plan = t.Survey({"d"});
-    EXPECT_EQ(plan.existing, 3u);
-    EXPECT_EQ(plan.newer, 1u);
-    const TransferSummary summary = RunTransfer(t.files, plan, false, c.choice, {});
+    const Plan plan = t.Survey({"d"});
+    EXPECT_EQ(TotalsOf(plan).existing, 3u);
+    EXPECT_EQ(TotalsOf(plan).newer, 1u);
+    const TransferSummary summary = t.Execute(plan, c.choice);
     EXPECT_EQ(summary.skipped, 3 - c.replaced.size());
     EXPECT_EQ(summary.skippedNewer, c.choice == ReplaceChoice::kAll ? 0u : 1u);
     for (const char* name : {"older", "newer", "equal"}) {
@@ -236,8 +242,9 @@ TEST(TreeTransfer, ADirectoryIsNeverCopiedIntoItselfOrBelowItself) {
     fs::create_directory_symlink(tree.Path("site/old"), tree.Path("link-to-old"));
     const std::string before = TreeSnapshot(tree.Path());
     PosixFiles files;
-    const TransferPlan plan = SurveyTransfer(files, tree.Path(c.from) + "/", tree.Path(c.to) + "/",
-                                             {c.name}, DateTolerance{});
+    const Plan plan = PlanTransfer(
+        files, TransferEnds{Side::kLeft, tree.Path(c.from) + "/", tree.Path(c.to) + "/", false},
+        {c.name}, DateTolerance{});
     EXPECT_EQ(plan.refused, c.refused);
     if (c.refused != code::kOk) {
       EXPECT_EQ(plan.refusedName, c.name);

@@ -1,0 +1,13 @@
+#include "app/run_plan.h"
+
+namespace sidewise {
+
+Journal RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
+                const TransferWatch& watch) {
+  const Keeper keeper;
+  Journal journal = ExecutePlan(platform.files, plan, keeper, watch);
+  state.journals.push_back(journal);
+  return journal;
+}
+
+}  // namespace sidewise

@@ -1,0 +1,57 @@
+#pragma once
+// The one executor of every plan. Directories are made (or merged into)
+// before their contents and given their bits and dates after them; files go
+// through temporary files and links as links; special files are skipped. A
+// move renames within one file system; elsewhere it removes each source only
+// after its copy arrived and while it is the file that was copied. A delete,
+// a move and a rename act only on the file the plan found. A file that a step
+// replaces or deletes is kept first (in the trash) when the plan is run with
+// a keeper. Each step's result goes into the journal as it ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "dirmodel/plan.h"
+#include "platform/files.h"
+
+namespace sidewise {
+
+// Where a run stands, for its progress line.
+struct TransferProgress {
+  std::size_t entriesDone = 0;
+  std::size_t entriesTotal = 0;
+  std::int64_t bytesDone = 0;
+  std::int64_t bytesTotal = 0;
+  std::string_view name;  // the entry in progress
+};
+// Told of every step and every few MiB of a file; false stops the run
+// before the next step (a file in progress is given up: its temporary file
+// removed, its target as it was).
+using TransferWatch = std::function<bool(const TransferProgress&)>;
+
+// Where the files that steps replace or delete go, and how they come back.
+struct Keeper {
+  // Moves the file or link at `path` away; `keptAt` and `keptInfo` receive
+  // its place. Not set: replaced and deleted files are gone for good.
+  std::function<MessageCode(const std::string& path, std::string& keptAt, std::string& keptInfo)>
+      keep;
+  // Puts a kept file back at `path`, never over a taken name.
+  std::function<MessageCode(const std::string& keptAt, const std::string& path)> restore;
+};
+
+// Told each entry of the journal as its step ends (for the log).
+using StepDone = std::function<void(const Journal&, const JournalEntry&)>;
+
+// Runs the steps that are included, in order; the journal has one entry per
+// step of the plan, at the same index.
+[[nodiscard]] Journal ExecutePlan(Files& files, const Plan& plan, const Keeper& keeper,
+                                  const TransferWatch& watch, const StepDone& stepDone = {});
+
+// True when the entry on disk is still the one a plan found: the same device
+// and inode where known, the same size (but a directory's) and last write.
+[[nodiscard]] bool StillAsFound(const FileIdentity& found, const FileIdentity& now);
+
+}  // namespace sidewise
