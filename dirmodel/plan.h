@@ -53,6 +53,9 @@ struct Plan {
   // For each origin, the origin that does it: itself, or an origin directory
   // that holds it (a marked "a" and a marked "a/b.txt" of the tree view).
   std::vector<std::size_t> coveredBy;
+  // A copy of many entries or of whole directories: once all of it is done,
+  // the directories that took copies read as their sources do.
+  bool datesAsSources = false;
   MessageCode refused = code::kOk;  // the whole plan is refused: nothing is done
   std::string refusedName;
 };

@@ -314,7 +314,7 @@ class Run {
           entry.step.target, entry.step.sourceFound.permissions, entry.step.sourceFound.lastWrite);
       if (set != code::kOk && entry.nextFault == code::kOk) entry.nextFault = set;
     }
-    if (!failed_ && !journal_.stopped) DateAsTheSources();
+    if (plan_.datesAsSources && !failed_ && !journal_.stopped) DateAsTheSources();
   }
 
   // A date that the host refuses (a directory of another owner) is no fault
@@ -369,6 +369,12 @@ bool StillAsFound(const FileIdentity& found, const FileIdentity& now) {
 Journal ExecutePlan(Files& files, const Plan& plan, const Keeper& keeper,
                     const TransferWatch& watch, const StepDone& stepDone) {
   return Run(files, plan, keeper, watch, stepDone).Go();
+}
+
+Journal RunThrough(const PlanRunner& run, Files& files, const Plan& plan,
+                   const TransferWatch& watch) {
+  if (run) return run(plan, watch);
+  return ExecutePlan(files, plan, Keeper{}, watch);
 }
 
 }  // namespace sidewise

@@ -50,6 +50,15 @@ using StepDone = std::function<void(const Journal&, const JournalEntry&)>;
 [[nodiscard]] Journal ExecutePlan(Files& files, const Plan& plan, const Keeper& keeper,
                                   const TransferWatch& watch, const StepDone& stepDone = {});
 
+// Runs a plan for a command on one entry: the program's runner keeps the
+// old files in the trash and the journal for undo; not set, the plan runs
+// alone, without a keeper.
+using PlanRunner = std::function<Journal(const Plan&, const TransferWatch&)>;
+
+// Runs the plan through the runner, or alone when there is none.
+[[nodiscard]] Journal RunThrough(const PlanRunner& run, Files& files, const Plan& plan,
+                                 const TransferWatch& watch);
+
 // True when the entry on disk is still the one a plan found: the same device
 // and inode where known, the same size (but a directory's) and last write.
 [[nodiscard]] bool StillAsFound(const FileIdentity& found, const FileIdentity& now);

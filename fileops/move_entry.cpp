@@ -10,21 +10,8 @@ namespace sidewise {
 Outcome MoveEntry(Files& files, DirList& from, DirList& to, const TransferRequest& request) {
   TransferOutcome transfer = TransferEntry(files, from, to, request, true);
   Outcome& outcome = transfer.outcome;
-  if (transfer.result != kCopyDone) return outcome;
-
-  if (!transfer.renamed) {
-    // The source goes only while it is still the file that was copied.
-    const std::string path = DirectoryPart(from.path) + std::string(from[request.slot].name);
-    FileIdentity now;
-    outcome.message = transfer.copied.symbolicLink ? files.IdentifyName(path, now)
-                                                   : files.Identify(path, now);
-    if (outcome.message == code::kOk && !Unchanged(transfer.copied, now)) {
-      outcome.message = code::kSourceChanged;
-    }
-    if (outcome.message == code::kOk) outcome.message = files.DeleteFile(path);
-    if (outcome.message != code::kOk) return outcome;
-  }
-
+  // A source that changed since it was listed stays, beside its copy.
+  if (transfer.result != kCopyDone || !transfer.renamed) return outcome;
   // The target half shows the file now, so the row stays, and the bar with it.
   RemoveListed(from, request.slot);
   outcome.refreshed.reset();

@@ -8,6 +8,8 @@
 
 #include "dirmodel/dir_list.h"
 #include "dirmodel/outcome.h"
+#include "dirmodel/row_state.h"
+#include "fileops/execute_plan.h"
 #include "platform/files.h"
 
 namespace sidewise {
@@ -29,6 +31,8 @@ struct TransferRequest {
   // For kAsk: told the source and the target as the disk holds them; true to replace.
   std::function<bool(const FileIdentity& source, const FileIdentity& target)> askReplace;
   CopyProgress progress;             // hears the bytes copied; false stops the copy
+  DateTolerance dates;               // when a taken target counts as newer or older
+  PlanRunner run;                    // runs the copy's plan; not set: alone
 };
 
 }  // namespace sidewise

@@ -172,6 +172,16 @@ class Survey {
       step.fault = code::kSameFile;
       return;
     }
+    // A link in the target's place that leads to the source itself: the
+    // copy would read the very file it replaces.
+    if (step.targetFound.symbolicLink && !step.sourceFound.symbolicLink) {
+      FileIdentity leadsTo;
+      if (files_.Identify(step.target, leadsTo) == code::kOk &&
+          SameFile(leadsTo, step.sourceFound)) {
+        step.fault = code::kSameFile;
+        return;
+      }
+    }
     // A link put in place of the very file it leads to would leave a link to
     // itself, and the file's contents lost.
     if (step.sourceFound.symbolicLink) {
@@ -236,6 +246,7 @@ Plan PlanTransfer(Files& files, const TransferEnds& ends, const std::vector<std:
                   const DateTolerance& tolerance, const SurveyWatch& watch) {
   Plan plan;
   plan.operation = ends.move ? "move" : "copy";
+  plan.datesAsSources = true;
   plan.origins = sources.size();
   Survey survey(files, plan, ends, tolerance, watch);
   survey.FindMissingSide();

@@ -4,34 +4,12 @@
 
 #include "dirmodel/paths.h"
 #include "dirmodel/read_directory.h"
-#include "fileops/copy_through_temporary.h"
+#include "fileops/plan_transfer.h"
 #include "fileops/entry_on_disk.h"
-#include "fileops/way_to_target.h"
 
 namespace sidewise {
 
 namespace {
-
-// The two ends of a transfer.
-using Ends = CopyEnds;
-
-// A symbolic link goes as a link (its text and date), a file as its contents.
-bool BlockCopy(Files& files, const Ends& ends, bool link, const CopyProgress& progress,
-               FileIdentity& copied, Outcome& outcome) {
-  const CopyStep step = link ? CopyLinkThroughTemporary(files, ends)
-                             : CopyFileThroughTemporary(files, ends, progress, copied);
-  outcome.message = step.fault;
-  outcome.nextMessage = step.discardFault;
-  return step.fault == code::kOk;
-}
-
-// A move within one file system renames what delete would remove: a link, or
-// a regular file whose owner may write it. kNotSameDevice when the two
-// directories lie on different file systems.
-MessageCode RenameInto(Files& files, const Ends& ends) {
-  if (ends.targetOnDisk) return files.RenameReplacing(ends.sourcePath, ends.targetPath);
-  return files.RenameNoReplace(ends.sourcePath, ends.targetPath);
-}
 
 // Brings the source entry's size, stamp and attributes up to the file at the
 // path, which may have changed since the side was read; true when they changed.
@@ -76,6 +54,13 @@ void UpdateTarget(Files& files, const DirList& from, DirList& to, const Transfer
   }
 }
 
+// The step of the entry itself: after the directories made on its way.
+std::size_t MainStep(const Plan& plan) {
+  std::size_t at = 0;
+  while (at + 1 < plan.steps.size() && plan.steps[at].onTheWay) ++at;
+  return at;
+}
+
 }  // namespace
 
 TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
@@ -93,109 +78,77 @@ TransferOutcome TransferEntry(Files& files, DirList& from, DirList& to,
     return transfer;
   }
 
-  Ends ends;
-  ends.sourcePath = DirectoryPart(from.path) + std::string(entry.name);
-  // A tree row's name is a path below the side: the temporary file goes
-  // beside its target.
-  ends.targetPath = DirectoryPart(to.path) + std::string(entry.name);
-  ends.targetDirectory = DirectoryPart(ends.targetPath);
-
-  // Compared as files before anything is asked: a copy onto itself would
-  // destroy the very file it reads. A symbolic link is copied as a link, a
-  // dangling one too: the names themselves are compared.
-  FileIdentity source;
-  FileIdentity target;
-  outcome.message = files.IdentifyName(ends.sourcePath, source);
-  const bool link = source.symbolicLink;
-  if (outcome.message == code::kOk && !link) outcome.message = files.Identify(ends.sourcePath, source);
-  if (outcome.message == code::kOk) {
-    outcome.message = link ? files.IdentifyName(ends.targetPath, target)
-                           : files.Identify(ends.targetPath, target);
+  const std::string name(entry.name);
+  const TransferEnds ends{request.side, DirectoryPart(from.path), DirectoryPart(to.path), move};
+  Plan plan = PlanTransfer(files, ends, {name}, request.dates);
+  // One entry leaves the directory it went into dated today.
+  plan.datesAsSources = false;
+  if (plan.refused != code::kOk || plan.steps.empty()) {
+    outcome.message = plan.refused;
+    return transfer;
   }
-  if (outcome.message != code::kOk) return transfer;
-  if (!source.exists) {
-    // A dangling link is still there; a name that has gone leaves the list.
-    if (!source.symbolicLink) {
-      RemoveListed(from, request.slot);
-      outcome.removed = EntryRef{request.side, request.slot};
-    }
+  const std::size_t main = MainStep(plan);
+  const Step& step = plan.steps[main];
+  if (step.fault == code::kFileNotFound) {
+    // A name that has gone leaves the list.
+    RemoveListed(from, request.slot);
+    outcome.removed = EntryRef{request.side, request.slot};
     outcome.message = code::kFileNotFound;
     return transfer;
   }
-  if (SameFile(source, target)) {
-    outcome.message = code::kSameFile;
+  // Nothing is asked about a target that cannot take the copy: the same file,
+  // a link to it, a directory.
+  if (step.fault != code::kOk) {
+    outcome.message = step.fault;
     return transfer;
   }
-  // A link put in place of the very file it leads to would leave a link to
-  // itself, and the file's contents lost.
-  if (link) {
-    FileIdentity leadsTo;
-    if (files.Identify(ends.sourcePath, leadsTo) == code::kOk && SameFile(leadsTo, target)) {
-      outcome.message = code::kSameFile;
-      return transfer;
-    }
-  }
-  // Nothing is asked about a name that cannot take the copy.
-  if (target.directory) {
-    outcome.message = code::kTargetIsDirectory;
-    return transfer;
-  }
-
   // A name taken on disk counts as shown, whether the list knows it or not,
   // and a target the row shows is asked about even when its file has gone.
-  ends.targetOnDisk = target.exists || target.symbolicLink;
-  if (request.shownTarget != 0 || ends.targetOnDisk) {
+  const bool special = step.kind == StepKind::kSkip;
+  FileIdentity target = step.targetFound;
+  if (special) (void)files.IdentifyName(step.target, target);
+  const bool taken = target.exists || target.symbolicLink;
+  if (request.shownTarget != 0 || taken) {
     if (request.policy == ExistingTarget::kSkip) return transfer;
     if (request.policy == ExistingTarget::kAsk && request.askReplace &&
-        !request.askReplace(source, target)) {
+        !request.askReplace(step.sourceFound, target)) {
       return transfer;
     }
   }
-  // A link in the target's place is replaced whatever it points to.
-  if (target.exists && !target.symbolicLink) {
-    outcome.message = files.CheckWritable(ends.targetPath);
-    if (outcome.message != code::kOk) return transfer;
+  // A FIFO, a device or a socket is never read as a file.
+  if (special) {
+    outcome.message = code::kAccessDenied;
+    return transfer;
   }
 
-  // A target side without its directory, or a tree row's parents missing
-  // there: made first, as their sources.
-  WayToTarget way;
-  outcome.message = way.Make(files, DirectoryPart(from.path), DirectoryPart(to.path),
-                             std::string(entry.name));
-  if (outcome.message != code::kOk) return transfer;
-  if (way.MadeSide()) to.noDirectory = false;
-
-  bool arrived = false;
-  if (move && (link || (source.regular && source.ownerCanWrite))) {
-    const MessageCode renamed = RenameInto(files, ends);
-    if (renamed == code::kOk) {
-      transfer.renamed = true;
-      transfer.copied = source;
-      arrived = true;
-      // The file may have changed since the side was read: both lists get
-      // what the disk holds now.
-      RefreshFromDisk(files, from, request.slot, ends.targetPath);
-    } else if (renamed != code::kNotSameDevice) {
-      way.Finish(files);
-      outcome.message = renamed;
-      return transfer;
-    }
+  // Only the copy's own steps of a few MiB are told, not the start of each step.
+  const TransferWatch watch = [&request](const TransferProgress& progress) {
+    return !request.progress || progress.bytesDone == 0 ||
+           request.progress(progress.bytesDone, progress.bytesTotal);
+  };
+  const Journal journal = RunThrough(request.run, files, plan, watch);
+  // A target side without its directory: made on the way.
+  FileIdentity side;
+  if (to.noDirectory && files.Identify(ends.toDirectory, side) == code::kOk && side.exists) {
+    to.noDirectory = false;
   }
-  if (!arrived) {
-    if (link) transfer.copied = source;
-    if (!BlockCopy(files, ends, link, request.progress, transfer.copied, outcome)) {
-      way.Finish(files);
-      return transfer;
-    }
-    if (RefreshFromDisk(files, from, request.slot, ends.sourcePath)) {
-      // Both halves of the row show what was copied.
-      outcome.refreshed = EntryRef{request.side, request.slot};
-    }
+  const JournalEntry& done = journal.entries[main];
+  outcome.message = done.result == StepResult::kNotReached && done.fault == code::kOk
+                        ? code::kCopyStopped
+                        : done.fault;
+  outcome.nextMessage = done.nextFault;
+  const bool arrived = done.left.exists || done.left.symbolicLink;
+  if (!arrived || (done.result != StepResult::kDone && !move)) return transfer;
+  // The file may have changed since the side was read: both halves of the
+  // row show what was copied (for a move, what now stands at the target).
+  const std::string& readFrom = move && done.result == StepResult::kDone ? step.target : step.source;
+  if (RefreshFromDisk(files, from, request.slot, readFrom)) {
+    outcome.refreshed = EntryRef{request.side, request.slot};
   }
-  way.Finish(files);
-  UpdateTarget(files, from, to, request, ends.targetPath, outcome);
+  UpdateTarget(files, from, to, request, step.target, outcome);
   transfer.result = kCopyDone;
   outcome.done = true;
+  transfer.renamed = move && done.result == StepResult::kDone;
   return transfer;
 }
 

@@ -18,8 +18,7 @@ inline constexpr std::uint16_t kCopyDirectory = 204;
 struct TransferOutcome {
   Outcome outcome;
   std::uint16_t result = kCopyNotDone;  // kCopyDone, kCopyNotDone or kCopyDirectory
-  bool renamed = false;                 // the source was renamed into the target: it is gone
-  FileIdentity copied;  // the source file as the copy found it when it opened it
+  bool renamed = false;  // a move whose source went (renamed, or copied and then deleted)
 };
 
 // Copies the request's entry of `from` to the other side (for a move, a rename
