@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/copy_progress.h"
+#include "app/run_plan.h"
 #include "dirmodel/paths.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
@@ -41,6 +42,8 @@ std::uint16_t Transfer(ProgramState& state, Platform& platform, bool move) {
   const Side side = state.view.side;
   const Slot slot = BarSlot(state);
   TransferRequest request = RequestFor(state, slot, BarRow(state), side);
+  request.dates = state.comparison.Dates();
+  request.run = RunnerOf(state, platform);
   DirList& from = state.List(side);
   DirList& to = state.List(OtherSide(side));
   Outcome outcome;
@@ -111,8 +114,9 @@ std::uint16_t MoveCommand(ProgramState& state, Platform& platform) {
 
 void DeleteCommand(ProgramState& state, Platform& platform) {
   const Side side = state.view.side;
-  const Outcome outcome =
-      DeleteEntry(platform.files, state.List(side), side, ShownSlot(state, side, BarRow(state)));
+  const Outcome outcome = DeleteEntry(platform.files, state.List(side), side,
+                                      ShownSlot(state, side, BarRow(state)),
+                                      RunnerOf(state, platform));
   ShowOutcome(state, platform, outcome);
 }
 
@@ -151,7 +155,8 @@ bool RenameCommand(ProgramState& state, Platform& platform) {
   const std::optional<std::string> typed =
       AskNewName(CanvasOf(state, platform), platform.events, LastPart(name));
   if (!typed) return false;
-  const Outcome outcome = RenameEntry(platform.files, list, side, slot, *typed);
+  const Outcome outcome =
+      RenameEntry(platform.files, list, side, slot, *typed, RunnerOf(state, platform));
   ShowOutcome(state, platform, outcome);
   return outcome.done;
 }

@@ -10,4 +10,10 @@ Journal RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
   return journal;
 }
 
+PlanRunner RunnerOf(ProgramState& state, Platform& platform) {
+  return [&state, &platform](const Plan& plan, const TransferWatch& watch) {
+    return RunPlan(state, platform, plan, watch);
+  };
+}
+
 }  // namespace sidewise

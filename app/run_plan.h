@@ -14,4 +14,7 @@ namespace sidewise {
 Journal RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
                 const TransferWatch& watch);
 
+// The runner that the commands on one entry hand to fileops: RunPlan.
+[[nodiscard]] PlanRunner RunnerOf(ProgramState& state, Platform& platform);
+
 }  // namespace sidewise

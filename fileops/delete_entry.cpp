@@ -1,38 +1,33 @@
 #include <string>
 
-#include "dirmodel/paths.h"
+#include "fileops/plan_delete.h"
 #include "fileops/entry_on_disk.h"
 #include "fileops/entry_operations.h"
 
 namespace sidewise {
 
-Outcome DeleteEntry(Files& files, DirList& list, Side side, Slot slot) {
+Outcome DeleteEntry(Files& files, DirList& list, Side side, Slot slot, const PlanRunner& run) {
   Outcome outcome;
   if (slot == 0) {
     outcome.message = code::kNothingToDelete;
     return outcome;
   }
-  const std::string path = DirectoryPart(list.path) + std::string(list[slot].name);
+  const Journal journal = RunThrough(run, files, PlanDelete(list, side, {slot}), {});
+  const JournalEntry& entry = journal.entries.front();
+  outcome.message = entry.fault;
+  outcome.done = entry.result == StepResult::kDone;
   // Only the file that the row shows is deleted: one put in its place since
   // the side was read is shown instead, and one that has gone leaves the list.
-  FoundEntry onDisk;
-  MessageCode result = files.Lookup(path, onDisk);
-  if (result == code::kOk && !SameAsListed(list[slot], onDisk)) {
-    RefreshListed(list, slot, onDisk);
-    outcome.refreshed = EntryRef{side, slot};
-    outcome.message = code::kChangedSinceListed;
-    return outcome;
-  }
-  if (result == code::kOk) {
-    result = attr::IsDirectory(list[slot].attr) ? files.RemoveDirectory(path)
-                                                : files.DeleteFile(path);
-  }
-  if (result == code::kOk || result == code::kFileNotFound) {
+  if (entry.fault == code::kChangedSinceListed) {
+    FoundEntry onDisk;
+    if (files.Lookup(entry.step.source, onDisk) == code::kOk) {
+      RefreshListed(list, slot, onDisk);
+      outcome.refreshed = EntryRef{side, slot};
+    }
+  } else if (outcome.done || entry.fault == code::kFileNotFound) {
     RemoveListed(list, slot);
     outcome.removed = EntryRef{side, slot};
   }
-  outcome.done = result == code::kOk;
-  outcome.message = result;
   return outcome;
 }
 

@@ -19,12 +19,13 @@ namespace sidewise {
                                 const TransferRequest& request);
 // Deletes the entry's file (an empty directory: removes it); only the file the
 // list shows. `slot` 0: the row shows none.
-[[nodiscard]] Outcome DeleteEntry(Files& files, DirList& list, Side side, Slot slot);
+[[nodiscard]] Outcome DeleteEntry(Files& files, DirList& list, Side side, Slot slot,
+                                  const PlanRunner& run = {});
 // Renames the entry in its own directory (a tree row's entry, "css/style.css",
 // within the directory of its path); never onto another entry. The entries
 // listed below a renamed directory keep their names: a tree is read again.
 [[nodiscard]] Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
-                                  const std::string& newName);
+                                  const std::string& newName, const PlanRunner& run = {});
 // Checks that the entry may go to the editor: a regular file, not only hidden
 // or system; `path` receives its full name. An entry whose file has gone
 // leaves its list. `slot` 0: the row shows none.

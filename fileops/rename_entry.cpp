@@ -3,6 +3,7 @@
 #include "dirmodel/pairing.h"
 #include "dirmodel/paths.h"
 #include "fileops/entry_operations.h"
+#include "fileops/plan_delete.h"
 #include "platform/files.h"
 
 namespace sidewise {
@@ -38,7 +39,7 @@ std::uint8_t AttrForName(std::uint8_t attr, const std::string& name) {
 }  // namespace
 
 Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
-                    const std::string& newName) {
+                    const std::string& newName, const PlanRunner& run) {
   Outcome outcome;
   if (slot == 0) {
     outcome.message = code::kNothingToRename;
@@ -57,8 +58,8 @@ Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
     outcome.message = code::kAccessDenied;
     return outcome;
   }
-  const std::string directory = DirectoryPart(list.path);
-  outcome.message = files.RenameNoReplace(directory + oldName, directory + listedName);
+  const Journal journal = RunThrough(run, files, PlanRename(list, side, slot, newName), {});
+  outcome.message = journal.entries.front().fault;
   if (outcome.message != code::kOk) return outcome;
 
   Unlink(list, slot);
