@@ -15,6 +15,7 @@
 #include "app/main_screen.h"
 #include "app/link_dump.h"
 #include "app/many_commands.h"
+#include "app/undo_command.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
@@ -117,6 +118,8 @@ void OnCompare(Loop& loop) { Say(loop, CompareRowPair(loop.state, loop.platform,
 void OnCompareAll(Loop& loop) { Say(loop, CompareEveryPair(loop.state, loop.platform)); }
 
 void OnView(Loop& loop) { SwitchDifferenceView(loop.state); }
+
+void OnUndo(Loop& loop) { Say(loop, UndoCommand(loop.state, loop.platform)); }
 
 void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, true)); }
 void OnPreviousDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, false)); }
@@ -304,6 +307,7 @@ constexpr std::array kMainKeymap{
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Ctrl('C'), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
+    Key{Chord::Char('U'), {OnUndo, kAnyTime}, "Undo The Last Command, Or Redo It"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {

@@ -156,6 +156,14 @@ class Run {
 
   void Transfer(const Step& step, JournalEntry& entry) {
     const bool link = step.sourceFound.symbolicLink;
+    // Undo moves back only the very file the move left.
+    if (step.kind == StepKind::kMove && plan_.operation == "undo") {
+      const MessageCode found = CheckFound(step, step.source);
+      if (found != code::kOk) {
+        Fail(entry, found);
+        return;
+      }
+    }
     CopyEnds ends;
     ends.sourcePath = step.source;
     ends.targetPath = step.target;

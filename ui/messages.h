@@ -11,7 +11,7 @@
 namespace sidewise {
 
 // The questions of the warning box.
-enum class WarningKind { kCopyOver = 1, kDelete = 2, kCopy = 3, kMove = 4, kRename = 5 };
+enum class WarningKind { kCopyOver = 1, kDelete = 2, kCopy = 3, kMove = 4, kRename = 5, kUndo = 6 };
 
 // Shows the text of a message code in the error dialog and waits for a key or a
 // click; a code without a text returns at once.

@@ -50,6 +50,7 @@ std::string_view QuestionOf(WarningKind kind) {
     case WarningKind::kCopy: return "COPY FILE?";
     case WarningKind::kMove: return "MOVE FILE?";
     case WarningKind::kRename: return "RENAME FILE?";
+    case WarningKind::kUndo: return "UNDO?";
   }
   return {};
 }

@@ -1,0 +1,107 @@
+#include "app/undo_command.h"
+
+#include <vector>
+
+#include "app/copy_progress.h"
+#include "app/enter_pair.h"
+#include "app/progress_row.h"
+#include "app/run_plan.h"
+#include "ui/message_texts.h"
+#include "ui/messages.h"
+
+namespace sidewise {
+
+namespace {
+
+// "12 COPIES", "1 COPY": a count and its noun in the question's words.
+std::string CountOf(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string UndoQuestion(const UndoCounts& counts) {
+  std::vector<std::string> parts;
+  if (counts.copiesRemoved > 0) {
+    parts.push_back("REMOVE " + CountOf(counts.copiesRemoved, "COPY", "COPIES"));
+  }
+  if (counts.putBack > 0) parts.push_back("PUT BACK " + CountOf(counts.putBack, "FILE", "FILES"));
+  if (counts.movedBack > 0) {
+    parts.push_back("MOVE " + CountOf(counts.movedBack, "FILE", "FILES") + " BACK");
+  }
+  if (counts.renamedBack > 0) {
+    parts.push_back("RENAME " + CountOf(counts.renamedBack, "ENTRY", "ENTRIES") + " BACK");
+  }
+  if (counts.directoriesMade > 0) {
+    parts.push_back("MAKE " + CountOf(counts.directoriesMade, "DIRECTORY", "DIRECTORIES"));
+  }
+  if (counts.directoriesRemoved > 0 && parts.empty()) {
+    parts.push_back("REMOVE " +
+                    CountOf(counts.directoriesRemoved, "DIRECTORY", "DIRECTORIES"));
+  }
+  std::string text = "UNDO: ";
+  for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? ", " : "") + parts[k];
+  return text + "?";
+}
+
+std::string UndoSummaryText(const Journal& journal) {
+  std::size_t undone = 0;
+  std::size_t changed = 0;
+  std::size_t failed = 0;
+  std::string firstChanged;
+  std::string firstFailed;
+  MessageCode firstFault = code::kOk;
+  for (const JournalEntry& entry : journal.entries) {
+    // Directories are made and removed on the way; the files tell.
+    const bool directory = entry.step.kind == StepKind::kMakeDirectory ||
+                           entry.step.kind == StepKind::kRemoveDirectory;
+    if (entry.result == StepResult::kDone) {
+      if (!directory) ++undone;
+    } else if (entry.fault == code::kChangedSinceListed) {
+      if (changed++ == 0) firstChanged = entry.step.name;
+    } else if (entry.result == StepResult::kFailed) {
+      if (failed++ == 0) {
+        firstFailed = entry.step.name;
+        firstFault = entry.fault;
+      }
+    }
+  }
+  std::string text = "undone " + std::to_string(undone);
+  if (changed > 0) text += ", left " + std::to_string(changed) + " changed since: " + firstChanged;
+  if (failed > 0) {
+    std::string why(TextOfCode(firstFault));
+    if (why.empty()) why = "ERROR " + std::to_string(firstFault);
+    text += ", failed " + std::to_string(failed) + ": " + why + " (" + firstFailed + ")";
+  }
+  if (journal.stopped) text += ", stopped";
+  return text;
+}
+
+std::string UndoCommand(ProgramState& state, Platform& platform) {
+  if (state.journals.empty()) return "nothing to undo yet";
+  const Journal last = state.journals.back();
+  const Plan plan = PlanUndo(last);
+  const UndoCounts counts = CountUndo(plan, last);
+  if (plan.steps.empty()) {
+    return counts.lostForGood > 0 ? "nothing to undo: the files went for good"
+                                  : "nothing to undo: the last command changed nothing";
+  }
+  if (!AskWarning(CanvasOf(state, platform), platform.events, platform.clock, WarningKind::kUndo,
+                  WarningExtras{"", "", true, UndoQuestion(counts)})) {
+    return {};
+  }
+  Journal journal;
+  {
+    ProgressRow line(state, platform);
+    journal = RunPlan(state, platform, plan, [&line](const TransferProgress& progress) {
+      return line.Step([&](int, std::int64_t ms) {
+        return ManyProgressText("UNDOING", progress.entriesDone, progress.entriesTotal,
+                                progress.bytesDone, progress.bytesTotal, ms);
+      });
+    });
+  }
+  const std::string read = ReadPairAgain(state, platform);
+  return UndoSummaryText(journal) + (read.empty() ? "" : "; " + read);
+}
+
+}  // namespace sidewise
