@@ -24,7 +24,7 @@ constexpr std::array kPreviewKeymap{
     KeyRow<PreviewAction>{Chord::Named(KeyName::kHome), kFirst, "Move The Bar To The First Step"},
     KeyRow<PreviewAction>{Chord::Named(KeyName::kEnd), kLast, "Move The Bar To The Last Step"},
     KeyRow<PreviewAction>{Chord::Char(' '), kSwitch,
-                          "Leave The Step Out, Or Take It In (A Directory With All Below It)"},
+                          "Leave Out Or Take In The Step And All Below It"},
     KeyRow<PreviewAction>{Chord::Char('A'), kReplaceAll, "Take In Every Replace"},
     KeyRow<PreviewAction>{Chord::Char('O'), kReplaceOlder,
                           "Take In Only The Replaces Of An Older Target"},
