@@ -491,27 +491,38 @@ TEST(PlanPreview, AResizeLaysThePreviewOutAnewAtOnce) {
   EXPECT_EQ(display.GridSize(), (ScreenSize{80, 24}));
 }
 
+// The name field keeps the row's columns in place whatever the name: cut in
+// its middle when too long, a character of two columns in two cells.
 TEST(PlanPreview, ANameTooLongForItsColumnIsCutInItsMiddle) {
   const std::string name = "assets/images/holiday-2026/very-long-photo-name-0001.jpeg";
+  const std::string wide = "写真/休暇の写真ファイル.jpeg";  // 27 cells
   struct Case {
+    std::string name;
     ScreenSize size;
     std::string shown;
   };
-  const Case cases[] = {{{80, 25}, "assets/imag~0001.jpeg"}, {{120, 40}, name}};
+  const Case cases[] = {{name, {80, 25}, "assets/imag~0001.jpeg"},
+                        {name, {120, 40}, name},
+                        {wide, {80, 25}, "写真/休暇の~イル.jpeg"},
+                        {wide, {120, 40}, wide}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.size.columns));
+    SCOPED_TRACE(c.name + " at " + std::to_string(c.size.columns));
     Plan plan;
-    plan.steps = {MakeStep(StepKind::kCopyFile, Side::kLeft, name, 1234),
+    plan.steps = {MakeStep(StepKind::kCopyFile, Side::kLeft, c.name, 1234),
                   MakeStep(StepKind::kCopyFile, Side::kLeft, "b", 1)};
     Preview p(c.size);
     p.events.Key(KeyName::kEsc);
     EXPECT_FALSE(p.Run(plan));
     const StepColumns columns = StepColumnsFor(c.size.columns);
     const std::string row = p.RowAt(0, 5);
-    EXPECT_EQ(row.substr(5, static_cast<std::size_t>(columns.nameCells)),
-              c.shown + std::string(static_cast<std::size_t>(columns.nameCells) - c.shown.size(),
-                                    ' '));
-    EXPECT_EQ(row.substr(static_cast<std::size_t>(columns.size - 1), 8), "    1234");
+    EXPECT_TRUE(row.starts_with(" [+] " + c.shown + "  ")) << row;
+    const MemoryDisplay& screen = p.events.screens.at(0);
+    std::string size;
+    for (int column = columns.size; column < columns.size + 8; ++column) {
+      size += static_cast<char>(screen.Get(column, 5).ch);
+    }
+    EXPECT_EQ(size, "    1234");
+    EXPECT_EQ(screen.Get(columns.name + columns.nameCells, 5).ch, U' ');
   }
 }
 
