@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ std::array<std::string, kHeadRows> HeadRows(const std::vector<std::string>& part
 // and a message on the key line until the next key.
 struct View {
   std::vector<PreviewLine> lines;
+  std::map<std::size_t, std::string> titles;  // by the row of each title
   std::size_t bar = 0;
   std::size_t first = 0;
   std::string message;
@@ -158,14 +160,7 @@ void Draw(const Canvas& canvas, const Plan& plan, const View& view) {
     }
     const PreviewLine& line = view.lines[index];
     if (line.title) {
-      std::size_t newer = 0;
-      for (const PreviewLine& other : view.lines) {
-        const Step& step = plan.steps[other.step];
-        if (!other.title && other.key == line.key && ReplacesTarget(step) && step.targetNewer) {
-          ++newer;
-        }
-      }
-      const auto [title, used] = FitCells(" " + GroupTitle(line.key, newer), cells);
+      const auto [title, used] = FitCells(" " + view.titles.at(index), cells);
       PutRow(screen, row, title + std::string(cells - used, ' '), colours.warningAttr);
       continue;
     }
@@ -210,6 +205,19 @@ bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
 
   View view;
   view.lines = PreviewLines(plan);
+  // A title counts the newer targets of its group, in or out.
+  std::map<std::size_t, std::size_t> newer;  // by the row of each title
+  std::size_t titleRow = 0;
+  for (std::size_t i = 0; i < view.lines.size(); ++i) {
+    const PreviewLine& line = view.lines[i];
+    if (line.title) {
+      titleRow = i;
+      newer[i] = 0;
+    } else if (ReplacesTarget(plan.steps[line.step]) && plan.steps[line.step].targetNewer) {
+      ++newer[titleRow];
+    }
+  }
+  for (const auto& [row, count] : newer) view.titles[row] = GroupTitle(view.lines[row].key, count);
   if (view.HasSteps()) view.bar = view.StepRowFrom(0);
   bool run = false;
   // A click made before the preview opened does not count.
