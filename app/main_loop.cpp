@@ -19,6 +19,7 @@
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
+#include "help/plan_preview_help.h"
 #include "platform/event_reader.h"
 #include "printing/print_command.h"
 #include "screen/classic_area.h"
@@ -127,7 +128,10 @@ void OnPreviousDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, fal
 void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
 void OnHelp(Loop& loop) {
-  HelpScreens(loop.state, loop.platform, LaterHelpEntries(MainKeymap()));
+  std::vector<HelpEntry> later = LaterHelpEntries(MainKeymap());
+  const std::vector<HelpEntry> preview = PlanPreviewHelpEntries();
+  later.insert(later.end(), preview.begin(), preview.end());
+  HelpScreens(loop.state, loop.platform, later);
 }
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }

@@ -79,10 +79,14 @@ PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
                      kLinesPerLaterPage;
   const std::size_t end = std::min(later.size(), first + kLinesPerLaterPage);
   for (std::size_t i = first; i < end; ++i) {
+    const int row = kFirstLaterRow + static_cast<int>(i - first);
+    if (later[i].keys.empty()) {
+      text.lines.emplace_back(row, std::string(later[i].text));
+      continue;
+    }
     std::string keys = later[i].keys;
     keys.resize(std::max(keys.size() + 1, kKeyColumnWidth), ' ');
-    text.lines.emplace_back(kFirstLaterRow + static_cast<int>(i - first),
-                            keys + "-  " + std::string(later[i].text));
+    text.lines.emplace_back(row, keys + "-  " + std::string(later[i].text));
   }
   text.prompt = page < pages ? kMiddlePrompt : kLastPrompt;
   return text;

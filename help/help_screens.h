@@ -10,7 +10,8 @@
 
 namespace sidewise {
 
-// One line of a later page: the names of its keys ("^PGDN, O") and what they do.
+// One line of a later page: the names of its keys ("^PGDN, O") and what they
+// do; without keys, the text alone is a title over the lines after it.
 struct HelpEntry {
   std::string keys;
   std::string_view text;

@@ -11,6 +11,8 @@
 #include "screen/view.h"
 #include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
+#include "tests/fakes/recording_keyboard.h"
+#include "help/plan_preview_help.h"
 #include "tests/fakes/screen_picture.h"
 #include "tests/fakes/scripted_mouse.h"
 #include "tests/fakes/test_program.h"
@@ -401,6 +403,24 @@ TEST(LaterHelpEntries, HoldTheKeysTheFixedPagesDoNotName) {
   EXPECT_EQ(entries[1].keys, "^W");
   EXPECT_EQ(entries[2].keys, "Z");
   EXPECT_EQ(entries[2].text, "Do Another Thing");
+}
+
+// F1's pages end with the keys of the plan preview under their title.
+TEST(MainLoop, TheHelpPagesEndWithThePlanPreviewsKeys) {
+  TestProgram program;
+  ShowFirstPage(program, Numbered("F", 3), {});
+  RecordingKeyboard keyboard(program.display);
+  for (int i = 0; i < 10; ++i) keyboard.Key(KeyName::kPgDn);
+  keyboard.Key(KeyName::kEsc);
+  Platform platform = program.PlatformWith(keyboard);
+  HandleKey(program.state, platform, InputEvent::Key(KeyName::kF1));
+  ASSERT_FALSE(keyboard.screens.empty());
+  const MemoryDisplay& last = keyboard.screens.back();
+  bool titled = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    titled = titled || last.RowText(row).find(kPlanPreviewHelpTitle) != std::string::npos;
+  }
+  EXPECT_TRUE(titled);
 }
 
 }  // namespace

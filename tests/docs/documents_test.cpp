@@ -18,10 +18,12 @@
 
 #include "app/main_loop.h"
 #include "help/help_pages.h"
+#include "help/plan_preview_help.h"
 #include "editor/text_editor.h"
 #include "platform/keymap.h"
 #include "platform/memory_display.h"
 #include "platform/pc_keys.h"
+#include "ui/plan_preview.h"
 #include "tests/fakes/raw_key_events.h"
 #include "tests/fakes/temp_tree.h"
 
@@ -189,6 +191,38 @@ TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
                         unbound);
   ExpectListFollowsKeys(ManualSubsection("Main screen"), names, known, what, unbound);
   ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what, unbound);
+}
+
+// --- The plan preview's keys, as its keymap binds them ----------------------
+
+TEST(KeyDocuments, NameEveryKeyOfThePlanPreviewAndNoOther) {
+  std::set<std::string> names;
+  std::set<std::string> helpNames;
+  std::set<std::string> known;
+  std::set<std::string> knownHelp;
+  for (const auto& row : PlanPreviewKeymap()) {
+    names.insert(ChordName(row.chord));
+    helpNames.insert(ChordHelpName(row.chord));
+    known.insert(ChordName(row.chord));
+    knownHelp.insert(ChordHelpName(row.chord));
+  }
+  for (auto name = static_cast<int>(KeyName::kEnter); name <= static_cast<int>(KeyName::kF10);
+       ++name) {
+    known.insert(ChordName(Chord::Named(static_cast<KeyName>(name))));
+    knownHelp.insert(ChordHelpName(Chord::Named(static_cast<KeyName>(name))));
+  }
+  for (char32_t letter = 'A'; letter <= 'Z'; ++letter) {
+    known.insert(ChordName(Chord::Char(letter)));
+    knownHelp.insert(ChordHelpName(Chord::Char(letter)));
+  }
+  KeyList help{"the help pages' lines of the plan preview (PlanPreviewHelpEntries)", {}};
+  for (const HelpEntry& entry : PlanPreviewHelpEntries()) InsertKeyColumn(entry.keys, help.names);
+  const std::string what = "the plan preview";
+  const std::string unbound = "which the plan preview does not bind";
+  ExpectListFollowsKeys(ReadmeTable("In the plan preview", "plan preview keys"), names, known,
+                        what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Plan preview"), names, known, what, unbound);
+  ExpectListFollowsKeys(help, helpNames, knownHelp, what, unbound);
 }
 
 // --- The editor's keys, as the editor answers them --------------------------

@@ -1,4 +1,6 @@
 #include "help/help_screens.h"
+#include "help/plan_preview_help.h"
+#include "ui/plan_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,31 @@ TEST(HelpScreens, KeysBeyondTheFixedPagesGetLaterPages) {
   // PgDn on the last page keeps it.
   ExpectSameScreen(Capture(program.keyboard.screens[5]),
                    ExpectedPage(fifth, program.state.colours));
+}
+
+// An entry without keys is a title: its text alone, from the key column.
+// The plan preview's keys follow their title, the keys of one action on one line.
+TEST(HelpScreens, ThePlanPreviewsKeysFollowTheirTitleLine) {
+  const std::vector<HelpEntry> later = PlanPreviewHelpEntries();
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(later.front().keys, "");
+  EXPECT_EQ(later.front().text, kPlanPreviewHelpTitle);
+  EXPECT_EQ(later.back().keys, "ESC, ^C");
+  EXPECT_EQ(later.size(), PlanPreviewKeymap().size());  // a title, and Esc and ^C on one line
+  Program program;
+  for (int i = 0; i < 3; ++i) program.keyboard.Extended(scan::kPgDn);
+  program.keyboard.Raw(27);
+  HelpScreens(program.state, program.platform, later);
+  ASSERT_EQ(program.keyboard.screens.size(), 4u);
+  PageText fourth{{{5, std::string(kPlanPreviewHelpTitle)}}, kPages[2].prompt};
+  for (std::size_t i = 1; i < later.size(); ++i) {
+    std::string keys = later[i].keys;
+    keys.resize(15, ' ');
+    fourth.lines.emplace_back(5 + static_cast<int>(i), keys + "-  " + std::string(later[i].text));
+  }
+  ExpectSameScreen(Capture(program.keyboard.screens[3]),
+                   ExpectedPage(fourth, program.state.colours));
+  EXPECT_EQ(fourth.lines[7].second.substr(0, 21), "SPACE          -  Lea");
 }
 
 TEST(FixedPagesName, FindsTheKeysOfTheirKeyColumnsOnly) {
