@@ -94,6 +94,7 @@ GroupKey GroupOf(const Step& step) {
     case StepKind::kMakeDirectory: return {StepGroup::kMakeDirectory, other};
     case StepKind::kRemoveDirectory: return {StepGroup::kRemoveDirectory, step.side};
     case StepKind::kRename: return {StepGroup::kRename, step.side};
+    case StepKind::kRestore: return {StepGroup::kRestore, step.side};
     case StepKind::kSkip: return {StepGroup::kSkipped, Side::kLeft};
   }
   return {StepGroup::kSkipped, Side::kLeft};
@@ -110,6 +111,7 @@ std::string GroupTitle(GroupKey key, std::size_t newer) {
     case StepGroup::kMakeDirectory: title = "make directory on the " + side; break;
     case StepGroup::kRemoveDirectory: title = "remove empty directory on the " + side; break;
     case StepGroup::kRename: title = "rename on the " + side; break;
+    case StepGroup::kRestore: title = "put back from the trash on the " + side; break;
     case StepGroup::kSkipped: return "skipped";
   }
   if (newer > 0) title += " (" + std::to_string(newer) + " newer than its source)";
@@ -169,6 +171,9 @@ std::vector<std::string> PlanHeadParts(const Plan& plan) {
       case StepGroup::kRename:
         parts.push_back("RENAME " + WithThousands(static_cast<std::int64_t>(sum.count)) +
                         " ON THE " + side);
+        break;
+      case StepGroup::kRestore:
+        parts.push_back("PUT BACK " + Counted(sum.count, "FILE", "FILES") + " ON THE " + side);
         break;
       case StepGroup::kSkipped:
         parts.push_back("SKIP " + WithThousands(static_cast<std::int64_t>(sum.count)));

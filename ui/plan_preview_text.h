@@ -20,6 +20,7 @@ enum class StepGroup : std::uint8_t {
   kMakeDirectory,
   kRemoveDirectory,
   kRename,
+  kRestore,
   kSkipped,
 };
 
