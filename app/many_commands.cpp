@@ -14,6 +14,7 @@
 #include "fileops/plan_transfer.h"
 #include "screen/view.h"
 #include "ui/existing_targets_box.h"
+#include "ui/plan_preview.h"
 #include "ui/message_texts.h"
 #include "ui/messages.h"
 
@@ -194,10 +195,16 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
     return {};
   }
   const PlanTotals totals = TotalsOf(plan);
-  if (ask && !ConfirmedTransfer(state, platform, totals, side, move)) return {};
-  const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, totals);
-  if (!choice) return {};
-  ChooseReplaces(plan, *choice);
+  if (ask && state.safety && totals.counted > 1) {
+    // Every step shown before anything is written; the user leaves steps out.
+    LeaveOutNewerTargets(plan);
+    if (!PreviewPlan(CanvasOf(state, platform), platform.events, plan)) return {};
+  } else {
+    if (ask && !ConfirmedTransfer(state, platform, totals, side, move)) return {};
+    const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, totals);
+    if (!choice) return {};
+    ChooseReplaces(plan, *choice);
+  }
 
   Journal journal;
   {
@@ -223,7 +230,10 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
   const Side side = state.view.side;
   DirList& list = state.List(side);
   const std::vector<Slot> slots = MarkedSlots(list);
-  if (ask && state.safety) {
+  Plan plan = PlanDelete(list, side, slots);
+  if (ask && state.safety && plan.steps.size() > 1) {
+    if (!PreviewPlan(CanvasOf(state, platform), platform.events, plan)) return {};
+  } else if (ask && state.safety) {
     std::size_t files = 0;
     std::int64_t bytes = 0;
     for (const Slot slot : slots) {
@@ -243,7 +253,7 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
       return {};
     }
   }
-  const Journal journal = RunPlan(state, platform, PlanDelete(list, side, slots), {});
+  const Journal journal = RunPlan(state, platform, plan, {});
   const DeleteSummary summary = SummaryOfDelete(journal);
   for (const std::size_t k : summary.done) SetMarked(list, slots[k], false);
   const std::string read = ReadPairAgain(state, platform);

@@ -91,7 +91,10 @@ GroupKey GroupOf(const Step& step) {
     case StepKind::kReplaceFile: return {StepGroup::kReplace, other};
     case StepKind::kMove: return {StepGroup::kMove, other};
     case StepKind::kDeleteFile: return {StepGroup::kDelete, step.side};
-    case StepKind::kMakeDirectory: return {StepGroup::kMakeDirectory, other};
+    case StepKind::kMakeDirectory:
+      // A directory that is there already takes what goes into it.
+      if (step.targetFound.exists) return {StepGroup::kMergeDirectory, other};
+      return {StepGroup::kMakeDirectory, other};
     case StepKind::kRemoveDirectory: return {StepGroup::kRemoveDirectory, step.side};
     case StepKind::kRename: return {StepGroup::kRename, step.side};
     case StepKind::kRestore: return {StepGroup::kRestore, step.side};
@@ -109,6 +112,7 @@ std::string GroupTitle(GroupKey key, std::size_t newer) {
     case StepGroup::kMove: title = "move to the " + side; break;
     case StepGroup::kDelete: title = "delete on the " + side; break;
     case StepGroup::kMakeDirectory: title = "make directory on the " + side; break;
+    case StepGroup::kMergeDirectory: title = "into the directory there on the " + side; break;
     case StepGroup::kRemoveDirectory: title = "remove empty directory on the " + side; break;
     case StepGroup::kRename: title = "rename on the " + side; break;
     case StepGroup::kRestore: title = "put back from the trash on the " + side; break;
@@ -135,6 +139,7 @@ std::vector<std::string> PlanHeadParts(const Plan& plan) {
   for (const Step& step : plan.steps) {
     if (step.kind != StepKind::kSkip && !step.included) ++leftOut;
     if (step.kind != StepKind::kSkip && !step.included) continue;
+    if (GroupOf(step).group == StepGroup::kMergeDirectory) continue;  // nothing is made
     GroupSum& sum = sums[GroupOf(step)];
     ++sum.count;
     if (ReplacesTarget(step) && step.targetNewer) ++sum.newer;
@@ -175,6 +180,7 @@ std::vector<std::string> PlanHeadParts(const Plan& plan) {
       case StepGroup::kRestore:
         parts.push_back("PUT BACK " + Counted(sum.count, "FILE", "FILES") + " ON THE " + side);
         break;
+      case StepGroup::kMergeDirectory: break;
       case StepGroup::kSkipped:
         parts.push_back("SKIP " + WithThousands(static_cast<std::int64_t>(sum.count)));
         break;

@@ -18,6 +18,7 @@ enum class StepGroup : std::uint8_t {
   kMove,
   kDelete,
   kMakeDirectory,
+  kMergeDirectory,
   kRemoveDirectory,
   kRename,
   kRestore,

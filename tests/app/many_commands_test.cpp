@@ -45,17 +45,18 @@ struct Batch : Pair {
   }
 };
 
-TEST(ManyCommands, MarkedFilesAreCopiedWithOneQuestionForTheTakenTargetsAndEachAnswer) {
+TEST(ManyCommands, MarkedFilesAreCopiedAfterThePreviewWithEachChoiceForTheTakenTargets) {
   struct Case {
     const char* answer;
     std::vector<std::string> replaced;  // of older, newer, equal
     const char* summary;
   };
   const std::vector<Case> cases{
-      {"a", {"older", "newer", "equal"}, "copied 4 files, skipped 0, failed 0"},
-      {"o", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0"},
-      {"s", {}, "copied 1 file, skipped 3 (1 newer target), failed 0"},
-      {"\r", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0"},  // REPLACE OLDER first
+      {"a\r", {"older", "newer", "equal"}, "copied 4 files, skipped 0, failed 0"},
+      {"o\r", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0"},
+      {"s\r", {}, "copied 1 file, skipped 3 (1 newer target), failed 0"},
+      // The preview opens with the newer target left out.
+      {"\r", {"older", "equal"}, "copied 3 files, skipped 1 newer target, failed 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -73,12 +74,10 @@ TEST(ManyCommands, MarkedFilesAreCopiedWithOneQuestionForTheTakenTargetsAndEachA
     b.state.safety = true;
     b.BarOn(Side::kLeft, "unmarked");
     b.Mark(Side::kLeft, {"older", "newer", "equal", "fresh"});
-    b.l.program.keyboard.Type(std::string("y") + c.answer);
+    b.l.program.keyboard.Type(c.answer);
     b.Keys({'C'});
 
-    EXPECT_EQ(b.l.watcher.dialogs,
-              (std::vector<std::string>{"WARNING: COPY 4 FILES, 48 B, TO THE RIGHT?",
-                                        "WARNING: 3 TARGETS EXIST, 1 NEWER THAN THEIR SOURCE"}));
+    EXPECT_TRUE(b.l.watcher.dialogs.empty()) << b.l.watcher.dialogs.front();
     for (const char* name : {"older", "newer", "equal"}) {
       SCOPED_TRACE(name);
       const std::string target = b.sides.Path(Side::kRight, name);
@@ -129,7 +128,7 @@ TEST(ManyCommands, AReplacedTargetLosesItsMarkAndASkippedOneKeepsIt) {
   b.BarOn(Side::kLeft, "older");
   b.Mark(Side::kLeft, {"older", "newer"});
   b.Mark(Side::kRight, {"older", "newer", "other"});
-  b.l.program.keyboard.Type("yo");
+  b.l.program.keyboard.Type("o\r");
   b.Keys({'C'});
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "older")), "new");
   std::vector<std::string> marked;
@@ -178,8 +177,8 @@ TEST(ManyCommands, TheSummaryLineStaysThroughAResizeUntilTheNextKey) {
   EXPECT_EQ(b.DetailRow().find("copied"), std::string::npos);
 }
 
-TEST(ManyCommands, EscAtTheQuestionForTheTargetsOrNoAtTheWarningDoesNothing) {
-  for (const char* keys : {"n", "y\x1b"}) {
+TEST(ManyCommands, EscOrCtrlCInThePreviewDoesNothing) {
+  for (const char* keys : {"\x1b", "\x03", " \x1b"}) {
     SCOPED_TRACE(keys);
     Batch b;
     b.sides.Put(Side::kLeft, "a", "new", kNewTime);
@@ -366,10 +365,9 @@ TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmp
   b.state.safety = true;
   b.BarOn(Side::kLeft, "a.txt");
   b.Mark(Side::kLeft, {"a.txt", "b.txt", "full", "hollow"});
-  b.l.program.keyboard.Type("y");
+  b.l.program.keyboard.Type("\r");
   b.Keys({'D'});
-  EXPECT_EQ(b.l.watcher.dialogs,
-            std::vector<std::string>{"WARNING: DELETE 2 FILES, 2 B?"});
+  EXPECT_TRUE(b.l.watcher.dialogs.empty()) << b.l.watcher.dialogs.front();
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "a.txt")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "b.txt")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "hollow")));
@@ -379,9 +377,10 @@ TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmp
   EXPECT_NE(b.l.Row(Side::kLeft, "full"), 0);
 }
 
-// The warning box counts what the survey found: a directory under the bar by
-// its files, and directories alone by themselves when no file goes.
-TEST(ManyCommands, TheWarningSaysWhatADirectoryHoldsAndNamesDirectoriesWhenNoFileGoes) {
+// A plan of one entry keeps the warning box, counting what the survey found:
+// a directory under the bar by its files, and a directory alone by itself
+// when no file goes; a plan of more entries opens the preview.
+TEST(ManyCommands, TheWarningOfOneEntrySaysWhatItHoldsAndMoreEntriesOpenThePreview) {
   Batch b;
   fs::create_directories(b.sides.Path(Side::kLeft, "e1"));
   fs::create_directories(b.sides.Path(Side::kLeft, "e2"));
@@ -390,18 +389,20 @@ TEST(ManyCommands, TheWarningSaysWhatADirectoryHoldsAndNamesDirectoriesWhenNoFil
   b.Load();
   b.state.safety = true;
   b.BarOn(Side::kLeft, "full");
+  b.l.program.keyboard.Type("\r");
+  b.Keys({'C'});
+  b.Mark(Side::kLeft, {"e1"});
   b.l.program.keyboard.Type("y");
   b.Keys({'C'});
   b.Mark(Side::kLeft, {"e1", "e2"});
-  b.l.program.keyboard.Type("y");
+  b.l.program.keyboard.Type("\r");
   b.Keys({'C'});
-  b.Mark(Side::kLeft, {"e1", "e2"});
+  b.Mark(Side::kLeft, {"e1"});
   b.l.program.keyboard.Type("y");
   b.Keys({'D'});
   EXPECT_EQ(b.l.watcher.dialogs,
-            (std::vector<std::string>{"WARNING: COPY 1 FILE, 10 B, TO THE RIGHT?",
-                                      "WARNING: COPY 2 DIRECTORIES TO THE RIGHT?",
-                                      "WARNING: DELETE 2 DIRECTORIES IF EMPTY?"}));
+            (std::vector<std::string>{"WARNING: COPY 1 DIRECTORY TO THE RIGHT?",
+                                      "WARNING: DELETE 1 DIRECTORY IF EMPTY?"}));
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "full/keep.txt")), "ten bytes!");
   EXPECT_TRUE(fs::is_directory(b.sides.Path(Side::kRight, "e2")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "e1")));

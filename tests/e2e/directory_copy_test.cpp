@@ -28,7 +28,7 @@ void Dated(const std::string& path, const std::string& contents, std::time_t sec
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-TEST(DirectoryCopy, CopyOnADirectoryRowAsksOnceForTheTakenTargetsAndSaysWhatItDid) {
+TEST(DirectoryCopy, CopyOnADirectoryRowShowsThePlanFirstAndSaysWhatItDid) {
   struct Case {
     char32_t answer;
     bool newerReplaced;
@@ -61,15 +61,17 @@ TEST(DirectoryCopy, CopyOnADirectoryRowAsksOnceForTheTakenTargetsAndSaysWhatItDi
     term.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(term.WaitShown([&] { return AttrRun(term, 1, 8, 39, kBar); })) << term.Screen();
     term.Char('C');
-    ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 16, 22, 48).find("COPY 3 FILES, 29 B, TO THE RIGHT?") != std::string::npos; }))
-        << term.Screen();
-    term.Char('y');
+    // The preview: every step grouped by what it does, the newer target left out.
     ASSERT_TRUE(term.WaitShown([&] {
-      return Cells(term, 16, 22, 48).find("2 TARGETS EXIST, 1 NEWER THAN THEIR SOURCE") !=
+      return term.Screen().find("replace on the right (1 newer than its source)") !=
              std::string::npos;
     })) << term.Screen();
-    EXPECT_EQ(Cells(term, 21, 23, 38), "REPLACE ALL   REPLACE OLDER   SKIP ALL");
+    EXPECT_NE(term.Text(1).find("COPY 1 FILE, 9 B TO THE RIGHT"), std::string::npos)
+        << term.Screen();
+    EXPECT_NE(term.Screen().find("copy to the right"), std::string::npos);
+    EXPECT_NE(term.Screen().find("site/newer-there"), std::string::npos);
     term.Char(c.answer);
+    term.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(term.WaitShown([&] {
       return Cells(term, 1, kDetailRow, 80).find(c.summary) != std::string::npos;
     })) << term.Screen();
