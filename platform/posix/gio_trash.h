@@ -1,7 +1,8 @@
 #pragma once
 // The desktop trash of the freedesktop.org Trash specification, through GIO:
 // the home trash under $XDG_DATA_HOME/Trash, or .Trash/UID or .Trash-UID at
-// the top of another file system.
+// the top of another file system. Asking CanTrash in the home's file system
+// makes the home trash's folders, as the first move there would.
 
 #include <cstdint>
 #include <map>
