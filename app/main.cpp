@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/start_up.h"
 #include "editor/text_editor.h"
+#include "platform/posix/gio_trash.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/printer/printer_target.h"
@@ -27,7 +28,8 @@ int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& s
   sidewise::PosixFiles files;
   sidewise::PrinterTarget printer(line.settings.printerTarget);
   sidewise::TextEditor editor(terminal, terminal);
-  sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor};
+  sidewise::GioTrash trash(files);
+  sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor, trash};
   sidewise::ProgramState state(platform);
   state.settings = line.settings;
   state.comparison.SetDates(line.dates);

@@ -8,6 +8,7 @@
 
 #include "platform/memory_display.h"
 #include "platform/platform.h"
+#include "platform/posix/gio_trash.h"
 #include "platform/posix/posix_files.h"
 
 namespace sidewise::bench {
@@ -56,7 +57,7 @@ class NoEditor : public sidewise::Editor {
 };
 
 
-// A platform of those services on a screen in memory and the real files.
+// A platform of those services on a screen in memory and the real files and trash.
 struct NullPlatform {
   explicit NullPlatform(ScreenSize size = {}) : display(false, size) {}
 
@@ -67,7 +68,8 @@ struct NullPlatform {
   PosixFiles files;
   NoPrinter printer;
   NoEditor editor;
-  Platform platform{display, keys, mouse, clock, files, printer, editor};
+  GioTrash trash{files};
+  Platform platform{display, keys, mouse, clock, files, printer, editor, trash};
 };
 
 }  // namespace sidewise::bench

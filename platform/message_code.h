@@ -49,6 +49,7 @@ inline constexpr MessageCode kCopyStopped = 219;          // a copy's progress h
 inline constexpr MessageCode kIntoItself = 220;           // a directory would go into itself
 inline constexpr MessageCode kTargetNotDirectory = 221;   // a directory's target name is no directory
 inline constexpr MessageCode kSourceChangedDuringCopy = 222;  // written to while it was copied
+inline constexpr MessageCode kNoTrashHere = 223;  // no trash takes the file where it stands
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

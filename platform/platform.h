@@ -9,6 +9,7 @@
 #include "platform/input_event.h"
 #include "platform/mouse.h"
 #include "platform/printer_port.h"
+#include "platform/trash.h"
 
 namespace sidewise {
 
@@ -20,6 +21,7 @@ struct Platform {
   Files& files;
   PrinterPort& printer;
   Editor& editor;
+  Trash& trash;
 };
 
 // Waits that long, after the screen has been brought up to date.

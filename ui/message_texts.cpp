@@ -48,6 +48,7 @@ constexpr std::array kTexts{
     MessageText{code::kIntoItself, "CANNOT COPY A DIRECTORY INTO ITSELF"},
     MessageText{code::kTargetNotDirectory, "TARGET IS NOT A DIRECTORY"},
     MessageText{code::kSourceChangedDuringCopy, "SOURCE CHANGED DURING COPY"},
+    MessageText{code::kNoTrashHere, "NO TRASH HERE"},
 };
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(CompareKeys, EscStopsAAndKeepsTheResultsFoundSoFar) {
   EscOnceKept keys(state.comparison.Results(), 2);
   ReleasingClock clock(keys, files);
   Platform platform{program.display, keys, program.mouse, clock, files, program.printer,
-                    program.editor};
+                    program.editor, program.trash};
   EXPECT_EQ(CompareEveryPair(state, platform), "Stopped after 2 of 4 pairs: 1 differ");
   EXPECT_EQ(state.comparison.Results().Size(), 2u);
   // A again goes on with the rest.

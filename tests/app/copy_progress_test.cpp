@@ -34,7 +34,7 @@ struct LongCopy {
   SteppingClock clock;
   ProgressRowWatcher watcher{l.watcher, l.program};
   Platform platform{l.program.display, watcher, l.program.mouse, clock,
-                    l.program.files, l.program.printer, l.program.editor};
+                    l.program.files, l.program.printer, l.program.editor, l.program.trash};
   int row = 0;
   Slot slot = 0;
 };

@@ -38,7 +38,7 @@ struct ScriptFixture {
   TestProgram program;
   ScriptedMouse mouse{program.keyboard};
   Platform platform{program.display, program.keyboard, mouse,          program.clock,
-                    program.files,   program.printer,  program.editor};
+                    program.files,   program.printer,  program.editor, program.trash};
   ProgramState& state = program.state;
 
   ScriptFixture() {

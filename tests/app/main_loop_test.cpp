@@ -80,7 +80,7 @@ TEST(MainLoop, CtrlCAndF10EndTheLoopAtOnceAsEscDoes) {
     const Picture before = Capture(program.display);
     SplitEscEvents events(program.platform.events);
     Platform& p = program.platform;
-    Platform platform{p.display, events, p.mouse, p.clock, p.files, p.printer, p.editor};
+    Platform platform{p.display, events, p.mouse, p.clock, p.files, p.printer, p.editor, p.trash};
     // The Esc is the start of a key, not an end; what follows ends the loop.
     program.keyboard.Add(key::kEsc);
     program.keyboard.Add(end);
@@ -361,7 +361,7 @@ TEST(MainLoop, AMouseDrivesPagingSelectionAndTheBar) {
   TestProgram program;
   ScriptedMouse mouse{program.keyboard};
   Platform platform{program.display, program.keyboard, mouse,          program.clock,
-                    program.files,   program.printer,  program.editor};
+                    program.files,   program.printer,  program.editor, program.trash};
   ProgramState& state = program.state;
   SetUpMouse(state, platform);
   ASSERT_TRUE(state.mousePresent);

@@ -316,7 +316,7 @@ struct LongRun {
   SteppingClock clock;
   ProgressRowWatcher rows{b.l.watcher, b.l.program};
   Platform platform{b.l.program.display, rows, b.l.program.mouse, clock,
-                    b.l.program.files, b.l.program.printer, b.l.program.editor};
+                    b.l.program.files, b.l.program.printer, b.l.program.editor, b.l.program.trash};
 };
 
 TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {

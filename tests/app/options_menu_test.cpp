@@ -374,7 +374,7 @@ struct MouseMenu : MenuFixture {
   explicit MouseMenu(const std::vector<ScriptedMouse::Step>& steps)
       : events(keyboard, mouse, base.display, state.colours.barAttr, steps),
         mousePlatform{base.display, events,       mouse,      base.clock,
-                      base.files,   base.printer, base.editor} {
+                      base.files,   base.printer, base.editor, base.trash} {
     state.mousePresent = true;
     state.safety = false;
   }

@@ -142,7 +142,7 @@ TEST(ReadSides, EndsOnAnyOtherFirstSearchErrorAndDropsTheRightSide) {
     FailingFiles files(tree.Path(), leftPattern, c.failure);
     StartHarness h(tree.Path());
     Platform platform{h.program.display, h.keyboard, h.mouse,  h.program.clock,
-                      files,             h.program.printer, h.program.editor};
+                      files,             h.program.printer, h.program.editor, h.program.trash};
     h.state.left.path = leftPattern;
     h.state.right.path = tree.Path("r") + "/*.*";
     if (c.text != nullptr) h.keyboard.Type("k");
@@ -225,7 +225,7 @@ TEST(ReadSides, ShowsTheLeftSidesFailureWhileTheRightSideIsStillBeingRead) {
   TellingKeyboard keyboard(h.program.display, files.keyAsked);
   keyboard.Type("k");
   Platform platform{h.program.display, keyboard,          h.mouse,        h.program.clock,
-                    files,             h.program.printer, h.program.editor};
+                    files,             h.program.printer, h.program.editor, h.program.trash};
   ProgramState state{platform};
 
   EXPECT_EQ(RunProgram(state, platform, {"missing/", "there"}), 1);

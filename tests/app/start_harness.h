@@ -22,7 +22,7 @@ struct StartHarness {
   RecordingKeyboard keyboard;
   FakeMouse mouse;
   Platform platform{program.display, keyboard, mouse, program.clock, files, program.printer,
-                    program.editor};
+                    program.editor, program.trash};
   ProgramState state{platform};
 
   // The characters of `count` cells of a screen from (column, row).

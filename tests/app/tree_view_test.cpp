@@ -247,7 +247,7 @@ TEST(TreeView, EscStopsALongReadingAndNothingChanges) {
   TickingClock clock;
   TestProgram& program = p.loaded.program;
   Platform platform{program.display, program.keyboard, program.mouse, clock, slow,
-                    program.printer, program.editor};
+                    program.printer, program.editor, program.trash};
 
   program.keyboard.Add(key::kEsc);
   HandleKey(p.state, platform, p.selection, 'T');
@@ -314,7 +314,7 @@ TEST(TreeView, StartedInTheTreeTheFirstScreenSaysWhatTheReadingLeft) {
   SlowFiles slow;
   TickingClock clock;
   Platform platform{h.program.display, h.keyboard, h.mouse, clock, slow, h.program.printer,
-                    h.program.editor};
+                    h.program.editor, h.program.trash};
   ProgramState state{platform};
   state.settings.startInTree = true;
   h.keyboard.Add(key::kEsc);

@@ -1,10 +1,11 @@
 #pragma once
 // A whole program in memory: a grid for the screen, a script of key and mouse events,
-// a virtual clock, a recording printer and editor, and the real file services.
+// a virtual clock, a recording printer and editor, and the real file services and trash.
 
 #include <string>
 
 #include "platform/memory_display.h"
+#include "platform/posix/gio_trash.h"
 #include "platform/posix/posix_files.h"
 #include "screen/program_state.h"
 #include "tests/fakes/classic_screen.h"
@@ -26,7 +27,8 @@ struct TestProgram {
   PosixFiles files;
   FakePrinter printer;
   FakeEditor editor;
-  Platform platform{display, keyboard, mouse, clock, files, printer, editor};
+  GioTrash trash{files};
+  Platform platform{display, keyboard, mouse, clock, files, printer, editor, trash};
   ProgramState state{platform};
 
   // The characters of a screen row (1 to 25), 80 of them, as UTF-8.
@@ -39,7 +41,7 @@ struct TestProgram {
   // The program's platform with other input and, when given, another printer.
   [[nodiscard]] Platform PlatformWith(EventSource& keys, PrinterPort* otherPrinter = nullptr) {
     PrinterPort& port = otherPrinter != nullptr ? *otherPrinter : printer;
-    return Platform{display, keys, mouse, clock, files, port, editor};
+    return Platform{display, keys, mouse, clock, files, port, editor, trash};
   }
   // True when all `count` cells from (column, row) have the attribute.
   [[nodiscard]] bool AttrRun(int column, int row, int count, std::uint8_t attr) const;

@@ -327,7 +327,7 @@ TEST(ComparisonReport, TheDateIsTakenOnceForAllPages) {
   } clock;
   ReportProgram program;
   Platform platform{program.display, program.keyboard, program.mouse, clock,
-                    program.files,   program.printer,  program.editor};
+                    program.files,   program.printer,  program.editor, program.trash};
   clock.now = {1990, 3, 2, 5, 23, 59, 57};
   FillList(program.state.left, Numbered("F", 60, kOld), "/a/*.*");
   FillList(program.state.right, {}, "/b/*.*");

@@ -29,7 +29,7 @@ struct Fixture {
   TestProgram program;
   FreeSpaceFiles files;
   Platform platform{program.display, program.keyboard, program.mouse, program.clock,
-                    files,           program.printer,  program.editor};
+                    files,           program.printer,  program.editor, program.trash};
   ProgramState& state = program.state;
 
   Fixture() {

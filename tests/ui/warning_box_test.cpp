@@ -73,7 +73,7 @@ struct Box {
   ProbeKeyboard keys{program.keyboard};
   PlacedMouse mouse;
   Platform platform{program.display, keys,           mouse, program.clock,
-                    program.files,   program.printer, program.editor};
+                    program.files,   program.printer, program.editor, program.trash};
 
   Box() {
     program.keyboard.Drive(mouse);
