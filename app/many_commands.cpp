@@ -206,18 +206,19 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
     ChooseReplaces(plan, *choice);
   }
 
-  Journal journal;
+  std::optional<Journal> ran;
   {
     ProgressRow line(state, platform);
     const std::string verb = move ? "MOVING" : "COPYING";
-    journal = RunPlan(state, platform, plan, [&line, &verb](const TransferProgress& progress) {
+    ran = RunPlan(state, platform, plan, [&line, &verb](const TransferProgress& progress) {
       return line.Step([&](int, std::int64_t ms) {
         return ManyProgressText(verb, progress.entriesDone, progress.entriesTotal,
                                 progress.bytesDone, progress.bytesTotal, ms);
       });
     });
   }
-  const TransferSummary summary = SummaryOfTransfer(plan, journal);
+  if (!ran) return {};
+  const TransferSummary summary = SummaryOfTransfer(plan, *ran);
   for (std::size_t k = 0; k < slots.size(); ++k) {
     if (summary.sources[k] == SourceResult::kDone) SetMarked(from, slots[k], false);
   }
@@ -253,8 +254,9 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
       return {};
     }
   }
-  const Journal journal = RunPlan(state, platform, plan, {});
-  const DeleteSummary summary = SummaryOfDelete(journal);
+  const std::optional<Journal> ran = RunPlan(state, platform, plan, {});
+  if (!ran) return {};
+  const DeleteSummary summary = SummaryOfDelete(*ran);
   for (const std::size_t k : summary.done) SetMarked(list, slots[k], false);
   const std::string read = ReadPairAgain(state, platform);
   return DeleteSummaryText(summary) + (read.empty() ? "" : "; " + read);

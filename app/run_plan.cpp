@@ -1,10 +1,83 @@
 #include "app/run_plan.h"
 
+#include <string>
+#include <unordered_map>
+
+#include "dirmodel/paths.h"
+#include "fileops/plan_transfer.h"
+#include "ui/messages.h"
+
 namespace sidewise {
 
-Journal RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
-                const TransferWatch& watch) {
-  const Keeper keeper;
+namespace {
+
+// The trash's note on a file it holds: "<trash>/files/NAME" has
+// "<trash>/info/NAME.trashinfo".
+std::string InfoOf(const std::string& trashed) {
+  const std::string_view parent = ParentOf(trashed);  // "<trash>/files/"
+  const std::string_view trash = ParentOf(parent.substr(0, parent.size() - 1));
+  return std::string(trash) + "info/" + std::string(LastPart(trashed)) + ".trashinfo";
+}
+
+// True for the steps that keep a file before they replace or delete it.
+bool Keeps(const Step& step) {
+  return step.included && step.fault == code::kOk &&
+         (step.kind == StepKind::kDeleteFile || Replaces(step) ||
+          (step.kind == StepKind::kReplaceFile && step.targetFound.symbolicLink));
+}
+
+// The first step that would replace or delete a file where no trash can
+// take it, or none; the trash is asked once per directory.
+const Step* FirstWithoutTrash(Trash& trash, const Plan& plan) {
+  std::unordered_map<std::string, bool> directories;
+  for (const Step& step : plan.steps) {
+    if (!Keeps(step)) continue;
+    const std::string& path = step.kind == StepKind::kDeleteFile ? step.source : step.target;
+    const std::string directory(ParentOf(path));
+    auto [known, added] = directories.try_emplace(directory, false);
+    if (added) known->second = trash.CanTrash(path);
+    if (!known->second) return &step;
+  }
+  return nullptr;
+}
+
+Keeper TrashKeeper(Trash& trash) {
+  Keeper keeper;
+  keeper.keep = [&trash](const std::string& path, std::string& keptAt, std::string& keptInfo) {
+    // Where no trash takes it, the step removes it for good (the user said so).
+    if (!trash.CanTrash(path)) return code::kOk;
+    TrashedFile where;
+    const MessageCode moved = trash.MoveToTrash(path, where);
+    // In the trash, but where the trash does not say: it cannot come back by undo.
+    keptAt = moved == code::kOk && where.file.empty() ? "?" : where.file;
+    keptInfo = where.info;
+    return moved;
+  };
+  keeper.restore = [&trash](const std::string& keptAt, const std::string& path) {
+    return trash.Restore(TrashedFile{keptAt, InfoOf(keptAt)}, path);
+  };
+  return keeper;
+}
+
+}  // namespace
+
+std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
+                               const TransferWatch& watch) {
+  Keeper keeper;
+  if (state.settings.keepInTrash) {
+    if (state.safety) {
+      const Step* lost = FirstWithoutTrash(platform.trash, plan);
+      const bool deletes = lost && lost->kind == StepKind::kDeleteFile;
+      if (lost && !AskWarning(CanvasOf(state, platform), platform.events, platform.clock,
+                              WarningKind::kDelete,
+                              WarningExtras{"", lost->name, false,
+                                            deletes ? "NO TRASH HERE: DELETE FOR GOOD?"
+                                                    : "NO TRASH HERE: REPLACE FOR GOOD?"})) {
+        return std::nullopt;
+      }
+    }
+    keeper = TrashKeeper(platform.trash);
+  }
   Journal journal = ExecutePlan(platform.files, plan, keeper, watch);
   state.journals.push_back(journal);
   return journal;
@@ -12,7 +85,18 @@ Journal RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
 
 PlanRunner RunnerOf(ProgramState& state, Platform& platform) {
   return [&state, &platform](const Plan& plan, const TransferWatch& watch) {
-    return RunPlan(state, platform, plan, watch);
+    std::optional<Journal> journal = RunPlan(state, platform, plan, watch);
+    if (journal) return std::move(*journal);
+    // Not run: every step left alone.
+    Journal skipped;
+    skipped.operation = plan.operation;
+    for (const Step& step : plan.steps) {
+      JournalEntry entry;
+      entry.step = step;
+      entry.result = StepResult::kSkipped;
+      skipped.entries.push_back(std::move(entry));
+    }
+    return skipped;
   };
 }
 

@@ -3,6 +3,8 @@
 // deletes kept in the desktop trash (unless the user said otherwise), and
 // its journal kept for undo.
 
+#include <optional>
+
 #include "dirmodel/plan.h"
 #include "fileops/execute_plan.h"
 #include "screen/program_state.h"
@@ -10,9 +12,11 @@
 namespace sidewise {
 
 // Runs the plan, told of its progress by `watch`; the journal is also the
-// newest of the session's (the first that undo takes back).
-Journal RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
-                const TransferWatch& watch);
+// newest of the session's (the first that undo takes back). With Safety on,
+// a plan that would replace or delete a file where no trash can take it asks
+// first ("NO TRASH HERE: DELETE FOR GOOD?"); nothing when the user says no.
+[[nodiscard]] std::optional<Journal> RunPlan(ProgramState& state, Platform& platform,
+                                             const Plan& plan, const TransferWatch& watch);
 
 // The runner that the commands on one entry hand to fileops: RunPlan.
 [[nodiscard]] PlanRunner RunnerOf(ProgramState& state, Platform& platform);

@@ -90,18 +90,19 @@ std::string UndoCommand(ProgramState& state, Platform& platform) {
                   WarningExtras{"", "", true, UndoQuestion(counts)})) {
     return {};
   }
-  Journal journal;
+  std::optional<Journal> ran;
   {
     ProgressRow line(state, platform);
-    journal = RunPlan(state, platform, plan, [&line](const TransferProgress& progress) {
+    ran = RunPlan(state, platform, plan, [&line](const TransferProgress& progress) {
       return line.Step([&](int, std::int64_t ms) {
         return ManyProgressText("UNDOING", progress.entriesDone, progress.entriesTotal,
                                 progress.bytesDone, progress.bytesTotal, ms);
       });
     });
   }
+  if (!ran) return {};
   const std::string read = ReadPairAgain(state, platform);
-  return UndoSummaryText(journal) + (read.empty() ? "" : "; " + read);
+  return UndoSummaryText(*ran) + (read.empty() ? "" : "; " + read);
 }
 
 }  // namespace sidewise

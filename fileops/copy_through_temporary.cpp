@@ -9,9 +9,12 @@ namespace {
 // Puts the temporary entry in the target's place, or removes it after a fault.
 CopyStep PutInPlace(Files& files, const CopyEnds& ends, const std::string& temporaryPath,
                     MessageCode result) {
+  bool movedAway = false;
   if (result == code::kOk && ends.targetOnDisk && ends.beforeReplace) {
-    result = ends.beforeReplace();
-    if (result == code::kOk) result = files.RenameNoReplace(temporaryPath, ends.targetPath);
+    result = ends.beforeReplace(movedAway);
+  }
+  if (result == code::kOk && movedAway) {
+    result = files.RenameNoReplace(temporaryPath, ends.targetPath);
   } else if (result == code::kOk) {
     result = ends.targetOnDisk ? files.RenameReplacing(temporaryPath, ends.targetPath)
                                : files.RenameNoReplace(temporaryPath, ends.targetPath);

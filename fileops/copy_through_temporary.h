@@ -17,8 +17,9 @@ struct CopyEnds {
   std::string targetPath;
   bool targetOnDisk = false;  // the target name is taken: it is replaced
   // Set: called once the copy is whole, to move the taken target away (to
-  // the trash); the copy then takes the free name. A fault leaves the target.
-  std::function<MessageCode()> beforeReplace;
+  // the trash); the copy then takes the free name, or replaces the target
+  // when it was not moved (`movedAway` false). A fault leaves the target.
+  std::function<MessageCode(bool& movedAway)> beforeReplace;
 };
 
 // What a copy step did: 0 or the fault, and a second fault of removing the

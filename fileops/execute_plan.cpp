@@ -132,10 +132,13 @@ class Run {
   }
 
   // Moves the file at `path` to the keeper (the trash) before a step replaces
-  // or deletes it; without a keeper it stays for the step to remove.
-  MessageCode Keep(JournalEntry& entry, const std::string& path) {
+  // or deletes it; `movedAway` false: it stays for the step to remove.
+  MessageCode Keep(JournalEntry& entry, const std::string& path, bool& movedAway) {
+    movedAway = false;
     if (!keeper_.keep) return code::kOk;
-    return keeper_.keep(path, entry.keptAt, entry.keptInfo);
+    const MessageCode kept = keeper_.keep(path, entry.keptAt, entry.keptInfo);
+    movedAway = kept == code::kOk && !entry.keptAt.empty();
+    return kept;
   }
 
   // A kept file put back where it was, after the step that moved it away failed.
@@ -182,13 +185,12 @@ class Run {
     // link, or a file whose owner may write it.
     if (step.kind == StepKind::kMove && (link || step.sourceFound.ownerCanWrite) &&
         (!ends.targetOnDisk || step.sourceFound.device == step.targetFound.device)) {
-      MessageCode renamed = code::kOk;
-      if (ends.targetOnDisk && keeper_.keep) {
-        renamed = Keep(entry, step.target);
-        if (renamed == code::kOk) renamed = files_.RenameNoReplace(step.source, step.target);
-      } else {
-        renamed = ends.targetOnDisk ? files_.RenameReplacing(step.source, step.target)
-                                    : files_.RenameNoReplace(step.source, step.target);
+      bool movedAway = false;
+      MessageCode renamed = ends.targetOnDisk ? Keep(entry, step.target, movedAway) : code::kOk;
+      if (renamed == code::kOk) {
+        renamed = ends.targetOnDisk && !movedAway
+                      ? files_.RenameReplacing(step.source, step.target)
+                      : files_.RenameNoReplace(step.source, step.target);
       }
       if (renamed == code::kOk) {
         Arrived(step, entry, 0);
@@ -201,7 +203,9 @@ class Run {
       }
     }
     if (ends.targetOnDisk && keeper_.keep) {
-      ends.beforeReplace = [this, &entry, &step] { return Keep(entry, step.target); };
+      ends.beforeReplace = [this, &entry, &step](bool& movedAway) {
+        return Keep(entry, step.target, movedAway);
+      };
     }
     CopyStep copied;
     FileIdentity opened = step.sourceFound;
@@ -255,11 +259,9 @@ class Run {
 
   void DeleteFile(const Step& step, JournalEntry& entry) {
     MessageCode result = CheckFound(step, step.source);
-    if (result == code::kOk && keeper_.keep) {
-      result = Keep(entry, step.source);
-    } else if (result == code::kOk) {
-      result = files_.DeleteFile(step.source);
-    }
+    bool movedAway = false;
+    if (result == code::kOk) result = Keep(entry, step.source, movedAway);
+    if (result == code::kOk && !movedAway) result = files_.DeleteFile(step.source);
     if (result == code::kOk) {
       entry.bytes = step.sourceFound.size;
       Done(entry);
@@ -301,8 +303,11 @@ class Run {
   }
 
   void Restore(const Step& step, JournalEntry& entry) {
-    const MessageCode result =
-        keeper_.restore ? keeper_.restore(step.source, step.target) : code::kFileNotFound;
+    // The trash may have been emptied and the name taken by another file.
+    MessageCode result = step.sourceFound.inode != 0 ? CheckFound(step, step.source) : code::kOk;
+    if (result == code::kOk) {
+      result = keeper_.restore ? keeper_.restore(step.source, step.target) : code::kFileNotFound;
+    }
     if (result != code::kOk) {
       Fail(entry, result);
       return;

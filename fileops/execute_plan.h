@@ -35,7 +35,9 @@ using TransferWatch = std::function<bool(const TransferProgress&)>;
 // Where the files that steps replace or delete go, and how they come back.
 struct Keeper {
   // Moves the file or link at `path` away; `keptAt` and `keptInfo` receive
-  // its place. Not set: replaced and deleted files are gone for good.
+  // its place, left empty when it stays for the step to remove for good (no
+  // trash takes it and the user said so). Not set: every replaced and
+  // deleted file is gone for good.
   std::function<MessageCode(const std::string& path, std::string& keptAt, std::string& keptInfo)>
       keep;
   // Puts a kept file back at `path`, never over a taken name.

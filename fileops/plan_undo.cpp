@@ -55,6 +55,7 @@ Plan PlanUndo(const Journal& journal) {
         plan.steps.push_back(std::move(step));
         Step back = PutBack(entry, done.target);
         back.side = other;
+        back.sourceFound = done.targetFound;
         plan.steps.push_back(std::move(back));
         break;
       }
@@ -66,12 +67,17 @@ Plan PlanUndo(const Journal& journal) {
         if (!entry.keptAt.empty()) {
           Step back = PutBack(entry, done.target);
           back.side = other;
+          back.sourceFound = done.targetFound;
           plan.steps.push_back(std::move(back));
         }
         break;
       }
       case StepKind::kDeleteFile:
-        if (!entry.keptAt.empty()) plan.steps.push_back(PutBack(entry, done.source));
+        if (!entry.keptAt.empty()) {
+          Step back = PutBack(entry, done.source);
+          back.sourceFound = done.sourceFound;
+          plan.steps.push_back(std::move(back));
+        }
         break;
       case StepKind::kMakeDirectory:
         if (!done.targetFound.exists) {

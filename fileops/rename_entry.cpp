@@ -60,7 +60,7 @@ Outcome RenameEntry(Files& files, DirList& list, Side side, Slot slot,
   }
   const Journal journal = RunThrough(run, files, PlanRename(list, side, slot, newName), {});
   outcome.message = journal.entries.front().fault;
-  if (outcome.message != code::kOk) return outcome;
+  if (journal.entries.front().result != StepResult::kDone) return outcome;
 
   Unlink(list, slot);
   SetName(list, slot, listedName);

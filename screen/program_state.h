@@ -29,6 +29,7 @@ struct Settings {
   bool startInTree = false;   // --tree: the tree view from the start
   std::string printerTarget;  // empty: the default printer
   std::string country;        // COUNTRY, read once at start
+  bool keepInTrash = true;    // replaced and deleted files go to the desktop trash
 };
 
 // Thrown to end the program at once with an exit code, after the terminal has

@@ -39,6 +39,7 @@ struct FaultCase {
   Fault fault;
   const char* message;  // the error dialog's text
   bool askedFirst;      // a copy over asks before the fault shows
+  bool noTrash = false; // ... and then, the target's file system having no trash, asks again
 };
 
 constexpr std::size_t kSourceBytes = 200 * 1024;
@@ -106,7 +107,7 @@ std::string Scenario(const Sides& sides, const FaultCase& c, Action action) {
   }
   l.state().safety = true;
   const bool asked = action == Action::kCopyOver && c.askedFirst;
-  l.program.keyboard.Type(asked ? "y\r" : "\r");
+  l.program.keyboard.Type(asked ? (c.noTrash ? "yy\r" : "y\r") : "\r");
   const std::string programBefore = ProgramSnapshot(l.program);
   if (c.fault == Fault::kFileSizeLimit) {
     IgnoreFileSizeSignal();  // as the program does at start
@@ -165,7 +166,10 @@ TEST_P(FileFaults, LeaveEverythingAsItWasAndSaySo) {
     const char* program =
         c.fault == Fault::kSourceVanished ? "program: the entry left" : "program unchanged";
     const std::string expected = std::string("result 1\n") +
-                                 (asked ? "WARNING: COPY OVER FILE ?\n" : "") + "ERROR: " +
+                                 (asked ? "WARNING: COPY OVER FILE ?\n" : "") +
+                                 (asked && c.noTrash ? "WARNING: NO TRASH HERE: REPLACE FOR GOOD?\n"
+                                                     : "") +
+                                 "ERROR: " +
                                  c.message + "\ndisk unchanged\n" + program + "\nkeys used\n";
     EXPECT_EQ(report.text, expected);
   }
@@ -174,15 +178,16 @@ TEST_P(FileFaults, LeaveEverythingAsItWasAndSaySo) {
 INSTANTIATE_TEST_SUITE_P(
     EachFault, FileFaults,
     ::testing::Values(
-        FaultCase{"DiskFull", Fault::kDiskFull, "DISK FULL", true},
-        FaultCase{"DiskFullOneFileSystem", Fault::kDiskFullOneFileSystem, "DISK FULL", true},
-        FaultCase{"FileSizeLimit", Fault::kFileSizeLimit, "FILE TOO LARGE FOR TARGET", true},
-        FaultCase{"UnreadableSource", Fault::kUnreadableSource, "FILE ACCESS DENIED", true},
-        FaultCase{"ReadOnlyTarget", Fault::kReadOnlyTarget, "FILE ACCESS DENIED", true},
+        // A tmpfs has no trash, nor has a user who cannot write the home.
+        FaultCase{"DiskFull", Fault::kDiskFull, "DISK FULL", true, true},
+        FaultCase{"DiskFullOneFileSystem", Fault::kDiskFullOneFileSystem, "DISK FULL", true, true},
+        FaultCase{"FileSizeLimit", Fault::kFileSizeLimit, "FILE TOO LARGE FOR TARGET", true, true},
+        FaultCase{"UnreadableSource", Fault::kUnreadableSource, "FILE ACCESS DENIED", true, true},
+        FaultCase{"ReadOnlyTarget", Fault::kReadOnlyTarget, "FILE ACCESS DENIED", true, true},
         FaultCase{"SourceVanished", Fault::kSourceVanished, "FILE NOT FOUND", false},
         FaultCase{"Fifo", Fault::kFifo, "FILE ACCESS DENIED", true},
         FaultCase{"ReadOnlyFileSystem", Fault::kReadOnlyFileSystem, "DISK IS WRITE PROTECTED",
-                  true}),
+                  true, true}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.title); });
 
 }  // namespace
