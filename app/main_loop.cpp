@@ -15,6 +15,7 @@
 #include "app/main_screen.h"
 #include "app/link_dump.h"
 #include "app/many_commands.h"
+#include "app/settings_command.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
@@ -126,6 +127,8 @@ void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
 void OnHelp(Loop& loop) {
   HelpScreens(loop.state, loop.platform, LaterHelpEntries(MainKeymap()));
 }
+
+void OnSettings(Loop& loop) { SettingsCommand(loop.state, loop.platform); }
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
 
@@ -273,6 +276,7 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('R'), {OnRename, kNeedsBar}, "Rename The Entry"},
     Key{Chord::Char('S'), {OnSafety, kNeedsBar}, "Toggle Safety On/Off"},
     Key{Chord::Named(kF1), {OnHelp, kAnyTime}, "Display These Help Screens"},
+    Key{Chord::Named(kF2), {OnSettings, kAnyTime}, "Display The Settings Screen"},
     Key{Chord::Named(kF5), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
     Key{Chord::Named(kIns), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
     Key{Chord::Named(kLeft), {OnSideways, kNeedsBar}, "Move The Bar To The Opposite Column"},
