@@ -19,6 +19,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::string error;  // not empty: the message of a word that is refused
+  bool badFile = false;  // the error is the settings file's
 };
 
 // Reads the words after the program's name over what `start` holds (the

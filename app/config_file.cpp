@@ -176,6 +176,27 @@ std::string DefaultConfigPath(const char* xdgConfigHome, const char* home) {
   return std::string(home) + "/.config" + std::string(kFileUnderConfig);
 }
 
+CommandLine ReadOptions(const std::vector<std::string>& words, const char* xdgConfigHome,
+                        const char* home) {
+  CommandLine line = ParseCommandLine(words);
+  if (!line.error.empty() || line.help || line.version) return line;
+  const std::string file =
+      line.configFile.empty() ? DefaultConfigPath(xdgConfigHome, home) : line.configFile;
+  CommandLine fromFile;
+  if (!line.noConfig && !file.empty()) {
+    const std::string error = ReadConfigFile(file, !line.configFile.empty(), fromFile);
+    if (!error.empty()) {
+      line.error = error;
+      line.badFile = true;
+      return line;
+    }
+  }
+  line = ParseCommandLine(words, fromFile);
+  // With --no-config, "S" of the settings screen still saves to the usual file.
+  line.settings.configFile = file;
+  return line;
+}
+
 std::string ReadConfigText(std::string_view text, const std::string& path, CommandLine& line) {
   toml::table table;
   try {

@@ -18,6 +18,12 @@ namespace sidewise {
 // when neither is known.
 [[nodiscard]] std::string DefaultConfigPath(const char* xdgConfigHome, const char* home);
 
+// The options: the command line read over the settings file's values (the
+// file of --config, none with --no-config, else the usual one). --help and
+// --version read no file; a bad option is refused before the file is read.
+[[nodiscard]] CommandLine ReadOptions(const std::vector<std::string>& words,
+                                      const char* xdgConfigHome, const char* home);
+
 // Reads the settings of `text`, the contents of the file `path`, into `line`;
 // the message of the first key refused (an unknown one as well), else empty.
 [[nodiscard]] std::string ReadConfigText(std::string_view text, const std::string& path,

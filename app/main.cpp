@@ -49,10 +49,13 @@ int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& s
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  sidewise::CommandLine line = sidewise::ParseCommandLine(words);
+  sidewise::CommandLine line =
+      sidewise::ReadOptions(std::vector<std::string>(argv + 1, argv + argc),
+                            std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (!line.error.empty()) {
-    std::fprintf(stderr, "%s\nTry 'sidewise --help'.\n", line.error.c_str());
+    // A bad settings file says its own name and line; a bad option points to --help.
+    std::fprintf(stderr, line.badFile ? "%s\n" : "%s\nTry 'sidewise --help'.\n",
+                 line.error.c_str());
     return 2;
   }
   if (line.help) {
@@ -63,22 +66,7 @@ int main(int argc, char** argv) {
     std::puts("sidewise " SIDEWISE_VERSION);
     return 0;
   }
-  // The settings file's values first, the command line's over them.
-  const std::string configFile =
-      line.configFile.empty()
-          ? sidewise::DefaultConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
-          : line.configFile;
-  sidewise::CommandLine fromFile;
-  if (!line.noConfig && !configFile.empty()) {
-    const std::string error =
-        sidewise::ReadConfigFile(configFile, !line.configFile.empty(), fromFile);
-    if (!error.empty()) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
-  }
-  line = sidewise::ParseCommandLine(words, fromFile);
-  line.settings.configFile = configFile;
+
   if (line.settings.printerTarget.empty()) {
     if (const char* target = std::getenv("SIDEWISE_PRINTER")) line.settings.printerTarget = target;
   }
