@@ -23,6 +23,7 @@
 #include "platform/memory_display.h"
 #include "platform/pc_keys.h"
 #include "tests/fakes/raw_key_events.h"
+#include "ui/settings_screen.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
@@ -189,6 +190,25 @@ TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
                         unbound);
   ExpectListFollowsKeys(ManualSubsection("Main screen"), names, known, what, unbound);
   ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what, unbound);
+}
+
+// The settings screen's keys, from its keymap, in the README's table and the
+// manual page's subsection.
+TEST(KeyDocuments, NameEveryKeyOfTheSettingsScreenAndNoOther) {
+  std::set<std::string> names;
+  for (const auto& row : SettingsKeymap()) names.insert(ChordName(row.chord));
+  std::set<std::string> known;
+  for (auto name = static_cast<int>(KeyName::kEnter); name <= static_cast<int>(KeyName::kF10);
+       ++name) {
+    known.insert(ChordName(Chord::Named(static_cast<KeyName>(name))));
+  }
+  for (char32_t letter = 'A'; letter <= 'Z'; ++letter) known.insert(ChordName(Chord::Char(letter)));
+  known.insert(names.begin(), names.end());
+  const std::string what = "the settings screen";
+  const std::string unbound = "which the settings screen does not bind";
+  ExpectListFollowsKeys(ReadmeTable("On the settings screen", "settings-screen keys"), names,
+                        known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Settings screen"), names, known, what, unbound);
 }
 
 // --- The editor's keys, as the editor answers them --------------------------
