@@ -312,6 +312,11 @@ std::string SaveConfigFile(Files& files, const std::string& path,
   std::size_t written = 0;
   MessageCode result = file->Write(text.data(), text.size(), written);
   if (result == code::kOk && written != text.size()) result = code::kWriteFault;
+  // A file that was there keeps its permission bits; a new one stays the owner's alone.
+  FileIdentity before;
+  if (result == code::kOk && files.Identify(target, before) == code::kOk && before.exists) {
+    result = file->SetPermissionsOfCopy(before.permissions);
+  }
   const MessageCode closed = file->Close();
   if (result == code::kOk) result = closed;
   if (result == code::kOk) result = files.RenameReplacing(temporary, target);

@@ -1,6 +1,8 @@
 #include "app/settings_command.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "app/config_file.h"
 
@@ -17,8 +19,6 @@ struct SettingRow {
   void (*change)(ProgramState& state, Platform& platform, int step);
 };
 
-void SetDates(ProgramState& state, DateTolerance dates) { state.comparison.SetDates(dates); }
-
 constexpr std::array kRows{
     SettingRow{"Start in the tree view",
                [](const ProgramState& s) { return YesNo(s.settings.startInTree); },
@@ -32,15 +32,18 @@ constexpr std::array kRows{
                [](const ProgramState& s) { return std::to_string(s.comparison.Dates().seconds); },
                [](ProgramState& s, Platform&, int step) {
                  DateTolerance dates = s.comparison.Dates();
-                 if (step > 0 || dates.seconds > 0) dates.seconds += step;
-                 SetDates(s, dates);
+                 // Never below 0, nor past the largest number it holds.
+                 const bool room = step > 0 ? dates.seconds < std::numeric_limits<std::int64_t>::max()
+                                            : dates.seconds > 0;
+                 if (room) dates.seconds += step;
+                 s.comparison.SetDates(dates);
                }},
     SettingRow{"Ignore the hour shift",
                [](const ProgramState& s) { return YesNo(s.comparison.Dates().ignoreHourShift); },
                [](ProgramState& s, Platform&, int) {
                  DateTolerance dates = s.comparison.Dates();
                  dates.ignoreHourShift = !dates.ignoreHourShift;
-                 SetDates(s, dates);
+                 s.comparison.SetDates(dates);
                }},
     SettingRow{"Old files into the trash",
                [](const ProgramState& s) { return YesNo(s.settings.trash); },

@@ -50,7 +50,6 @@ void Draw(const Canvas& canvas, const std::vector<SettingLine>& lines, std::size
   Screen& screen = canvas.screen;
   const ColourScheme& colours = canvas.colours;
   for (int row = kBoxRow; row < kBoxRow + height; ++row) {
-    screen.PaintAttr(kBoxColumn, row, kBoxWidth, colours.normalAttr);
     screen.PutText(kBoxColumn, row, std::u32string(static_cast<std::size_t>(kBoxWidth), U' '),
                    colours.normalAttr);
   }

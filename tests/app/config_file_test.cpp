@@ -226,7 +226,11 @@ TEST(ConfigFile, SavingReplacesTheFileKeepingItsCommentsAndReadsBackTheSame) {
 
   const std::string path =
       tree.File("conf/config.toml", "# kept\nunknown = \"kept too\"\ntheme = \"classic\"\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(SaveConfigFile(files, path, values), "");
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+      << "the file keeps its permission bits";
   const std::string saved = Contents(path);
   EXPECT_TRUE(saved.starts_with("# kept\nunknown = \"kept too\"\ntheme = \"clear\"\n")) << saved;
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.Path("conf")), fs::directory_iterator()), 1)

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/config_file.h"
 #include "app/main_loop.h"
 #include "help/help_pages.h"
 #include "editor/text_editor.h"
@@ -209,6 +210,30 @@ TEST(KeyDocuments, NameEveryKeyOfTheSettingsScreenAndNoOther) {
   ExpectListFollowsKeys(ReadmeTable("On the settings screen", "settings-screen keys"), names,
                         known, what, unbound);
   ExpectListFollowsKeys(ManualSubsection("Settings screen"), names, known, what, unbound);
+}
+
+// The sample settings file names every key, commented out with its default
+// value: taken out of their comments, its lines read as the defaults.
+TEST(SettingsDocuments, TheSampleFileHoldsEveryKeyWithItsDefault) {
+  std::string uncommented;
+  std::set<std::string> keys;
+  for (const std::string& line : Lines(ReadSourceFile("doc/config.toml"))) {
+    const bool setting = line.size() > 1 && line[0] == '#' && line[1] >= 'a' && line[1] <= 'z' &&
+                         line.find(" = ") != std::string::npos;
+    if (!setting) continue;
+    uncommented += line.substr(1) + "\n";
+    keys.insert(line.substr(1, line.find(' ') - 1));
+  }
+  CommandLine line;
+  EXPECT_EQ(ReadConfigText(uncommented, "doc/config.toml", line), "");
+  const CommandLine defaults;
+  for (const auto& [key, value] : ConfigValuesOf(defaults.settings, defaults.dates)) {
+    EXPECT_TRUE(keys.contains(key)) << "doc/config.toml lacks the key " << key;
+  }
+  EXPECT_EQ(ConfigValuesOf(line.settings, line.dates),
+            ConfigValuesOf(defaults.settings, defaults.dates))
+      << "a value in the sample is not the default";
+  EXPECT_TRUE(keys.contains("printer"));
 }
 
 // --- The editor's keys, as the editor answers them --------------------------
