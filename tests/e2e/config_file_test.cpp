@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/pty_term.h"
@@ -88,6 +90,39 @@ TEST(SettingsFile, TheTitleOffAndIsoDatesComeFromTheFile) {
     term.Key(VTERM_KEY_ESCAPE);
     EXPECT_EQ(term.WaitExit(), 0);
   }
+}
+
+// F2, the clear colours chosen and saved: the rows take them at once, and the
+// file made holds them for the next start.
+TEST(SettingsFile, F2ChangesTheColoursAtOnceAndSSavesThem) {
+  Sides sides;
+  using namespace std::chrono;
+  fs::last_write_time(sides.tree.File("left/b.txt", "bb"),
+                      file_clock::from_sys(sys_seconds{sys_days{2027y / January / 1d}}));
+  PtyTerm term({.args = {sides.left, sides.right},
+                .env = {{"XDG_CONFIG_HOME", sides.xdg}, {"TZ", "UTC"}}});
+  const std::string row = RowWith(term, "b.txt");
+  int bRow = 6;
+  while (bRow < 21 && !term.Text(bRow).starts_with("b.txt")) ++bRow;
+  EXPECT_EQ(term.CellAttr(1, bRow), 0x61) << "the newer half, classic: " << row;
+  term.FunctionKey(2);
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(4).find("SETTINGS") != std::string::npos; }))
+      << term.Screen();
+  for (int i = 0; i < 6; ++i) term.Key(VTERM_KEY_DOWN);
+  term.Char(U' ');
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(12).find("clear") != std::string::npos; }))
+      << term.Screen();
+  term.Char(U'S');
+  ASSERT_TRUE(term.WaitFor([&] { return term.Text(19).find("Saved to") != std::string::npos; }))
+      << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(term.WaitShown([&] { return term.CellAttr(1, bRow) == 0x2F; })) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+  std::ifstream saved(sides.xdg + "/sidewise/config.toml");
+  std::stringstream text;
+  text << saved.rdbuf();
+  EXPECT_NE(text.str().find("theme = \"clear\"\n"), std::string::npos) << text.str();
 }
 
 struct ProgramRun {
