@@ -104,9 +104,11 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   }
 
   screen.ClearScreen();
-  screen.MoveCursor(36, 5);
-  screen.WriteText("SIDEWISE");
-  screen.MoveCursor(40, 13);
+  if (state.settings.titleScreen) {
+    screen.MoveCursor(36, 5);
+    screen.WriteText("SIDEWISE");
+    screen.MoveCursor(40, 13);
+  }
 
   area.reset();
   state.left.path = patterns[0];
@@ -115,7 +117,7 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   // Two names of one directory (a link, a bind mount) are refused as well.
   const bool same = SameDirectoryOfPaths(platform.files, state.left.path, state.right.path);
   if (!same && pathsKnown) pathsKnown();
-  Pause(platform, kBannerPause);
+  if (state.settings.titleScreen) Pause(platform, kBannerPause);
   if (same) {
     state.startError = code::kPathsMustDiffer;
     ShowError(CanvasOf(state, platform), platform.events, platform.clock, state.startError);

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <utility>
 
 namespace sidewise {
 
@@ -23,6 +24,12 @@ constexpr const char* kUsage =
     "                    last-write times one hour apart (give or take the\n"
     "                    tolerance) count as the same date: the shift of summer\n"
     "                    time or of a time zone on FAT and exFAT\n"
+    "  --no-trash        deletes and replaces for good instead of keeping the old\n"
+    "                    file in the desktop trash\n"
+    "  --config=FILE     read the settings from FILE instead of\n"
+    "                    $XDG_CONFIG_HOME/sidewise/config.toml\n"
+    "                    (default: ~/.config/sidewise/config.toml)\n"
+    "  --no-config       read no settings file\n"
     "  --choose-dir=FILE\n"
     "                    at a normal end, write the two directories shown to\n"
     "                    FILE, the bar's side first, one a line: a shell\n"
@@ -36,12 +43,13 @@ constexpr const char* kUsage =
     " 0      a normal end (Esc)\n"
     " 1      a start that compares nothing (its message shown first), a terminal\n"
     "        that cannot be used, or an error (--choose-dir's FILE not written)\n"
-    " 2      an unknown option or a bad value\n"
+    " 2      an unknown option, a bad value or a bad settings file\n"
     " N      the printer's status number, after Abort at the printer prompt\n"
     " 128+N  ended by signal N\n";
 
 constexpr std::string_view kTolerance = "--time-tolerance";
 constexpr std::string_view kChooseDir = "--choose-dir";
+constexpr std::string_view kConfig = "--config";
 
 // A whole number of seconds, 0 or more, in decimal digits only.
 bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
@@ -54,8 +62,8 @@ bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& words) {
-  CommandLine line;
+CommandLine ParseCommandLine(const std::vector<std::string>& words, CommandLine start) {
+  CommandLine line = std::move(start);
   bool optionsEnded = false;
   for (const std::string& word : words) {
     // "-h" and "-V" are the only short options; any other word not led by "--" is a path.
@@ -76,6 +84,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       line.settings.printerTarget = word.substr(10);
     } else if (word == "--ignore-hour-shift") {
       line.dates.ignoreHourShift = true;
+    } else if (word == "--no-trash") {
+      line.settings.trash = false;
+    } else if (word == "--no-config") {
+      line.noConfig = true;
+    } else if (word == kConfig || word == std::string(kConfig) + "=") {
+      line.error = "sidewise: option '--config' needs a file: --config=FILE";
+    } else if (word.rfind(std::string(kConfig) + "=", 0) == 0) {
+      line.configFile = word.substr(kConfig.size() + 1);
     } else if (word == kChooseDir || word == std::string(kChooseDir) + "=") {
       line.error = "sidewise: option '--choose-dir' needs a file: --choose-dir=FILE";
     } else if (word.rfind(std::string(kChooseDir) + "=", 0) == 0) {

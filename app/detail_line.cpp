@@ -110,10 +110,17 @@ std::string YearText(int year) {
   return ZeroPadded(year, 4);
 }
 
-// The entry's real local date and time, to the second, whatever year it is.
-std::string StampText(const DirEntry& entry) {
+// The entry's real local date and time, to the second, whatever year it is;
+// an ISO date has its year whole.
+std::string StampText(const DirEntry& entry, DateForm form) {
   const DateTime local = LocalTimeOf(entry.stamp);
-  return ZeroPadded(local.month, 2) + '/' + ZeroPadded(local.day, 2) + '/' + YearText(local.year) + ' ' +
+  const std::string date =
+      form == DateForm::kMonthDayYear
+          ? ZeroPadded(local.month, 2) + '/' + ZeroPadded(local.day, 2) + '/' + YearText(local.year)
+          : (local.year < 0 ? "-" + ZeroPadded(-static_cast<std::int64_t>(local.year), 4)
+                            : ZeroPadded(local.year, 4)) +
+                '-' + ZeroPadded(local.month, 2) + '-' + ZeroPadded(local.day, 2);
+  return date + ' ' +
          ZeroPadded(local.hour, 2) + ':' + ZeroPadded(local.minute, 2) + ':' + ZeroPadded(local.second, 2);
 }
 
@@ -176,7 +183,7 @@ std::vector<DetailField> DetailFields(const ProgramState& state, const PairedRow
   if (entry.link || !attr::IsDirectory(entry.attr)) {
     fields.push_back({"  " + WithThousands(entry.size) + " bytes", kSizeGivesWay});
   }
-  fields.push_back({"  " + StampText(entry), kDateGivesWay});
+  fields.push_back({"  " + StampText(entry, state.settings.dates), kDateGivesWay});
   fields.push_back({"  " + KindText(state.List(side), entry) + UnreadNote(state.List(side), entry),
                     kKindGivesWay});
   fields.push_back({"  - " + ComparisonText(state, row), kResultGivesWay});

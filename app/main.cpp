@@ -9,6 +9,7 @@
 
 #include "app/chosen_directories.h"
 #include "app/command_line.h"
+#include "app/config_file.h"
 #include "app/start_up.h"
 #include "editor/text_editor.h"
 #include "platform/posix/gio_trash.h"
@@ -51,9 +52,12 @@ int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& s
 
 int main(int argc, char** argv) {
   sidewise::CommandLine line =
-      sidewise::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+      sidewise::ReadOptions(std::vector<std::string>(argv + 1, argv + argc),
+                            std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (!line.error.empty()) {
-    std::fprintf(stderr, "%s\nTry 'sidewise --help'.\n", line.error.c_str());
+    // A bad settings file says its own name and line; a bad option points to --help.
+    std::fprintf(stderr, line.badFile ? "%s\n" : "%s\nTry 'sidewise --help'.\n",
+                 line.error.c_str());
     return 2;
   }
   if (line.help) {
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     std::puts("sidewise " SIDEWISE_VERSION);
     return 0;
   }
+
   if (line.settings.printerTarget.empty()) {
     if (const char* target = std::getenv("SIDEWISE_PRINTER")) line.settings.printerTarget = target;
   }

@@ -16,6 +16,7 @@
 #include "app/link_dump.h"
 #include "app/many_commands.h"
 #include "app/undo_command.h"
+#include "app/settings_command.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
@@ -133,6 +134,8 @@ void OnHelp(Loop& loop) {
   later.insert(later.end(), preview.begin(), preview.end());
   HelpScreens(loop.state, loop.platform, later);
 }
+
+void OnSettings(Loop& loop) { SettingsCommand(loop.state, loop.platform); }
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
 
@@ -280,6 +283,7 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('R'), {OnRename, kNeedsBar}, "Rename The Entry"},
     Key{Chord::Char('S'), {OnSafety, kNeedsBar}, "Toggle Safety On/Off"},
     Key{Chord::Named(kF1), {OnHelp, kAnyTime}, "Display These Help Screens"},
+    Key{Chord::Named(kF2), {OnSettings, kAnyTime}, "Display The Settings Screen"},
     Key{Chord::Named(kF5), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
     Key{Chord::Named(kIns), {OnSelect, kAnyTime}, "Toggle File Selection Bar ON/OFF"},
     Key{Chord::Named(kLeft), {OnSideways, kNeedsBar}, "Move The Bar To The Opposite Column"},

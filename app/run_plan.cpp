@@ -64,7 +64,7 @@ Keeper TrashKeeper(Trash& trash) {
 std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
                                const TransferWatch& watch) {
   Keeper keeper;
-  if (state.settings.keepInTrash) {
+  if (state.settings.trash) {
     if (state.safety) {
       const Step* lost = FirstWithoutTrash(platform.trash, plan);
       const bool deletes = lost && lost->kind == StepKind::kDeleteFile;

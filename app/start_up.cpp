@@ -23,7 +23,7 @@ void ExitSequence(ProgramState& state, Platform& platform) {
 }  // namespace
 
 int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::string>& paths) {
-  state.colours = SchemeFor(platform.display.Monochrome());
+  state.colours = SchemeFor(platform.display.Monochrome(), state.settings.theme);
   // The screen's size at start: the grid and the layout follow it.
   const ScreenSize size = platform.display.Size();
   platform.display.ResizeGrid(size);
@@ -32,7 +32,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   state.view.hoverState = 0;
   state.comparison.ClearRows();
   state.view = ViewState{};
-  state.safety = true;
+  state.safety = state.settings.safetyAtStart;
   state.startError = 0;
   state.comparison.SetTreeView(state.settings.startInTree);
   ClearList(state.left);

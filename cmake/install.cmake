@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix (and DESTDIR): the program, its
-# manual page, the README, the licence in Debian's copyright format, the
+# manual page, the README, the sample settings file, the licence in Debian's copyright format, the
 # changelogs, the bash and zsh completions and the desktop entry; and the
 # Debian package that `cpack -G DEB` makes of the same files. `cmake --install
 # --strip` and the package strip the program.
@@ -47,6 +47,8 @@ add_custom_target(sidewise_changelogs ALL
 install(TARGETS sidewise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/sidewise.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The sample settings file, every key commented out.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/config.toml DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/shell/sidewise.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME sidewise)
 install(FILES ${PROJECT_SOURCE_DIR}/shell/_sidewise

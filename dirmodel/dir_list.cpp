@@ -28,8 +28,9 @@ DateTime ShownTime(std::int64_t stamp) {
   return local;
 }
 
-std::string RowStart(const std::string& name, const DirEntry& entry) {
-  return name + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ';
+std::string RowStart(const std::string& name, const DirEntry& entry,
+                     DateForm form = DateForm::kMonthDayYear) {
+  return name + ' ' + DateText(entry, form) + ' ' + TimeText(entry) + ' ';
 }
 }  // namespace
 
@@ -190,10 +191,16 @@ std::string NameText(const DirEntry& entry, std::size_t cells) {
   return text + std::string(cells - used, ' ');
 }
 
-std::string DateText(const DirEntry& entry) {
+std::string DateText(const DirEntry& entry, DateForm form) {
   const DateTime local = ShownTime(entry.stamp);
-  return ZeroPadded(local.month, 2) + '/' + ZeroPadded(local.day, 2) + '/' +
-         ZeroPadded(local.year % 100, 2);
+  const std::string month = ZeroPadded(local.month, 2);
+  const std::string day = ZeroPadded(local.day, 2);
+  switch (form) {
+    case DateForm::kIso: return ZeroPadded(local.year, 4) + '-' + month + '-' + day;
+    case DateForm::kShortIso: return ZeroPadded(local.year % 100, 2) + '-' + month + '-' + day;
+    case DateForm::kMonthDayYear: break;
+  }
+  return month + '/' + day + '/' + ZeroPadded(local.year % 100, 2);
 }
 
 std::string TimeText(const DirEntry& entry) {
@@ -207,8 +214,11 @@ std::string RowText(const DirEntry& entry) {
          RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
 }
 
-std::string RowText(const DirEntry& entry, std::size_t nameCells) {
-  return RowStart(NameText(entry, nameCells), entry) +
+std::string RowText(const DirEntry& entry, std::size_t nameCells, DateForm form) {
+  constexpr std::size_t kYearCells = 2;
+  if (form == DateForm::kIso && nameCells < kNameCells + kYearCells) form = DateForm::kShortIso;
+  if (form == DateForm::kIso) nameCells -= kYearCells;
+  return RowStart(NameText(entry, nameCells), entry, form) +
          RightAligned(FittedNumber(entry.size, kSizeCells), kSizeCells);
 }
 

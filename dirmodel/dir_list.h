@@ -136,13 +136,18 @@ void InsertAfter(DirList& list, Slot slot, Slot predecessor);
 // (MiddleCut: its first cells, "~", its last cells with the extension), so
 // that names that differ only at their end read apart; a tree path keeps its end.
 [[nodiscard]] std::string NameText(const DirEntry& entry, std::size_t cells);
-[[nodiscard]] std::string DateText(const DirEntry& entry);
+// How a date is written: 12/31/26, ISO 8601 in full (2026-12-31), or ISO with
+// its year cut to two digits (26-12-31), the width of the first.
+enum class DateForm : std::uint8_t { kMonthDayYear, kIso, kShortIso };
+[[nodiscard]] std::string DateText(const DirEntry& entry, DateForm form = DateForm::kMonthDayYear);
 [[nodiscard]] std::string TimeText(const DirEntry& entry);
 // The 39-cell row of the screen: a size of more than 8 digits gets a unit.
 [[nodiscard]] std::string RowText(const DirEntry& entry);
 // The row of the screen with a name field of `nameCells` cells, measured in
-// the cells the characters take.
-[[nodiscard]] std::string RowText(const DirEntry& entry, std::size_t nameCells);
+// the cells the characters take. A full ISO date takes two cells of a name
+// field that keeps 12 after it; a narrower field gets the year cut.
+[[nodiscard]] std::string RowText(const DirEntry& entry, std::size_t nameCells,
+                                  DateForm form = DateForm::kMonthDayYear);
 // The row of the printed reports: the size in full.
 [[nodiscard]] std::string ReportRowText(const DirEntry& entry);
 

@@ -63,6 +63,7 @@ int Turned(int page, int pages, Turn turn) {
 struct PageText {
   std::vector<std::pair<int, std::string>> lines;  // each with its row
   std::string_view prompt;
+  bool legend = false;  // the looks of the rows on the row below the title
 };
 
 PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
@@ -73,6 +74,7 @@ PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
     text.prompt = fixed.prompt;
     // The last fixed page leads on when later pages follow it.
     if (page < pages && text.prompt == kLastPrompt) text.prompt = kMiddlePrompt;
+    text.legend = page == 1;
     return text;
   }
   const auto first = static_cast<std::size_t>(page - 1 - static_cast<int>(kHelpPages.size())) *
@@ -96,6 +98,33 @@ PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
 constexpr int kLineForeground = 0;
 constexpr int kLineBackground = 6;
 
+// The row below the title, which the first page leaves free.
+constexpr int kLegendRow = 4;
+
+// The looks of the rows in the colours in use, each a sample in its own
+// colour on a strip of the normal colour, centred.
+void DrawLegend(Screen& screen, const ColourScheme& colours, int innerWidth) {
+  const std::array<std::pair<std::u32string_view, std::uint8_t>, 8> looks{{
+      {U" NEWER ", colours.newerAttr},
+      {U" OLDER ", colours.olderAttr},
+      {U" UNLIKE ", colours.unlikeAttr},
+      {U" ONE SIDE ", colours.normalAttr},
+      {U" NO ENTRY ", colours.listAttr},
+      {U" MARKED ", colours.markedAttr},
+      {U" BAR ", colours.barAttr},
+      {U" MARKED BAR ", colours.markedBarAttr},
+  }};
+  int cells = 1;
+  for (const auto& look : looks) cells += static_cast<int>(look.first.size()) + 1;
+  int column = kInnerColumn + (innerWidth - cells) / 2;
+  screen.PutText(column++, kLegendRow, U" ", colours.normalAttr);
+  for (const auto& [sample, attr] : looks) {
+    screen.PutText(column, kLegendRow, sample, attr);
+    column += static_cast<int>(sample.size());
+    screen.PutText(column++, kLegendRow, U" ", colours.normalAttr);
+  }
+}
+
 void DrawPage(ProgramState& state, const PageText& text) {
   Screen& screen = state.screen;
   const ColourScheme& colours = state.colours;
@@ -114,6 +143,7 @@ void DrawPage(ProgramState& state, const PageText& text) {
   }
   screen.WriteCentred(text.prompt, kInnerColumn, rows - kPromptAbove, innerWidth,
                       colours.warningAttr, colours.normalAttr);
+  if (text.legend) DrawLegend(screen, colours, innerWidth);
 }
 
 }  // namespace

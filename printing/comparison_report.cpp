@@ -134,14 +134,14 @@ struct Report {
     }
     switch (row.kind) {
       case RowKind::kBoth:
-        out.Text(EntryLine(left));
+        out.Text(EntryLine(left, out.EntryDates()));
         out.Text(std::string{' ', MarkOf(listed), ' '});
-        out.Text(EntryLine(right));
+        out.Text(EntryLine(right, out.EntryDates()));
         break;
-      case RowKind::kLeftOnly: out.Text(EntryLine(left)); break;
+      case RowKind::kLeftOnly: out.Text(EntryLine(left, out.EntryDates())); break;
       case RowKind::kRightOnly:
         out.Repeat(U' ', kRightOnlyIndent);
-        out.Text(EntryLine(right));
+        out.Text(EntryLine(right, out.EntryDates()));
         break;
       case RowKind::kNone: break;
     }

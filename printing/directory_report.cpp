@@ -71,7 +71,7 @@ void DirectoryReport(const DirList& list, int kind, Printout out) {
       lineDone();
     }
     out.Repeat(U' ', kEntryIndent);
-    out.Text(EntryLine(entry));
+    out.Text(EntryLine(entry, out.EntryDates()));
     lineDone();
   }
   out.Eject();

@@ -29,6 +29,12 @@ class Printout {
 
   // The seconds a character of the direct operations may wait from now on.
   void SetTimeout(std::uint8_t seconds) { state_.printTimeout = seconds; }
+  // How the entry lines write a date: an ISO date with its year cut, so
+  // that the columns of the paper stay.
+  [[nodiscard]] DateForm EntryDates() const {
+    return state_.settings.dates == DateForm::kMonthDayYear ? DateForm::kMonthDayYear
+                                                            : DateForm::kShortIso;
+  }
   // The date line of a report starting now, in the language of COUNTRY.
   [[nodiscard]] std::string DateLine() const;
 

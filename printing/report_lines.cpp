@@ -20,13 +20,13 @@ bool NameFitsField(const DirEntry& entry) {
   return CellWidth(entry.name) <= kReportNameCells;
 }
 
-std::string EntryLine(const DirEntry& entry) {
+std::string EntryLine(const DirEntry& entry, DateForm form) {
   std::string field(kReportNameCells, ' ');
   if (NameFitsField(entry)) {
     const auto [text, used] = FitCells(entry.name, kReportNameCells);
     field = text + std::string(kReportNameCells - used, ' ');
   }
-  return field + ' ' + DateText(entry) + ' ' + TimeText(entry) + ' ' +
+  return field + ' ' + DateText(entry, form) + ' ' + TimeText(entry) + ' ' +
          RightAligned(std::to_string(entry.size), kSizeCells);
 }
 

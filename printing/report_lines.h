@@ -28,7 +28,8 @@ void PageTitleLines(Printout& out, const std::string& title, const std::string& 
 // The entry line of a report: the name padded to its field by the cells it
 // takes (the field blank when the name does not fit), the date, the time and
 // the size in full.
-[[nodiscard]] std::string EntryLine(const DirEntry& entry);
+[[nodiscard]] std::string EntryLine(const DirEntry& entry,
+                                    DateForm form = DateForm::kMonthDayYear);
 
 // The entry's whole name for the line of its own.
 [[nodiscard]] std::string NameLine(const DirEntry& entry);

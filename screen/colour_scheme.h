@@ -1,6 +1,6 @@
 #pragma once
 // The attributes of every screen role, one table for a monochrome screen and
-// one for a colour screen.
+// one for a colour screen in each theme.
 
 #include <cstdint>
 
@@ -33,8 +33,22 @@ inline constexpr ColourScheme kMonochromeScheme{0x07, 0x01, 0x70, 0x70, 0x70, 0x
 inline constexpr ColourScheme kColourScheme{0x07, 0x79, 0x10, 0x40, 0x60, 0x74,
                                             0x60, 0x61, 0x20, 0x5F, 0x0E, 0x76};
 
-[[nodiscard]] inline ColourScheme SchemeFor(bool monochrome) {
-  return monochrome ? kMonochromeScheme : kColourScheme;
+// The clear theme tells the halves of a pair apart by their background:
+// the newer bright white on green, the older black on light grey; the bar is
+// black on cyan (the marked entry's yellow on cyan), a background no half
+// has, and the rest is as in the classic theme. Every look differs in its
+// background or its foreground's base colour, so that it holds on a terminal
+// of 8 colours as well.
+inline constexpr ColourScheme kClearScheme{0x07, 0x30, 0x10, 0x40, 0x60, 0x74,
+                                           0x70, 0x2F, 0x20, 0x5F, 0x0E, 0x3E};
+
+// The colour themes: "classic", the default, and "clear".
+enum class Theme : std::uint8_t { kClassic, kClear };
+
+// The scheme of a theme; a monochrome screen has one for both.
+[[nodiscard]] inline ColourScheme SchemeFor(bool monochrome, Theme theme = Theme::kClassic) {
+  if (monochrome) return kMonochromeScheme;
+  return theme == Theme::kClear ? kClearScheme : kColourScheme;
 }
 
 }  // namespace sidewise

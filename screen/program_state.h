@@ -23,13 +23,20 @@
 
 namespace sidewise {
 
-// Settings given on the command line or in the environment.
+// Settings given in the settings file, on the command line or in the environment.
 struct Settings {
   bool noMouse = false;
   bool startInTree = false;   // --tree: the tree view from the start
   std::string printerTarget;  // empty: the default printer
   std::string country;        // COUNTRY, read once at start
-  bool keepInTrash = true;    // replaced and deleted files go to the desktop trash
+  // Deletes and replaces keep the old file in the desktop trash; false
+  // (--no-trash) deletes and replaces for good.
+  bool trash = true;
+  bool safetyAtStart = true;
+  Theme theme = Theme::kClassic;
+  DateForm dates = DateForm::kMonthDayYear;  // the dates of rows, the detail line and listings
+  bool titleScreen = true;                   // the one-second title at start
+  std::string configFile;  // the settings file that F2 saves to; empty: none
 };
 
 // Thrown to end the program at once with an exit code, after the terminal has

@@ -16,7 +16,8 @@ void DrawHalf(ProgramState& state, const PairedRow* row, Side side, int screenRo
   // A row never passes its cells, whatever the entry holds.
   const Layout& layout = state.layout;
   std::u32string cells = slot != kNoEntry
-                             ? CellChars(RowText(state.List(side)[slot], static_cast<std::size_t>(layout.nameCells)))
+                             ? CellChars(RowText(state.List(side)[slot], static_cast<std::size_t>(layout.nameCells),
+                                                       state.settings.dates))
                              : std::u32string();
   ResizeCells(cells, static_cast<std::size_t>(layout.columnWidth));
   const std::uint8_t attr = row != nullptr ? HalfAttr(state, *row, side) : state.colours.listAttr;

@@ -1,12 +1,12 @@
 # Bash completion for sidewise: its options, a file or device after
-# --printer= and --choose-dir=, nothing after --time-tolerance=, and
+# --printer=, --config= and --choose-dir=, nothing after --time-tolerance=, and
 # directories for the two paths.
 
 _sidewise() {
   local cur prev words cword split
   _init_completion -s || return
 
-  if [[ $prev == --printer || $prev == --choose-dir ]] && $split; then
+  if [[ $prev == --printer || $prev == --choose-dir || $prev == --config ]] && $split; then
     _filedir
     return
   fi
@@ -22,7 +22,7 @@ _sidewise() {
   done
 
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --choose-dir= --' -- "$cur"))
+    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --no-trash --config= --no-config --choose-dir= --' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -197,6 +197,19 @@ TEST(DetailLine, ShowsTheRealDateAndTimeOfAnyYear) {
             "01/01/80 00:00:00");
 }
 
+TEST(DetailLine, AnIsoDateHasItsYearWhole) {
+  for (const auto& [stamp, shown] :
+       {std::pair{Stamp(2026, 12, 31, 23, 59, 58), "2026-12-31 23:59:58"},
+        std::pair{Stamp(1979, 2, 3, 4, 5, 6), "1979-02-03 04:05:06"}}) {
+    SCOPED_TRACE(shown);
+    TestProgram program;
+    program.state.settings.dates = DateForm::kIso;
+    ShowFirstPage(program, {{"new.txt", stamp, 5}}, {});
+    EXPECT_EQ(DetailText(program.state, program.state.rows[0], Side::kLeft, 200),
+              std::string("new.txt  5 bytes  ") + shown + "  file  - left only");
+  }
+}
+
 // A tree row's path stays whole while the fields give way, but one wider than
 // the row keeps its end, where the entry's own name is, after a "~".
 TEST(DetailLine, ATreePathWiderThanTheRowKeepsItsEnd) {

@@ -151,6 +151,35 @@ TEST(TextForms, ShowsTheRealSecondWithinTheYearsOfTwoDigits) {
   }
 }
 
+TEST(TextForms, AnIsoDateIsWholeWhereTheNameKeepsTwelveCellsElseItsYearIsCut) {
+  NameArena names;
+  DirEntry entry;
+  entry.name = names.Add("report.txt");
+  entry.stamp = Stamp(2026, 12, 31, 23, 59, 58);
+  entry.size = 42;
+  EXPECT_EQ(DateText(entry, DateForm::kMonthDayYear), "12/31/26");
+  EXPECT_EQ(DateText(entry, DateForm::kIso), "2026-12-31");
+  EXPECT_EQ(DateText(entry, DateForm::kShortIso), "26-12-31");
+  struct Case {
+    std::size_t nameCells;
+    DateForm form;
+    const char* row;
+  };
+  const Case cases[] = {
+      {12, DateForm::kMonthDayYear, "report.txt   12/31/26 23:59:58       42"},
+      {12, DateForm::kIso, "report.txt   26-12-31 23:59:58       42"},
+      {13, DateForm::kIso, "report.txt    26-12-31 23:59:58       42"},
+      {14, DateForm::kIso, "report.txt   2026-12-31 23:59:58       42"},
+      {20, DateForm::kIso, "report.txt         2026-12-31 23:59:58       42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameCells);
+    const std::string row = RowText(entry, c.nameCells, c.form);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(row.size(), c.nameCells + 27) << "the row keeps its width";
+  }
+}
+
 TEST(TextForms, ExactReportSize) {
   DirEntry entry;
   entry.size = 123456789012;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/config_file.h"
 #include "app/main_loop.h"
 #include "help/help_pages.h"
 #include "help/plan_preview_help.h"
@@ -25,6 +26,7 @@
 #include "platform/pc_keys.h"
 #include "ui/plan_preview.h"
 #include "tests/fakes/raw_key_events.h"
+#include "ui/settings_screen.h"
 #include "tests/fakes/temp_tree.h"
 
 namespace sidewise {
@@ -223,6 +225,49 @@ TEST(KeyDocuments, NameEveryKeyOfThePlanPreviewAndNoOther) {
                         what, unbound);
   ExpectListFollowsKeys(ManualSubsection("Plan preview"), names, known, what, unbound);
   ExpectListFollowsKeys(help, helpNames, knownHelp, what, unbound);
+}
+
+// The settings screen's keys, from its keymap, in the README's table and the
+// manual page's subsection.
+TEST(KeyDocuments, NameEveryKeyOfTheSettingsScreenAndNoOther) {
+  std::set<std::string> names;
+  for (const auto& row : SettingsKeymap()) names.insert(ChordName(row.chord));
+  std::set<std::string> known;
+  for (auto name = static_cast<int>(KeyName::kEnter); name <= static_cast<int>(KeyName::kF10);
+       ++name) {
+    known.insert(ChordName(Chord::Named(static_cast<KeyName>(name))));
+  }
+  for (char32_t letter = 'A'; letter <= 'Z'; ++letter) known.insert(ChordName(Chord::Char(letter)));
+  known.insert(names.begin(), names.end());
+  const std::string what = "the settings screen";
+  const std::string unbound = "which the settings screen does not bind";
+  ExpectListFollowsKeys(ReadmeTable("On the settings screen", "settings-screen keys"), names,
+                        known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Settings screen"), names, known, what, unbound);
+}
+
+// The sample settings file names every key, commented out with its default
+// value: taken out of their comments, its lines read as the defaults.
+TEST(SettingsDocuments, TheSampleFileHoldsEveryKeyWithItsDefault) {
+  std::string uncommented;
+  std::set<std::string> keys;
+  for (const std::string& line : Lines(ReadSourceFile("doc/config.toml"))) {
+    const bool setting = line.size() > 1 && line[0] == '#' && line[1] >= 'a' && line[1] <= 'z' &&
+                         line.find(" = ") != std::string::npos;
+    if (!setting) continue;
+    uncommented += line.substr(1) + "\n";
+    keys.insert(line.substr(1, line.find(' ') - 1));
+  }
+  CommandLine line;
+  EXPECT_EQ(ReadConfigText(uncommented, "doc/config.toml", line), "");
+  const CommandLine defaults;
+  for (const auto& [key, value] : ConfigValuesOf(defaults.settings, defaults.dates)) {
+    EXPECT_TRUE(keys.contains(key)) << "doc/config.toml lacks the key " << key;
+  }
+  EXPECT_EQ(ConfigValuesOf(line.settings, line.dates),
+            ConfigValuesOf(defaults.settings, defaults.dates))
+      << "a value in the sample is not the default";
+  EXPECT_TRUE(keys.contains("printer"));
 }
 
 // --- The editor's keys, as the editor answers them --------------------------

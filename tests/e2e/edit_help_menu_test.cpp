@@ -443,7 +443,7 @@ TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
       {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
        "E              -  Edit Currently Selected File"},
       {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
-       "^C, F10        -  Leave The Program"},
+       "F2             -  Display The Settings Screen"},
   };
   auto expectPage = [&](std::size_t page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));

@@ -16,10 +16,11 @@ namespace sidewise::testing {
 
 namespace {
 
-std::string ExpectedCells(const Layout& layout, const DirEntry* entry) {
+std::string ExpectedCells(const Layout& layout, const DirEntry* entry, DateForm dates) {
   std::u32string cells =
-      entry != nullptr ? CellChars(RowText(*entry, static_cast<std::size_t>(layout.nameCells)))
-                       : std::u32string();
+      entry != nullptr
+          ? CellChars(RowText(*entry, static_cast<std::size_t>(layout.nameCells), dates))
+          : std::u32string();
   ResizeCells(cells, static_cast<std::size_t>(layout.columnWidth));
   return EncodeUtf8(cells);
 }
@@ -76,7 +77,8 @@ void CheckView(const TestProgram& program, const ScreenBar* bar, bool checkColou
             << "the entry at or above the row";
       }
       EXPECT_EQ(program.Text(column, row, width),
-                ExpectedCells(layout, slot != kNoEntry ? &state.List(side)[slot] : nullptr))
+                ExpectedCells(layout, slot != kNoEntry ? &state.List(side)[slot] : nullptr,
+                              state.settings.dates))
           << "column " << column;
       if (!checkColours) continue;
       std::uint8_t attr = slot != kNoEntry ? colours.normalAttr : colours.listAttr;

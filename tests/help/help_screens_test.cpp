@@ -105,6 +105,25 @@ Picture ExpectedPage(const PageText& page, const ColourScheme& colours) {
   centred("HELP SCREEN", 3, colours.normalAttr);
   for (const auto& [row, text] : page.lines) write(3, row, text, 0x60);
   centred(page.prompt, 24, colours.normalAttr);
+  // The first page's row 4: the looks of the rows, each in its colour on a strip
+  // of the normal colour, from column 3.
+  if (&page == &kPages.front()) {
+    int column = 3;
+    write(column++, 4, " ", colours.normalAttr);
+    for (const auto& [text, attr] : std::vector<std::pair<std::string, std::uint8_t>>{
+             {" NEWER ", colours.newerAttr},
+             {" OLDER ", colours.olderAttr},
+             {" UNLIKE ", colours.unlikeAttr},
+             {" ONE SIDE ", colours.normalAttr},
+             {" NO ENTRY ", colours.listAttr},
+             {" MARKED ", colours.markedAttr},
+             {" BAR ", colours.barAttr},
+             {" MARKED BAR ", colours.markedBarAttr}}) {
+      write(column, 4, text, attr);
+      column += static_cast<int>(text.size());
+      write(column++, 4, " ", colours.normalAttr);
+    }
+  }
   return cells;
 }
 
@@ -136,10 +155,12 @@ int PageShown(const Picture& picture) {
 }
 
 TEST(HelpScreens, EachPageShowsItsTextCellForCellOnBothSchemes) {
-  for (const bool monochrome : {false, true}) {
-    SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+  for (const auto& [monochrome, theme] : {std::pair{false, Theme::kClassic},
+                                          std::pair{true, Theme::kClassic},
+                                          std::pair{false, Theme::kClear}}) {
+    SCOPED_TRACE(monochrome ? "monochrome" : theme == Theme::kClear ? "clear" : "colour");
     Program program(monochrome);
-    program.state.colours = SchemeFor(monochrome);
+    program.state.colours = SchemeFor(monochrome, theme);
     program.keyboard.Extended(scan::kPgDn);
     program.keyboard.Extended(scan::kPgDn);
     program.keyboard.Raw(27);

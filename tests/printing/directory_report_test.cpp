@@ -59,6 +59,16 @@ TEST(DirectoryReport, EntryLinesStartInColumnTwentyUnderTheHeading) {
   EXPECT_EQ(lines[8].substr(19), "HUGE.ISO     02/27/90 09:00:00 4700000000");
 }
 
+TEST(DirectoryReport, IsoDatesPrintWithTheYearCutSoThatTheColumnsStay) {
+  ReportProgram program;
+  program.state.settings.dates = DateForm::kIso;
+  OneSide(program.state);
+  DirectoryReport(program.state.List(Side::kRight), 4, Printout(program.state, program.platform));
+  const std::vector<std::string> lines = Lines(program.printer.paper);
+  EXPECT_EQ(lines[5], std::string(19, ' ') + "A.B          90-02-26 09:00:00       17");
+  EXPECT_EQ(lines[8].substr(19), "HUGE.ISO     90-02-27 09:00:00 4700000000");
+}
+
 TEST(DirectoryReport, TheDateOrderSortsAndPrintsTheRealSecond) {
   ReportProgram program;
   const std::int64_t odd = Stamp(2024, 5, 17, 14, 20, 25);

@@ -159,6 +159,58 @@ TEST(RowLook, TheMarkedLooksDifferFromEveryOtherLookOfTheList) {
   EXPECT_TRUE(LookOf(kMonochromeScheme.markedAttr, ColourMode::kMonochrome).bold);
 }
 
+// Each theme's looks of a half (newer, older, unlike, one-sided, marked), of
+// an empty half and of the bar on a half are all unlike each other on
+// terminals of 16 colours and of 8; in the clear theme the newer and the
+// older half and a one-sided half and an empty one differ by their background.
+TEST(RowLook, EveryThemeTellsItsLooksApartInSixteenAndEightColours) {
+  for (const Theme theme : {Theme::kClassic, Theme::kClear}) {
+    const ColourScheme scheme = SchemeFor(false, theme);
+    for (const ColourMode mode : {ColourMode::kSixteen, ColourMode::kEight}) {
+      SCOPED_TRACE(std::string(theme == Theme::kClear ? "clear" : "classic") +
+                   (mode == ColourMode::kEight ? ", 8 colours" : ", 16 colours"));
+      const std::vector<std::pair<const char*, std::uint8_t>> looks = {
+          {"newer", scheme.newerAttr},   {"older", scheme.olderAttr},
+          {"unlike", scheme.unlikeAttr}, {"one-sided", scheme.normalAttr},
+          {"empty", scheme.listAttr},    {"marked", scheme.markedAttr},
+          {"bar", scheme.barAttr},       {"marked bar", scheme.markedBarAttr}};
+      for (std::size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_FALSE(LookOf(looks[i].second, mode).hideChar) << looks[i].first;
+        for (std::size_t j = i + 1; j < looks.size(); ++j) {
+          EXPECT_NE(LookOf(looks[i].second, mode), LookOf(looks[j].second, mode))
+              << looks[i].first << " and " << looks[j].first;
+        }
+      }
+      if (theme == Theme::kClear) {
+        EXPECT_NE(LookOf(scheme.newerAttr, mode).background,
+                  LookOf(scheme.olderAttr, mode).background);
+        EXPECT_NE(LookOf(scheme.normalAttr, mode).background,
+                  LookOf(scheme.listAttr, mode).background);
+      }
+    }
+  }
+  EXPECT_EQ(SchemeFor(true, Theme::kClear).newerAttr, kMonochromeScheme.newerAttr)
+      << "a monochrome screen has one scheme for both themes";
+}
+
+// The clear theme's colours on the rows: the halves of a pair apart by date,
+// and the bar on them, as the render draws them.
+TEST(RowLook, TheClearThemeDrawsThePairsInItsColours) {
+  TestProgram program;
+  ProgramState& state = program.state;
+  state.colours = SchemeFor(false, Theme::kClear);
+  ShowFirstPage(program, {{"A.TXT", kDay + 60, 10}, {"B.TXT", kDay, 7}, {"C.TXT", kDay, 1}},
+                {{"A.TXT", kDay, 10}, {"B.TXT", kDay, 24}});
+  EXPECT_TRUE(program.AttrRun(1, 6, 39, kClearScheme.newerAttr));
+  EXPECT_TRUE(program.AttrRun(42, 6, 39, kClearScheme.olderAttr));
+  EXPECT_TRUE(program.AttrRun(1, 7, 39, kClearScheme.unlikeAttr));
+  EXPECT_TRUE(program.AttrRun(1, 8, 39, kClearScheme.normalAttr));
+  EXPECT_TRUE(program.AttrRun(42, 8, 39, kClearScheme.listAttr));
+  ExpectViewConsistent(program);
+  PaintBar(state, 42, 6);
+  EXPECT_TRUE(program.AttrRun(42, 6, 39, kClearScheme.barAttr));
+}
+
 TEST(RowLook, MonochromeShowsAnUnlikePairBoldAndUnderlined) {
   const TerminalLook look = LookOf(kMonochromeScheme.unlikeAttr, ColourMode::kMonochrome);
   EXPECT_TRUE(look.bold);

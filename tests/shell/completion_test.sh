@@ -44,7 +44,8 @@ expect() {
 
 expect "$options"$'\n--' -
 expect '--printer=' --pr
-expect '--no-mouse' --no
+expect $'--no-config\n--no-mouse\n--no-trash' --no
+expect '--no-mouse' --no-m
 expect $'-odd\nalpha dir\nbeta' ''
 expect 'alpha dir' al
 expect 'beta' --no-mouse b
@@ -54,6 +55,7 @@ expect $'-odd\nalpha dir\nbeta' "$root/beta" ''
 LINE='sidewise --printer=al' expect $'alpha dir\nalpine.txt' --printer = al
 LINE='sidewise --printer=ga' expect 'gamma.txt' --printer = ga
 LINE='sidewise --choose-dir=ga' expect 'gamma.txt' --choose-dir = ga
+LINE='sidewise --config=ga' expect 'gamma.txt' --config = ga
 # After --time-tolerance= comes a number: neither files nor directories.
 LINE='sidewise --time-tolerance=' expect '' --time-tolerance = ''
 LINE='sidewise --time-tolerance=al' expect '' --time-tolerance = al
