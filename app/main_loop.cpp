@@ -129,6 +129,10 @@ void OnHelp(Loop& loop) {
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
 
+// Ctrl+Z: every read of keys suspends the program on it before a screen sees
+// the key (platform/event_reader.h); a source that hands it on gets the same.
+void OnSuspend(Loop& loop) { loop.platform.events.Suspend(); }
+
 // F5 and Ins: the bar on at the first row shown, on the left; or off.
 void OnSelect(Loop& loop) {
   ViewState& view = loop.View();
@@ -304,9 +308,11 @@ constexpr std::array kMainKeymap{
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Ctrl('C'), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
+    Key{Chord::Ctrl('Z'), {OnSuspend, kAnyTime}, "Suspend The Program Until fg In The Shell"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {
+  if (event.kind == EventKind::kWheel) ScrollByWheel(loop.state, event.WheelRows());
   const Key* row = FindKey(kMainKeymap, event);
   if (row == nullptr || row->action.handler == nullptr) return;
   if (!row->action.needsBar || loop.state.view.barOn) row->action.handler(loop);

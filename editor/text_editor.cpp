@@ -214,12 +214,36 @@ EditOutcome TextEditor::RunEditor(const std::string& path) {
   }
 }
 
+// Ctrl+Z is the editor's own key (a line down), so it does not suspend here.
 InputEvent TextEditor::ReadKey() {
   display_.Flush();
-  return WaitKey(events_);
+  return WaitKey(events_, CtrlZ::kIsAKey);
+}
+
+// A resize lays the editor out anew to fill the screen at its new size.
+void TextEditor::FollowScreenSize() {
+  const ScreenSize size = display_.Size();
+  display_.ResizeGrid(size);
+  layout_ = EditorLayoutOf(size.columns, size.rows);
+  ClearScreen();
+}
+
+// A turn of the wheel scrolls the window, as many lines as it turned.
+void TextEditor::Wheel(int lines) {
+  for (int i = 0; i < lines; ++i) ScrollDown();
+  for (int i = 0; i > lines; --i) ScrollUp();
 }
 
 std::optional<EditOutcome> TextEditor::Dispatch(const InputEvent& key) {
+  if (key.kind == EventKind::kResize) {
+    FollowScreenSize();
+    return std::nullopt;
+  }
+  if (key.kind == EventKind::kWheel) {
+    // The cursor keeps aiming for its column, as it does on the scroll keys.
+    Wheel(key.WheelRows());
+    return std::nullopt;
+  }
   bool vertical = false;
   const Row* row = FindKey(kEditorKeymap, key);
   if (row == nullptr) {

@@ -144,7 +144,12 @@ void HelpScreens(ProgramState& state, Platform& platform, std::span<const HelpEn
   int page = 1;
   while (page >= 1) {
     DrawPage(state, TextOfPage(page, pages, later));
-    const auto* row = FindKey(kHelpKeymap, WaitKey(platform.events));
+    const InputEvent key = WaitKey(platform.events);
+    // A notch of the wheel turns a page, away from the user back, towards on.
+    if (key.kind == EventKind::kWheel) {
+      page = Turned(page, pages, key.notches < 0 ? Turn::kPrevious : Turn::kNext);
+    }
+    const auto* row = FindKey(kHelpKeymap, key);
     if (row != nullptr) page = Turned(page, pages, row->action);
     screen.SetTextColours(7, 0);
   }

@@ -42,7 +42,7 @@ void ExpectBanner(const StartHarness& h) {
   EXPECT_EQ(StartHarness::Text(h.program.display, 36, 5, 8), "SIDEWISE");
   EXPECT_EQ(h.program.display.CursorColumn(), 40);
   EXPECT_EQ(h.program.display.CursorRow(), 13);
-  EXPECT_EQ(h.program.clock.pauses, std::vector<int>{1000});
+  EXPECT_EQ(h.program.clock.pauses, std::vector<int>(20, 50));  // no key ends the title
 }
 
 TEST(AcquirePaths, AsksForBothPathsWithoutArgumentsOrWithMoreThanTwo) {
