@@ -169,6 +169,21 @@ TEST(AcquirePaths, RefusesTwoNamesOfOneDirectoryAndElseStartsTheReadsBeforeThePa
   }
 }
 
+TEST(AcquirePaths, AKeyDuringTheTitleEndsItAtOnceAndDoesNothingElse) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("b");
+  StartHarness h(tree.Path());
+  h.keyboard.Early();
+  h.keyboard.Type("V");
+  AcquirePaths(h.state, h.platform, {"a", "b"});
+  EXPECT_EQ(h.state.startError, 0);
+  EXPECT_TRUE(h.program.clock.pauses.empty());
+  // The key was read there, and no later screen gets it.
+  EXPECT_TRUE(h.keyboard.Empty());
+  EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
+}
+
 TEST(AcquirePaths, RefusesAPathThatNamesNothing) {
   TempTree tree;
   tree.Dir("a");
