@@ -381,6 +381,17 @@ void FollowScreenSize(ProgramState& state, Platform& platform) {
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {
+  // A box open during a resize has the main screen laid out anew behind it.
+  state.boxes.SetBase([&state, &platform] {
+    WholeScreen whole(state.screen);
+    FollowScreenSize(state, platform);
+    RenderMainScreen(state);
+  });
+  // Nothing is laid out behind a box once the main screen has gone.
+  struct UntilTheEnd {
+    BoxLayers& boxes;
+    ~UntilTheEnd() { boxes.SetBase({}); }
+  } untilTheEnd{state.boxes};
   for (;;) {
     FollowScreenSize(state, platform);
     // Esc ends the program even while the terminal is too small to show it.

@@ -1,5 +1,6 @@
 // Habits of a Linux terminal through a real terminal: Ctrl+Z stops the program
-// and fg brings it back redrawn, the mouse wheel scrolls, a key ends the title.
+// and fg brings it back redrawn, the mouse wheel scrolls, a key ends the title,
+// a box open during a resize is laid out anew.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -101,6 +102,30 @@ TEST(TerminalHabits, AKeyDuringTheTitleEndsItAndDoesNothingElse) {
   ASSERT_TRUE(term.WaitIdle());
   EXPECT_EQ(term.CellAttr(1, 6), term.CellAttr(1, 7)) << "the bar is on";
   EXPECT_EQ(term.Text(4).find("differ"), std::string::npos) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(TerminalHabits, AResizeWhileTheOptionsMenuIsOpenLaysItOutAnewAtOnce) {
+  ManyFiles files;
+  const auto openMenu = [](PtyTerm& term) {
+    ASSERT_TRUE(term.WaitIdle());
+    term.FunctionKey(5);
+    ASSERT_TRUE(term.WaitIdle());
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitIdle());
+  };
+  PtyTerm term({.args = {files.left, files.right}});
+  openMenu(term);
+  term.Resize(100, 30);
+  // The menu stands on the bottom rows of the classic area, centred: row 26.
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(26).find("MENU OFF") != std::string::npos; }))
+      << term.Screen();
+  PtyTerm fresh({.args = {files.left, files.right}, .columns = 100, .rows = 30});
+  openMenu(fresh);
+  EXPECT_EQ(Rows(term, 30), Rows(fresh, 30)) << term.Screen();
+  term.Key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(26).find("MENU OFF") == std::string::npos; }));
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }
