@@ -267,6 +267,25 @@ TEST(TextEditorScreen, AWheelNotchScrollsThreeLinesAndCtrlZStaysALineDown) {
   EXPECT_TRUE(s.events.Empty());
 }
 
+TEST(TextEditorScreen, AResizeUnderTheQuestionOfAbandoningLaysItOutAnewWithTheQuestion) {
+  TempTree tree;
+  const std::string path = tree.File("file.txt", "line 1\n");
+  MemoryDisplay display;
+  RecordingKeyboard events(display);
+  TextEditor editor{display, events};
+  events.Type("x\x0bQ");  // a change, then ^K Q asks
+  events.Add(InputEvent::Resize());
+  events.Type("Y");
+  display.SetSize({100, 30});
+  EXPECT_EQ(editor.RunEditor(path), EditOutcome::kAbandoned);
+  ASSERT_EQ(events.screens.size(), 5u);
+  const MemoryDisplay& shown = events.screens[4];  // at the answer
+  ASSERT_EQ(shown.GridSize(), (ScreenSize{100, 30}));
+  EXPECT_EQ(shown.Get(100, 29).ch, U'┘');
+  EXPECT_EQ(shown.RowText(30).rfind(events.screens[3].RowText(25).substr(0, 20), 0), 0u)
+      << shown.RowText(30);
+}
+
 TEST(TextEditorScreen, AResizeLaysTheEditorOutAnewAtOnce) {
   TempTree tree;
   const std::string path = tree.File("file.txt", "line 1\n");
