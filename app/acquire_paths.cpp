@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dirmodel/paths.h"
+#include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/classic_area.h"
 #include "ui/messages.h"
@@ -23,7 +24,17 @@ constexpr int kBoxColumn = 8;
 constexpr int kBoxRow = 7;
 constexpr int kBoxWidth = 67;
 constexpr int kBannerPause = 1000;
+// The title looks for a key this often while it shows.
+constexpr int kBannerLook = 50;
 constexpr std::uint8_t kBoxAttr = 0x07;
+
+// Shows the title for its time, or until a key, which ends it and does nothing else.
+void ShowBanner(Platform& platform) {
+  for (int shown = 0; shown < kBannerPause; shown += kBannerLook) {
+    if (KeyTyped(platform.events)) return;
+    Pause(platform, kBannerLook);
+  }
+}
 
 // Writes a prompt and the blue field behind it.
 void WritePrompt(Screen& screen, int row, std::string_view prompt) {
@@ -117,7 +128,7 @@ void AcquirePaths(ProgramState& state, Platform& platform, const std::vector<std
   // Two names of one directory (a link, a bind mount) are refused as well.
   const bool same = SameDirectoryOfPaths(platform.files, state.left.path, state.right.path);
   if (!same && pathsKnown) pathsKnown();
-  if (state.settings.titleScreen) Pause(platform, kBannerPause);
+  if (state.settings.titleScreen) ShowBanner(platform);
   if (same) {
     state.startError = code::kPathsMustDiffer;
     ShowError(CanvasOf(state, platform), platform.events, platform.clock, state.startError);

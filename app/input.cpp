@@ -1,5 +1,6 @@
 #include "app/input.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/event_reader.h"
@@ -93,6 +94,16 @@ void FollowPointer(ProgramState& state, Platform& platform) {
   platform.mouse.HidePointer();
   DrawListAndBar(state);
   platform.mouse.ShowPointer();
+}
+
+void ScrollByWheel(ProgramState& state, int rows) {
+  ViewState& view = state.view;
+  const auto page = static_cast<std::size_t>(state.layout.ListRows());
+  const std::size_t lastFirst = state.rows.size() > page ? state.rows.size() - page : 0;
+  const std::size_t up = rows < 0 ? std::min(view.first, static_cast<std::size_t>(-rows)) : 0;
+  const std::size_t down = rows > 0 ? static_cast<std::size_t>(rows) : 0;
+  view.first = std::max(view.first, std::min(lastFirst, view.first + down)) - up;
+  if (view.barOn) view.cursor = std::clamp(view.cursor, view.first, view.first + page - 1);
 }
 
 InputEvent WaitForInput(ProgramState& state, Platform& platform) {

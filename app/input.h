@@ -48,6 +48,11 @@ void UpdateHover(ProgramState& state, Platform& platform);
 // Moves the bar under the pointer when it is over a list row, and draws the list area.
 void FollowPointer(ProgramState& state, Platform& platform);
 
+// A turn of the wheel over the lists: the window scrolled by `rows` (negative
+// up) as far as the rows go; the bar stays on its entry while that is shown,
+// else it goes to the nearest row shown.
+void ScrollByWheel(ProgramState& state, int rows);
+
 // The list row under the pointer, or `row` when the pointer is on no list row.
 [[nodiscard]] int RowOfPointer(const Layout& layout, Platform& platform, int row);
 

@@ -139,6 +139,10 @@ void OnSettings(Loop& loop) { SettingsCommand(loop.state, loop.platform); }
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
 
+// Ctrl+Z: every read of keys suspends the program on it before a screen sees
+// the key (platform/event_reader.h); a source that hands it on gets the same.
+void OnSuspend(Loop& loop) { loop.platform.events.Suspend(); }
+
 // F5 and Ins: the bar on at the first row shown, on the left; or off.
 void OnSelect(Loop& loop) {
   ViewState& view = loop.View();
@@ -315,10 +319,12 @@ constexpr std::array kMainKeymap{
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Ctrl('C'), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
+    Key{Chord::Ctrl('Z'), {OnSuspend, kAnyTime}, "Suspend The Program Until fg In The Shell"},
     Key{Chord::Char('U'), {OnUndo, kAnyTime}, "Undo The Last Command, Or Redo It"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {
+  if (event.kind == EventKind::kWheel) ScrollByWheel(loop.state, event.WheelRows());
   const Key* row = FindKey(kMainKeymap, event);
   if (row == nullptr || row->action.handler == nullptr) return;
   if (!row->action.needsBar || loop.state.view.barOn) row->action.handler(loop);
@@ -387,6 +393,17 @@ void FollowScreenSize(ProgramState& state, Platform& platform) {
 }
 
 void MainLoop(ProgramState& state, Platform& platform) {
+  // A box open during a resize has the main screen laid out anew behind it.
+  state.boxes.SetBase([&state, &platform] {
+    WholeScreen whole(state.screen);
+    FollowScreenSize(state, platform);
+    RenderMainScreen(state);
+  });
+  // Nothing is laid out behind a box once the main screen has gone.
+  struct UntilTheEnd {
+    BoxLayers& boxes;
+    ~UntilTheEnd() { boxes.SetBase({}); }
+  } untilTheEnd{state.boxes};
   for (;;) {
     FollowScreenSize(state, platform);
     // Esc ends the program even while the terminal is too small to show it.

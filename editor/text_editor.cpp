@@ -214,12 +214,39 @@ EditOutcome TextEditor::RunEditor(const std::string& path) {
   }
 }
 
+// Ctrl+Z is the editor's own key (a line down), so it does not suspend here.
+// A resize lays the editor out anew at once, also under a question or a
+// prompt, which draws itself again when it reads the resize.
 InputEvent TextEditor::ReadKey() {
   display_.Flush();
-  return WaitKey(events_);
+  const InputEvent key = WaitKey(events_, CtrlZ::kIsAKey);
+  if (key.kind == EventKind::kResize) FollowScreenSize();
+  return key;
+}
+
+// Fills the screen at its new size.
+void TextEditor::FollowScreenSize() {
+  const ScreenSize size = display_.Size();
+  display_.ResizeGrid(size);
+  layout_ = EditorLayoutOf(size.columns, size.rows);
+  ClearScreen();
+  KeepCursorShown();
+  Draw();
+}
+
+// A turn of the wheel scrolls the window, as many lines as it turned.
+void TextEditor::Wheel(int lines) {
+  for (int i = 0; i < lines; ++i) ScrollDown();
+  for (int i = 0; i > lines; --i) ScrollUp();
 }
 
 std::optional<EditOutcome> TextEditor::Dispatch(const InputEvent& key) {
+  if (key.kind == EventKind::kResize) return std::nullopt;  // laid out anew as it was read
+  if (key.kind == EventKind::kWheel) {
+    // The cursor keeps aiming for its column, as it does on the scroll keys.
+    Wheel(key.WheelRows());
+    return std::nullopt;
+  }
   bool vertical = false;
   const Row* row = FindKey(kEditorKeymap, key);
   if (row == nullptr) {

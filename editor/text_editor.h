@@ -38,6 +38,8 @@ class TextEditor : public Editor {
   void Reset();
   [[nodiscard]] bool Load(const std::string& path);
   [[nodiscard]] InputEvent ReadKey();
+  void FollowScreenSize();
+  void Wheel(int lines);
   [[nodiscard]] std::optional<EditOutcome> Dispatch(const InputEvent& key);
   [[nodiscard]] std::optional<EditOutcome> BlockOrFileCommand();
   [[nodiscard]] bool QuickCommand();  // true for a command that moves up or down

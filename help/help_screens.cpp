@@ -169,16 +169,29 @@ bool FixedPagesName(std::string_view helpName) {
 void HelpScreens(ProgramState& state, Platform& platform, std::span<const HelpEntry> later) {
   Screen& screen = state.screen;
   CellBuffer saved;
-  const int columns = screen.Columns();
-  const int rows = screen.Rows();
-  screen.SaveAndClear(saved, 1, 1, columns, rows, state.colours.warningAttr);
+  // The pages fill the screen as it is laid out, anew after a resize.
+  int columns = 0;
+  int rows = 0;
+  const auto open = [&] {
+    columns = screen.Columns();
+    rows = screen.Rows();
+    screen.SaveAndClear(saved, 1, 1, columns, rows, state.colours.warningAttr);
+  };
+  open();
+  const BoxLayer layer(&state.boxes, open);
   const auto laterPages =
       static_cast<int>((later.size() + kLinesPerLaterPage - 1) / kLinesPerLaterPage);
   const int pages = static_cast<int>(kHelpPages.size()) + laterPages;
   int page = 1;
   while (page >= 1) {
     DrawPage(state, TextOfPage(page, pages, later));
-    const auto* row = FindKey(kHelpKeymap, WaitKey(platform.events));
+    const InputEvent key = WaitKey(platform.events);
+    if (key.kind == EventKind::kResize) state.boxes.LayOutAnew();
+    // A notch of the wheel turns a page, away from the user back, towards on.
+    if (key.kind == EventKind::kWheel) {
+      page = Turned(page, pages, key.notches < 0 ? Turn::kPrevious : Turn::kNext);
+    }
+    const auto* row = FindKey(kHelpKeymap, key);
     if (row != nullptr) page = Turned(page, pages, row->action);
     screen.SetTextColours(7, 0);
   }

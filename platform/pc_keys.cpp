@@ -62,6 +62,7 @@ std::optional<PcKey> PcKeyOf(const InputEvent& event) {
     case EventKind::kResize:
       return PcKey{scan::kResized, true};
     case EventKind::kMouse:
+    case EventKind::kWheel:
     case EventKind::kTimeout:
       break;
   }

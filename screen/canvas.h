@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/mouse.h"
+#include "screen/box_layers.h"
 #include "screen/colour_scheme.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
@@ -17,9 +18,14 @@ struct Canvas {
   const ColourScheme& colours;
   Mouse& mouse;
   bool mousePresent = false;
+  // The boxes open over the main screen, for a resize; none in a test of one box alone.
+  BoxLayers* layers = nullptr;
 
   // Brings the terminal up to date with the grid.
   void Flush() const { screen.display().Flush(); }
+  // After a resize: the main screen and every box open laid out anew (each
+  // box's own redraw included); false when there is no main screen to lay out.
+  bool LayOutAnew() const { return layers != nullptr && layers->LayOutAnew(); }
 };
 
 // Waits that long, after the screen has been brought up to date.

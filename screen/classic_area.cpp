@@ -27,12 +27,20 @@ void ShiftedMouse::SetYRange(int lowest, int highest) {
 }
 
 ClassicArea::ClassicArea(const Canvas& canvas, Edge edge)
-    : screen_(canvas.screen),
+    : edge_(edge),
+      screen_(canvas.screen),
       saved_(canvas.screen.Area()),
       mouse_(canvas.mouse, AreaAt(canvas.layout, edge).columnShift,
              AreaAt(canvas.layout, edge).rowShift),
-      canvas_{canvas.screen, canvas.layout, canvas.colours, mouse_, canvas.mousePresent} {
+      canvas_{canvas.screen, canvas.layout, canvas.colours, mouse_, canvas.mousePresent,
+              canvas.layers} {
   screen_.SetArea(AreaAt(canvas.layout, edge));
+}
+
+void ClassicArea::Follow() {
+  const ScreenArea area = AreaAt(canvas_.layout, edge_);
+  mouse_.Shift(area.columnShift, area.rowShift);
+  screen_.SetArea(area);
 }
 
 ClassicArea::~ClassicArea() { screen_.SetArea(saved_); }

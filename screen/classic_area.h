@@ -28,6 +28,11 @@ class ShiftedMouse : public Mouse {
   }
   void SetXRange(int lowest, int highest) override;
   void SetYRange(int lowest, int highest) override;
+  // The area moved: positions are relative to its new place.
+  void Shift(int xShift, int yShift) {
+    xShift_ = xShift;
+    yShift_ = yShift;
+  }
 
  private:
   Mouse& mouse_;
@@ -61,7 +66,12 @@ class ClassicArea {
   // The canvas whose mouse works in the area.
   [[nodiscard]] const Canvas& canvas() const { return canvas_; }
 
+  // Moves the area to its place on the layout as it is now (after a resize),
+  // and the screen primitives and the mouse with it.
+  void Follow();
+
  private:
+  Edge edge_;
   Screen& screen_;
   ScreenArea saved_;
   ShiftedMouse mouse_;

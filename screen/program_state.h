@@ -14,6 +14,7 @@
 #include "dirmodel/plan.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
+#include "screen/box_layers.h"
 #include "screen/canvas.h"
 #include "screen/colour_scheme.h"
 #include "screen/kept_frame.h"
@@ -75,6 +76,7 @@ struct ProgramState {
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
   KeptFrame frame;  // the frame as the render last drew it
   std::vector<Journal> journals;  // what each plan of the session did, the newest last
+  BoxLayers boxes;  // the boxes open over the main screen, laid out anew on a resize
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }
@@ -83,7 +85,8 @@ struct ProgramState {
 // The canvas that the dialogs draw on: the program's screen, layout and colours
 // and the platform's mouse.
 inline Canvas CanvasOf(ProgramState& state, Platform& platform) {
-  return Canvas{state.screen, state.layout, state.colours, platform.mouse, state.mousePresent};
+  return Canvas{state.screen, state.layout, state.colours, platform.mouse, state.mousePresent,
+                &state.boxes};
 }
 
 }  // namespace sidewise

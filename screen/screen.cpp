@@ -443,6 +443,11 @@ int EditField(Screen& screen, EventSource& events, std::string& text, int column
     if (field.Scrolls() && (!firstKey || !field.text.empty())) field.Show();
     screen.MoveCursor(field.CursorColumn(), row);
     const InputEvent read = WaitKey(events);
+    if (read.kind == EventKind::kResize && options.onResize) {
+      options.onResize();
+      firstKey = false;
+      continue;
+    }
     if (std::ranges::any_of(options.stopKeys,
                             [&read](const Chord& stop) { return stop.Matches(read); })) {
       return Finish(screen, field, text, kFieldStopKey);

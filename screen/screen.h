@@ -5,6 +5,7 @@
 // Columns and rows count from 1, but for ScrollWindow, which counts from 0.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -125,6 +126,9 @@ struct FieldOptions {
   // 0: the text holds at most `width` characters, one a cell. Else it holds up
   // to this many bytes of UTF-8 and scrolls within the field's cells.
   std::size_t maxBytes = 0;
+  // Called on a resize (to lay the screen and the field's box out anew), after
+  // which the field shows its text again; empty: a resize does nothing.
+  std::function<void()> onResize = {};
 };
 
 // Edits `text` (UTF-8, up to `width` characters or `maxBytes` bytes) in the

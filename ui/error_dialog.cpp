@@ -25,14 +25,22 @@ void ShowError(const Canvas& outer, EventSource& events, Clock& clock, MessageCo
   const Canvas& canvas = area.canvas();
 
   CellBuffer saved;
-  OpenMessageBox(canvas, saved, canvas.colours.errorAttr,
-                 {"ERROR", text, "PRESS ANY KEY TO CONTINUE", detail});
+  const BoxText box{"ERROR", text, "PRESS ANY KEY TO CONTINUE", detail};
+  const auto draw = [&] { OpenMessageBox(canvas, saved, canvas.colours.errorAttr, box); };
+  draw();
+  const BoxLayer layer(canvas.layers, [&] {
+    area.Follow();
+    draw();
+  });
   canvas.Flush();
 
-  // Any key closes the box, and so does a click, but not one made before it opened.
+  // Any key closes the box, and so does a click, but not one made before it
+  // opened; a resize lays it out anew over the main screen (before the main
+  // screen shows there is nothing to lay out, and it closes the box).
   EventReader reader(events);
   for (;;) {
     const InputEvent event = reader.Next();
+    if (event.kind == EventKind::kResize && canvas.LayOutAnew()) continue;
     if (event.IsInput() || event.kind == EventKind::kResize) break;
     if (canvas.mousePresent && event.kind == EventKind::kMouse &&
         event.action == MouseAction::kRelease) {

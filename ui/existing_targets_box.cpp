@@ -83,14 +83,21 @@ TargetsAnswer AskAboutTargets(const Canvas& outer, EventSource& events, std::siz
   const Canvas& canvas = area.canvas();
   CellBuffer saved;
   const std::string message = ExistingTargetsText(existing, newer);
-  OpenMessageBox(canvas, saved, canvas.colours.warningAttr,
-                 {"WARNING", message, "CHOOSE WITH ENTER, A, O OR S; ESC CANCELS", ""});
-  for (const Answer& a : kAnswers) {
-    canvas.screen.MoveCursor(a.column, kAnswerRow);
-    canvas.screen.WriteText(a.label);
-  }
   std::size_t selected = newer > 0 ? 1 : 0;
-  Highlight(canvas, selected);
+  const auto draw = [&] {
+    OpenMessageBox(canvas, saved, canvas.colours.warningAttr,
+                   {"WARNING", message, "CHOOSE WITH ENTER, A, O OR S; ESC CANCELS", ""});
+    for (const Answer& a : kAnswers) {
+      canvas.screen.MoveCursor(a.column, kAnswerRow);
+      canvas.screen.WriteText(a.label);
+    }
+    Highlight(canvas, selected);
+  };
+  draw();
+  const BoxLayer layer(canvas.layers, [&] {
+    area.Follow();
+    draw();
+  });
   if (canvas.mousePresent) canvas.mouse.ShowPointer();
 
   std::optional<TargetsAnswer> chosen;
@@ -98,6 +105,7 @@ TargetsAnswer AskAboutTargets(const Canvas& outer, EventSource& events, std::siz
   while (!chosen) {
     canvas.Flush();
     const InputEvent event = reader.Next();
+    if (event.kind == EventKind::kResize) canvas.LayOutAnew();
     if (event.kind == EventKind::kMouse) {
       const std::optional<std::size_t> over = AnswerAt(canvas.mouse.State());
       if (!over) continue;

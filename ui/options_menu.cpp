@@ -66,11 +66,15 @@ int ItemUnder(const PointerState& pointer) {
 }  // namespace
 
 OptionsMenu::OptionsMenu(const Canvas& canvas, EventSource& events, Clock& clock)
-    : area_(canvas, Edge::kBottom), canvas_(area_.canvas()), events_(events), clock_(clock) {
-  canvas_.screen.SaveAndClear(saved_, 1, kMenuTop, kScreenColumns, kMenuRows,
-                              canvas_.colours.normalAttr);
+    : area_(canvas, Edge::kBottom),
+      canvas_(area_.canvas()),
+      events_(events),
+      clock_(clock),
+      layer_(canvas_.layers, [this] {
+        area_.Follow();
+        Draw();
+      }) {
   Draw();
-  Paint(selected_, canvas_.colours.barAttr);
   if (HasMouse()) {
     pointerAtOpening_ = canvas_.mouse.State();
     canvas_.mouse.SetPosition(kStartPointerColumn, kItemRow);
@@ -80,6 +84,8 @@ OptionsMenu::OptionsMenu(const Canvas& canvas, EventSource& events, Clock& clock
 }
 
 OptionsMenu::~OptionsMenu() {
+  // Where the menu stands now, should a resize during a command have moved it.
+  area_.Follow();
   if (chosen_ && HasMouse()) canvas_.mouse.ShowPointer();
   Paint(selected_, canvas_.colours.barAttr);
   canvas_.screen.ScrollWindow(kScrollUp, 0, 0, kMenuTop - 1, kScreenColumns - 1,
@@ -96,6 +102,7 @@ MenuRequest OptionsMenu::Next() {
   for (;;) {
     Paint(selected_, canvas_.colours.barAttr);
     const InputEvent read = HasMouse() ? ReadKeyOrClick() : WaitKey(events_);
+    if (read.kind == EventKind::kResize) canvas_.LayOutAnew();
     Paint(selected_, canvas_.colours.normalAttr);
     const auto* row = FindKey(kMenuKeymap, read);
     if (row == nullptr) continue;
@@ -120,6 +127,7 @@ void OptionsMenu::Paint(int item, std::uint8_t attr) {
 void OptionsMenu::Draw() {
   Screen& screen = canvas_.screen;
   const std::uint8_t normal = canvas_.colours.normalAttr;
+  screen.SaveAndClear(saved_, 1, kMenuTop, kScreenColumns, kMenuRows, normal);
   const std::uint8_t textAttr = screen.CurrentAttr();
   screen.SetCurrentAttr(normal);
   for (const ItemPlace& item : kItems) {
@@ -129,6 +137,7 @@ void OptionsMenu::Draw() {
     screen.WriteText(item.label);
   }
   screen.SetCurrentAttr(textAttr);
+  Paint(selected_, canvas_.colours.barAttr);
 }
 
 // Waits for a key or a click on an item (read as Enter), moving the highlight

@@ -38,6 +38,7 @@ class OptionsMenu {
 
  private:
   void Paint(int item, std::uint8_t attr);
+  // Keeps the cells under the menu and draws it, the selected item highlighted.
   void Draw();
   [[nodiscard]] InputEvent ReadKeyOrClick();
   [[nodiscard]] bool HasMouse() const { return canvas_.mousePresent; }
@@ -50,6 +51,7 @@ class OptionsMenu {
   PointerState pointerAtOpening_;
   int selected_ = 0;
   bool chosen_ = false;
+  BoxLayer layer_;  // the menu drawn again in its place after a resize
 };
 
 }  // namespace sidewise

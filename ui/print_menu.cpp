@@ -108,19 +108,25 @@ int PrintMenu(const Canvas& outer, EventSource& events, const std::string& leftP
 
   if (canvas.mousePresent) mouse.ShowPointer();
   CellBuffer saved;
-  screen.SaveAndClear(saved, menu.x, kTopRow, menu.width, kHeight, bar);
-  screen.DrawBox('S', 'S', menu.x, kTopRow, menu.width, kHeight, normal);
-  screen.WriteCentred("PRINT OPTIONS", menu.x + 1, kTitleRow, menu.width - 2, bar, normal);
-  const std::uint8_t previousAttr = screen.CurrentAttr();
-  screen.SetCurrentAttr(normal);
-  for (const Item& each : menu.items) {
-    screen.MoveCursor(each.column, each.row);
-    screen.WriteText(each.text);
-  }
-  screen.SetCurrentAttr(previousAttr);
-
   int current = 0;
-  Paint(canvas, item(current), bar);
+  const auto draw = [&] {
+    screen.SaveAndClear(saved, menu.x, kTopRow, menu.width, kHeight, bar);
+    screen.DrawBox('S', 'S', menu.x, kTopRow, menu.width, kHeight, normal);
+    screen.WriteCentred("PRINT OPTIONS", menu.x + 1, kTitleRow, menu.width - 2, bar, normal);
+    const std::uint8_t previousAttr = screen.CurrentAttr();
+    screen.SetCurrentAttr(normal);
+    for (const Item& each : menu.items) {
+      screen.MoveCursor(each.column, each.row);
+      screen.WriteText(each.text);
+    }
+    screen.SetCurrentAttr(previousAttr);
+    Paint(canvas, item(current), bar);
+  };
+  draw();
+  const BoxLayer layer(canvas.layers, [&] {
+    area.Follow();
+    draw();
+  });
   PointerState remembered;
   if (canvas.mousePresent) {
     remembered = mouse.State();
@@ -132,6 +138,7 @@ int PrintMenu(const Canvas& outer, EventSource& events, const std::string& leftP
   EventReader reader(events);
   for (;;) {
     const InputEvent event = reader.Next();
+    if (event.kind == EventKind::kResize) canvas.LayOutAnew();
     bool click = false;
     if (canvas.mousePresent && event.kind == EventKind::kMouse) {
       const int over = menu.ItemAt(mouse.State());

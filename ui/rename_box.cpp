@@ -29,22 +29,33 @@ std::optional<std::string> AskNewName(const Canvas& canvas, EventSource& events,
   Screen& screen = canvas.screen;
   const ColourScheme& colours = canvas.colours;
   CellBuffer saved;
-  screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.barAttr);
-  screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
-  screen.WriteCentred("RENAME FILE", kTitleColumn, kTitleRow, kTitleWidth, colours.barAttr,
-                      colours.normalAttr);
-  const std::uint8_t textAttr = screen.CurrentAttr();
-  screen.SetCurrentAttr(colours.normalAttr);
-  screen.MoveCursor(kLabelColumn, kCurrentRow);
-  screen.WriteText("CURRENT NAME: " + NameText(currentName));
-  screen.MoveCursor(kLabelColumn, kNewRow);
-  screen.WriteText("NEW NAME:");
-  screen.SetCurrentAttr(textAttr);
-  screen.PaintAttr(kFieldColumn, kNewRow, kFieldWidth, colours.normalAttr);
+  const auto draw = [&] {
+    screen.SaveAndClear(saved, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.barAttr);
+    screen.DrawBox('S', 'S', kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight, colours.normalAttr);
+    screen.WriteCentred("RENAME FILE", kTitleColumn, kTitleRow, kTitleWidth, colours.barAttr,
+                        colours.normalAttr);
+    const std::uint8_t textAttr = screen.CurrentAttr();
+    screen.SetCurrentAttr(colours.normalAttr);
+    screen.MoveCursor(kLabelColumn, kCurrentRow);
+    screen.WriteText("CURRENT NAME: " + NameText(currentName));
+    screen.MoveCursor(kLabelColumn, kNewRow);
+    screen.WriteText("NEW NAME:");
+    screen.SetCurrentAttr(textAttr);
+    screen.PaintAttr(kFieldColumn, kNewRow, kFieldWidth, colours.normalAttr);
+  };
+  draw();
+  const BoxLayer layer(canvas.layers, [&] {
+    area.Follow();
+    draw();
+  });
 
   std::string name;
-  // The field scrolls within its cells up to the longest name.
-  const FieldOptions options{{Chord::Named(KeyName::kEsc), Chord::Ctrl('C')}, ' ', kLongestName};
+  // The field scrolls within its cells up to the longest name; a resize lays
+  // the box out anew with the field's text as typed so far.
+  const FieldOptions options{{Chord::Named(KeyName::kEsc), Chord::Ctrl('C')},
+                             ' ',
+                             kLongestName,
+                             [&canvas] { canvas.LayOutAnew(); }};
   EditField(screen, events, name, kFieldColumn, kNewRow, colours.normalAttr, kFieldWidth, 1,
             options);
   const bool abandoned = screen.lastStatus != 0;

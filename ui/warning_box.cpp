@@ -114,22 +114,30 @@ bool ChooseYesNo(const Canvas& outer, EventSource& events, Clock& clock, bool ye
   const ColourScheme& colours = canvas.colours;
   CellBuffer savedYes;
   CellBuffer savedNo;
-  screen.SaveAndClear(savedYes, kYesColumn, kButtonRow, kYesWidth, kButtonHeight,
-                      colours.buttonAttr);
-  screen.DrawBox('S', 'S', kYesColumn, kButtonRow, kYesWidth, kButtonHeight, colours.normalAttr);
-  screen.MoveCursor(kYesLabelColumn, kLabelRow);
-  screen.WriteText("YES");
-  screen.SaveAndClear(savedNo, kNoColumn, kButtonRow, kNoWidth, kButtonHeight,
-                      colours.normalAttr);
-  screen.DrawBox('S', 'S', kNoColumn, kButtonRow, kNoWidth, kButtonHeight, colours.normalAttr);
-  screen.MoveCursor(kNoLabelColumn, kLabelRow);
-  const std::uint8_t textAttr = screen.CurrentAttr();
-  screen.SetCurrentAttr(colours.normalAttr);
-  screen.WriteText("NO");
-  screen.SetCurrentAttr(textAttr);
-
   Choice choice{canvas};
-  choice.Select(yesFirst);
+  choice.yes = yesFirst;
+  const auto draw = [&] {
+    screen.SaveAndClear(savedYes, kYesColumn, kButtonRow, kYesWidth, kButtonHeight,
+                        colours.buttonAttr);
+    screen.DrawBox('S', 'S', kYesColumn, kButtonRow, kYesWidth, kButtonHeight,
+                   colours.normalAttr);
+    screen.MoveCursor(kYesLabelColumn, kLabelRow);
+    screen.WriteText("YES");
+    screen.SaveAndClear(savedNo, kNoColumn, kButtonRow, kNoWidth, kButtonHeight,
+                        colours.normalAttr);
+    screen.DrawBox('S', 'S', kNoColumn, kButtonRow, kNoWidth, kButtonHeight, colours.normalAttr);
+    screen.MoveCursor(kNoLabelColumn, kLabelRow);
+    const std::uint8_t textAttr = screen.CurrentAttr();
+    screen.SetCurrentAttr(colours.normalAttr);
+    screen.WriteText("NO");
+    screen.SetCurrentAttr(textAttr);
+    choice.Select(choice.yes);
+  };
+  draw();
+  const BoxLayer layer(canvas.layers, [&] {
+    area.Follow();
+    draw();
+  });
 
   Mouse& mouse = canvas.mouse;
   PointerState remembered;
@@ -150,6 +158,7 @@ bool ChooseYesNo(const Canvas& outer, EventSource& events, Clock& clock, bool ye
     } else {
       key = WaitKey(events);
     }
+    if (key.kind == EventKind::kResize) canvas.LayOutAnew();
     const auto* row = FindKey(kYesNoKeymap, key);
     bool done = false;
     if (row != nullptr) {
@@ -181,11 +190,18 @@ bool AskWarning(const Canvas& canvas, EventSource& events, Clock& clock, Warning
   CellBuffer saved;
   const std::string title =
       extras.note.empty() ? std::string("WARNING") : "WARNING: " + std::string(extras.note);
-  OpenMessageBox(canvas, saved, canvas.colours.warningAttr,
-                 {title, extras.question.empty() ? QuestionOf(kind) : extras.question,
-                  "PRESS ENTER KEY TO CONTINUE", extras.detail});
+  const BoxText box{title, extras.question.empty() ? QuestionOf(kind) : extras.question,
+                    "PRESS ENTER KEY TO CONTINUE", extras.detail};
+  const auto draw = [&] { OpenMessageBox(canvas, saved, canvas.colours.warningAttr, box); };
+  draw();
+  const BoxLayer layer(canvas.layers, [&] {
+    area.Follow();
+    draw();
+  });
   // The buttons take an area of their own, their mouse shifted from the caller's.
   const bool yes = ChooseYesNo(canvas, events, clock, extras.yesFirst);
+  // Where the box stands now, should a resize have moved it.
+  area.Follow();
   CloseMessageBox(canvas, saved);
   return yes;
 }

@@ -29,6 +29,9 @@ namespace sidewise {
 namespace {
 
 constexpr wint_t kEsc = 27;
+constexpr mmask_t kWheelUp = BUTTON4_PRESSED;
+constexpr mmask_t kWheelDown = BUTTON5_PRESSED;
+constexpr mmask_t kWheelButtons = kWheelUp | kWheelDown;
 constexpr int kEscapeDelayMilliseconds = 25;
 constexpr int kLongestSequence = 32;
 // How long the rest of a key's sequence may come after its Esc: a line that
@@ -194,7 +197,8 @@ void Terminal::SetUpColours() {
 // into one click, and the program would miss the release event.
 void Terminal::SetUpMouse() {
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION;
-  const mmask_t got = mousemask(wanted, nullptr);
+  // The wheel's notches come as presses of buttons 4 and 5 (SGR 64 and 65).
+  const mmask_t got = mousemask(wanted | kWheelButtons, nullptr);
   mouseinterval(0);
   if (has_mouse() && (got & wanted) == wanted) {
     mouse_ = true;
@@ -205,12 +209,18 @@ void Terminal::SetUpMouse() {
   }
 }
 
-void Terminal::Restore() {
-  if (!active_) return;
-  active_ = false;
+// The modes of the terminal as the shell had them: mouse reports off, the
+// cursor shown, the normal screen back.
+void Terminal::GiveBackModes() {
   if (mouse_) WriteNow("\033[?1003l");
   curs_set(1);
   endwin();
+}
+
+void Terminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  GiveBackModes();
   delscreen(screen_);
   screen_ = nullptr;
   MarkTerminalGivenBack();
@@ -429,6 +439,40 @@ bool Terminal::ReadInput(int milliseconds) {
   return true;
 }
 
+void Terminal::Suspend() {
+  if (!active_) return;
+  GiveBackModes();
+  MarkTerminalGivenBack();
+  // The stop is the signal's own default, whatever handler was set, and it
+  // cannot be held back while it is raised.
+  struct sigaction stop {};
+  struct sigaction before {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &before);
+  sigset_t tstp;
+  sigset_t mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &mask);
+  raise(SIGTSTP);
+  // Here again after SIGCONT.
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTSTP, &before, nullptr);
+  MarkTerminalTaken();
+  // The first update after endwin takes the terminal again (its modes, the
+  // alternate screen, the mouse as ncurses asked for it); motion reports are ours.
+  clearok(curscr, TRUE);
+  doupdate();
+  if (mouse_) WriteNow("\033[?1003h");
+  pointer_.buttons = 0;
+  cursorShown_ = -1;
+  redrawAll_ = true;
+  sizeMessageShown_ = false;
+  FollowSizeChange();
+  Flush();
+}
+
 bool Terminal::EscStandsAlone() {
   // Whatever else comes meanwhile ends the wait: it is read, and kept.
   while (active_ && loneEsc_) {
@@ -500,8 +544,10 @@ bool Terminal::TakeRestOfSequence(std::string sequence,
 void Terminal::TakeKey(bool isKeyCode, wint_t value) {
   const auto event = DecodeKey(isKeyCode, static_cast<std::uint32_t>(value));
   if (!event) return;
+  // Those that end the program, and Ctrl+Z that suspends it, reach the main
+  // loop even then.
   const bool ends = event->IsKey(KeyName::kEsc) || event->IsKey(KeyName::kF10) ||
-                    *event == InputEvent::Ctrl('C');
+                    *event == InputEvent::Ctrl('C') || *event == kSuspendKey;
   if (TooSmall() && !(escThroughWhileHidden_ && ends)) return;
   events_.push_back(*event);
 }
@@ -551,6 +597,10 @@ void Terminal::ReadMouseEvents() {
   // Clicks on a screen nobody sees are dropped as keys are.
   if (TooSmall()) return;
   for (const MEVENT& each : events) {
+    if ((each.bstate & kWheelButtons) != 0) {
+      events_.push_back(InputEvent::Wheel((each.bstate & kWheelUp) != 0 ? -1 : 1, each.x + 1, each.y + 1));
+      continue;
+    }
     MouseAction action = MouseAction::kMotion;
     if ((each.bstate & BUTTON1_PRESSED) != 0) action = MouseAction::kPress;
     if ((each.bstate & BUTTON1_RELEASED) != 0) action = MouseAction::kRelease;

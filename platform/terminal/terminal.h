@@ -44,6 +44,10 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
 
   void LetEscThroughWhileHidden(bool through) override;
   [[nodiscard]] bool EscStandsAlone() override;
+  // Restores the terminal as at the end, stops the process with SIGTSTP's
+  // default action, and on SIGCONT takes the terminal again and redraws the
+  // whole grid at the terminal's size then.
+  void Suspend() override;
 
   [[nodiscard]] bool DriverPresent() override;
   [[nodiscard]] int Reset() override;
@@ -62,6 +66,7 @@ class Terminal : public MemoryDisplay, public EventSource, public Mouse {
 
   void SetUpColours();
   void SetUpMouse();
+  void GiveBackModes();
   [[nodiscard]] bool TooSmall() const;
   void ShowSizeMessage();
   void DrawGrid();

@@ -42,7 +42,7 @@ void ExpectBanner(const StartHarness& h) {
   EXPECT_EQ(StartHarness::Text(h.program.display, 36, 5, 8), "SIDEWISE");
   EXPECT_EQ(h.program.display.CursorColumn(), 40);
   EXPECT_EQ(h.program.display.CursorRow(), 13);
-  EXPECT_EQ(h.program.clock.pauses, std::vector<int>{1000});
+  EXPECT_EQ(h.program.clock.pauses, std::vector<int>(20, 50));  // no key ends the title
 }
 
 TEST(AcquirePaths, AsksForBothPathsWithoutArgumentsOrWithMoreThanTwo) {
@@ -167,6 +167,21 @@ TEST(AcquirePaths, RefusesTwoNamesOfOneDirectoryAndElseStartsTheReadsBeforeThePa
     EXPECT_TRUE(h.keyboard.Empty());
     EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
   }
+}
+
+TEST(AcquirePaths, AKeyDuringTheTitleEndsItAtOnceAndDoesNothingElse) {
+  TempTree tree;
+  tree.Dir("a");
+  tree.Dir("b");
+  StartHarness h(tree.Path());
+  h.keyboard.Early();
+  h.keyboard.Type("V");
+  AcquirePaths(h.state, h.platform, {"a", "b"});
+  EXPECT_EQ(h.state.startError, 0);
+  EXPECT_TRUE(h.program.clock.pauses.empty());
+  // The key was read there, and no later screen gets it.
+  EXPECT_TRUE(h.keyboard.Empty());
+  EXPECT_EQ(h.keyboard.ReadsPastEnd(), 0);
 }
 
 TEST(AcquirePaths, RefusesAPathThatNamesNothing) {

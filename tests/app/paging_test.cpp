@@ -333,5 +333,47 @@ TEST(Paging, PgDnThenPgUpReturnsToTheFirstPage) {
   EXPECT_TRUE(Take(program) == first);
 }
 
+TEST(Scrolling, AWheelNotchScrollsThreeRowsAndTheBarStaysOnItsEntryWhileItShows) {
+  struct Case {
+    const char* name;
+    bool barOn;
+    std::size_t first;
+    std::size_t cursor;
+    int notches;
+    std::size_t firstAfter;
+    std::size_t cursorAfter;
+  };
+  // 40 rows, 13 a page: the last page starts at row 27.
+  const Case cases[] = {
+      {"bar off, down", false, 0, 0, 1, 3, 3},
+      {"the bar's entry stays shown", true, 0, 5, 1, 3, 5},
+      {"the bar's entry leaves at the top: the nearest row", true, 0, 1, 1, 3, 3},
+      {"the bar's entry leaves at the bottom: the nearest row", true, 10, 22, -1, 7, 19},
+      {"two notches up from row 4 stop at the first row", true, 4, 6, -2, 0, 6},
+      {"down at the last page changes nothing", true, 27, 30, 1, 27, 30},
+      {"down near the last page stops at it", true, 26, 30, 1, 27, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram program;
+    std::vector<EntrySpec> left;
+    for (int i = 0; i < 40; ++i) left.push_back({"N" + std::to_string(1000 + i), 0, i});
+    ShowFirstPage(program, left, {});
+    ASSERT_EQ(program.state.rows.size(), 40u);
+    ViewState& view = program.state.view;
+    view.barOn = c.barOn;
+    view.first = c.first;
+    view.cursor = c.barOn ? c.cursor : c.first;
+    HandleKey(program.state, program.platform, InputEvent::Wheel(c.notches, 10, 10));
+    EXPECT_EQ(view.first, c.firstAfter);
+    if (c.barOn) {
+      EXPECT_EQ(view.cursor, c.cursorAfter);
+    }
+    ExpectViewConsistentButColours(program);
+    // The list shows the window's first row at the top.
+    EXPECT_EQ(program.Row(kFirstListRow).rfind("N" + std::to_string(1000 + c.firstAfter), 0), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace sidewise::testing

@@ -36,8 +36,7 @@ TEST(Printing, WithoutAPrinterPSaysPrinterNotOnline) {
   const std::string right = tree.Dir("right");
   const std::string noLp = tree.Dir("bin");
   PtyTerm term({.args = {left, right}, .env = {{"PATH", noLp}}, .unsetEnv = {"SIDEWISE_PRINTER"}});
-  ASSERT_TRUE(term.WaitFor([&] { return !term.Blank(); }));
-  term.Settle();
+  ASSERT_TRUE(term.WaitIdle());
   term.Char('P');
   ASSERT_TRUE(term.WaitFor([&] { return term.Text(22).find("PRINTER NOT ONLINE") != std::string::npos; }))
       << term.Screen();

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -104,8 +105,11 @@ PtyTerm::PtyTerm(PtyOptions options) : columns_(options.columns), rows_(options.
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
+  int jobPipe[2] = {-1, -1};
+  if (options.asJob && pipe(jobPipe) != 0) throw std::runtime_error("pipe failed");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0 && options.asJob) RunAsJob(jobPipe[1]);
   if (pid_ == 0) {
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(126);
@@ -118,10 +122,55 @@ PtyTerm::PtyTerm(PtyOptions options) : columns_(options.columns), rows_(options.
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  program_ = pid_;
+  if (options.asJob) {
+    close(jobPipe[1]);
+    pid_t job = -1;
+    if (read(jobPipe[0], &job, sizeof job) == static_cast<ssize_t>(sizeof job)) program_ = job;
+    close(jobPipe[0]);
+  }
+}
+
+// In the session's child: the program goes on in a grandchild, in a process
+// group of its own made the terminal's foreground, as a shell's job; the child
+// tells the test its number and ends as it ends (only async-signal-safe calls
+// after the fork).
+void PtyTerm::RunAsJob(int tell) {
+  int ready[2];
+  if (pipe(ready) != 0) _exit(126);
+  const pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    setpgid(0, 0);
+    char go = 0;
+    close(tell);
+    close(ready[1]);
+    if (read(ready[0], &go, 1) != 1) _exit(126);
+    return;  // on to the program
+  }
+  setpgid(job, job);
+  // The child may not be stopped by the terminal while it hands it over.
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(STDIN_FILENO, job);
+  if (write(tell, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) _exit(126);
+  if (write(ready[1], "g", 1) != 1) _exit(126);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0) {
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+char PtyTerm::ProcessState() const {
+  std::ifstream file("/proc/" + std::to_string(program_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // "PID (name) S ...": the name may hold spaces, its closing parenthesis is the last.
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
 PtyTerm::~PtyTerm() {
   if (pid_ > 0 && !exitCode_) {
+    if (program_ != pid_) kill(program_, SIGKILL);
     kill(pid_, SIGKILL);
     Reap(true);
   }
@@ -266,7 +315,7 @@ bool PtyTerm::WaitFor(const std::function<bool()>& predicate, milliseconds deadl
 // for input is a read of standard input or a poll.
 bool PtyTerm::WaitingForInput() const {
   if (pid_ <= 0 || exitCode_) return false;
-  std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+  std::ifstream file("/proc/" + std::to_string(program_) + "/syscall");
   long number = -1;
   std::string firstArgument;
   if (!(file >> number >> firstArgument)) return false;  // "running"
@@ -303,7 +352,7 @@ bool PtyTerm::InputPending() const {
 bool PtyTerm::WaitIdle(milliseconds deadline) {
   // Where the kernel does not tell the system call (a restricted /proc), a
   // quiet spell of output stands in for it.
-  if (!std::ifstream("/proc/" + std::to_string(pid_) + "/syscall")) {
+  if (!std::ifstream("/proc/" + std::to_string(program_) + "/syscall")) {
     Settle(milliseconds{300}, deadline);
     return !exitCode_;
   }
@@ -425,7 +474,7 @@ void PtyTerm::Resize(int columns, int rows) {
 }
 
 void PtyTerm::Signal(int signal) {
-  if (pid_ > 0 && !exitCode_) kill(pid_, signal);
+  if (pid_ > 0 && !exitCode_) kill(program_, signal);
 }
 
 std::optional<int> PtyTerm::WaitExit(milliseconds deadline) {

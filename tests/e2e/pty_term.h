@@ -51,6 +51,10 @@ struct PtyOptions {
   // The program's file-size limit (RLIMIT_FSIZE) in bytes; -1 keeps the test's own.
   long long fileSizeLimit = -1;
   std::string binary = SIDEWISE_BINARY;
+  // true: the program runs as a shell runs a job, in a process group of its
+  // own in the terminal's foreground under a parent that waits for it, so that
+  // a stop signal stops it (the kernel drops one sent to an orphaned group).
+  bool asJob = false;
 };
 
 class PtyTerm {
@@ -115,7 +119,9 @@ class PtyTerm {
   std::optional<int> WaitExit(milliseconds deadline = kDefaultDeadline);
 
   // The program's process.
-  [[nodiscard]] pid_t Pid() const { return pid_; }
+  [[nodiscard]] pid_t Pid() const { return program_; }
+  // The state letter of the program's process in /proc/PID/stat ("S", "R", "T" stopped).
+  [[nodiscard]] char ProcessState() const;
   // Bytes the program has sent to the terminal so far.
   [[nodiscard]] std::size_t BytesReceived() const { return bytesReceived_; }
   // Terminal state that the program asked for.
@@ -129,6 +135,8 @@ class PtyTerm {
   [[nodiscard]] bool LineModeNormal() const;
 
  private:
+  // Returns only in the grandchild that goes on to be the program.
+  static void RunAsJob(int tell);
   void Pump(int timeoutMilliseconds);
   void SendTerminalOutput();
   void WaitUntilRaw();
@@ -143,7 +151,8 @@ class PtyTerm {
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   int master_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;      // the child that the terminal's session belongs to
+  pid_t program_ = -1;  // the program: the child itself, or its own child when run as a job
   std::optional<int> exitCode_;
   bool outputEnded_ = false;
   bool raw_ = false;

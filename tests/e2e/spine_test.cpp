@@ -49,6 +49,8 @@ TEST(Spine, EscAsFirstKeyLeavesAClearedScreenAndExitCodeZero) {
   TwoSides sides;
   // Without the alternate screen the program's last frame stays to be read.
   PtyTerm term({.args = {sides.left, sides.right}, .altScreen = false});
+  // A key during the title only ends the title: the first key after it.
+  ASSERT_TRUE(term.WaitIdle());
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
   EXPECT_TRUE(term.Blank()) << term.Screen();

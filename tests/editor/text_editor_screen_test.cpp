@@ -6,6 +6,8 @@
 
 #include "platform/utf8.h"
 #include "tests/fakes/editor_session.h"
+#include "tests/fakes/recording_keyboard.h"
+#include "tests/fakes/scripted_events.h"
 
 namespace sidewise::testing {
 namespace {
@@ -237,6 +239,71 @@ TEST(TextEditorScreen, CharactersOfTwoColumnsTakeTwoCells) {
     });
     EXPECT_EQ(session.Run(path, "^K^Q"), EditOutcome::kAbandoned) << c.what;
   }
+}
+
+// The editor on a file of 60 numbered lines, read from scripted events.
+struct WheelSession {
+  TempTree tree;
+  std::string path = tree.File("file.txt", [] {
+    std::string text;
+    for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\n";
+    return text;
+  }());
+  MemoryDisplay display;
+  ScriptedEvents events;
+  TextEditor editor{display, events};
+};
+
+TEST(TextEditorScreen, AWheelNotchScrollsThreeLinesAndCtrlZStaysALineDown) {
+  WheelSession s;
+  for (const int notches : {1, 1, -1}) s.events.Add(InputEvent::Wheel(notches, 40, 10));
+  s.events.Add(InputEvent::Ctrl('Z'));
+  s.events.Type("\x0bQ");  // ^K Q: the text is unchanged
+  EXPECT_EQ(s.editor.RunEditor(s.path), EditOutcome::kAbandoned);
+  // Down 3 and 3, up 3, and a line down: the window from line 5; the cursor,
+  // pulled down to the window's top by the first notches, stays on line 7.
+  EXPECT_EQ(s.editor.CursorLine(), 7u);
+  EXPECT_EQ(s.events.suspends, 0);
+  EXPECT_TRUE(s.events.Empty());
+}
+
+TEST(TextEditorScreen, AResizeUnderTheQuestionOfAbandoningLaysItOutAnewWithTheQuestion) {
+  TempTree tree;
+  const std::string path = tree.File("file.txt", "line 1\n");
+  MemoryDisplay display;
+  RecordingKeyboard events(display);
+  TextEditor editor{display, events};
+  events.Type("x\x0bQ");  // a change, then ^K Q asks
+  events.Add(InputEvent::Resize());
+  events.Type("Y");
+  display.SetSize({100, 30});
+  EXPECT_EQ(editor.RunEditor(path), EditOutcome::kAbandoned);
+  ASSERT_EQ(events.screens.size(), 5u);
+  const MemoryDisplay& shown = events.screens[4];  // at the answer
+  ASSERT_EQ(shown.GridSize(), (ScreenSize{100, 30}));
+  EXPECT_EQ(shown.Get(100, 29).ch, U'┘');
+  EXPECT_EQ(shown.RowText(30).rfind(events.screens[3].RowText(25).substr(0, 20), 0), 0u)
+      << shown.RowText(30);
+}
+
+TEST(TextEditorScreen, AResizeLaysTheEditorOutAnewAtOnce) {
+  TempTree tree;
+  const std::string path = tree.File("file.txt", "line 1\n");
+  MemoryDisplay display;
+  RecordingKeyboard events(display);
+  TextEditor editor{display, events};
+  display.SetSize({100, 30});
+  events.Add(InputEvent::Resize());
+  events.Type("\x0bQ");
+  EXPECT_EQ(editor.RunEditor(path), EditOutcome::kAbandoned);
+  // The screen at the first key after the resize fills the new size.
+  ASSERT_GE(events.screens.size(), 2u);
+  const MemoryDisplay& shown = events.screens[1];
+  ASSERT_EQ(shown.GridSize(), (ScreenSize{100, 30}));
+  EXPECT_EQ(shown.Get(1, 2).ch, U'┌');
+  EXPECT_EQ(shown.Get(100, 2).ch, U'┐');
+  EXPECT_EQ(shown.Get(100, 29).ch, U'┘');
+  EXPECT_EQ(shown.RowText(3), "│line 1" + std::string(92, ' ') + "│");
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ class ScriptedEvents : public EventSource {
   [[nodiscard]] int Arrived() override;
   [[nodiscard]] bool Empty() const { return script_.empty(); }
   [[nodiscard]] int ReadsPastEnd() const { return readsPastEnd_; }
+  // Counts the suspends asked for; the program goes on at once.
+  void Suspend() override { ++suspends; }
+  int suspends = 0;
 
  private:
   struct Scripted {

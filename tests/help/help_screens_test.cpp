@@ -206,6 +206,23 @@ TEST(HelpScreens, PageKeysTurnAndOtherKeysRedrawTheSamePage) {
   }
 }
 
+TEST(HelpScreens, AWheelNotchTurnsAPage) {
+  Program program;
+  // A letter after each notch redraws the page, and the screen is read there.
+  for (const int notches : {1, 1, 1, -1, -2}) {
+    program.keyboard.Add(InputEvent::Wheel(notches, 40, 12));
+    program.keyboard.Type("x");
+  }
+  program.keyboard.Raw(27);
+  HelpScreens(program.state, program.platform);
+  std::vector<int> shown;
+  for (const MemoryDisplay& screen : program.keyboard.screens) {
+    shown.push_back(PageShown(Capture(screen)));
+  }
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 3, 2, 1, 1}));
+  EXPECT_TRUE(program.keyboard.Empty());
+}
+
 TEST(HelpScreens, EscOnAnyPageRestoresEveryCellAndLightGreyText) {
   for (const int pages : {0, 1, 2}) {
     SCOPED_TRACE("Esc after " + std::to_string(pages) + " page turns");
