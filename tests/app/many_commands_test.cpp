@@ -13,7 +13,7 @@
 
 #include "dirmodel/marks.h"
 #include "tests/fakes/test_keys.h"
-#include "tests/app/pair_fixture.h"
+#include "tests/app/batch_fixture.h"
 #include "tests/app/progress_watch.h"
 #include "tests/fakes/screen_bar.h"
 
@@ -22,28 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two sides, the program on them and the main loop's keys.
-struct Batch : Pair {
-  Sides sides;
-  Loaded& l = loaded;
-
-  void Load() { Pair::Load(sides.Dir(Side::kLeft) + "*.*", sides.Dir(Side::kRight) + "*.*"); }
-  using Pair::Keys;
-  void Keys(std::initializer_list<TestKey> codes, Platform& platform) {
-    for (const TestKey code : codes) HandleKey(state, platform, selection, code);
-  }
-  void Mark(Side side, const std::vector<std::string>& names) {
-    DirList& list = state.List(side);
-    for (const std::string& name : names) {
-      const int row = l.Row(side, name);
-      ASSERT_NE(row, 0) << name;
-      SetMarked(list, SlotAtRowOf(state, side, row), true);
-    }
-  }
-  [[nodiscard]] std::string DetailRow() const {
-    return Trimmed(l.program.Text(1, state.layout.detailRow, kScreenColumns));
-  }
-};
 
 TEST(ManyCommands, MarkedFilesAreCopiedAfterThePreviewWithEachChoiceForTheTakenTargets) {
   struct Case {
