@@ -56,8 +56,8 @@ std::string_view NameOf(const std::array<std::pair<Value, std::string_view>, N>&
 }
 
 template <typename Value, std::size_t N>
-bool ValueOf(const std::array<std::pair<Value, std::string_view>, N>& names,
-             std::string_view name, Value& value) {
+bool ValueOf(const std::array<std::pair<Value, std::string_view>, N>& names, std::string_view name,
+             Value& value) {
   for (const auto& [each, text] : names) {
     if (text == name) {
       value = each;
@@ -276,7 +276,8 @@ bool NestsTooDeep(std::string_view line) {
 MessageCode CodeOfError(const std::error_code& error) {
   if (!error) return code::kOk;
   const std::error_condition condition = error.default_error_condition();
-  if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
+  if (condition == std::errc::permission_denied ||
+      condition == std::errc::operation_not_permitted) {
     return code::kAccessDenied;
   }
   if (condition == std::errc::read_only_file_system) return code::kWriteProtected;
@@ -294,7 +295,8 @@ MessageCode CodeOfError(const std::error_code& error) {
 }
 
 MessageCode CodeOfErrno(int error) {
-  return error == 0 ? code::kWriteError : CodeOfError(std::error_code(error, std::generic_category()));
+  return error == 0 ? code::kWriteError
+                    : CodeOfError(std::error_code(error, std::generic_category()));
 }
 
 // Makes each missing directory of the path, owner-only.
@@ -337,9 +339,8 @@ std::string RotatedJournalPath(const std::string& path) {
 std::string LocalIsoTime(std::int64_t secondsSinceEpoch) {
   using namespace std::chrono;
   const DateTime local = LocalTimeOf(secondsSinceEpoch);
-  const sys_days day =
-      year{local.year} / month{static_cast<unsigned>(local.month)} /
-      std::chrono::day{static_cast<unsigned>(local.day)};
+  const sys_days day = year{local.year} / month{static_cast<unsigned>(local.month)} /
+                       std::chrono::day{static_cast<unsigned>(local.day)};
   const std::int64_t localSeconds = duration_cast<seconds>(day.time_since_epoch()).count() +
                                     local.hour * 3600 + local.minute * 60 + local.second;
   const std::int64_t offset = (localSeconds - secondsSinceEpoch) / 60;
@@ -397,13 +398,12 @@ JournalRecord ParseJournalLine(std::string_view line) {
       (Field(object, "side") != nullptr && !GetName(object, "side", kSideNames, record.side))) {
     return unreadable;
   }
-  bool good = GetText(object, "started", record.started) &&
-              GetText(object, "operation", record.operation) &&
-              GetText(object, "name", record.name) && GetText(object, "source", record.source) &&
-              GetText(object, "target", record.target) &&
-              GetNumber(object, "bytes", record.bytes) &&
-              GetNumber(object, "fault", record.fault) && GetText(object, "kept", record.keptAt) &&
-              GetText(object, "kept_info", record.keptInfo);
+  bool good =
+      GetText(object, "started", record.started) &&
+      GetText(object, "operation", record.operation) && GetText(object, "name", record.name) &&
+      GetText(object, "source", record.source) && GetText(object, "target", record.target) &&
+      GetNumber(object, "bytes", record.bytes) && GetNumber(object, "fault", record.fault) &&
+      GetText(object, "kept", record.keptAt) && GetText(object, "kept_info", record.keptInfo);
   if (const Json* left = Field(object, "identity")) {
     FileIdentity& identity = record.left;
     if (const Json* exists = Field(*left, "exists"); exists != nullptr) {
@@ -422,7 +422,9 @@ JournalRecord ParseJournalLine(std::string_view line) {
 JournalLog::JournalLog(std::string path, std::uintmax_t rotateAt)
     : path_(std::move(path)), rotateAt_(rotateAt) {}
 
-JournalLog::~JournalLog() { Close(); }
+JournalLog::~JournalLog() {
+  Close();
+}
 
 void JournalLog::Close() {
   if (file_ != nullptr) (void)std::fclose(file_);

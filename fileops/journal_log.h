@@ -72,8 +72,8 @@ class JournalLog {
   std::string path_;
   std::uintmax_t rotateAt_;
   std::FILE* file_ = nullptr;
-  std::uintmax_t size_ = 0;     // of the open file, as far as this process wrote it
-  bool endsInLine_ = true;      // false: the file ends inside a line (a write cut short)
+  std::uintmax_t size_ = 0;  // of the open file, as far as this process wrote it
+  bool endsInLine_ = true;   // false: the file ends inside a line (a write cut short)
 };
 
 // Appends one entry, opening and closing the journal around it.

@@ -5,10 +5,9 @@
 
 #include "fileops/journal_log.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -90,11 +89,10 @@ void ExpectRecordOf(const JournalRecord& record, const Journal& journal,
   EXPECT_EQ(record.left.lastWrite, entry.left.lastWrite);
 }
 
-constexpr StepKind kKinds[] = {StepKind::kMakeDirectory, StepKind::kCopyFile,
-                               StepKind::kCopyLink,      StepKind::kReplaceFile,
-                               StepKind::kMove,          StepKind::kDeleteFile,
-                               StepKind::kRemoveDirectory, StepKind::kRename,
-                               StepKind::kSkip};
+constexpr StepKind kKinds[] = {
+    StepKind::kMakeDirectory,   StepKind::kCopyFile, StepKind::kCopyLink,
+    StepKind::kReplaceFile,     StepKind::kMove,     StepKind::kDeleteFile,
+    StepKind::kRemoveDirectory, StepKind::kRename,   StepKind::kSkip};
 constexpr StepResult kResults[] = {StepResult::kDone, StepResult::kSkipped, StepResult::kFailed,
                                    StepResult::kNotReached};
 
@@ -176,7 +174,12 @@ TEST(JournalLine, NamesOfAnyBytesComeBackExact) {
       {"tab and newline", "a\tb\nc.txt", false, "a\tb\nc.txt"},
       {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC.txt", false, "caf\xC3\xA9 \xE2\x82\xAC.txt"},
       {"Latin-1 bytes", "caf\xE9\xFF.txt", true, "caf\xEF\xBF\xBD\xEF\xBF\xBD.txt"},
-      {"overlong slash", "a\xC0\xAF" "b", true, "a\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
+      {"overlong slash",
+       "a\xC0\xAF"
+       "b",
+       true,
+       "a\xEF\xBF\xBD\xEF\xBF\xBD"
+       "b"},
       {"surrogate", "\xED\xA0\x80", true, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"cut sequence at the end", "x\xE2\x82", true, "x\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"all of them", "\t\n\xFF\x01\"\\", true, "\t\n\xEF\xBF\xBD\x01\"\\"},
@@ -241,7 +244,8 @@ TEST(JournalLog, RotatesPastItsSizeKeepingTwoFiles) {
   const std::string rotated = tree.Path("journal.1.jsonl");
   tree.File("journal.1.jsonl", "the former rotated log\n");
   const Journal journal = CopyJournal();
-  const std::size_t lineBytes = JournalLine(journal, EntryOf(StepKind::kMove, StepResult::kDone, "n00"), 0).size() + 1;
+  const std::size_t lineBytes =
+      JournalLine(journal, EntryOf(StepKind::kMove, StepResult::kDone, "n00"), 0).size() + 1;
   const std::uintmax_t limit = 3 * lineBytes;  // three lines reach it
   {
     JournalLog log(path, limit);
