@@ -17,6 +17,7 @@
 #include "app/many_commands.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
+#include "fileops/journal_log.h"
 #include "help/help_screens.h"
 #include "platform/event_reader.h"
 #include "printing/print_command.h"
@@ -24,6 +25,7 @@
 #include "screen/frame.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
+#include "ui/log_view.h"
 #include "ui/messages.h"
 #include "ui/options_menu.h"
 
@@ -125,6 +127,16 @@ void OnPrint(Loop& loop) { PrintCommand(loop.state, loop.platform); }
 void OnDump(Loop& loop) { DumpLinks(loop.state, loop.platform); }
 void OnHelp(Loop& loop) {
   HelpScreens(loop.state, loop.platform, LaterHelpEntries(MainKeymap()));
+}
+
+// "L": the journal's screen, from the journal and the one rotated before it.
+void OnJournal(Loop& loop) {
+  constexpr std::size_t kMostRecords = 100'000;
+  const std::vector<JournalRecord> records = ReadJournal(loop.state.journalPath, kMostRecords);
+  ShowJournal(CanvasOf(loop.state, loop.platform), loop.platform.events, records,
+              loop.state.journalPath);
+  // The terminal may have another size now.
+  FollowScreenSize(loop.state, loop.platform);
 }
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
@@ -304,6 +316,7 @@ constexpr std::array kMainKeymap{
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Ctrl('C'), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
+    Key{Chord::Char('L'), {OnJournal, kAnyTime}, "Show The Journal Of What Was Done On Disk"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {

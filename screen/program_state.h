@@ -64,6 +64,9 @@ struct ProgramState {
   Settings settings;
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
   KeptFrame frame;  // the frame as the render last drew it
+  // The journal of the steps done to the disk (fileops/journal_log.h); empty: none kept.
+  std::string journalPath;
+  bool journalFaultSaid = false;  // a journal that cannot be written was said so once
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }

@@ -22,6 +22,7 @@
 #include "platform/keymap.h"
 #include "platform/memory_display.h"
 #include "platform/pc_keys.h"
+#include "ui/log_view.h"
 #include "tests/fakes/raw_key_events.h"
 #include "tests/fakes/temp_tree.h"
 
@@ -189,6 +190,17 @@ TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
                         unbound);
   ExpectListFollowsKeys(ManualSubsection("Main screen"), names, known, what, unbound);
   ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what, unbound);
+}
+
+TEST(KeyDocuments, NameEveryKeyOfTheJournalAndNoOther) {
+  std::set<std::string> names;
+  for (const auto& row : LogViewKeymap()) names.insert(ChordName(row.chord));
+  std::set<std::string> known = names;
+  for (const Chord& chord : KnownChords()) known.insert(ChordName(chord));
+  const std::string what = "the journal's screen";
+  const std::string unbound = "which the journal's screen does not bind";
+  ExpectListFollowsKeys(ReadmeTable("In the journal", "journal keys"), names, known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Journal"), names, known, what, unbound);
 }
 
 // --- The editor's keys, as the editor answers them --------------------------
