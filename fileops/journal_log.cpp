@@ -133,8 +133,18 @@ bool FromHex(std::string_view hex, std::string& bytes) {
 // (the quote, the backslash and each control character).
 void AppendQuoted(std::string& out, std::string_view utf8) {
   constexpr std::string_view kDigits = "0123456789abcdef";
+  const auto plain = [](char ch) {
+    return ch != '"' && ch != '\\' && static_cast<unsigned char>(ch) >= 0x20;
+  };
   out += '"';
-  for (const char ch : utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    // Runs of characters that need no escape go in whole.
+    std::size_t end = i;
+    while (end < utf8.size() && plain(utf8[end])) ++end;
+    out.append(utf8.substr(i, end - i));
+    if (end == utf8.size()) break;
+    const char ch = utf8[end];
     switch (ch) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -142,14 +152,11 @@ void AppendQuoted(std::string& out, std::string_view utf8) {
       case '\t': out += "\\t"; break;
       case '\r': out += "\\r"; break;
       default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          out += "\\u00";
-          out += kDigits[static_cast<unsigned char>(ch) >> 4];
-          out += kDigits[static_cast<unsigned char>(ch) & 0x0F];
-        } else {
-          out += ch;
-        }
+        out += "\\u00";
+        out += kDigits[static_cast<unsigned char>(ch) >> 4];
+        out += kDigits[static_cast<unsigned char>(ch) & 0x0F];
     }
+    i = end + 1;
   }
   out += '"';
 }
