@@ -13,6 +13,7 @@
 #include "app/start_up.h"
 #include "editor/text_editor.h"
 #include "platform/posix/gio_trash.h"
+#include "fileops/journal_log.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/printer/printer_target.h"
@@ -34,6 +35,8 @@ int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& s
   sidewise::ProgramState state(platform);
   state.settings = line.settings;
   state.comparison.SetDates(line.dates);
+  state.journalPath =
+      sidewise::DefaultJournalPath(std::getenv("XDG_STATE_HOME"), files.HomeDirectory());
   try {
     const int exitCode = sidewise::RunProgram(state, platform, line.paths);
     if (exitCode == 0) shown = sidewise::ShownDirectories(state);

@@ -19,6 +19,7 @@
 #include "app/settings_command.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
+#include "fileops/journal_log.h"
 #include "help/help_screens.h"
 #include "help/plan_preview_help.h"
 #include "platform/event_reader.h"
@@ -27,6 +28,7 @@
 #include "screen/frame.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
+#include "ui/log_view.h"
 #include "ui/messages.h"
 #include "ui/options_menu.h"
 
@@ -136,6 +138,15 @@ void OnHelp(Loop& loop) {
 }
 
 void OnSettings(Loop& loop) { SettingsCommand(loop.state, loop.platform); }
+// "L": the journal's screen, from the journal and the one rotated before it.
+void OnJournal(Loop& loop) {
+  constexpr std::size_t kMostRecords = 100'000;
+  const std::vector<JournalRecord> records = ReadJournal(loop.state.journalPath, kMostRecords);
+  ShowJournal(CanvasOf(loop.state, loop.platform), loop.platform.events, records,
+              loop.state.journalPath);
+  // The terminal may have another size now.
+  FollowScreenSize(loop.state, loop.platform);
+}
 
 void OnSafety(Loop& loop) { loop.state.safety = !loop.state.safety; }
 
@@ -321,6 +332,7 @@ constexpr std::array kMainKeymap{
     Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Ctrl('Z'), {OnSuspend, kAnyTime}, "Suspend The Program Until fg In The Shell"},
     Key{Chord::Char('U'), {OnUndo, kAnyTime}, "Undo The Last Command, Or Redo It"},
+    Key{Chord::Char('L'), {OnJournal, kAnyTime}, "Show The Journal Of What Was Done On Disk"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {

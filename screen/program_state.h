@@ -77,6 +77,9 @@ struct ProgramState {
   KeptFrame frame;  // the frame as the render last drew it
   std::vector<Journal> journals;  // what each plan of the session did, the newest last
   BoxLayers boxes;  // the boxes open over the main screen, laid out anew on a resize
+  // The journal of the steps done to the disk (fileops/journal_log.h); empty: none kept.
+  std::string journalPath;
+  bool journalFaultSaid = false;  // a journal that cannot be written was said so once
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }

@@ -97,6 +97,7 @@ TEST(MainLoop, EscAndCtrlCCloseEveryBoxAndAnswerNoToSafety) {
       {"the options menu", key::kEnter}, {"the print menu", 'P'},   {"the help pages", key::kF1},
       {"the Safety question of D", 'D'}, {"the Safety question of C", 'C'},
       {"the Safety question of M", 'M'}, {"the Safety question of R", 'R'},
+      {"the journal", 'L'},
   };
   for (const auto& [what, opener] : openers) {
     for (const InputEvent cancel : {key::kEsc, InputEvent::Ctrl('C')}) {

@@ -25,6 +25,7 @@
 #include "platform/memory_display.h"
 #include "platform/pc_keys.h"
 #include "ui/plan_preview.h"
+#include "ui/log_view.h"
 #include "tests/fakes/raw_key_events.h"
 #include "ui/settings_screen.h"
 #include "tests/fakes/temp_tree.h"
@@ -268,6 +269,17 @@ TEST(SettingsDocuments, TheSampleFileHoldsEveryKeyWithItsDefault) {
             ConfigValuesOf(defaults.settings, defaults.dates))
       << "a value in the sample is not the default";
   EXPECT_TRUE(keys.contains("printer"));
+}
+
+TEST(KeyDocuments, NameEveryKeyOfTheJournalAndNoOther) {
+  std::set<std::string> names;
+  for (const auto& row : LogViewKeymap()) names.insert(ChordName(row.chord));
+  std::set<std::string> known = names;
+  for (const Chord& chord : KnownChords()) known.insert(ChordName(chord));
+  const std::string what = "the journal's screen";
+  const std::string unbound = "which the journal's screen does not bind";
+  ExpectListFollowsKeys(ReadmeTable("In the journal", "journal keys"), names, known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Journal"), names, known, what, unbound);
 }
 
 // --- The editor's keys, as the editor answers them --------------------------
