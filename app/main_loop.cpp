@@ -375,6 +375,11 @@ void HandleKey(ProgramState& state, Platform& platform, const InputEvent& key) {
   Loop loop{state, platform};
   state.view.detail.clear();
   Dispatch(loop, key);
+  // A journal that could not be written is said once, after what the command said.
+  if (!state.journalNote.empty()) {
+    state.view.detail += (state.view.detail.empty() ? "" : "; ") + state.journalNote;
+    state.journalNote.clear();
+  }
   FollowDifferences(state);
   RenderMainScreen(state);
 }

@@ -4,7 +4,9 @@
 #include <unordered_map>
 
 #include "dirmodel/paths.h"
+#include "fileops/journal_log.h"
 #include "fileops/plan_transfer.h"
+#include "ui/message_texts.h"
 #include "ui/messages.h"
 
 namespace sidewise {
@@ -78,7 +80,21 @@ std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Pl
     }
     keeper = TrashKeeper(platform.trash);
   }
-  Journal journal = ExecutePlan(platform.files, plan, keeper, watch);
+  // Each step goes into the log as it ends, so that a run cut short (a
+  // signal, a full disk) leaves the steps done there.
+  JournalLog log(state.journalPath);
+  MessageCode logFault = code::kOk;
+  const StepDone logStep = [&log, &logFault](const Journal& ran, const JournalEntry& entry) {
+    if (logFault == code::kOk) logFault = log.Append(ran, entry);
+  };
+  Journal journal =
+      ExecutePlan(platform.files, plan, keeper, watch, state.journalPath.empty() ? StepDone{} : logStep);
+  if (logFault != code::kOk && !state.journalFaultSaid) {
+    state.journalFaultSaid = true;
+    std::string why(TextOfCode(logFault));
+    if (why.empty()) why = "ERROR " + std::to_string(logFault);
+    state.journalNote = "journal not written: " + why + " (" + state.journalPath + ")";
+  }
   state.journals.push_back(journal);
   return journal;
 }

@@ -80,6 +80,7 @@ struct ProgramState {
   // The journal of the steps done to the disk (fileops/journal_log.h); empty: none kept.
   std::string journalPath;
   bool journalFaultSaid = false;  // a journal that cannot be written was said so once
+  std::string journalNote;        // that saying, for the detail line after the command
 
   DirList& List(Side side) { return comparison.List(side); }
   const DirList& List(Side side) const { return comparison.List(side); }

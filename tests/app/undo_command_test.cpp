@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/journal_log.h"
 #include "tests/app/batch_fixture.h"
 
 namespace sidewise::testing {
@@ -157,6 +158,48 @@ TEST(Undo, WhereNoTrashCanTakeAFileTheQuestionSaysSoFirst) {
     EXPECT_EQ(fs::exists(b.sides.Path(Side::kRight, "p")), !yes);
     EXPECT_EQ(fs::exists(b.sides.Path(Side::kRight, "q")), !yes);
   }
+}
+
+// Every step of every command goes into the log, newest first when read back;
+// a log that cannot be written is said once on the detail line.
+TEST(Journal, EveryCommandLogsItsStepsAndALogThatCannotBeWrittenIsSaidOnce) {
+  EmptyTrash();
+  Batch b;
+  b.sides.Put(Side::kLeft, "a", "a");
+  b.sides.Put(Side::kLeft, "b\tname\nwith controls", "b");
+  b.Load();
+  b.state.safety = false;
+  b.state.journalPath = b.tree.Path("state/sidewise/journal.jsonl");
+  b.BarOn(Side::kLeft, "a");
+  b.Mark(Side::kLeft, {"a", "b\tname\nwith controls"});
+  b.Keys({'C'});
+  b.l.program.keyboard.Type("y");
+  b.Keys({'U'});
+  const std::vector<JournalRecord> records = ReadJournal(b.state.journalPath, 100);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].operation, "undo");
+  EXPECT_EQ(records[0].kind, StepKind::kDeleteFile);
+  EXPECT_EQ(records[0].name, "a") << "undo takes the newest step first";
+  EXPECT_EQ(records[1].name, "b\tname\nwith controls");
+  EXPECT_EQ(records[3].operation, "copy");
+  EXPECT_EQ(records[3].kind, StepKind::kCopyFile);
+  EXPECT_EQ(records[3].name, "a");
+  EXPECT_EQ(records[2].name, "b\tname\nwith controls");
+  EXPECT_EQ(records[2].result, StepResult::kDone);
+  EXPECT_EQ(records[2].bytes, 1);
+  EXPECT_FALSE(records[0].keptAt.empty()) << "the removed copy went to the trash";
+
+  // A file where the log's directory should be.
+  WriteFile(b.tree.Path("blocked"), "not a directory");
+  b.state.journalPath = b.tree.Path("blocked/journal.jsonl");
+  b.l.program.keyboard.Type("y");
+  b.Keys({'U'});
+  EXPECT_NE(b.DetailRow().find("journal not written"), std::string::npos) << b.DetailRow();
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "a")), "a") << "the command went on";
+  b.l.program.keyboard.Type("y");
+  b.Keys({'U'});
+  EXPECT_EQ(b.DetailRow().find("journal not written"), std::string::npos) << "said once";
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kRight, "a")));
 }
 
 }  // namespace
