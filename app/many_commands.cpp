@@ -12,6 +12,7 @@
 #include "dirmodel/paths.h"
 #include "fileops/plan_delete.h"
 #include "fileops/plan_transfer.h"
+#include "fileops/plan_undo.h"
 #include "screen/view.h"
 #include "ui/existing_targets_box.h"
 #include "ui/plan_preview.h"
@@ -99,6 +100,11 @@ void UnmarkWritten(DirList& to, const Plan& plan, const TransferSummary& summary
   for (const Slot slot : MarkedSlots(to)) {
     if (written.contains(to[slot].name)) SetMarked(to, slot, false);
   }
+}
+
+// Names the key that takes back what the run did, when there is anything to take back.
+std::string UndoHint(const Journal& journal) {
+  return PlanUndo(journal).steps.empty() ? "" : " (U undoes)";
 }
 
 }  // namespace
@@ -224,7 +230,7 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
   }
   UnmarkWritten(state.List(OtherSide(side)), plan, summary);
   const std::string read = ReadPairAgain(state, platform);
-  return TransferSummaryText(summary, move) + (read.empty() ? "" : "; " + read);
+  return TransferSummaryText(summary, move) + UndoHint(*ran) + (read.empty() ? "" : "; " + read);
 }
 
 std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
@@ -259,7 +265,7 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
   const DeleteSummary summary = SummaryOfDelete(*ran);
   for (const std::size_t k : summary.done) SetMarked(list, slots[k], false);
   const std::string read = ReadPairAgain(state, platform);
-  return DeleteSummaryText(summary) + (read.empty() ? "" : "; " + read);
+  return DeleteSummaryText(summary) + UndoHint(*ran) + (read.empty() ? "" : "; " + read);
 }
 
 }  // namespace sidewise

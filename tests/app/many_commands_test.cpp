@@ -30,11 +30,11 @@ TEST(ManyCommands, MarkedFilesAreCopiedAfterThePreviewWithEachChoiceForTheTakenT
     const char* summary;
   };
   const std::vector<Case> cases{
-      {"a\r", {"older", "newer", "equal"}, "copied 4 files, skipped 0, failed 0"},
-      {"o\r", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0"},
-      {"s\r", {}, "copied 1 file, skipped 3 (1 newer target), failed 0"},
+      {"a\r", {"older", "newer", "equal"}, "copied 4 files, skipped 0, failed 0 (U undoes)"},
+      {"o\r", {"older"}, "copied 2 files, skipped 2 (1 newer target), failed 0 (U undoes)"},
+      {"s\r", {}, "copied 1 file, skipped 3 (1 newer target), failed 0 (U undoes)"},
       // The preview opens with the newer target left out.
-      {"\r", {"older", "equal"}, "copied 3 files, skipped 1 newer target, failed 0"},
+      {"\r", {"older", "equal"}, "copied 3 files, skipped 1 newer target, failed 0 (U undoes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -85,7 +85,7 @@ TEST(ManyCommands, TheMarksOfTheEntriesDoneAreClearedAndAFailedOneStaysMarked) {
   b.BarOn(Side::kLeft, "a");
   b.Mark(Side::kLeft, {"a", "b", "c"});
   b.Keys({'C'});
-  EXPECT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 1: TARGET IS A DIRECTORY (b)");
+  EXPECT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 1: TARGET IS A DIRECTORY (b) (U undoes)");
   std::vector<std::string> marked;
   for (const Slot slot : MarkedSlots(b.state.left)) marked.emplace_back(b.state.left[slot].name);
   EXPECT_EQ(marked, std::vector<std::string>{"b"});
@@ -145,7 +145,7 @@ TEST(ManyCommands, TheSummaryLineStaysThroughAResizeUntilTheNextKey) {
   b.BarOn(Side::kLeft, "a");
   b.Mark(Side::kLeft, {"a", "b"});
   b.Keys({'C'});
-  const std::string summary = "copied 1 file, skipped 0, failed 1: TARGET IS A DIRECTORY (b)";
+  const std::string summary = "copied 1 file, skipped 0, failed 1: TARGET IS A DIRECTORY (b) (U undoes)";
   ASSERT_EQ(b.DetailRow(), summary);
   b.l.program.display.SetSize({120, 40});
   FollowScreenSize(b.state, b.l.platform, b.selection);
@@ -185,7 +185,7 @@ TEST(ManyCommands, CopyOnADirectoryRowCopiesItWholeIntoAMissingOrAnExistingTarge
   b.Keys({'C'});
   EXPECT_TRUE(b.l.watcher.dialogs.empty());
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/css/a.css")), "body");
-  EXPECT_EQ(b.DetailRow(), "copied 2 files, made 2 directories, skipped 0, failed 0");
+  EXPECT_EQ(b.DetailRow(), "copied 2 files, made 2 directories, skipped 0, failed 0 (U undoes)");
   EXPECT_NE(b.l.Row(Side::kRight, "site"), 0);
 
   // Again, merged into: with Safety off every taken target is replaced, as a
@@ -193,12 +193,12 @@ TEST(ManyCommands, CopyOnADirectoryRowCopiesItWholeIntoAMissingOrAnExistingTarge
   b.sides.Put(Side::kLeft, "site/index.html", "<html> again", kNewTime);
   b.Keys({'C'});
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/index.html")), "<html> again");
-  EXPECT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 0");
+  EXPECT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 0 (U undoes)");
 
   // Moved whole: nothing is left on the left but what was there.
   b.Keys({'M'});
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "site")));
-  EXPECT_EQ(b.DetailRow(), "moved 2 files and 2 directories, skipped 0, failed 0");
+  EXPECT_EQ(b.DetailRow(), "moved 2 files and 2 directories, skipped 0, failed 0 (U undoes)");
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "site/css/a.css")), "body");
 }
 
@@ -220,7 +220,7 @@ TEST(ManyCommands, TheSummaryCountsFilesAndDirectoriesApartAndOnlyWhatWasDone) {
          }
        },
        "moved 0 files, made 2 directories, skipped 0, failed 2, kept 2 directories not empty: "
-       "FILE ACCESS DENIED (d1/f)"},
+       "FILE ACCESS DENIED (d1/f) (U undoes)"},
       {"a copy into directories that are there, whose files all fail", 'C',
        [](Sides& sides) {
          for (const char* name : {"d1/f", "d2/g"}) {
@@ -236,7 +236,7 @@ TEST(ManyCommands, TheSummaryCountsFilesAndDirectoriesApartAndOnlyWhatWasDone) {
          sides.Put(Side::kLeft, "d1/inner/f", "text");
          sides.Put(Side::kLeft, "d2/g", "text");
        },
-       "copied 2 files, made 3 directories, skipped 0, failed 0"},
+       "copied 2 files, made 3 directories, skipped 0, failed 0 (U undoes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -312,7 +312,7 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
   }
   EXPECT_LT(copied, 30u);
   EXPECT_EQ(b.DetailRow(), "copied " + std::to_string(copied) + (copied == 1 ? " file" : " files") +
-                               ", made 1 directory, skipped 0, failed 0, stopped");
+                               ", made 1 directory, skipped 0, failed 0, stopped (U undoes)");
   for (const auto& item : fs::directory_iterator(b.sides.Path(Side::kRight, "d"))) {
     EXPECT_NE(item.path().filename().string().rfind(".sidewise-", 0), 0u);
   }
@@ -350,7 +350,7 @@ TEST(ManyCommands, DeleteRemovesMarkedFilesThenTheMarkedDirectoriesThatBecameEmp
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "b.txt")));
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kLeft, "hollow")));
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kLeft, "full/keep.txt")), "not marked");
-  EXPECT_EQ(b.DetailRow(), "deleted 2 files and 1 directory, kept 1 directory not empty, failed 0");
+  EXPECT_EQ(b.DetailRow(), "deleted 2 files and 1 directory, kept 1 directory not empty, failed 0 (U undoes)");
   EXPECT_EQ(b.l.Row(Side::kLeft, "a.txt"), 0);
   EXPECT_NE(b.l.Row(Side::kLeft, "full"), 0);
 }

@@ -46,7 +46,7 @@ TEST(Undo, TakesBackABatchCopyFromTheTrashAndUAgainDoesItAgain) {
   b.Mark(Side::kLeft, {"a", "b"});
   b.l.program.keyboard.Type("\r");
   b.Keys({'C'});
-  ASSERT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 0");
+  ASSERT_EQ(b.DetailRow(), "copied 2 files, skipped 0, failed 0 (U undoes)");
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "a")), "new a");
   EXPECT_EQ(TrashNames(), std::vector<std::string>{"a"}) << "the replaced file is kept";
 
