@@ -1,6 +1,7 @@
 #include "ui/log_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -367,6 +368,14 @@ void ShowJournal(const Canvas& canvas, EventSource& events, std::span<const Jour
     const InputEvent event = WaitKey(events);
     if (event.kind == EventKind::kResize) {
       display.ResizeGrid(display.Size());
+      continue;
+    }
+    if (event.kind == EventKind::kWheel) {
+      // Three steps a notch, as Up and Down move the bar.
+      for (int k = 0; k < std::abs(event.WheelRows()); ++k) {
+        place = Moved(place, event.WheelRows() < 0 ? LogKey::kUp : LogKey::kDown, records.size(),
+                      screen.ListRows());
+      }
       continue;
     }
     const KeyRow<LogKey>* row = FindKey(kLogKeymap, event);

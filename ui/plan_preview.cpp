@@ -1,6 +1,7 @@
 #include "ui/plan_preview.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <map>
 #include <string>
@@ -230,9 +231,15 @@ bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
       FollowSize(display);
       continue;
     }
+    if (event.kind == EventKind::kWheel) {
+      // Three steps a notch, as Up and Down move the bar.
+      for (int k = 0; k < std::abs(event.WheelRows()); ++k) {
+        MoveBar(view, event.WheelRows() < 0 ? kUp : kDown, ListRowsOf(screen.Rows()));
+      }
+      continue;
+    }
     if (event.kind == EventKind::kMouse) {
-      // A click on a step's row puts the bar there. (The wheel, once the
-      // events carry it, moves the bar as Up and Down do.)
+      // A click on a step's row puts the bar there.
       const int offset = event.row - kFirstRow;
       const bool onList = offset >= 0 && offset < ListRowsOf(screen.Rows());
       const std::size_t index = view.first + static_cast<std::size_t>(std::max(offset, 0));

@@ -176,6 +176,24 @@ TEST(LogView, TheKeysMoveTheBarAndTheWindowFollows) {
   }
 }
 
+TEST(LogView, TheWheelMovesTheBarThreeStepsANotch) {
+  std::vector<JournalRecord> records;
+  for (int i = 0; i < 50; ++i) {
+    records.push_back(Step(StepKind::kCopyFile, StepResult::kDone, "/d/f" + std::to_string(i), ""));
+  }
+  LogProgram program;
+  // A key the view does not take after each notch, so that the screen is seen.
+  program.keyboard.Add(InputEvent::Wheel(3, 10, 10));
+  program.keyboard.Key(KeyName::kRight);
+  program.keyboard.Add(InputEvent::Wheel(-1, 10, 10));
+  program.keyboard.Key(KeyName::kRight);
+  program.keyboard.Add(InputEvent::Ctrl('C'));
+  program.Show(records);
+  ASSERT_EQ(program.keyboard.screens.size(), 3u);
+  EXPECT_TRUE(program.At(0).RowText(25).ends_with("STEP 10 OF 50")) << program.At(0).RowText(25);
+  EXPECT_TRUE(program.At(1).RowText(25).ends_with("STEP 7 OF 50")) << program.At(1).RowText(25);
+}
+
 // The directories both paths share are written once, around the parts that differ.
 TEST(LogView, BothPathsShareTheirDirectoriesOnce) {
   struct Case {

@@ -449,6 +449,23 @@ TEST(PlanPreview, PageKeysHomeAndEndMoveTheBarOverAPlanLongerThanAScreen) {
   EXPECT_TRUE(plan.steps[1].included);
 }
 
+TEST(PlanPreview, TheWheelMovesTheBarThreeStepsANotch) {
+  Plan plan;
+  for (int i = 0; i < 30; ++i) {
+    plan.steps.push_back(
+        MakeStep(StepKind::kCopyFile, Side::kLeft, "f" + std::to_string(100 + i), 1));
+  }
+  Preview p;
+  p.events.Add(InputEvent::Wheel(2, 10, 10));   // down six steps
+  p.events.Add(InputEvent::Wheel(-1, 10, 10));  // up three
+  p.events.Type(" ");
+  p.events.Key(KeyName::kEnter);
+  EXPECT_TRUE(p.Run(plan));
+  const std::vector<bool> in = Included(plan);
+  EXPECT_FALSE(in[3]) << "the bar went from f100 to f106, then back to f103";
+  EXPECT_EQ(std::count(in.begin(), in.end(), false), 1);
+}
+
 TEST(PlanPreview, AClickOnAStepsRowPutsTheBarThere) {
   Plan plan = EveryKind();
   Preview p;
