@@ -73,7 +73,11 @@ void Transfer(Loop& loop, bool move, bool ask) {
     Say(loop, TransferMany(loop.state, loop.platform, move, false, ask));
     return;
   }
-  if (ask && !Confirmed(loop, move ? WarningKind::kMove : WarningKind::kCopy)) return;
+  // Onto a taken name the copy-over question, with both files, is the one question.
+  if (ask && !TargetTaken(loop.state, loop.platform) &&
+      !Confirmed(loop, move ? WarningKind::kMove : WarningKind::kCopy)) {
+    return;
+  }
   // Directories made on the way show once both sides are read again.
   const bool wayMissing = WayMissing(loop.state, loop.platform);
   if (move) {

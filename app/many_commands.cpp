@@ -116,6 +116,22 @@ bool DirectoryUnderBar(const ProgramState& state) {
   return attr::IsDirectory(entry.attr) && !entry.link && entry.name != "." && entry.name != "..";
 }
 
+bool TargetTaken(const ProgramState& state, Platform& platform) {
+  const Side side = state.view.side;
+  if (!state.view.barOn || !BarShowsEntry(state)) return false;
+  // A directory is never copied over anything: it asks as it always did.
+  const DirEntry& entry = state.List(side)[BarSlot(state)];
+  if (attr::IsDirectory(entry.attr) && !entry.link) return false;
+  if (ShowsEntry(state, OtherSide(side), BarRow(state))) return true;
+  const DirList& to = state.List(OtherSide(side));
+  if (to.noDirectory) return false;
+  FileIdentity target;
+  const std::string path =
+      DirectoryPart(to.path) + std::string(state.List(side)[BarSlot(state)].name);
+  return platform.files.IdentifyName(path, target) == code::kOk &&
+         (target.exists || target.symbolicLink);
+}
+
 bool WayMissing(const ProgramState& state, Platform& platform) {
   const Side side = state.view.side;
   if (!state.view.barOn || !BarShowsEntry(state)) return false;

@@ -18,6 +18,11 @@ namespace sidewise {
 // to one is no directory here: it is copied as a link).
 [[nodiscard]] bool DirectoryUnderBar(const ProgramState& state);
 
+// True when the bar's entry would go onto a taken name: the row shows the
+// other side's entry, or the disk holds one under its name there. The copy-over
+// question is then the one question a copy or a move asks.
+[[nodiscard]] bool TargetTaken(const ProgramState& state, Platform& platform);
+
 // True when a copy of the bar's entry makes directories on its way: the
 // other side shows "NO DIRECTORY", or lacks the directory of a tree row.
 [[nodiscard]] bool WayMissing(const ProgramState& state, Platform& platform);

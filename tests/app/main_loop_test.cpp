@@ -93,20 +93,27 @@ TEST(MainLoop, CtrlCAndF10EndTheLoopAtOnceAsEscDoes) {
 // Each box that Esc closes, and each Safety question that Esc answers NO,
 // Ctrl+C closes and answers the same: the screen is as it was, nothing done.
 TEST(MainLoop, EscAndCtrlCCloseEveryBoxAndAnswerNoToSafety) {
-  const std::pair<const char*, TestKey> openers[] = {
-      {"the options menu", key::kEnter}, {"the print menu", 'P'},   {"the help pages", key::kF1},
-      {"the Safety question of D", 'D'}, {"the Safety question of C", 'C'},
-      {"the Safety question of M", 'M'}, {"the Safety question of R", 'R'},
-      {"the journal", 'L'},
+  struct Opener {
+    const char* what;
+    TestKey key;
+    bool alone;  // on an entry without a partner: a copy or a move asks Safety's question
   };
-  for (const auto& [what, opener] : openers) {
+  const Opener openers[] = {
+      {"the options menu", key::kEnter, false}, {"the print menu", 'P', false},
+      {"the help pages", key::kF1, false},      {"the Safety question of D", 'D', false},
+      {"the Safety question of C", 'C', true},  {"the Safety question of M", 'M', true},
+      {"the Safety question of R", 'R', false},
+      {"the journal", 'L', false},
+  };
+  for (const Opener& opener : openers) {
     for (const InputEvent cancel : {key::kEsc, InputEvent::Ctrl('C')}) {
-      SCOPED_TRACE(std::string(what) + (cancel == key::kEsc ? " with Esc" : " with Ctrl+C"));
+      SCOPED_TRACE(std::string(opener.what) + (cancel == key::kEsc ? " with Esc" : " with Ctrl+C"));
       LoopFixture f;
       f.Keys({key::kF5});  // the bar on, and Safety with it
+      if (opener.alone) f.Keys({key::kEnd});
       const Picture before = Capture(f.program.display);
       f.program.keyboard.Add(cancel);
-      f.Keys({opener});
+      f.Keys({opener.key});
       EXPECT_TRUE(f.program.keyboard.Empty());
       EXPECT_TRUE(Capture(f.program.display) == before);
     }

@@ -119,7 +119,7 @@ TEST(ResizeInBoxes, EachBoxIsLaidOutAnewAtOnceOverTheMainScreenAtItsNewSize) {
       // Safety off; the bar on the right half of b.txt's row, which is empty.
       {"the error box", {key::kF5, 'S', key::kDown, key::kDown, key::kDown, key::kRight, 'R'},
        {'x'}, "NO FILE HERE TO RENAME"},
-      {"the copy-over box", {key::kF5, key::kDown, key::kDown, 'C', 'Y'}, {'N'},
+      {"the copy-over box", {key::kF5, key::kDown, key::kDown, 'C'}, {'N'},
        "COPY OVER FILE ?"},
       {"the rename box with a name half typed", {key::kF5, 'S', key::kDown, key::kDown, 'R', 'n', 'e'},
        {'w', key::kEsc}, "RENAME FILE"},

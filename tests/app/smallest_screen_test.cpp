@@ -105,7 +105,7 @@ TEST(SmallestScreen, EveryBoxAndPageShowsWholeAt80x24) {
     keys.Raw(27);
     keys.Type("Ry");                    // the rename box
     keys.Raw(27);
-    keys.Type("Cy");                    // the copy-over question
+    keys.Type("C");                     // the copy-over question, the one question
     keys.Type("n");
     keys.Type("P");                     // the print menu
     keys.Raw(27);

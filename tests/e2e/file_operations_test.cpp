@@ -132,8 +132,8 @@ TEST(FileOperations, WithSafetyOnEachCommandAsksFirst) {
   ASSERT_TRUE(term.WaitIdle()) << term.Screen();
   MoveBarTo(term, kPairRow);
 
+  // Onto a taken name the copy-over box is the one question.
   term.Char('C');
-  AnswerYes(term, "COPY FILE?");
   AnswerYes(term, "COPY OVER FILE ?", "FROM 06/01/21 10:00 17  TO 06/01/20 10:00 5");
   ASSERT_TRUE(term.WaitShown([&] { return Read(files.right + "/a.txt") == "new contents of a"; }));
   ASSERT_TRUE(term.WaitIdle());
@@ -221,7 +221,7 @@ TEST(FileOperations, WithSafetyOffNothingIsAsked) {
 // Over a target newer than its source, NO is selected at first: two quick
 // Enters (the command's question, then the copy-over one) leave the target as
 // it was, to the byte and to the nanosecond, for a copy and for a move.
-TEST(FileOperations, TwoEntersOverANewerTargetLeaveItAsItWas) {
+TEST(FileOperations, EnterAtTheOneQuestionOverANewerTargetLeavesItAsItWas) {
   Files files;
   const std::string source = files.left + "/a.txt";
   const std::string target = files.right + "/a.txt";
@@ -239,17 +239,15 @@ TEST(FileOperations, TwoEntersOverANewerTargetLeaveItAsItWas) {
     EXPECT_EQ(Cells(term, 1, 20, 80).find("WARNING"), std::string::npos) << term.Screen();
   };
 
-  // C and both Enters at once, as a quick hand types them.
+  // C and Enter at once, as a quick hand types them: the one question is the
+  // copy-over box, NO first over a newer target.
   term.Char('C');
-  term.Key(VTERM_KEY_ENTER);
   term.Key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.WaitIdle()) << term.Screen();
   expectUntouched();
 
   // M, one step at a time: the box says what it asks.
   term.Char('M');
-  WaitForQuestion(term, "MOVE FILE?");
-  term.Key(VTERM_KEY_ENTER);
   WaitForQuestion(term, "COPY OVER FILE ?");
   ExpectQuestion(term, "COPY OVER FILE ?", "WARNING: TARGET IS NEWER",
                  "FROM 06/01/20 10:00 17  TO 06/01/21 10:00 5", false);
