@@ -1,5 +1,6 @@
 #include "app/run_plan.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -45,9 +46,14 @@ const Step* FirstWithoutTrash(Trash& trash, const Plan& plan) {
 
 Keeper TrashKeeper(Trash& trash) {
   Keeper keeper;
-  keeper.keep = [&trash](const std::string& path, std::string& keptAt, std::string& keptInfo) {
+  // Whether a trash takes the files of a directory, asked once per directory.
+  auto takes = std::make_shared<std::unordered_map<std::string, bool>>();
+  keeper.keep = [&trash, takes](const std::string& path, std::string& keptAt,
+                                std::string& keptInfo) {
+    auto [known, added] = takes->try_emplace(std::string(ParentOf(path)), false);
+    if (added) known->second = trash.CanTrash(path);
     // Where no trash takes it, the step removes it for good (the user said so).
-    if (!trash.CanTrash(path)) return code::kOk;
+    if (!known->second) return code::kOk;
     TrashedFile where;
     const MessageCode moved = trash.MoveToTrash(path, where);
     // In the trash, but where the trash does not say: it cannot come back by undo.

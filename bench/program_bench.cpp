@@ -12,6 +12,11 @@
 //     over pairs of 1 MiB files, against diff -rq.
 //   The start-up on two flat directories to the first frame, the title's
 //     second included, against find | sort of both (bench/run_figures.h).
+//   C on 10,000 marked files of 4 KiB (Safety off) until the summary line
+//     shows, then sync, against cp -p of them and sync; the same C against
+//     the same C with the journal not written (what the journal costs), and
+//     against the program of an earlier commit (SIDEWISE_BENCH_BEFORE);
+//     D of them to the trash against gio trash of them.
 //   On 2 x N flat entries: V on and V off against PgDn without V; Down, PgDn,
 //     N and End with V on against the same key without V; T to the tree view
 //     and back, in time and in CPU, against a two-thread getdents64 and
@@ -23,7 +28,8 @@
 //   SIDEWISE_BENCH_DIR    where the trees are made (default /tmp)
 //   SIDEWISE_BENCH_OTHER  another file system for M (default /dev/shm)
 //   SIDEWISE_BENCH_ROUNDS recorded rounds (default and least 5)
-//   SIDEWISE_BENCH_ONLY   some of copy,move,compare,start-up,view (default all)
+//   SIDEWISE_BENCH_ONLY   some of copy,move,batch,compare,start-up,view (default all)
+//   SIDEWISE_BENCH_BEFORE the binary of an earlier commit, for the batch's C
 // Exits 1 when a measure failed; one skipped for want of room says so.
 
 #include <sys/stat.h>
@@ -58,6 +64,8 @@ struct Settings {
   std::string other = "/dev/shm";
   int rounds = 5;
   std::string only;
+  std::string before;  // an earlier commit's binary; empty: not measured
+  int batchFiles = 10000;
   std::uint64_t copyMebibytes = 64;
   int smallPairs = 1500;
   int smallDirectories = 150;
@@ -74,6 +82,7 @@ std::string Env(const char* name, const std::string& otherwise) {
 Settings ReadSettings() {
   Settings settings;
   const std::string size = Env("SIDEWISE_BENCH_SIZE", "quick");
+  settings.before = Env("SIDEWISE_BENCH_BEFORE", "");
   if (size == "full") {
     settings.copyMebibytes = 1024;
     settings.smallPairs = 15000;
@@ -253,6 +262,101 @@ void Move(const Settings& settings, std::deque<Measure>& table) {
     const double seconds = RunShell("mv " + Quoted(source) + " " + Quoted(target) + " && sync");
     RunShell(back);
     return std::vector<double>{seconds};
+  };
+  RunRounds(settings.rounds, ours, reference, measures);
+}
+
+
+// The batch's trees: the files on the left, the right empty, a home of its own
+// whose trash both the program and gio use, and a state directory for the journal.
+struct BatchTrees {
+  explicit BatchTrees(const std::string& directory) : root(directory) {}
+  TreeRoot root;
+  std::string left = root.Dir("left");
+  std::string right = root.Dir("right");
+  std::string home = root.Dir("home");
+  std::string state = root.Dir("state");
+
+  void MakeFiles(int count) const {
+    const std::string block(4096, 'x');
+    for (int i = 0; i < count; ++i) {
+      std::ofstream(left + "/f" + std::to_string(100000 + i)) << block;
+    }
+  }
+  void EmptyRight() const {
+    fs::remove_all(right);
+    fs::create_directories(right);
+  }
+  void EmptyTrash() const { fs::remove_all(home + "/.local/share/Trash"); }
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> Env(bool journal) const {
+    return {{"HOME", home},
+            {"XDG_DATA_HOME", home + "/.local/share"},
+            // A state directory below a file: the journal cannot be written.
+            {"XDG_STATE_HOME", journal ? state : left + "/f100000/none"}};
+  }
+};
+
+// The program on the batch's trees, every file marked ("+" marks each that the
+// other side lacks), then the key, until the summary line says `done`.
+double MarkedRun(const BatchTrees& trees, const std::string& binary, bool journal, char32_t key,
+                 const char* done) {
+  ProgramInTerminal program({trees.left, trees.right}, binary, trees.Env(journal));
+  BarOnFirstFile(program);
+  program.Timed([](PtyTerm& term) { term.Char('+'); },
+                [&] { return program.Text(1, 22, 80).find("marked") != std::string::npos; },
+                "the marks");
+  return program.Timed([key](PtyTerm& term) { term.Char(key); },
+                       [&] { return program.Text(1, 22, 80).find(done) != std::string::npos; },
+                       "the summary line", [] { ::sync(); });
+}
+
+void Batch(const Settings& settings, std::deque<Measure>& table) {
+  const std::string files = Thousands(settings.batchFiles);
+  const std::vector<Measure*> measures = Add(
+      table, {{"C on " + files + " marked files of 4 KiB, then sync", "cp -p of them, then sync"},
+              {"the same C, the journal written", "the same C, no journal"},
+              {"the same C", "the same C by " + (settings.before.empty() ? std::string("an earlier binary")
+                                                                         : settings.before)},
+              {"D of them to the trash", "gio trash of them"}});
+  if (settings.before.empty()) measures[2]->note = "skipped: SIDEWISE_BENCH_BEFORE not set";
+  const auto count = static_cast<std::uint64_t>(settings.batchFiles);
+  const std::string room = NoRoom(settings.directory, 3 * count * 8192, 3 * count);
+  if (!room.empty()) {
+    for (Measure* measure : measures) measure->note = room;
+    return;
+  }
+  const BatchTrees trees(settings.directory);
+  std::printf("batch: %s files of 4 KiB in %s\n", files.c_str(), trees.left.c_str());
+  std::fflush(stdout);
+  trees.MakeFiles(settings.batchFiles);
+  const std::string env = "HOME=" + Quoted(trees.home) + " XDG_DATA_HOME=" +
+                          Quoted(trees.home + "/.local/share") + " ";
+  const auto copy = [&](const std::string& binary, bool journal) {
+    const double seconds = MarkedRun(trees, binary, journal, U'C', "copied");
+    trees.EmptyRight();
+    return seconds;
+  };
+  const auto remade = [&] {
+    trees.EmptyTrash();
+    trees.MakeFiles(settings.batchFiles);
+  };
+  const RoundSide ours = [&] {
+    const double copied = copy({}, true);
+    const double deleted = MarkedRun(trees, {}, true, U'D', "deleted");
+    remade();
+    return std::vector<double>{copied, copied, copied, deleted};
+  };
+  const RoundSide reference = [&] {
+    const double cp = RunShell("cp -pR " + Quoted(trees.left) + "/. " + Quoted(trees.right) +
+                               " && sync");
+    trees.EmptyRight();
+    const double unlogged = copy({}, false);
+    const double before = settings.before.empty() ? 0 : copy(settings.before, false);
+    const double trashed =
+        RunShell("cd " + Quoted(trees.left) + " && " + env + "find . -type f -print0 | " + env +
+                 "xargs -0 gio trash && sync");
+    remade();
+    return std::vector<double>{cp, unlogged, before, trashed};
   };
   RunRounds(settings.rounds, ours, reference, measures);
 }
@@ -470,6 +574,7 @@ int main() {
     };
     group("copy", Wanted(settings, "copy"), Copy);
     group("move", Wanted(settings, "move"), Move);
+    group("batch", Wanted(settings, "batch"), Batch);
     group("compare", Wanted(settings, "compare"), Compare);
     group("start-up and views", Wanted(settings, "start-up") || Wanted(settings, "view"), Flat);
     PrintTable(table);

@@ -28,6 +28,10 @@ class ProgramInTerminal {
  public:
   explicit ProgramInTerminal(const std::vector<std::string>& words)
       : started_(Clock::now()), term_(Options(words)) {}
+  // Another binary (the program of an earlier commit), or the environment changed.
+  ProgramInTerminal(const std::vector<std::string>& words, const std::string& binary,
+                    const std::vector<std::pair<std::string, std::string>>& env)
+      : started_(Clock::now()), term_(Options(words, binary, env)) {}
   ~ProgramInTerminal() {
     term_.Key(VTERM_KEY_ESCAPE);
     static_cast<void>(term_.WaitExit());
@@ -94,9 +98,12 @@ class ProgramInTerminal {
   }
 
  private:
-  static PtyOptions Options(const std::vector<std::string>& words) {
+  static PtyOptions Options(const std::vector<std::string>& words, const std::string& binary = {},
+                            const std::vector<std::pair<std::string, std::string>>& env = {}) {
     PtyOptions options{.args = {"--no-mouse"}};
     options.args.insert(options.args.end(), words.begin(), words.end());
+    if (!binary.empty()) options.binary = binary;
+    options.env = env;
     return options;
   }
 
