@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,6 +179,42 @@ TEST(InterruptedCopy, AnEndingSignalRemovesTheTemporaryFileAndKeepsTheOldTarget)
     EXPECT_EQ(Temporaries(files.right), std::vector<std::string>{});
     EXPECT_EQ(FileContents(files.target), kOldTarget);
   }
+}
+
+// A batch copy stopped by SIGTERM on its third file: the journal holds the
+// two steps done, each written as it ended, and nothing of the third.
+TEST(InterruptedCopy, AnEndingSignalHalfWayThroughABatchLeavesTheStepsDoneInTheJournal) {
+  testing::TempTree tree;
+  const std::string left = tree.Dir("left");
+  const std::string right = tree.Dir("right");
+  const std::string state = tree.Dir("state");
+  tree.File("left/a", "first");
+  tree.File("left/b", "second");
+  const std::string big = tree.File("left/c");
+  std::filesystem::resize_file(big, 64 * 1024 * 1024);
+  PtyTerm term({.args = {left, right}, .env = {{"XDG_STATE_HOME", state}}});
+  BarOnRowWithSafetyOff(term, kFileRow);
+  ReadGate gate(big);
+  if (!gate.Unavailable().empty()) GTEST_SKIP() << gate.Unavailable();
+  term.Char('+');  // every file, none of them on the right
+  term.Char('C');
+  ASSERT_TRUE(gate.PassThenHold(1, kDefaultDeadline));
+  term.Signal(SIGTERM);
+  gate.Release();
+  EXPECT_EQ(term.WaitExit(), 128 + SIGTERM);
+
+  std::vector<std::string> lines;
+  std::ifstream journal(state + "/sidewise/journal.jsonl");
+  for (std::string line; std::getline(journal, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    SCOPED_TRACE(lines[k]);
+    EXPECT_NE(lines[k].find("\"name\":\"" + std::string(k == 0 ? "a" : "b") + "\""),
+              std::string::npos);
+    EXPECT_NE(lines[k].find("\"result\":\"done\""), std::string::npos);
+  }
+  EXPECT_EQ(FileContents(right + "/b"), "second");
+  EXPECT_FALSE(std::filesystem::exists(right + "/c"));
 }
 
 // The editor saves through a temporary file beside the file: a signal that

@@ -15,6 +15,7 @@
 #include "fileops/execute_plan.h"
 #include "fileops/journal_summary.h"
 #include "fileops/plan_transfer.h"
+#include "fileops/plan_undo.h"
 #include "tests/fileops/sides_fixture.h"
 
 namespace sidewise::testing {
@@ -420,6 +421,47 @@ TEST(TreeTransfer, AMoveThatFillsTheOtherFileSystemKeepsEverySourceThatDidNotArr
     if (summary.firstFault != code::kDiskFull) text += "fault " + std::to_string(summary.firstFault) + "\n";
     if (!NoTemporaryLeft(t.to)) text += "temporary left\n";
     if (!fs::exists(t.from + "big")) text += "source directory removed\n";
+    return text.empty() ? std::string("ok") : text;
+  });
+  ASSERT_TRUE(report.finished);
+  if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
+  EXPECT_EQ(report.text, "ok");
+}
+
+// A copy that fills the target's file system half way: the journal says of
+// each file whether it arrived, and undo removes exactly those.
+TEST(TreeTransfer, AFullDiskHalfWayIsJournalledExactlyAndUndoTakesBackOnlyWhatArrived) {
+  const ChildReport report = RunInChild([] {
+    Trees t;
+    if (std::string why = EnterPrivateMounts(); !why.empty()) return "SKIP " + why;
+    if (mount("tmpfs", t.to.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      return std::string("SKIP mount tmpfs: ") + std::strerror(errno);
+    }
+    std::vector<std::string> names;
+    for (int k = 0; k < 6; ++k) {
+      names.push_back("f" + std::to_string(k));
+      WriteFile(t.from + names.back(), Pattern(20000 + static_cast<std::size_t>(k)), kOldTime);
+    }
+    const Plan plan = t.Survey(names);
+    const Journal journal = ExecutePlan(t.files, plan, Keeper{}, {});
+    std::string text;
+    std::size_t arrived = 0;
+    for (const JournalEntry& entry : journal.entries) {
+      const bool there = fs::exists(entry.step.target);
+      const bool done = entry.result == StepResult::kDone;
+      if (there != done) text += "journal wrong about " + entry.step.name + "\n";
+      if (!done && entry.fault != code::kDiskFull) text += "fault of " + entry.step.name + "\n";
+      arrived += done ? 1 : 0;
+    }
+    if (arrived == 0 || arrived == names.size()) text += "no fault half way\n";
+    const Journal undone = ExecutePlan(t.files, PlanUndo(journal), Keeper{}, {});
+    std::size_t removed = 0;
+    for (const JournalEntry& entry : undone.entries) removed += entry.result == StepResult::kDone;
+    if (removed != arrived) text += "undo removed " + std::to_string(removed) + "\n";
+    for (const std::string& name : names) {
+      if (fs::exists(t.to + name)) text += "left after undo: " + name + "\n";
+      if (!fs::exists(t.from + name)) text += "source gone: " + name + "\n";
+    }
     return text.empty() ? std::string("ok") : text;
   });
   ASSERT_TRUE(report.finished);
