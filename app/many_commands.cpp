@@ -1,5 +1,6 @@
 #include "app/many_commands.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "fileops/plan_transfer.h"
 #include "fileops/plan_undo.h"
 #include "screen/view.h"
+#include "ui/copy_over_box.h"
 #include "ui/existing_targets_box.h"
 #include "ui/plan_preview.h"
 #include "ui/message_texts.h"
@@ -221,6 +223,13 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
     // Every step shown before anything is written; the user leaves steps out.
     LeaveOutNewerTargets(plan);
     if (!PreviewPlan(CanvasOf(state, platform), platform.events, plan)) return {};
+  } else if (ask && state.safety && totals.existing == 1 && totals.counted == 1) {
+    // One entry onto a taken name: the copy-over box is the one question.
+    const auto step = std::find_if(plan.steps.begin(), plan.steps.end(), Replaces);
+    if (!AskCopyOver(CanvasOf(state, platform), platform.events, platform.clock,
+                     step->sourceFound, step->targetFound, state.comparison.Dates())) {
+      return {};
+    }
   } else {
     if (ask && !ConfirmedTransfer(state, platform, totals, side, move)) return {};
     const std::optional<ReplaceChoice> choice = ChoiceFor(state, platform, totals);
