@@ -28,6 +28,10 @@ class TextEditor : public Editor {
   TextEditor(Display& display, EventSource& events) : display_(display), events_(events) {}
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override;
   [[nodiscard]] MessageCode FailureCode() const override { return failure_; }
+  [[nodiscard]] std::string SaveFile(const std::string& path, std::string_view bytes,
+                                     const std::function<std::string()>& beforeReplace) override {
+    return SaveEditFile(path, {bytes}, beforeReplace);
+  }
 
   // Where the cursor stood when the editor ended: line and column from 1, as
   // the status line shows them.

@@ -1,7 +1,9 @@
 #pragma once
 // The full-screen text editor, run on one file.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/message_code.h"
 
@@ -23,6 +25,15 @@ class Editor {
 
   // After kFailed: the message code of the reason, for the error dialog.
   [[nodiscard]] virtual MessageCode FailureCode() const { return code::kCannotEdit; }
+
+  // Writes the bytes over the file at the path as a save does: through a new
+  // file in its directory, synced, with the file's owner and permission bits,
+  // renamed over it. `beforeReplace` runs right before the rename (to keep the
+  // old file); a reason from it stops the save with the file as it was. Empty
+  // on success, else the reason.
+  [[nodiscard]] virtual std::string SaveFile(
+      const std::string& path, std::string_view bytes,
+      const std::function<std::string()>& beforeReplace) = 0;
 };
 
 }  // namespace sidewise

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_file.h"
 #include "platform/editor.h"
 
 namespace sidewise::testing {
@@ -22,6 +23,11 @@ class FakeEditor : public Editor {
     return outcome;
   }
   [[nodiscard]] MessageCode FailureCode() const override { return failure; }
+  // The real save, as the editor makes it.
+  [[nodiscard]] std::string SaveFile(const std::string& path, std::string_view bytes,
+                                     const std::function<std::string()>& beforeReplace) override {
+    return SaveEditFile(path, {bytes}, beforeReplace);
+  }
 };
 
 }  // namespace sidewise::testing
