@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -334,6 +336,126 @@ TEST(DiffCommand, EscWithNothingTakenGoesBackWithTheBarWhereItWasAndWritesNothin
   EXPECT_EQ(run.keys.Shown(), std::vector<std::string>{});
   // The main screen is drawn again after the view.
   EXPECT_EQ(run.program.Row(1).find("f.txt:"), std::string::npos);
+}
+
+std::string DiffSays(const std::string& left, const std::string& right) {
+  return CmpSays(left, right).empty() ? "" : [&] {
+    const std::string command = "diff '" + left + "' '" + right + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string said;
+    char buffer[256];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+    if (pipe != nullptr) pclose(pipe);
+    return said;
+  }();
+}
+
+TEST(DiffCommand, AChangeTakenAcrossIsSavedAsTheEditorSavesAndUTakesTheSaveBack) {
+  const std::string left = "a\nb\nc\nd\n";
+  const std::string right = "a\nB\nc\nD\n";
+  DiffRun run(left, right);
+  ASSERT_EQ(chmod(run.RightPath().c_str(), 0640), 0);
+  const InputEvent yes = key::kEnter;  // YES is selected first
+  run.Press(key::kF3, {InputEvent::Character('>'), key::kEsc, yes});
+  // The view showed the change taken, one change left, the second current.
+  const MemoryDisplay& taken = run.Seen(1);
+  EXPECT_TRUE(taken.RowText(1).starts_with(" f.txt: 1 change, 1 line added, 1 removed "));
+  EXPECT_TRUE(taken.RowText(4).ends_with("\xe2\x94\x82" "2 b" + std::string(37, ' ')));
+  EXPECT_EQ(run.keys.messages.at(2), "SAVE THE CHANGES TAKEN ACROSS?");
+
+  EXPECT_EQ(Contents(run.RightPath()), "a\nb\nc\nD\n");
+  EXPECT_EQ(Contents(run.LeftPath()), left);
+  EXPECT_EQ(DiffSays(run.LeftPath(), run.RightPath()), "4c4\n< d\n---\n> D\n");
+  struct stat status {};
+  ASSERT_EQ(stat(run.RightPath().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(run.state.view.detail, "saved f.txt");
+  // The old version is in the trash, and the journal says where.
+  ASSERT_EQ(run.state.journals.size(), 1u);
+  const Journal& journal = run.state.journals.back();
+  ASSERT_EQ(journal.entries.size(), 1u);
+  const JournalEntry& entry = journal.entries.front();
+  EXPECT_EQ(entry.step.kind, StepKind::kReplaceFile);
+  EXPECT_EQ(entry.step.target, run.RightPath());
+  EXPECT_EQ(entry.result, StepResult::kDone);
+  ASSERT_FALSE(entry.keptAt.empty());
+  EXPECT_EQ(Contents(entry.keptAt), right);
+  // The pair's row follows: its right file is the saved one.
+  const PairedRow row = run.state.rows[run.state.view.cursor];
+  ASSERT_NE(row.right, kNoEntry);
+  EXPECT_EQ(run.state.right[row.right].name, "f.txt");
+  EXPECT_EQ(run.state.right[row.right].size, 8);
+
+  // "U" puts the old version back.
+  run.Press(InputEvent::Character('U'), {yes});
+  EXPECT_EQ(Contents(run.RightPath()), right);
+  ASSERT_EQ(stat(run.RightPath().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(DiffCommand, ChangesTakenBothWaysSaveBothFilesAndNoDropsThem) {
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "YES" : "NO");
+    DiffRun run("a\nb\nc\nd\n", "a\nB\nc\nD\n");
+    run.Press(key::kF3, {InputEvent::Character('<'), InputEvent::Character('>'), key::kEsc,
+                         InputEvent::Character(save ? 'Y' : 'N')});
+    EXPECT_EQ(Contents(run.LeftPath()), save ? "a\nB\nc\nd\n" : "a\nb\nc\nd\n");
+    EXPECT_EQ(Contents(run.RightPath()), save ? "a\nB\nc\nd\n" : "a\nB\nc\nD\n");
+    EXPECT_EQ(run.state.journals.size(), save ? 1u : 0u);
+    if (save) {
+      EXPECT_EQ(run.state.journals.back().entries.size(), 2u);
+    }
+  }
+}
+
+// Keys that change the right file on disk when the view reads its second key.
+struct ChangingKeyboard : RecordingKeyboard {
+  ChangingKeyboard(const MemoryDisplay& display, std::string path)
+      : RecordingKeyboard(display), file(std::move(path)) {}
+  std::string file;
+  int reads = 0;
+  InputEvent WaitEvent(int timeoutMs) override {
+    if (++reads == 2) {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << "changed meanwhile, and longer\n";
+    }
+    return RecordingKeyboard::WaitEvent(timeoutMs);
+  }
+};
+
+TEST(DiffCommand, AFileChangedOnDiskWhileTheViewIsOpenIsNotSaved) {
+  DiffRun run("a\n", "b\n");
+  ChangingKeyboard keys(run.program.display, run.RightPath());
+  Platform platform = run.program.PlatformWith(keys);
+  keys.Add(InputEvent::Character('>'));
+  keys.Add(key::kEsc);
+  keys.Add(key::kEnter);  // YES: save
+  keys.Add(key::kEnter);  // the error's key
+  HandleKey(run.state, platform, key::kF3);
+  EXPECT_TRUE(keys.Empty());
+  EXPECT_EQ(keys.Shown(),
+            (std::vector<std::string>{"SAVE THE CHANGES TAKEN ACROSS?", "FILE CHANGED SINCE LISTED"}));
+  EXPECT_EQ(Contents(run.RightPath()), "changed meanwhile, and longer\n");
+  EXPECT_TRUE(run.state.journals.empty());
+  EXPECT_EQ(run.state.view.detail, "not saved: f.txt changed on disk");
+}
+
+TEST(DiffCommand, WIgnoresBlanksAndCountsThemAgain) {
+  DiffRun run("a b\nsame\nx\n", "a  b\nsame\ny\n");
+  const InputEvent w = InputEvent::Character('w');
+  run.Press(key::kF3, {w, w, key::kEsc});
+  EXPECT_TRUE(run.Seen(0).RowText(1).starts_with(" f.txt: 2 changes, 2 lines added, 2 removed "));
+  EXPECT_TRUE(run.Seen(1).RowText(1).starts_with(" f.txt: 1 change, 1 line added, 1 removed "));
+  EXPECT_TRUE(run.Seen(1).RowText(24).starts_with(" blanks ignored "));
+  EXPECT_TRUE(run.Seen(2).RowText(1).starts_with(" f.txt: 2 changes, 2 lines added, 2 removed "));
+}
+
+TEST(DiffCommand, F1ShowsTheViewsKeysAndAKeyGoesBack) {
+  DiffRun run("a\n", "b\n");
+  run.Press(key::kF3, {key::kF1, key::kDown, key::kEsc});
+  EXPECT_EQ(run.Seen(1).RowText(1).substr(0, 28), " KEYS OF THE DIFFERENCE VIEW");
+  EXPECT_NE(run.Seen(1).RowText(3).find("Move Up A Line"), std::string::npos);
+  EXPECT_EQ(run.Seen(2).RowText(1).substr(0, 7), " f.txt:");
 }
 
 }  // namespace
