@@ -128,9 +128,30 @@ std::string DiffCommand(ProgramState& state, Platform& platform) {
     }
   }
 
+  // E in the view: the editor on one side's file, then both files read again.
+  bool edited = false;
+  const DiffEditor edit = [&](Side side, std::size_t line) {
+    PairSide& at = side == Side::kLeft ? left : right;
+    const EditOutcome outcome = platform.editor.RunEditorAt(at.path, line);
+    if (outcome == EditOutcome::kFailed) {
+      ShowError(canvas, platform.events, platform.clock, platform.editor.FailureCode());
+      return true;
+    }
+    edited = edited || outcome == EditOutcome::kSaved;
+    std::string bytes;
+    FileIdentity identity;
+    const MessageCode read = ReadWhole(platform.files, at.path, bytes, identity);
+    if (read != code::kOk) {
+      ShowError(canvas, platform.events, platform.clock, read);
+      return false;
+    }
+    (side == Side::kLeft ? files.left : files.right) = std::move(bytes);
+    at.read = identity;
+    return true;
+  };
   const std::vector<ChangedFile> changed =
-      ShowDifference(canvas, platform.events, platform.clock, files);
-  if (changed.empty()) return {};
+      ShowDifference(canvas, platform.events, platform.clock, files, state.view.side, edit);
+  if (changed.empty()) return edited ? ReadPairAgain(state, platform) : std::string();
   Journal journal;
   journal.operation = "edit";
   journal.startedAt = static_cast<std::int64_t>(std::time(nullptr));

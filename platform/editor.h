@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen text editor, run on one file.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ class Editor {
   // starts and when it ends; a file that cannot be loaded gives kFailed
   // before the screen is touched.
   [[nodiscard]] virtual EditOutcome RunEditor(const std::string& path) = 0;
+  // The same with the cursor on the line (from 1) at the start.
+  [[nodiscard]] virtual EditOutcome RunEditorAt(const std::string& path, std::size_t line) = 0;
 
   // After kFailed: the message code of the reason, for the error dialog.
   [[nodiscard]] virtual MessageCode FailureCode() const { return code::kCannotEdit; }

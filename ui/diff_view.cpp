@@ -32,6 +32,7 @@ constexpr std::array kDiffKeymap{
     Key{Chord::Char('>'), kTakeToRight, "Make The Right File Hold The Left's Lines Of The Change"},
     Key{Chord::Char('<'), kTakeToLeft, "Make The Left File Hold The Right's Lines Of The Change"},
     Key{Chord::Ctrl('U'), kTakeBack, "Take The Last Change Taken Across Back"},
+    Key{Chord::Char('E'), kEdit, "Edit The Lit Side's File At The Change"},
     Key{Chord::Named(KeyName::kF1), kHelp, "Show These Keys"},
     Key{Chord::Named(KeyName::kEsc), kClose, "Back To The Lists, Asking To Save Changes Taken"},
 };
@@ -50,6 +51,17 @@ struct Shown {
   const DiffFiles& files;
   std::optional<TextDifference> text;
   std::vector<ByteRun> runs;
+
+  // Compares the files as they are now.
+  void Compare() {
+    text.reset();
+    runs.clear();
+    if (LooksBinary(files.left) || LooksBinary(files.right)) {
+      runs = DifferingRuns(files.left, files.right);
+    } else {
+      text.emplace(files.left, files.right);
+    }
+  }
 
   [[nodiscard]] std::size_t RowCount(int columns) const {
     if (text) return text->Rows().size();
@@ -167,24 +179,28 @@ void GoToChange(bool next, const Shown& shown, DiffWindow& window, int columns, 
   Clamp(window, shown.RowCount(columns), listRows);
 }
 
+// The line (from 1) of the side where the current change begins.
+std::size_t LineOfChange(const Shown& shown, const DiffWindow& window) {
+  if (!shown.text || shown.text->Changes().empty()) return 1;
+  const LineChange& change = shown.text->Changes()[window.current];
+  return (window.side == Side::kLeft ? change.leftStart : change.rightStart) + 1;
+}
+
 }  // namespace
 
 std::span<const KeyRow<DiffAction>> DiffViewKeymap() { return kDiffKeymap; }
 
 std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& events, Clock& clock,
-                                        const DiffFiles& files) {
+                                        DiffFiles& files, Side side, const DiffEditor& edit) {
   Screen& screen = canvas.screen;
   Display& display = screen.display();
   const ScreenArea area = screen.Area();
   screen.SetArea({});
 
   Shown shown{files, std::nullopt, {}};
-  if (LooksBinary(files.left) || LooksBinary(files.right)) {
-    shown.runs = DifferingRuns(files.left, files.right);
-  } else {
-    shown.text.emplace(files.left, files.right);
-  }
+  shown.Compare();
   DiffWindow window;
+  window.side = side;
   if (shown.Changes() > 0) window.top = TopFor(shown.RowOf(0, screen.Columns()));
   if (shown.text && shown.text->Failed()) window.message = "the files could not be compared";
 
@@ -220,6 +236,19 @@ std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& event
     }
     if (action == kHelp) {
       ShowKeys(canvas, reader);
+    } else if (action == kEdit) {
+      if (shown.text && !shown.text->Taken().empty()) {
+        window.message = "save the changes taken across (Esc) or take them back (^U) first";
+      } else if (edit) {
+        if (!edit(window.side, LineOfChange(shown, window))) break;
+        FollowSize(display);
+        const bool ignoreBlanks = shown.text && shown.text->IgnoreBlanks();
+        shown.Compare();
+        if (shown.text && ignoreBlanks) shown.text->SetIgnoreBlanks(true);
+        window.current = 0;
+        FollowWindow(shown, window, screen.Columns(), DiffListRows(screen.Rows()));
+        window.message = "read again";
+      }
     } else if (action == kNextChange || action == kPreviousChange) {
       GoToChange(action == kNextChange, shown, window, columns, listRows);
     } else if (action == kBlanks) {
@@ -252,10 +281,10 @@ std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& event
   screen.SetArea(area);
   std::vector<ChangedFile> changed;
   if (!save) return changed;
-  for (const Side side : {Side::kLeft, Side::kRight}) {
-    const std::string& bytes = shown.text->Text(side);
-    if (bytes != (side == Side::kLeft ? files.left : files.right)) {
-      changed.push_back(ChangedFile{side, bytes});
+  for (const Side each : {Side::kLeft, Side::kRight}) {
+    const std::string& bytes = shown.text->Text(each);
+    if (bytes != (each == Side::kLeft ? files.left : files.right)) {
+      changed.push_back(ChangedFile{each, bytes});
     }
   }
   return changed;

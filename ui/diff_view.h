@@ -6,7 +6,9 @@
 // moves through the changes and takes them across, one side's lines into the
 // other, and says on leaving whether the files so changed are saved.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +38,7 @@ enum class DiffAction : std::uint8_t {
   kTakeToRight,
   kTakeToLeft,
   kTakeBack,
+  kEdit,
   kHelp,
   kClose,
 };
@@ -45,7 +48,7 @@ enum class DiffAction : std::uint8_t {
 
 // The key line at the foot of the view.
 inline constexpr std::string_view kDiffKeyLine =
-    "N/B CHANGE  > < TAKE ACROSS  ^U TAKE BACK  W BLANKS  F1 KEYS  ESC BACK";
+    "N/B CHANGE  > < TAKE ACROSS  ^U TAKE BACK  W BLANKS  E EDIT  F1 KEYS  ESC BACK";
 
 // The pair the view shows: both files' paths and bytes, and the name the
 // user knows the pair by.
@@ -63,10 +66,18 @@ struct ChangedFile {
   std::string bytes;
 };
 
+// Edits the file of the side in the editor with the cursor on the line
+// (from 1), then reads both files again into the DiffFiles; false when they
+// could not be read again (the view then closes).
+using DiffEditor = std::function<bool(Side side, std::size_t line)>;
+
 // Shows the pair until Esc; with changes taken across it asks whether to
-// save them. What to save (nothing for NO, or when nothing was taken across),
-// each side once. The screen is left for the caller's render.
+// save them. E edits the file of `side` (the side the bar was on, its path
+// lit on the second row) at the current change. What to save (nothing for
+// NO, or when nothing was taken across), each side once. The screen is left
+// for the caller's render.
 [[nodiscard]] std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& events,
-                                                      Clock& clock, const DiffFiles& files);
+                                                      Clock& clock, DiffFiles& files, Side side,
+                                                      const DiffEditor& edit);
 
 }  // namespace sidewise

@@ -91,18 +91,19 @@ std::size_t Digits(std::size_t value) {
 
 // The head rows: the pair's name and what differs, then each file's path over its half.
 void DrawHead(const Canvas& canvas, const DiffFiles& files, const std::string& summary,
-              int halfWidth) {
+              int halfWidth, Side side) {
   Screen& screen = canvas.screen;
   const auto width = static_cast<std::size_t>(screen.Columns());
   PutRow(screen, 1, 1, " " + files.name + ": " + summary, width, canvas.colours.barAttr);
   // A long path is cut in its middle, so that its directory's start and the name show.
   const auto left = static_cast<std::size_t>(halfWidth);
   const std::size_t right = width - left - 1;
+  const ColourScheme& colours = canvas.colours;
   PutRow(screen, 1, 2, " " + MiddleCut(files.leftPath, left - 1).first, left,
-         canvas.colours.normalAttr);
-  screen.PutText(halfWidth + 1, 2, Divider(), canvas.colours.normalAttr);
+         side == Side::kLeft ? colours.barAttr : colours.normalAttr);
+  screen.PutText(halfWidth + 1, 2, Divider(), colours.normalAttr);
   PutRow(screen, halfWidth + 2, 2, " " + MiddleCut(files.rightPath, right - 1).first, right,
-         canvas.colours.normalAttr);
+         side == Side::kRight ? colours.barAttr : colours.normalAttr);
 }
 
 void DrawFoot(const Canvas& canvas, const std::string& detail) {
@@ -197,7 +198,7 @@ void DrawTextDifference(const Canvas& canvas, const DiffFiles& files,
   Screen& screen = canvas.screen;
   const int width = screen.Columns();
   const int halfWidth = (width - 1) / 2;
-  DrawHead(canvas, files, difference.Summary(), halfWidth);
+  DrawHead(canvas, files, difference.Summary(), halfWidth, window.side);
   const std::size_t digits = std::max(Digits(difference.Lines(Side::kLeft).size()),
                                       Digits(difference.Lines(Side::kRight).size()));
   const Half left{1, static_cast<std::size_t>(halfWidth), digits};
@@ -234,7 +235,7 @@ void DrawHexDifference(const Canvas& canvas, const DiffFiles& files,
   const std::string summary =
       runs.empty() ? "binary, no differences"
                    : "binary, first difference at byte " + WithThousands(runs.front().offset + 1);
-  DrawHead(canvas, files, summary, halfWidth);
+  DrawHead(canvas, files, summary, halfWidth, window.side);
   const std::size_t perRow = HexBytesPerRow(width);
   const std::size_t longer = std::max(files.left.size(), files.right.size());
   const int offsetDigits = longer > 0xFFFFFFFFULL ? 12 : 8;

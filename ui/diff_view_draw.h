@@ -30,6 +30,7 @@ struct DiffWindow {
   std::size_t shift = 0;    // the cells of the texts scrolled off to the left
   std::size_t current = 0;  // the change (or run of bytes) N, B, ">" and "<" act on
   std::string message;      // on the detail row until the next key, else "change 2 of 3"
+  Side side = Side::kLeft;  // the side whose file E edits, its path lit
 };
 
 // The rows of the list between the head rows and the two rows at the foot.

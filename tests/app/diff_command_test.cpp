@@ -458,5 +458,39 @@ TEST(DiffCommand, F1ShowsTheViewsKeysAndAKeyGoesBack) {
   EXPECT_EQ(run.Seen(2).RowText(1).substr(0, 7), " f.txt:");
 }
 
+TEST(DiffCommand, EEditsTheBarsSideAtTheChangeAndTheViewReadsTheFilesAgain) {
+  for (const Side side : {Side::kLeft, Side::kRight}) {
+    SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
+    const auto [left, right] = Lines(40, {30});
+    DiffRun run(left, right);
+    run.state.view.side = side;
+    // The edit makes the two files one.
+    run.program.editor.outcome = EditOutcome::kSaved;
+    run.program.editor.onRun = [&](const std::string& path) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << (side == Side::kLeft ? right : left);
+    };
+    run.Press(InputEvent::Character('X'), {InputEvent::Character('e'), key::kEsc});
+    ASSERT_EQ(run.program.editor.paths.size(), 1u);
+    EXPECT_EQ(run.program.editor.paths[0], side == Side::kLeft ? run.LeftPath() : run.RightPath());
+    EXPECT_EQ(run.program.editor.lines[0], 30u);
+    // The side's path is lit on the second row.
+    const int lit = side == Side::kLeft ? 2 : 42;
+    EXPECT_EQ(run.Seen(0).Get(lit, 2).attr, run.state.colours.barAttr);
+    EXPECT_TRUE(run.Seen(1).RowText(1).starts_with(" f.txt: no differences "));
+    EXPECT_TRUE(run.Seen(1).RowText(24).starts_with(" read again "));
+    // The lists follow the edit.
+    const PairedRow row = run.state.rows[run.state.view.cursor];
+    EXPECT_EQ(run.state.left[row.left].size, run.state.right[row.right].size);
+  }
+}
+
+TEST(DiffCommand, EWaitsUntilTheChangesTakenAreSavedOrTakenBack) {
+  DiffRun run("a\n", "b\n");
+  run.Press(key::kF3, {InputEvent::Character('>'), InputEvent::Character('E'),
+                       InputEvent::Ctrl('U'), key::kEsc});
+  EXPECT_TRUE(run.program.editor.paths.empty());
+  EXPECT_TRUE(run.Seen(2).RowText(24).starts_with(" save the changes taken across (Esc) or take them back (^U) first"));
+}
+
 }  // namespace
 }  // namespace sidewise::testing

@@ -16,8 +16,13 @@ class FakeEditor : public Editor {
   MessageCode failure = code::kCannotEdit;  // given after kFailed
   std::function<void(const std::string&)> onRun;  // e.g. changes the file
   std::vector<std::string> paths;
+  std::vector<std::size_t> lines;  // the line each edit started on
 
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override {
+    return RunEditorAt(path, 1);
+  }
+  [[nodiscard]] EditOutcome RunEditorAt(const std::string& path, std::size_t line) override {
+    lines.push_back(line);
     paths.push_back(path);
     if (onRun) onRun(path);
     return outcome;
