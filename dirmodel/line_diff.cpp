@@ -72,8 +72,13 @@ LineDiff DiffLines(std::string_view left, const std::vector<TextLine>& leftLines
                    std::string_view right, const std::vector<TextLine>& rightLines,
                    bool ignoreBlanks) {
   InitLibrary();
-  const std::string oldText = WithPlainEnds(left, leftLines);
-  const std::string newText = WithPlainEnds(right, rightLines);
+  // A text without a CR is its own plain form: no copy of it is made.
+  std::string oldPlain;
+  std::string newPlain;
+  if (left.find('\r') != std::string_view::npos) oldPlain = WithPlainEnds(left, leftLines);
+  if (right.find('\r') != std::string_view::npos) newPlain = WithPlainEnds(right, rightLines);
+  const std::string_view oldText = oldPlain.empty() ? left : std::string_view(oldPlain);
+  const std::string_view newText = newPlain.empty() ? right : std::string_view(newPlain);
   git_diff_options options = GIT_DIFF_OPTIONS_INIT;
   options.flags = GIT_DIFF_PATIENCE | GIT_DIFF_FORCE_TEXT;
   if (ignoreBlanks) options.flags |= GIT_DIFF_IGNORE_WHITESPACE;

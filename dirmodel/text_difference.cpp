@@ -82,9 +82,10 @@ void TextDifference::Compare() {
     right = change.rightStart + change.rightCount;
   }
   equalUpTo(leftLines_.size());
+  summary_ = SummaryNow();
 }
 
-std::string TextDifference::Summary() const {
+std::string TextDifference::SummaryNow() const {
   if (changes_.empty()) {
     if (left_ == right_) return "no differences";
     if (EndsDiffer(*this)) return "differ only in line ends";
@@ -120,25 +121,23 @@ bool TextDifference::TakeAcross(std::size_t change, Side from) {
   const std::size_t sourceTo = OffsetOfLine(source, sourceLines, sourceStart + sourceCount);
   const std::size_t targetFrom = OffsetOfLine(target, targetLines, targetStart);
   const std::size_t targetTo = OffsetOfLine(target, targetLines, targetStart + targetCount);
-  std::string changed = target.substr(0, targetFrom);
-  changed.append(source, sourceFrom, sourceTo - sourceFrom);
+  std::string taken = source.substr(sourceFrom, sourceTo - sourceFrom);
   // Lines taken to the end of a text that had no last line end before
   // lines that follow them: the line they now stand before must stay a line.
-  if (targetTo < target.size() && !changed.empty() && changed.back() != '\n') {
-    changed.push_back('\n');
-  }
-  changed.append(target, targetTo, std::string::npos);
-  taken_.push_back(TakenChange{leftward ? Side::kLeft : Side::kRight, std::move(target)});
-  target = std::move(changed);
+  if (targetTo < target.size() && !taken.empty() && taken.back() != '\n') taken.push_back('\n');
+  TakenChange record{leftward ? Side::kLeft : Side::kRight, targetFrom,
+                     target.substr(targetFrom, targetTo - targetFrom), taken.size()};
+  target.replace(targetFrom, targetTo - targetFrom, taken);
+  taken_.push_back(std::move(record));
   Compare();
   return true;
 }
 
 bool TextDifference::TakeBack() {
   if (taken_.empty()) return false;
-  TakenChange last = std::move(taken_.back());
+  const TakenChange last = std::move(taken_.back());
   taken_.pop_back();
-  (last.changed == Side::kLeft ? left_ : right_) = std::move(last.before);
+  (last.changed == Side::kLeft ? left_ : right_).replace(last.offset, last.length, last.before);
   Compare();
   return true;
 }

@@ -31,10 +31,12 @@ struct DiffRow {
   std::size_t change = 0;  // the index of its change (for a row of one)
 };
 
-// What a change took across, for taking it back.
+// What a change took across, for taking it back: the bytes it replaced.
 struct TakenChange {
   Side changed = Side::kRight;  // the side whose text it changed
-  std::string before;           // that side's whole text before it
+  std::size_t offset = 0;       // where in that text
+  std::string before;           // the bytes that stood there
+  std::size_t length = 0;       // the bytes that stand there now
 };
 
 class TextDifference {
@@ -62,7 +64,7 @@ class TextDifference {
   // The head line's words: "3 changes, 12 lines added, 4 removed", "no
   // differences", "differ only in line ends", "differ only in blanks", with
   // ", line ends differ" after the counts where only some lines' ends do.
-  [[nodiscard]] std::string Summary() const;
+  [[nodiscard]] const std::string& Summary() const { return summary_; }
 
   // Makes the other side hold this side's lines of the change; true when it did.
   bool TakeAcross(std::size_t change, Side from);
@@ -72,6 +74,7 @@ class TextDifference {
 
  private:
   void Compare();
+  [[nodiscard]] std::string SummaryNow() const;
 
   std::string left_;
   std::string right_;
@@ -83,6 +86,7 @@ class TextDifference {
   std::vector<DiffRow> rows_;
   std::vector<std::size_t> firstRows_;
   std::vector<TakenChange> taken_;
+  std::string summary_;
 };
 
 // Cuts a changed row's lines to what differs: the bytes from `from` to the
