@@ -55,12 +55,12 @@ std::vector<TextLine> SplitLines(std::string_view text) {
     TextLine line;
     line.start = start;
     if (newline == std::string_view::npos) {
-      line.length = text.size() - start;
+      line.length = static_cast<std::uint32_t>(text.size() - start);
       lines.push_back(line);
       break;
     }
     const bool crlf = newline > start && text[newline - 1] == '\r';
-    line.length = newline - start - (crlf ? 1 : 0);
+    line.length = static_cast<std::uint32_t>(newline - start - (crlf ? 1 : 0));
     line.endBytes = crlf ? 2 : 1;
     lines.push_back(line);
     start = newline + 1;

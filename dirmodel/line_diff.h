@@ -4,6 +4,7 @@
 // that a difference of CRLF against LF alone is no change of a line.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,11 @@
 namespace sidewise {
 
 // One line of a text: its bytes without the line end, and the end's bytes.
+// Small, as a large file has millions (a line is under 4 GiB).
 struct TextLine {
-  std::size_t start = 0;   // the offset of its first byte in the text
-  std::size_t length = 0;  // its bytes before the line end
-  std::size_t endBytes = 0;  // 0 (the last line without one), 1 (LF) or 2 (CRLF)
+  std::size_t start = 0;      // the offset of its first byte in the text
+  std::uint32_t length = 0;   // its bytes before the line end
+  std::uint8_t endBytes = 0;  // 0 (the last line without one), 1 (LF) or 2 (CRLF)
 };
 
 // The lines of a text; an empty text has none, and a text ending in a line

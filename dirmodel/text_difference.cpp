@@ -57,11 +57,20 @@ void TextDifference::Compare() {
   failed_ = diff.failed;
   changes_ = diff.changes;
   rows_.clear();
+  // As many rows as the left's lines, less those a change replaces, plus its longer side.
+  std::size_t rowCount = leftLines_.size();
+  for (const LineChange& change : changes_) {
+    rowCount += std::max(change.leftCount, change.rightCount) - change.leftCount;
+  }
+  rows_.reserve(rowCount);
   firstRows_.clear();
   std::size_t left = 0;
   std::size_t right = 0;
   const auto equalUpTo = [&](std::size_t leftEnd) {
-    while (left < leftEnd) rows_.push_back(DiffRow{left++, right++, RowKind::kEqual, 0});
+    while (left < leftEnd) {
+      rows_.push_back(DiffRow{static_cast<std::uint32_t>(left++),
+                              static_cast<std::uint32_t>(right++), 0, RowKind::kEqual});
+    }
   };
   for (std::size_t index = 0; index < changes_.size(); ++index) {
     const LineChange& change = changes_[index];
@@ -70,9 +79,9 @@ void TextDifference::Compare() {
     const std::size_t both = std::min(change.leftCount, change.rightCount);
     for (std::size_t i = 0; i < std::max(change.leftCount, change.rightCount); ++i) {
       DiffRow row;
-      row.change = index;
-      if (i < change.leftCount) row.left = change.leftStart + i;
-      if (i < change.rightCount) row.right = change.rightStart + i;
+      row.change = static_cast<std::uint32_t>(index);
+      if (i < change.leftCount) row.left = static_cast<std::uint32_t>(change.leftStart + i);
+      if (i < change.rightCount) row.right = static_cast<std::uint32_t>(change.rightStart + i);
       row.kind = i < both ? RowKind::kChanged
                  : i < change.leftCount ? RowKind::kRemoved
                                         : RowKind::kAdded;

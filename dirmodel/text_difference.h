@@ -22,13 +22,14 @@ enum class RowKind : std::uint8_t {
   kAdded,    // a line of the right text alone
 };
 
-// One row: the index of its line on each side (kNoLine where the side is blank).
+// One row: the index of its line on each side (kNoLine where the side is
+// blank). Small, as a large pair has millions (and under 4 Gi lines).
 struct DiffRow {
-  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
-  std::size_t left = kNoLine;
-  std::size_t right = kNoLine;
+  static constexpr std::uint32_t kNoLine = static_cast<std::uint32_t>(-1);
+  std::uint32_t left = kNoLine;
+  std::uint32_t right = kNoLine;
+  std::uint32_t change = 0;  // the index of its change (for a row of one)
   RowKind kind = RowKind::kEqual;
-  std::size_t change = 0;  // the index of its change (for a row of one)
 };
 
 // What a change took across, for taking it back: the bytes it replaced.

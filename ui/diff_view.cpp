@@ -48,19 +48,27 @@ void FollowSize(Display& display) {
 // What the view moves over: the rows of a text pair, or the hex rows and
 // the runs of differing bytes of a binary one.
 struct Shown {
-  const DiffFiles& files;
+  DiffFiles& files;
   std::optional<TextDifference> text;
   std::vector<ByteRun> runs;
 
-  // Compares the files as they are now.
+  // Compares the files as they are now; a text pair's bytes move into the
+  // comparison, so that they are held once.
   void Compare() {
     text.reset();
     runs.clear();
     if (LooksBinary(files.left) || LooksBinary(files.right)) {
       runs = DifferingRuns(files.left, files.right);
     } else {
-      text.emplace(files.left, files.right);
+      text.emplace(std::move(files.left), std::move(files.right));
     }
+  }
+  // The texts back in the files, as they are now (for the editor's side to be read again).
+  void GiveBack() {
+    if (!text) return;
+    files.left = text->Text(Side::kLeft);
+    files.right = text->Text(Side::kRight);
+    text.reset();
   }
 
   [[nodiscard]] std::size_t RowCount(int columns) const {
@@ -240,7 +248,9 @@ std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& event
       if (shown.text && !shown.text->Taken().empty()) {
         window.message = "save the changes taken across (Esc) or take them back (^U) first";
       } else if (edit) {
-        if (!edit(window.side, LineOfChange(shown, window))) break;
+        const std::size_t line = LineOfChange(shown, window);
+        shown.GiveBack();
+        if (!edit(window.side, line)) break;
         FollowSize(display);
         const bool ignoreBlanks = shown.text && shown.text->IgnoreBlanks();
         shown.Compare();
@@ -282,9 +292,10 @@ std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& event
   std::vector<ChangedFile> changed;
   if (!save) return changed;
   for (const Side each : {Side::kLeft, Side::kRight}) {
-    const std::string& bytes = shown.text->Text(each);
-    if (bytes != (each == Side::kLeft ? files.left : files.right)) {
-      changed.push_back(ChangedFile{each, bytes});
+    const std::vector<TakenChange>& taken = shown.text->Taken();
+    if (std::any_of(taken.begin(), taken.end(),
+                    [each](const TakenChange& change) { return change.changed == each; })) {
+      changed.push_back(ChangedFile{each, shown.text->Text(each)});
     }
   }
   return changed;
