@@ -49,27 +49,34 @@ struct PairSide {
 // Writes one file's new bytes as the editor saves, its old version kept in
 // the trash first; the journal's entry of it, or nothing when it was not saved.
 std::optional<JournalEntry> SaveSide(ProgramState& state, Platform& platform,
-                                     const std::string& name, const PairSide& side,
+                                     const std::string& entryName, const PairSide& side,
                                      const PairSide& other, Side otherSide,
                                      const std::string& bytes, std::string& said) {
   const Canvas canvas = CanvasOf(state, platform);
+  // A save renames a new file onto the name: a link there would become a
+  // file, and the file it leads to stay as it was.
+  FileIdentity itself;
+  if (platform.files.IdentifyName(side.path, itself) == code::kOk && itself.symbolicLink) {
+    said = "not saved: " + entryName + " is a link";
+    return std::nullopt;
+  }
   FileIdentity now;
   if (platform.files.Identify(side.path, now) != code::kOk || !Unchanged(side.read, now)) {
-    ShowError(canvas, platform.events, platform.clock, code::kChangedSinceListed, name);
-    said = "not saved: " + name + " changed on disk";
+    ShowError(canvas, platform.events, platform.clock, code::kChangedSinceListed, entryName);
+    said = "not saved: " + entryName + " changed on disk";
     return std::nullopt;
   }
   const bool trash = state.settings.trash && platform.trash.CanTrash(side.path);
   if (!trash && state.settings.trash && state.safety &&
       !AskWarning(canvas, platform.events, platform.clock, WarningKind::kDelete,
-                  WarningExtras{"", name, false, "NO TRASH HERE: REPLACE FOR GOOD?"})) {
+                  WarningExtras{"", entryName, false, "NO TRASH HERE: REPLACE FOR GOOD?"})) {
     said = "not saved";
     return std::nullopt;
   }
   JournalEntry entry;
   entry.step.kind = StepKind::kReplaceFile;
   entry.step.side = otherSide;
-  entry.step.name = name;
+  entry.step.name = entryName;
   entry.step.source = other.path;
   entry.step.target = side.path;
   entry.step.sourceFound = other.read;
@@ -90,7 +97,7 @@ std::optional<JournalEntry> SaveSide(ProgramState& state, Platform& platform,
     if (!entry.keptAt.empty()) {
       (void)platform.trash.Restore(TrashedFile{entry.keptAt, entry.keptInfo}, side.path);
     }
-    said = "not saved: " + name + ": " + reason;
+    said = "not saved: " + entryName + ": " + reason;
     return std::nullopt;
   }
   entry.result = StepResult::kDone;

@@ -7,8 +7,15 @@ namespace sidewise {
 
 std::vector<HelpEntry> DiffViewHelpEntries() {
   std::vector<HelpEntry> entries{{"", kDiffViewHelpTitle}};
+  const KeyRow<DiffAction>* last = nullptr;
   for (const KeyRow<DiffAction>& row : DiffViewKeymap()) {
-    entries.push_back({ChordHelpName(row.chord), row.help});
+    const std::string name = ChordHelpName(row.chord);
+    if (last != nullptr && last->action == row.action) {
+      entries.back().keys += ", " + name;
+    } else {
+      entries.push_back({name, row.help});
+    }
+    last = &row;
   }
   return entries;
 }

@@ -35,6 +35,7 @@ constexpr std::array kDiffKeymap{
     Key{Chord::Char('E'), kEdit, "Edit The Lit Side's File At The Change"},
     Key{Chord::Named(KeyName::kF1), kHelp, "Show These Keys"},
     Key{Chord::Named(KeyName::kEsc), kClose, "Back To The Lists, Asking To Save Changes Taken"},
+    Key{Chord::Ctrl('C'), kClose, "Back To The Lists, Asking To Save Changes Taken"},
 };
 
 constexpr std::size_t kShiftStep = 8;

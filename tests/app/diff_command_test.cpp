@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -490,6 +491,29 @@ TEST(DiffCommand, EWaitsUntilTheChangesTakenAreSavedOrTakenBack) {
                        InputEvent::Ctrl('U'), key::kEsc});
   EXPECT_TRUE(run.program.editor.paths.empty());
   EXPECT_TRUE(run.Seen(2).RowText(24).starts_with(" save the changes taken across (Esc) or take them back (^U) first"));
+}
+
+TEST(DiffCommand, ALinkIsShownButNeverSavedOver) {
+  DiffRun run("a\n", "b\n");
+  const std::string target = run.tree.File("elsewhere.txt", "b\n");
+  ASSERT_EQ(unlink(run.RightPath().c_str()), 0);
+  ASSERT_EQ(symlink(target.c_str(), run.RightPath().c_str()), 0);
+  run.Open({80, 25}, "f.txt");
+  run.Press(key::kF3, {InputEvent::Character('>'), key::kEsc, InputEvent::Character('Y')});
+  EXPECT_TRUE(run.Seen(0).RowText(1).starts_with(" f.txt: 1 change, 1 line added, 1 removed "));
+  EXPECT_EQ(run.state.view.detail, "not saved: f.txt is a link");
+  EXPECT_EQ(Contents(target), "b\n");
+  struct stat status {};
+  ASSERT_EQ(lstat(run.RightPath().c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_TRUE(run.state.journals.empty());
+}
+
+TEST(DiffCommand, CtrlCLeavesTheViewAsEscDoes) {
+  DiffRun run("a\n", "b\n");
+  run.Press(key::kF3, {InputEvent::Character('<'), InputEvent::Ctrl('C'), InputEvent::Ctrl('C')});
+  EXPECT_EQ(run.keys.messages.at(2), "SAVE THE CHANGES TAKEN ACROSS?");
+  EXPECT_EQ(Contents(run.LeftPath()), "a\n");
 }
 
 }  // namespace
