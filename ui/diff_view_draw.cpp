@@ -15,10 +15,12 @@ constexpr int kFirstDiffRow = 3;
 constexpr std::size_t kTabStop = 8;
 
 // The cells of a line as the editor shows it (tabs to every 8th column, "?"
-// for an invalid byte or a control), each with the offset of its byte.
+// for an invalid byte or a control), each with the offset of its byte and
+// whether it is such a "?" standing for what cannot show.
 struct LineCells {
   std::u32string chars;                 // as CellChars gives them: marks after their cell
   std::vector<std::size_t> byteOfCell;  // per cell
+  std::vector<bool> standIn;            // per cell
 };
 
 std::u32string Divider() { return std::u32string(1, Cp437ToUnicode(0xB3)); }
@@ -29,15 +31,19 @@ LineCells CellsOfLine(std::string_view line) {
   LineCells cells;
   for (std::size_t at = 0; at < line.size();) {
     const std::size_t next = NextCluster(line, at);
+    const std::string_view cluster = line.substr(at, next - at);
     if (line[at] == '\t') {
       const std::size_t column = cells.byteOfCell.size();
       const std::size_t blanks = kTabStop - column % kTabStop;
       cells.chars.append(blanks, U' ');
       cells.byteOfCell.insert(cells.byteOfCell.end(), blanks, at);
+      cells.standIn.insert(cells.standIn.end(), blanks, false);
     } else {
-      const std::u32string cluster = CellChars(line.substr(at, next - at));
-      for (const char32_t ch : cluster) {
-        if (StartsCell(ch)) cells.byteOfCell.push_back(at);
+      for (const char32_t ch : CellChars(cluster)) {
+        if (StartsCell(ch)) {
+          cells.byteOfCell.push_back(at);
+          cells.standIn.push_back(ch == U'?' && cluster != "?");
+        }
         cells.chars.push_back(ch);
       }
     }
@@ -46,10 +52,17 @@ LineCells CellsOfLine(std::string_view line) {
   return cells;
 }
 
-// The cells from `shift` on, `width` of them, a wide character cut at
-// either edge shown as a blank.
-std::u32string VisibleCells(const std::u32string& chars, std::size_t shift, std::size_t width) {
-  std::u32string shown;
+// The cells from `shift` on, `width` of them, and which of them are a "?"
+// standing in: as in the editor, a wide character cut at either edge shows
+// as one.
+struct Visible {
+  std::u32string chars;
+  std::vector<bool> standIn;
+};
+
+Visible VisibleCells(const LineCells& cells, std::size_t shift, std::size_t width) {
+  Visible shown;
+  const std::u32string& chars = cells.chars;
   std::size_t cell = 0;
   std::size_t taken = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -61,17 +74,24 @@ std::u32string VisibleCells(const std::u32string& chars, std::size_t shift, std:
       continue;
     }
     if (!starts) {
-      if (!shown.empty()) shown.push_back(ch);
+      // The marks of a cut wide character go with it.
+      if (!shown.chars.empty() && !shown.standIn.back()) shown.chars.push_back(ch);
       continue;
     }
     const bool cutHead = ch == kWideTail && taken == 0;
     const bool cutTail = taken + 1 == width && i + 1 < chars.size() && chars[i + 1] == kWideTail;
-    shown.push_back(cutHead || cutTail ? U' ' : ch);
+    shown.chars.push_back(cutHead || cutTail ? U'?' : ch);
+    shown.standIn.push_back(cutHead || cutTail || cells.standIn[cell]);
     ++taken;
   }
-  // Marks of a blanked wide character are dropped with it.
-  ResizeCells(shown, width);
+  ResizeCells(shown.chars, width);
+  shown.standIn.resize(width, false);
   return shown;
+}
+
+// Swaps the foreground and background of an attribute, as the editor shows a "?".
+std::uint8_t Reversed(std::uint8_t attr) {
+  return static_cast<std::uint8_t>(((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F));
 }
 
 void PutRow(Screen& screen, int column, int row, const std::string& text, std::size_t width,
@@ -140,18 +160,24 @@ void DrawHalf(const Canvas& canvas, const TextDifference& difference, Side side,
          current ? colours.barAttr : colours.normalAttr);
   const std::string_view text = difference.LineText(side, line);
   const LineCells cells = CellsOfLine(text);
-  screen.PutText(textColumn, screenRow, VisibleCells(cells.chars, window.shift, textWidth), attr);
-  if (row.kind != RowKind::kChanged) return;
-  const std::string_view left = difference.LineText(Side::kLeft, row.left);
-  const std::string_view right = difference.LineText(Side::kRight, row.right);
-  const ChangedSpan span = ChangedSpanOf(left, right);
-  const std::size_t end = text.size() - (side == Side::kLeft ? span.leftTail : span.rightTail);
+  const Visible visible = VisibleCells(cells, window.shift, textWidth);
+  screen.PutText(textColumn, screenRow, visible.chars, attr);
+  // A changed line's differing characters are marked; a "?" standing in is reversed.
+  ChangedSpan span{text.size(), 0, 0};
+  std::size_t end = text.size();
+  if (row.kind == RowKind::kChanged) {
+    span = ChangedSpanOf(difference.LineText(Side::kLeft, row.left),
+                         difference.LineText(Side::kRight, row.right));
+    end = text.size() - (side == Side::kLeft ? span.leftTail : span.rightTail);
+  }
   for (std::size_t k = 0; k < textWidth; ++k) {
     const std::size_t cell = window.shift + k;
-    if (cell >= cells.byteOfCell.size()) break;
-    const std::size_t byte = cells.byteOfCell[cell];
-    if (byte >= span.from && byte < end) {
-      screen.PaintAttr(textColumn + static_cast<int>(k), screenRow, 1, colours.barAttr);
+    const bool onText = cell < cells.byteOfCell.size();
+    const bool marked = onText && cells.byteOfCell[cell] >= span.from && cells.byteOfCell[cell] < end;
+    const std::uint8_t shown = marked ? colours.barAttr : attr;
+    if (marked || visible.standIn[k]) {
+      screen.PaintAttr(textColumn + static_cast<int>(k), screenRow, 1,
+                       visible.standIn[k] ? Reversed(shown) : shown);
     }
   }
 }

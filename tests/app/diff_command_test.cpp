@@ -183,11 +183,18 @@ TEST(DiffCommand, ShowsEachKindOfPairCellForCellAtBothSizes) {
   }
 }
 
-// The columns of a row's half whose cells are marked as changed within the line.
-std::string MarkedCells(const MemoryDisplay& seen, int row, int from, int to, std::uint8_t mark) {
+// The cells of a row from `from` to `to`: "^" marked as changed within the
+// line, "r" a "?" standing in for a byte in that mark reversed (as the editor
+// shows it), "u" one in the changed line's colour reversed, else a blank.
+std::string MarkedCells(const MemoryDisplay& seen, int row, int from, int to, std::uint8_t mark,
+                        std::uint8_t unlike = 0) {
+  const auto reversed = [](std::uint8_t attr) {
+    return static_cast<std::uint8_t>(((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F));
+  };
   std::string marked;
   for (int column = from; column <= to; ++column) {
-    marked += seen.Get(column, row).attr == mark ? '^' : ' ';
+    const std::uint8_t attr = seen.Get(column, row).attr;
+    marked += attr == mark ? '^' : attr == reversed(mark) ? 'r' : attr == reversed(unlike) ? 'u' : ' ';
   }
   return marked;
 }
@@ -205,7 +212,8 @@ TEST(DiffCommand, MarksTheChangedCharactersOfAChangedLine) {
       {"an accent", "caf\xc3\xa9!\n", "caf\xc3\xa8!\n", "   ^ ", "   ^ "},
       {"after a tab", "\tx\n", "\ty\n", "        ^", "        ^"},
       {"a wide character", "a\xe4\xb8\xad" "b\n", "a\xe6\x96\x87" "b\n", " ^^ ", " ^^ "},
-      {"an invalid byte", "a\xff" "b\n", "a\xfe" "b\n", " ^ ", " ^ "},
+      {"an invalid byte", "a\xff" "b\n", "a\xfe" "b\n", " r ", " r "},
+      {"a control beside the change", "\x01" "ab\n", "\x01" "aB\n", "u ^", "u ^"},
   };
   for (const MarkCase& each : cases) {
     SCOPED_TRACE(each.name);
@@ -215,9 +223,11 @@ TEST(DiffCommand, MarksTheChangedCharactersOfAChangedLine) {
     const std::uint8_t mark = run.state.colours.barAttr;
     const int leftText = 3;
     const int rightText = 39 + 4;
-    EXPECT_EQ(MarkedCells(seen, 3, leftText, leftText + static_cast<int>(each.leftMarks.size()) - 1, mark),
+    EXPECT_EQ(MarkedCells(seen, 3, leftText, leftText + static_cast<int>(each.leftMarks.size()) - 1, mark,
+                          run.state.colours.unlikeAttr),
               each.leftMarks);
-    EXPECT_EQ(MarkedCells(seen, 3, rightText, rightText + static_cast<int>(each.rightMarks.size()) - 1, mark),
+    EXPECT_EQ(MarkedCells(seen, 3, rightText, rightText + static_cast<int>(each.rightMarks.size()) - 1, mark,
+                          run.state.colours.unlikeAttr),
               each.rightMarks);
   }
 }
