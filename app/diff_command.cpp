@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/enter_pair.h"
+#include "app/main_loop.h"
 #include "dirmodel/paths.h"
 #include "dirmodel/plan.h"
 #include "screen/view.h"
@@ -158,6 +159,8 @@ std::string DiffCommand(ProgramState& state, Platform& platform) {
   };
   const std::vector<ChangedFile> changed =
       ShowDifference(canvas, platform.events, platform.clock, files, state.view.side, edit);
+  // A resize meanwhile: the messages of the save stand where the new size puts them.
+  FollowScreenSize(state, platform);
   if (changed.empty()) return edited ? ReadPairAgain(state, platform) : std::string();
   Journal journal;
   journal.operation = "edit";

@@ -238,6 +238,13 @@ std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& event
     const DiffAction action = row->action;
     if (action == kClose) {
       if (!shown.text || shown.text->Taken().empty()) break;
+      // After a resize the question's box stands where the main screen, laid
+      // out anew behind the view, puts it.
+      const ScreenSize grid = display.GridSize();
+      if (grid.columns != canvas.layout.columns || grid.rows != canvas.layout.rows) {
+        (void)canvas.LayOutAnew();
+        Draw(canvas, shown, window);
+      }
       const std::string question = "SAVE THE CHANGES TAKEN ACROSS?";
       save = AskWarning(canvas, events, clock, WarningKind::kCopyOver,
                         WarningExtras{"", files.name, true, question});

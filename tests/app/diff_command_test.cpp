@@ -526,5 +526,47 @@ TEST(DiffCommand, CtrlCLeavesTheViewAsEscDoes) {
   EXPECT_EQ(Contents(run.LeftPath()), "a\n");
 }
 
+// Keys whose resize comes with the terminal at 100 x 30.
+struct ResizingKeys : RecordingKeyboard {
+  explicit ResizingKeys(MemoryDisplay& shown) : RecordingKeyboard(shown), display(shown) {}
+  MemoryDisplay& display;
+  InputEvent WaitEvent(int timeoutMs) override {
+    const InputEvent event = RecordingKeyboard::WaitEvent(timeoutMs);
+    if (event.kind == EventKind::kResize) display.SetSize({100, 30});
+    return event;
+  }
+};
+
+TEST(DiffCommand, AResizeLaysTheViewOutAnewAndTheQuestionStandsInTheNewPlace) {
+  DiffRun run("a\nsame\n", "b\nsame\n");
+  ResizingKeys keys(run.program.display);
+  Platform platform = run.program.PlatformWith(keys);
+  for (const InputEvent& event :
+       {key::kF3, InputEvent::Character('>'), InputEvent::Resize(), key::kDown, key::kEsc,
+        InputEvent::Character('N'), key::kEsc}) {
+    keys.Add(event);
+  }
+  MainLoop(run.state, platform);
+  EXPECT_TRUE(keys.Empty());
+  ASSERT_EQ(keys.screens.size(), 7u);
+  const MemoryDisplay& resized = keys.screens[3];
+  EXPECT_EQ(resized.GridSize(), (ScreenSize{100, 30}));
+  EXPECT_TRUE(resized.RowText(30).starts_with(" N/B CHANGE"));
+  EXPECT_EQ(resized.Get(50, 3).ch, U'\u2502');
+  // The question's box in its place at the new size: the 80 columns of the
+  // classic boxes centred in 100.
+  const MemoryDisplay& asked = keys.screens[5];
+  bool found = false;
+  for (int row = 1; row <= 30; ++row) {
+    const std::size_t at = asked.RowText(row).find("SAVE THE CHANGES TAKEN ACROSS?");
+    if (at == std::string::npos) continue;
+    found = true;
+    EXPECT_EQ(asked.Get(25, row).ch, U'\u2502') << asked.RowText(row);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(run.state.layout.columns, 100);
+  EXPECT_EQ(Contents(run.RightPath()), "b\nsame\n");
+}
+
 }  // namespace
 }  // namespace sidewise::testing
