@@ -273,6 +273,7 @@ std::vector<ChangedFile> ShowDifference(const Canvas& canvas, EventSource& event
       if (shown.text) {
         shown.text->SetIgnoreBlanks(!shown.text->IgnoreBlanks());
         window.current = 0;
+        FollowWindow(shown, window, columns, listRows);
         window.message = shown.text->IgnoreBlanks() ? "blanks ignored" : "blanks count";
       }
     } else if (action == kTakeToRight || action == kTakeToLeft) {
