@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/compare_keys.h"
 #include "app/detail_line.h"
+#include "app/diff_command.h"
 #include "app/difference_keys.h"
 #include "app/difference_view.h"
 #include "app/enter_pair.h"
@@ -20,6 +21,7 @@
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "fileops/journal_log.h"
+#include "help/diff_view_help.h"
 #include "help/help_screens.h"
 #include "help/plan_preview_help.h"
 #include "platform/event_reader.h"
@@ -127,6 +129,8 @@ void OnCompareAll(Loop& loop) { Say(loop, CompareEveryPair(loop.state, loop.plat
 
 void OnView(Loop& loop) { SwitchDifferenceView(loop.state); }
 
+void OnDifference(Loop& loop) { Say(loop, DiffCommand(loop.state, loop.platform)); }
+
 void OnUndo(Loop& loop) { Say(loop, UndoCommand(loop.state, loop.platform)); }
 
 void OnNextDifference(Loop& loop) { Say(loop, GoToDifference(loop.state, true)); }
@@ -138,6 +142,8 @@ void OnHelp(Loop& loop) {
   std::vector<HelpEntry> later = LaterHelpEntries(MainKeymap());
   const std::vector<HelpEntry> preview = PlanPreviewHelpEntries();
   later.insert(later.end(), preview.begin(), preview.end());
+  const std::vector<HelpEntry> difference = DiffViewHelpEntries();
+  later.insert(later.end(), difference.begin(), difference.end());
   HelpScreens(loop.state, loop.platform, later);
 }
 
@@ -337,6 +343,8 @@ constexpr std::array kMainKeymap{
     Key{Chord::Ctrl('Z'), {OnSuspend, kAnyTime}, "Suspend The Program Until fg In The Shell"},
     Key{Chord::Char('U'), {OnUndo, kAnyTime}, "Undo The Last Command, Or Redo It"},
     Key{Chord::Char('L'), {OnJournal, kAnyTime}, "Show The Journal Of What Was Done On Disk"},
+    Key{Chord::Named(kF3), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
+    Key{Chord::Char('X'), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
 };
 
 void Dispatch(Loop& loop, const InputEvent& event) {

@@ -54,6 +54,11 @@ class NoPrinter : public sidewise::PrinterPort {
 class NoEditor : public sidewise::Editor {
  public:
   sidewise::EditOutcome RunEditor(const std::string&) override { return {}; }
+  sidewise::EditOutcome RunEditorAt(const std::string&, std::size_t) override { return {}; }
+  std::string SaveFile(const std::string&, std::string_view,
+                       const std::function<std::string()>&) override {
+    return "no editor";
+  }
 };
 
 

@@ -220,7 +220,8 @@ LoadedFile LoadEditFile(const std::string& path, std::size_t maxBytes) {
   return loaded;
 }
 
-std::string SaveEditFile(const std::string& path, const std::vector<std::string_view>& runs) {
+std::string SaveEditFile(const std::string& path, const std::vector<std::string_view>& runs,
+                         const std::function<std::string()>& beforeRename) {
   struct stat original {};
   const bool exists = stat(path.c_str(), &original) == 0;
   if (exists && (original.st_mode & S_IWUSR) == 0) return "the file is read-only";
@@ -255,6 +256,13 @@ std::string SaveEditFile(const std::string& path, const std::vector<std::string_
   if (error == 0 && fchmod(fd, mode) != 0) error = errno;
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
+  std::string refused;
+  if (error == 0 && beforeRename) refused = beforeRename();
+  if (!refused.empty()) {
+    unlink(name.c_str());
+    if (KeptForRemovalOnSignal(name)) ForgetRemovalOnSignal();
+    return refused;
+  }
   if (error == 0 && rename(name.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) unlink(name.c_str());
   if (KeptForRemovalOnSignal(name)) ForgetRemovalOnSignal();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,11 @@ struct LoadedFile {
 
 // Writes the runs of bytes, in order, to a new file in the same directory and
 // renames it over the file, so that the file is either replaced whole or left
-// as it was. Returns an empty text on success, else the reason.
+// as it was. `beforeRename`, when set, runs once the new file is whole and
+// synced, right before the rename (to keep the old file elsewhere); a reason
+// from it stops the save. Returns an empty text on success, else the reason.
 [[nodiscard]] std::string SaveEditFile(const std::string& path,
-                                       const std::vector<std::string_view>& runs);
+                                       const std::vector<std::string_view>& runs,
+                                       const std::function<std::string()>& beforeRename = {});
 
 }  // namespace sidewise

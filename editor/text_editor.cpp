@@ -192,10 +192,17 @@ bool TextEditor::Load(const std::string& path) {
   }
 }
 
-EditOutcome TextEditor::RunEditor(const std::string& path) {
+EditOutcome TextEditor::RunEditor(const std::string& path) { return Run(path, 1); }
+
+EditOutcome TextEditor::RunEditorAt(const std::string& path, std::size_t line) {
+  return Run(path, line);
+}
+
+EditOutcome TextEditor::Run(const std::string& path, std::size_t line) {
   Reset();
   path_ = path;
   if (!Load(path)) return EditOutcome::kFailed;
+  if (line > 1) MoveVertically(line - 1);
   ClearScreen();
   for (;;) {
     KeepCursorShown();

@@ -27,7 +27,12 @@ class TextEditor : public Editor {
  public:
   TextEditor(Display& display, EventSource& events) : display_(display), events_(events) {}
   [[nodiscard]] EditOutcome RunEditor(const std::string& path) override;
+  [[nodiscard]] EditOutcome RunEditorAt(const std::string& path, std::size_t line) override;
   [[nodiscard]] MessageCode FailureCode() const override { return failure_; }
+  [[nodiscard]] std::string SaveFile(const std::string& path, std::string_view bytes,
+                                     const std::function<std::string()>& beforeReplace) override {
+    return SaveEditFile(path, {bytes}, beforeReplace);
+  }
 
   // Where the cursor stood when the editor ended: line and column from 1, as
   // the status line shows them.
@@ -37,6 +42,7 @@ class TextEditor : public Editor {
  private:
   void Reset();
   [[nodiscard]] bool Load(const std::string& path);
+  [[nodiscard]] EditOutcome Run(const std::string& path, std::size_t line);
   [[nodiscard]] InputEvent ReadKey();
   void FollowScreenSize();
   void Wheel(int lines);

@@ -12,6 +12,7 @@
 #include "tests/fakes/test_keys.h"
 #include "tests/fakes/list_builder.h"
 #include "tests/fakes/recording_keyboard.h"
+#include "help/diff_view_help.h"
 #include "help/plan_preview_help.h"
 #include "tests/fakes/screen_picture.h"
 #include "tests/fakes/scripted_mouse.h"
@@ -414,7 +415,7 @@ TEST(LaterHelpEntries, HoldTheKeysTheFixedPagesDoNotName) {
 }
 
 // F1's pages end with the keys of the plan preview under their title.
-TEST(MainLoop, TheHelpPagesEndWithThePlanPreviewsKeys) {
+TEST(MainLoop, TheHelpPagesEndWithThePlanPreviewsKeysThenTheDifferenceViews) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
   RecordingKeyboard keyboard(program.display);
@@ -423,12 +424,28 @@ TEST(MainLoop, TheHelpPagesEndWithThePlanPreviewsKeys) {
   Platform platform = program.PlatformWith(keyboard);
   HandleKey(program.state, platform, InputEvent::Key(KeyName::kF1));
   ASSERT_FALSE(keyboard.screens.empty());
+  // The page and row of each title, in the order of the pages.
+  const auto placeOf = [&](std::string_view title) {
+    for (std::size_t page = 0; page < keyboard.screens.size(); ++page) {
+      for (int row = 1; row <= kScreenRows; ++row) {
+        if (keyboard.screens[page].RowText(row).find(title) != std::string::npos) {
+          return std::pair<std::size_t, int>{page, row};
+        }
+      }
+    }
+    return std::pair<std::size_t, int>{keyboard.screens.size(), 0};
+  };
+  const auto preview = placeOf(kPlanPreviewHelpTitle);
+  const auto difference = placeOf(kDiffViewHelpTitle);
+  EXPECT_LT(preview.first, keyboard.screens.size());
+  EXPECT_LT(difference.first, keyboard.screens.size());
+  EXPECT_LT(preview, difference);
   const MemoryDisplay& last = keyboard.screens.back();
-  bool titled = false;
+  bool closing = false;
   for (int row = 1; row <= kScreenRows; ++row) {
-    titled = titled || last.RowText(row).find(kPlanPreviewHelpTitle) != std::string::npos;
+    closing = closing || last.RowText(row).find("Asking To Save Changes Taken") != std::string::npos;
   }
-  EXPECT_TRUE(titled);
+  EXPECT_TRUE(closing) << "the difference view's keys end the pages";
 }
 
 }  // namespace

@@ -19,11 +19,14 @@
 #include "app/config_file.h"
 #include "app/main_loop.h"
 #include "help/help_pages.h"
+#include "help/diff_view_help.h"
+#include "ui/diff_view.h"
 #include "help/plan_preview_help.h"
 #include "editor/text_editor.h"
 #include "platform/keymap.h"
 #include "platform/memory_display.h"
 #include "platform/pc_keys.h"
+#include "ui/diff_view.h"
 #include "ui/plan_preview.h"
 #include "ui/log_view.h"
 #include "tests/fakes/raw_key_events.h"
@@ -54,7 +57,7 @@ std::set<std::string> KeyWords(std::string_view text) {
   std::string word;
   for (const char ch : text) {
     const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' ||
-                      ch == '=' || ch == '-';
+                      ch == '=' || ch == '-' || ch == '<' || ch == '>';
     if (part) {
       word += ch;
     } else if (!word.empty()) {
@@ -225,6 +228,38 @@ TEST(KeyDocuments, NameEveryKeyOfThePlanPreviewAndNoOther) {
   ExpectListFollowsKeys(ReadmeTable("In the plan preview", "plan preview keys"), names, known,
                         what, unbound);
   ExpectListFollowsKeys(ManualSubsection("Plan preview"), names, known, what, unbound);
+  ExpectListFollowsKeys(help, helpNames, knownHelp, what, unbound);
+}
+
+// --- The difference view's keys, as its keymap binds them -------------------
+
+TEST(KeyDocuments, NameEveryKeyOfTheDifferenceViewAndNoOther) {
+  std::set<std::string> names;
+  std::set<std::string> helpNames;
+  std::set<std::string> known;
+  std::set<std::string> knownHelp;
+  for (const auto& row : DiffViewKeymap()) {
+    names.insert(ChordName(row.chord));
+    helpNames.insert(ChordHelpName(row.chord));
+    known.insert(ChordName(row.chord));
+    knownHelp.insert(ChordHelpName(row.chord));
+  }
+  for (auto name = static_cast<int>(KeyName::kEnter); name <= static_cast<int>(KeyName::kF10);
+       ++name) {
+    known.insert(ChordName(Chord::Named(static_cast<KeyName>(name))));
+    knownHelp.insert(ChordHelpName(Chord::Named(static_cast<KeyName>(name))));
+  }
+  for (char32_t letter = 'A'; letter <= 'Z'; ++letter) {
+    known.insert(ChordName(Chord::Char(letter)));
+    knownHelp.insert(ChordHelpName(Chord::Char(letter)));
+  }
+  KeyList help{"the help pages' lines of the difference view (DiffViewHelpEntries)", {}};
+  for (const HelpEntry& entry : DiffViewHelpEntries()) InsertKeyColumn(entry.keys, help.names);
+  const std::string what = "the difference view";
+  const std::string unbound = "which the difference view does not bind";
+  ExpectListFollowsKeys(ReadmeTable("In the difference view", "difference view keys"), names,
+                        known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection("Difference view"), names, known, what, unbound);
   ExpectListFollowsKeys(help, helpNames, knownHelp, what, unbound);
 }
 

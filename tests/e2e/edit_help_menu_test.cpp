@@ -426,7 +426,7 @@ TEST(MenuJourney, EachItemOnceWithKeysAndTheMouse) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
-TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
+TEST(HelpJourney, F1ShowsEveryPageAndEscRestoresTheScreen) {
   TwoSides sides;
   sides.tree.File("left/a.txt", "a");
   PtyTerm term({.args = {sides.left, sides.right}});
@@ -434,42 +434,50 @@ TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
   SetBar(term);
   const Shot before = Take(term);
 
+  // The first line of each page, and the words of its foot: the three fixed
+  // pages, then the keys they do not name, the preview's, the journal's, the
+  // settings screen's and the difference view's.
+  const std::string next = "PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT";
   const std::vector<std::pair<std::string, std::string>> pages = {
       {"PRESS PAGE DOWN KEY FOR NEXT PAGE; ESC KEY TO QUIT",
        "DEL, P         -  Display Print Menu"},
-      {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
-       "ESC            -  Leave Current Screen or Menu"},
+      {next, "ESC            -  Leave Current Screen or Menu"},
       // The last fixed page leads on to the keys it does not name.
-      {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
-       "E              -  Edit Currently Selected File"},
-      {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
-       "F2             -  Display The Settings Screen"},
+      {next, "E              -  Edit Currently Selected File"},
+      {next, "F2             -  Display The Settings Screen"},
   };
-  auto expectPage = [&](std::size_t page) {
-    SCOPED_TRACE("page " + std::to_string(page + 1));
-    ASSERT_TRUE(term.WaitFor([&] {
-      return term.Text(24).find(pages[page].first) != std::string::npos;
-    })) << term.Screen();
+  auto expectPage = [&](const std::string& foot, const std::string& first) {
+    ASSERT_TRUE(term.WaitFor([&] { return term.Text(24).find(foot) != std::string::npos; }))
+        << term.Screen();
     term.Settle();
     EXPECT_EQ(Cells(term, 35, 3, 11), "HELP SCREEN");
     EXPECT_TRUE(AttrRun(term, 35, 3, 11, 0x07));
-    EXPECT_EQ(Cells(term, 3, 5, static_cast<int>(pages[page].second.size())), pages[page].second);
-    EXPECT_TRUE(AttrRun(term, 3, 5, static_cast<int>(pages[page].second.size()), 0x60));
+    EXPECT_EQ(Cells(term, 3, 5, static_cast<int>(first.size())), first);
+    EXPECT_TRUE(AttrRun(term, 3, 5, static_cast<int>(first.size()), 0x60));
     EXPECT_EQ(term.CellChar(1, 1), U'┌');
     EXPECT_EQ(term.CellAttr(1, 1), 0x07);
   };
   term.FunctionKey(1);
-  expectPage(0);
-  term.Key(VTERM_KEY_PAGEDOWN);
-  expectPage(1);
-  term.Key(VTERM_KEY_PAGEDOWN);
-  expectPage(2);
-  term.Key(VTERM_KEY_PAGEDOWN);
-  expectPage(3);
-  term.Key(VTERM_KEY_PAGEDOWN);
-  expectPage(3);
-  term.Key(VTERM_KEY_PAGEUP);
-  expectPage(2);
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    if (page > 0) term.Key(VTERM_KEY_PAGEDOWN);
+    expectPage(pages[page].first, pages[page].second);
+  }
+  // On to the last page, which names the difference view's keys.
+  const std::string last = "PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT";
+  bool sawDifferenceView = false;
+  for (int more = 0; more < 6 && term.Text(24).find(last) == std::string::npos; ++more) {
+    term.Key(VTERM_KEY_PAGEDOWN);
+    term.Settle();
+    sawDifferenceView = sawDifferenceView ||
+                        term.Screen().find("IN THE DIFFERENCE VIEW OF A PAIR (F3):") != std::string::npos;
+  }
+  ASSERT_NE(term.Text(24).find(last), std::string::npos) << term.Screen();
+  EXPECT_TRUE(sawDifferenceView);
+  const std::string lastFirst = Cells(term, 3, 5, 20);
+  term.Key(VTERM_KEY_PAGEDOWN);  // no page after the last
+  term.Settle();
+  EXPECT_EQ(Cells(term, 3, 5, 20), lastFirst);
   term.Key(VTERM_KEY_ESCAPE);
   WaitForScreen(term, before);
   term.Key(VTERM_KEY_ESCAPE);

@@ -17,6 +17,7 @@ inline constexpr InputEvent kEsc = InputEvent::Key(KeyName::kEsc);
 inline constexpr InputEvent kBackspace = InputEvent::Key(KeyName::kBackspace);
 inline constexpr InputEvent kCtrlR = InputEvent::Ctrl('R');
 inline constexpr InputEvent kF1 = InputEvent::Key(KeyName::kF1);
+inline constexpr InputEvent kF3 = InputEvent::Key(KeyName::kF3);
 inline constexpr InputEvent kF5 = InputEvent::Key(KeyName::kF5);
 inline constexpr InputEvent kDel = InputEvent::Key(KeyName::kDel);
 inline constexpr InputEvent kIns = InputEvent::Key(KeyName::kIns);
