@@ -5,6 +5,7 @@
 
 #include "app/enter_pair.h"
 #include "app/main_loop.h"
+#include "app/run_plan.h"
 #include "dirmodel/paths.h"
 #include "dirmodel/plan.h"
 #include "screen/view.h"
@@ -173,7 +174,7 @@ std::string DiffCommand(ProgramState& state, Platform& platform) {
                  OtherSide(file.side), file.bytes, said);
     if (entry) journal.entries.push_back(std::move(*entry));
   }
-  if (!journal.entries.empty()) state.journals.push_back(journal);
+  if (!journal.entries.empty()) RecordJournal(state, journal);
   const std::string reread = ReadPairAgain(state, platform);
   if (!said.empty()) return said;
   if (!reread.empty()) return reread;

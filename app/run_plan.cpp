@@ -67,7 +67,28 @@ Keeper TrashKeeper(Trash& trash) {
   return keeper;
 }
 
+// Says once, after the command, that the log cannot be written.
+void NoteLogFault(ProgramState& state, MessageCode fault) {
+  if (fault == code::kOk || state.journalFaultSaid) return;
+  state.journalFaultSaid = true;
+  std::string why(TextOfCode(fault));
+  if (why.empty()) why = "ERROR " + std::to_string(fault);
+  state.journalNote = "journal not written: " + why + " (" + state.journalPath + ")";
+}
+
 }  // namespace
+
+void RecordJournal(ProgramState& state, const Journal& journal) {
+  if (!state.journalPath.empty()) {
+    JournalLog log(state.journalPath);
+    MessageCode fault = code::kOk;
+    for (const JournalEntry& entry : journal.entries) {
+      if (fault == code::kOk) fault = log.Append(journal, entry);
+    }
+    NoteLogFault(state, fault);
+  }
+  state.journals.push_back(journal);
+}
 
 std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Plan& plan,
                                const TransferWatch& watch) {
@@ -95,12 +116,7 @@ std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Pl
   };
   Journal journal =
       ExecutePlan(platform.files, plan, keeper, watch, state.journalPath.empty() ? StepDone{} : logStep);
-  if (logFault != code::kOk && !state.journalFaultSaid) {
-    state.journalFaultSaid = true;
-    std::string why(TextOfCode(logFault));
-    if (why.empty()) why = "ERROR " + std::to_string(logFault);
-    state.journalNote = "journal not written: " + why + " (" + state.journalPath + ")";
-  }
+  NoteLogFault(state, logFault);
   state.journals.push_back(journal);
   return journal;
 }

@@ -18,6 +18,10 @@ namespace sidewise {
 [[nodiscard]] std::optional<Journal> RunPlan(ProgramState& state, Platform& platform,
                                              const Plan& plan, const TransferWatch& watch);
 
+// Keeps a journal of steps done outside a plan (a file saved from the
+// difference view): into the log and the session's journals, as RunPlan does.
+void RecordJournal(ProgramState& state, const Journal& journal);
+
 // The runner that the commands on one entry hand to fileops: RunPlan.
 [[nodiscard]] PlanRunner RunnerOf(ProgramState& state, Platform& platform);
 
