@@ -17,6 +17,7 @@
 #include "app/many_commands.h"
 #include "app/undo_command.h"
 #include "app/settings_command.h"
+#include "app/sync_command.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "help/help_screens.h"
@@ -263,6 +264,16 @@ void OnMark(Loop& loop) {
 void OnMarkNewer(Loop& loop) { MarkEveryNewer(loop.state, loop.BarSide()); }
 void OnClearMarks(Loop& loop) { ClearEveryMark(loop.state); }
 
+void OnMirrorToRight(Loop& loop) {
+  Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kMirror, Side::kLeft));
+}
+void OnMirrorToLeft(Loop& loop) {
+  Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kMirror, Side::kRight));
+}
+void OnBothWays(Loop& loop) {
+  Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kBoth, Side::kLeft));
+}
+
 void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform)); }
 void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform)); }
 void OnReadAgain(Loop& loop) { Say(loop, ReadPairAgain(loop.state, loop.platform)); }
@@ -314,6 +325,10 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char(' '), {OnMark, kNeedsBar}, "Mark This Entry, Or Unmark It"},
     Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "Mark Every Newer Entry Of This Side"},
     Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "Unmark Every Entry"},
+    Key{Chord::Char('>'), {OnMirrorToRight, kAnyTime}, "Make The Right Side Like The Left"},
+    Key{Chord::Char('<'), {OnMirrorToLeft, kAnyTime}, "Make The Left Side Like The Right"},
+    Key{Chord::Char('Y'), {OnBothWays, kAnyTime},
+        "Bring Both Sides In Step, The Newer Over The Older"},
     Key{Chord::Char('T'), {OnTreeView, kAnyTime},
         "Show The Whole Trees, Or Only The Two Directories"},
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},

@@ -410,17 +410,25 @@ TEST(MainLoop, TheHelpPagesEndWithThePlanPreviewsKeys) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
   RecordingKeyboard keyboard(program.display);
-  for (int i = 0; i < 10; ++i) keyboard.Key(KeyName::kPgDn);
+  for (int i = 0; i < 20; ++i) keyboard.Key(KeyName::kPgDn);
   keyboard.Key(KeyName::kEsc);
   Platform platform = program.PlatformWith(keyboard);
   HandleKey(program.state, platform, InputEvent::Key(KeyName::kF1));
   ASSERT_FALSE(keyboard.screens.empty());
-  const MemoryDisplay& last = keyboard.screens.back();
+  // The title on one of the pages, the preview's last key on the last one.
   bool titled = false;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    titled = titled || last.RowText(row).find(kPlanPreviewHelpTitle) != std::string::npos;
+  for (const MemoryDisplay& screen : keyboard.screens) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      titled = titled || screen.RowText(row).find(kPlanPreviewHelpTitle) != std::string::npos;
+    }
   }
   EXPECT_TRUE(titled);
+  const MemoryDisplay& last = keyboard.screens.back();
+  bool ended = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    ended = ended || last.RowText(row).find(PlanPreviewHelpEntries().back().text) != std::string::npos;
+  }
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ std::set<std::string> KeyWords(std::string_view text) {
   std::string word;
   for (const char ch : text) {
     const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' ||
-                      ch == '=' || ch == '-';
+                      ch == '=' || ch == '-' || ch == '<' || ch == '>';
     if (part) {
       word += ch;
     } else if (!word.empty()) {

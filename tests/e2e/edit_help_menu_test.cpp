@@ -426,7 +426,7 @@ TEST(MenuJourney, EachItemOnceWithKeysAndTheMouse) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
-TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
+TEST(HelpJourney, F1ShowsFivePagesAndEscRestoresTheScreen) {
   TwoSides sides;
   sides.tree.File("left/a.txt", "a");
   PtyTerm term({.args = {sides.left, sides.right}});
@@ -442,8 +442,10 @@ TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
       // The last fixed page leads on to the keys it does not name.
       {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
        "E              -  Edit Currently Selected File"},
-      {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
+      {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
        "F2             -  Display The Settings Screen"},
+      {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
+       "=              -  Compare The Pairs"},
   };
   auto expectPage = [&](std::size_t page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
@@ -467,9 +469,11 @@ TEST(HelpJourney, F1ShowsFourPagesAndEscRestoresTheScreen) {
   term.Key(VTERM_KEY_PAGEDOWN);
   expectPage(3);
   term.Key(VTERM_KEY_PAGEDOWN);
-  expectPage(3);
+  expectPage(4);
+  term.Key(VTERM_KEY_PAGEDOWN);
+  expectPage(4);
   term.Key(VTERM_KEY_PAGEUP);
-  expectPage(2);
+  expectPage(3);
   term.Key(VTERM_KEY_ESCAPE);
   WaitForScreen(term, before);
   term.Key(VTERM_KEY_ESCAPE);
