@@ -262,6 +262,7 @@ void OnMark(Loop& loop) {
   OnDown(loop);
 }
 void OnMarkNewer(Loop& loop) { MarkEveryNewer(loop.state, loop.BarSide()); }
+void OnMarkDifferent(Loop& loop) { MarkEveryDifferent(loop.state, loop.BarSide()); }
 void OnClearMarks(Loop& loop) { ClearEveryMark(loop.state); }
 
 void OnMirrorToRight(Loop& loop) {
@@ -324,6 +325,8 @@ constexpr std::array kMainKeymap{
     Key{Chord::Ctrl('R'), {OnReadAgain, kAnyTime}, "Read Both Directories Again From Disk"},
     Key{Chord::Char(' '), {OnMark, kNeedsBar}, "Mark This Entry, Or Unmark It"},
     Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "Mark Every Newer Entry Of This Side"},
+    Key{Chord::Char('*'), {OnMarkDifferent, kNeedsBar},
+        "Mark Every Entry Of This Side That Differs Or Has No Partner"},
     Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "Unmark Every Entry"},
     Key{Chord::Char('>'), {OnMirrorToRight, kAnyTime}, "Make The Right Side Like The Left"},
     Key{Chord::Char('<'), {OnMirrorToLeft, kAnyTime}, "Make The Left Side Like The Right"},
