@@ -70,14 +70,18 @@ std::string SyncSummaryText(const Plan& plan, const Journal& journal) {
   const char* name = plan.sync == SyncMode::kBoth     ? "both ways"
                      : plan.sync == SyncMode::kUpdate ? "update"
                                                       : "mirror";
-  std::string text = std::string(name) + ": copied " + Counted(copied, "file", "files") +
-                     ", replaced " + std::to_string(replaced);
-  if (plan.sync == SyncMode::kMirror || deletedFiles + removed > 0) {
+  // Only what happened, so that the line fits the detail row.
+  std::string text = std::string(name) + ": copied " + Counted(copied, "file", "files");
+  if (replaced > 0) text += ", replaced " + std::to_string(replaced);
+  if (deletedFiles > 0 || (removed == 0 && plan.sync == SyncMode::kMirror)) {
     text += ", deleted " + Counted(deletedFiles, "file", "files");
     if (removed > 0) text += " and " + Counted(removed, "directory", "directories");
+  } else if (removed > 0) {
+    text += ", deleted " + Counted(removed, "directory", "directories");
   }
   if (made > 0) text += ", made " + Counted(made, "directory", "directories");
   if (skipped > 0) text += ", skipped " + std::to_string(skipped);
+  if (plan.leftOut > 0) text += ", " + std::to_string(plan.leftOut) + " excluded";
   text += ", failed " + std::to_string(failed);
   if (journal.stopped) text += ", stopped";
   if (firstFault != code::kOk) {
@@ -96,6 +100,7 @@ std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, 
   request.rightDirectory = DirectoryPart(state.right.path);
   request.directoriesWhole = !state.comparison.TreeView();
   request.tolerance = state.comparison.Dates();
+  request.leaveOut = &state.comparison.Excludes();
   std::string compared;
   for (;;) {
     Plan plan = PlanSync(platform.files, request, SyncRowsOf(state));

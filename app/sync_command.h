@@ -25,7 +25,8 @@ namespace sidewise {
                                       Side from);
 
 // "mirror: copied 3 files, replaced 2, deleted 4 files and 1 directory, made 1
-// directory, skipped 0, failed 0", then the first failure's message and name.
+// directory, 2 excluded, failed 0" (each count but the copies and the failures
+// only when not 0), then the first failure's message and name.
 [[nodiscard]] std::string SyncSummaryText(const Plan& plan, const Journal& journal);
 
 }  // namespace sidewise

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/exclude_patterns.h"
 #include "dirmodel/marks.h"
 #include "dirmodel/merged_rows.h"
 #include "dirmodel/outcome.h"
@@ -76,6 +78,10 @@ class Comparison {
   // How far apart dates may be and still count as the same.
   [[nodiscard]] const DateTolerance& Dates() const { return dates_; }
   void SetDates(const DateTolerance& dates);
+
+  // The patterns that leave entries out of both sides' reads (applied at the next read).
+  [[nodiscard]] const ExcludePatterns& Excludes() const { return excludes_; }
+  void SetExcludes(ExcludePatterns excludes) { excludes_ = std::move(excludes); }
 
   // What comparing the contents of pairs found.
   [[nodiscard]] PairComparisons& Results() { return results_; }
@@ -169,6 +175,7 @@ class Comparison {
   bool onlyDifferences_ = false;
   bool treeView_ = false;
   DateTolerance dates_;
+  ExcludePatterns excludes_;
   PairComparisons results_;
   std::array<MarksLeftBehind, 2> marksLeftBehind_{};  // (left, right)
   // The last nearest entry found for a blank half of each side (left, right)

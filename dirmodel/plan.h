@@ -80,6 +80,7 @@ struct Plan {
   SyncMode sync = SyncMode::kNone;
   Side syncFrom = Side::kLeft;    // the source side of a mirror or an update
   std::size_t notCompared = 0;    // listed pairs of equal date and size, contents unknown
+  std::size_t leftOut = 0;        // entries below a directory that the exclude patterns leave out
 };
 
 enum class StepResult {

@@ -19,8 +19,18 @@ bool Below(const std::string& name, const std::string& directory) {
          name[directory.size()] == '/';
 }
 
-MessageCode ListSorted(Files& files, const std::string& path, Listing& children) {
-  const MessageCode listed = files.ListEntries(path, children);
+// The entries of the directory `name` below `directory`, in name order, but
+// those the patterns leave out (counted in `leftOut`).
+MessageCode ListSorted(Files& files, const std::string& directory, const std::string& name,
+                       const ExcludePatterns* leaveOut, std::size_t& leftOut, Listing& children) {
+  const MessageCode listed = files.ListEntries(directory + name, children);
+  if (leaveOut != nullptr && !leaveOut->Empty()) {
+    std::erase_if(children, [&](const auto& child) {
+      const bool out = leaveOut->LeavesOut(name + "/" + child.first, IsDirectory(child.second));
+      if (out) ++leftOut;
+      return out;
+    });
+  }
   std::sort(children.begin(), children.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   return listed;
@@ -108,6 +118,7 @@ class Sorter {
   std::vector<std::string> unlike;   // a file against a directory
   std::set<std::string> conflicts;
   std::size_t notCompared = 0;
+  std::size_t leftOut = 0;  // entries below listed directories that the patterns name
 
  private:
   std::vector<std::string>& Towards(Side from) { return from == Side::kLeft ? toRight : toLeft; }
@@ -116,8 +127,10 @@ class Sorter {
   void TakeBelow(const std::string& name) {
     Listing left;
     Listing right;
-    if (ListSorted(files_, request_.leftDirectory + name, left) != code::kOk ||
-        ListSorted(files_, request_.rightDirectory + name, right) != code::kOk) {
+    if (ListSorted(files_, request_.leftDirectory, name, request_.leaveOut, leftOut, left) !=
+            code::kOk ||
+        ListSorted(files_, request_.rightDirectory, name, request_.leaveOut, leftOut, right) !=
+            code::kOk) {
       return;  // an unreadable directory is left as it is
     }
     auto l = left.begin();
@@ -158,13 +171,15 @@ Step StepOn(StepKind kind, Side side, const std::string& name, const std::string
 
 // The delete of an entry whole: what a directory holds first, deepest first.
 void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory,
-               const std::string& name, const FileIdentity& found) {
+               const std::string& name, const FileIdentity& found,
+               const ExcludePatterns* leaveOut) {
   if (!IsDirectory(found)) {
     plan.steps.push_back(StepOn(StepKind::kDeleteFile, side, name, directory, found, SyncRole::kExtra));
     return;
   }
   Listing children;
-  const MessageCode listed = ListSorted(files, directory + name, children);
+  const std::size_t before = plan.leftOut;
+  const MessageCode listed = ListSorted(files, directory, name, leaveOut, plan.leftOut, children);
   if (listed != code::kOk) {
     Step skip = StepOn(StepKind::kSkip, side, name, directory, found, SyncRole::kExtra);
     skip.fault = listed;
@@ -172,16 +187,20 @@ void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory
     return;
   }
   for (const auto& [child, identity] : children) {
-    AddDelete(files, plan, side, directory, name + "/" + child, identity);
+    AddDelete(files, plan, side, directory, name + "/" + child, identity, leaveOut);
   }
+  // A directory that keeps an entry left out is never emptied: it stays.
+  if (plan.leftOut != before) return;
   plan.steps.push_back(StepOn(StepKind::kRemoveDirectory, side, name, directory, found, SyncRole::kExtra));
 }
 
 // The copy of what a directory holds into a directory made anew.
-void AddCopiesBelow(Files& files, std::vector<Step>& steps, const Step& directory,
-                    const std::string& from, const std::string& to) {
+void AddCopiesBelow(Files& files, Plan& plan, const Step& directory, const std::string& from,
+                    const std::string& to, const ExcludePatterns* leaveOut) {
   Listing children;
-  if (ListSorted(files, from + directory.name, children) != code::kOk) return;
+  if (ListSorted(files, from, directory.name, leaveOut, plan.leftOut, children) != code::kOk) {
+    return;
+  }
   for (const auto& [child, identity] : children) {
     const bool special = !IsDirectory(identity) && !identity.symbolicLink && !identity.regular;
     const StepKind kind = IsDirectory(identity)   ? StepKind::kMakeDirectory
@@ -192,8 +211,8 @@ void AddCopiesBelow(Files& files, std::vector<Step>& steps, const Step& director
                        directory.role);
     step.target = to + step.name;
     step.origin = directory.origin;
-    steps.push_back(step);
-    if (kind == StepKind::kMakeDirectory) AddCopiesBelow(files, steps, step, from, to);
+    plan.steps.push_back(step);
+    if (kind == StepKind::kMakeDirectory) AddCopiesBelow(files, plan, step, from, to, leaveOut);
   }
 }
 
@@ -205,8 +224,9 @@ void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from
       from == Side::kLeft ? request.leftDirectory : request.rightDirectory;
   const std::string& toDirectory =
       from == Side::kLeft ? request.rightDirectory : request.leftDirectory;
-  Plan part = PlanTransfer(files, {from, fromDirectory, toDirectory, false}, names,
-                           request.tolerance);
+  Plan part = PlanTransfer(files, {from, fromDirectory, toDirectory, false, request.leaveOut},
+                           names, request.tolerance);
+  plan.leftOut += part.leftOut;
   if (part.refused != code::kOk) {
     plan.refused = part.refused;
     plan.refusedName = part.refusedName;
@@ -230,7 +250,7 @@ void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from
                                                       : StepKind::kSkip;
       plan.steps.push_back(step);
       if (step.kind == StepKind::kMakeDirectory) {
-        AddCopiesBelow(files, plan.steps, step, fromDirectory, toDirectory);
+        AddCopiesBelow(files, plan, step, fromDirectory, toDirectory, request.leaveOut);
       }
       continue;
     } else if (Replaces(step) && step.targetNewer) {
@@ -252,6 +272,7 @@ Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRo
   Sorter sorted(files, request);
   for (const SyncRow& row : rows) sorted.Take(row, true);
   plan.notCompared = sorted.notCompared;
+  plan.leftOut = sorted.leftOut;
 
   if (request.mode == SyncMode::kBoth) {
     AddTransfer(files, plan, request, Side::kLeft, sorted.toRight, sorted);
@@ -283,7 +304,7 @@ Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRo
         (!found.exists && !found.symbolicLink)) {
       continue;  // gone meanwhile
     }
-    AddDelete(files, plan, to, toDirectory, name, found);
+    AddDelete(files, plan, to, toDirectory, name, found, request.leaveOut);
     deleted.push_back(name);
   }
   AddTransfer(files, plan, request, request.from,

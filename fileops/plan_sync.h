@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dirmodel/exclude_patterns.h"
 #include "dirmodel/plan.h"
 #include "dirmodel/row_state.h"
 #include "platform/files.h"
@@ -34,6 +35,8 @@ struct SyncRequest {
   // entry from the disk; in the tree view its entries are rows of their own.
   bool directoriesWhole = false;
   DateTolerance tolerance;
+  // Entries below a listed directory that these name are left alone (and counted).
+  const ExcludePatterns* leaveOut = nullptr;
 };
 
 // The plan for the rows, in their name order. The steps that replace a

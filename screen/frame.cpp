@@ -83,9 +83,18 @@ constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
 }  // namespace
 
 std::string HelpLabelText(const ProgramState& state) {
-  if (!state.comparison.OnlyDifferences()) return "Press F1 For Help";
-  return WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
-         WithThousands(static_cast<std::int64_t>(state.comparison.AllRows())) + " differ";
+  std::string text = "Press F1 For Help";
+  if (state.comparison.OnlyDifferences()) {
+    text = WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
+           WithThousands(static_cast<std::int64_t>(state.comparison.AllRows())) + " differ";
+  }
+  // What the sides leave out, while anything does.
+  const std::size_t patterns = state.comparison.Excludes().Count();
+  if (patterns > 0) {
+    text += "; " + std::to_string(patterns) + (patterns == 1 ? " pattern" : " patterns") +
+            " left out";
+  }
+  return text;
 }
 
 void DrawHelpLabel(ProgramState& state) {
@@ -96,7 +105,7 @@ void DrawHelpLabel(ProgramState& state) {
   const auto room = static_cast<std::size_t>(to - from + 1);
   state.screen.PutText(from, layout.helpRow, std::u32string(room, U' '), kFrameAttr);
   const std::string text = HelpLabelText(state).substr(0, room);
-  const int column = state.comparison.OnlyDifferences()
+  const int column = state.comparison.OnlyDifferences() || !state.comparison.Excludes().Empty()
                          ? (layout.columns - static_cast<int>(text.size())) / 2
                          : layout.helpColumn;
   state.screen.PutText(column, layout.helpRow, std::u32string(text.begin(), text.end()),

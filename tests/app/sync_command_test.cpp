@@ -208,6 +208,61 @@ TEST(SyncCommand, UndoTakesAWholeMirrorBack) {
   EXPECT_EQ(DiffOf(kept + "/right", s.Dir(Side::kRight)), "");
 }
 
+// Excluded entries at every depth: never listed, copied or deleted, by a
+// mirror in either view or by C on a directory copied whole.
+TEST(SyncCommand, ExcludedEntriesAreNeverCopiedOrDeletedAndTheSummaryCountsThem) {
+  struct Case {
+    const char* name;
+    bool trees;
+    char key;
+    const char* counted;  // what the summary says of the entries left out
+  };
+  const Case cases[] = {
+      // The right's own object file below a directory it deletes counts too.
+      {"> in the directory view", false, '>', ", 4 excluded,"},
+      {"> in the tree view", true, '>', ", 4 excluded,"},
+      {"C on a directory", false, 'C', "left out 3 excluded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sync s;
+    s.state.settings.exclude = {".git", "*.o", "build/"};
+    s.state.comparison.SetExcludes(ExcludePatterns(s.state.settings.exclude));
+    s.Put(Side::kLeft, "proj/main.c", "c");
+    s.Put(Side::kLeft, "proj/main.o", "object");
+    s.Put(Side::kLeft, "proj/.git/HEAD", "ref");
+    s.Put(Side::kLeft, "proj/sub/build/out", "built");
+    s.Put(Side::kLeft, "proj/sub/x.c", "x");
+    s.Put(Side::kLeft, "top.o", "object");
+    s.Put(Side::kRight, "old/kept.o", "the right's own object");  // only on the right
+    s.Put(Side::kRight, "old/gone.txt", "gone");
+    s.Load(c.trees);
+    EXPECT_NE(s.loaded.program.Row(s.state.layout.helpRow).find("3 patterns left out"),
+              std::string::npos)
+        << s.loaded.program.Row(s.state.layout.helpRow);
+    if (c.key == 'C') {
+      s.state.safety = false;
+      s.BarOn(Side::kLeft, "proj");
+      s.Keys({'C'});
+    } else {
+      s.Run(c.key, "\r");
+    }
+    const std::string right = s.sides.Dir(Side::kRight);
+    EXPECT_TRUE(fs::exists(right + "proj/main.c"));
+    EXPECT_TRUE(fs::exists(right + "proj/sub/x.c"));
+    EXPECT_FALSE(fs::exists(right + "proj/main.o"));
+    EXPECT_FALSE(fs::exists(right + "proj/.git"));
+    EXPECT_FALSE(fs::exists(right + "proj/sub/build"));
+    EXPECT_FALSE(fs::exists(right + "top.o"));
+    EXPECT_NE(s.DetailRow().find(c.counted), std::string::npos) << s.DetailRow();
+    if (c.key == '>') {
+      // The right's own excluded file stays, and so does its directory.
+      EXPECT_TRUE(fs::exists(right + "old/kept.o"));
+      EXPECT_FALSE(fs::exists(right + "old/gone.txt"));
+    }
+  }
+}
+
 TEST(SyncCommand, SidesAlikeSayThereIsNothingToDo) {
   Sync s;
   s.Put(Side::kLeft, "a.txt", "a");
