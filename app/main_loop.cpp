@@ -11,11 +11,13 @@
 #include "app/difference_keys.h"
 #include "app/difference_view.h"
 #include "app/enter_pair.h"
+#include "app/filter_command.h"
 #include "app/input.h"
 #include "app/main_screen.h"
 #include "app/link_dump.h"
 #include "app/many_commands.h"
 #include "app/undo_command.h"
+#include "app/search_command.h"
 #include "app/settings_command.h"
 #include "app/sync_command.h"
 #include "app/marks.h"
@@ -271,6 +273,9 @@ void OnMirrorToRight(Loop& loop) {
 void OnMirrorToLeft(Loop& loop) {
   Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kMirror, Side::kRight));
 }
+void OnFilter(Loop& loop) { Say(loop, FilterCommand(loop.state, loop.platform)); }
+void OnSearch(Loop& loop) { Say(loop, SearchCommand(loop.state, loop.platform)); }
+
 void OnBothWays(Loop& loop) {
   Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kBoth, Side::kLeft));
 }
@@ -332,6 +337,10 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('<'), {OnMirrorToLeft, kAnyTime}, "Make The Left Side Like The Right"},
     Key{Chord::Char('Y'), {OnBothWays, kAnyTime},
         "Bring Both Sides In Step, The Newer Over The Older"},
+    Key{Chord::Char('F'), {OnFilter, kAnyTime},
+        "Show Only The Rows Whose Name Holds A Text; Empty: All Rows"},
+    Key{Chord::Char('/'), {OnSearch, kAnyTime},
+        "Search By Name: Each Character Moves The Bar; Enter At Once Again"},
     Key{Chord::Char('T'), {OnTreeView, kAnyTime},
         "Show The Whole Trees, Or Only The Two Directories"},
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,17 @@ class Comparison {
   [[nodiscard]] const DateTolerance& Dates() const { return dates_; }
   void SetDates(const DateTolerance& dates);
 
+  // The filter of the rows ("F"): only the rows whose name (a path, in the
+  // tree view) holds the text, or matches it when it is a shell pattern
+  // ("*.txt"), show; capitals and small letters count alike while the text
+  // has no capital. Empty: every row. Works with the view of only differences.
+  [[nodiscard]] const std::string& Filter() const { return filter_; }
+  void SetFilter(std::string filter);
+  // True while the rows shown are a part of the merge: only differences, a filter.
+  [[nodiscard]] bool Subset() const { return onlyDifferences_ || !filter_.empty(); }
+  // True when the row passes the filter.
+  [[nodiscard]] bool PassesFilter(const PairedRow& row) const;
+
   // The patterns that leave entries out of both sides' reads (applied at the next read).
   [[nodiscard]] const ExcludePatterns& Excludes() const { return excludes_; }
   void SetExcludes(ExcludePatterns excludes) { excludes_ = std::move(excludes); }
@@ -137,12 +149,18 @@ class Comparison {
   [[nodiscard]] Slot NearestOnRows(Side side, std::size_t index) const;
 
   // The rows of the whole merge: the rows shown, or the merge kept while only
-  // differences show.
-  [[nodiscard]] PairedRows& Whole() { return onlyDifferences_ ? merge_ : rows_; }
+  // a part of it shows.
+  [[nodiscard]] PairedRows& Whole() { return Subset() ? merge_ : rows_; }
   // The index in the whole merge of the row shown at `index`.
   [[nodiscard]] std::size_t WholeIndex(std::size_t index) const {
-    return onlyDifferences_ ? differing_[index] : index;
+    return Subset() ? differing_[index] : index;
   }
+  // True for a row shown while a part shows: one that differs (while only
+  // differences show) and passes the filter; else one that differs.
+  [[nodiscard]] bool Judge(const PairedRow& row) const;
+  // The rows shown made anew from the whole merge after the view of only
+  // differences or the filter changed; `whole` the merge as it stands.
+  void ShowPartOf(PairedRows whole);
   // Puts the side's half of the row shown at `index` (of both copies of it).
   void SetHalf(std::size_t index, Side side, Slot slot);
   // Takes out the row shown at `index`.
@@ -176,6 +194,7 @@ class Comparison {
   bool treeView_ = false;
   DateTolerance dates_;
   ExcludePatterns excludes_;
+  std::string filter_;
   PairComparisons results_;
   std::array<MarksLeftBehind, 2> marksLeftBehind_{};  // (left, right)
   // The last nearest entry found for a blank half of each side (left, right)

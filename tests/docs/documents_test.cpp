@@ -60,7 +60,8 @@ std::set<std::string> KeyWords(std::string_view text) {
       continue;
     }
     const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' ||
-                      ch == '=' || ch == '-' || ch == '<' || ch == '>';
+                      ch == '=' || ch == '-' || ch == '<' || ch == '>' ||
+                      (ch == '/' && word.empty());
     if (part) {
       word += ch;
     } else if (!word.empty()) {

@@ -445,7 +445,7 @@ TEST(HelpJourney, F1ShowsFivePagesAndEscRestoresTheScreen) {
       {"PRESS PAGE UP KEY / PAGE DOWN KEY; ESC KEY TO QUIT",
        "F2             -  Display The Settings Screen"},
       {"PRESS PAGE UP KEY FOR PREVIOUS PAGE; ESC TO QUIT",
-       "S              -  Leave Out Every R"},
+       "A              -  Take In Every Rep"},
   };
   auto expectPage = [&](std::size_t page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
