@@ -1,6 +1,7 @@
 #include "dirmodel/comparison.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -110,6 +111,38 @@ bool Comparison::PassesFilter(const PairedRow& row) const {
          name.end();
 }
 
+bool Comparison::WithHeaders() const { return treeView_ && filter_.empty(); }
+
+void Comparison::AddHeaders(std::vector<std::size_t>& judged) {
+  const PairedRows& whole = Whole();
+  // Headers kept from the last judgement go; those of the rows that differ now come.
+  std::erase_if(judged, [&](std::size_t k) { return !Judge(whole[k]); });
+  std::vector<std::size_t> headers;
+  std::string_view lastParent;  // the rows in name order share their parents in runs
+  for (const std::size_t k : judged) {
+    const std::string_view name = NameOfRow(left_, right_, whole[k]);
+    const std::size_t cut = name.rfind('/');
+    if (cut == std::string_view::npos || name.substr(0, cut) == lastParent) continue;
+    lastParent = name.substr(0, cut);
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos && slash <= cut;
+         slash = name.find('/', slash + 1)) {
+      const std::string_view parent = name.substr(0, slash);
+      const std::size_t at = RowAtOrAfter(whole, left_, right_, parent);
+      if (at < whole.size() && NameOfRow(left_, right_, whole[at]) == parent) {
+        headers.push_back(at);
+      }
+    }
+  }
+  std::sort(headers.begin(), headers.end());
+  headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
+  std::vector<std::size_t> merged;
+  merged.reserve(judged.size() + headers.size());
+  std::set_union(judged.begin(), judged.end(), headers.begin(), headers.end(),
+                 std::back_inserter(merged));
+  headerRows_ = merged.size() - judged.size();
+  judged = std::move(merged);
+}
+
 bool Comparison::Judge(const PairedRow& row) const {
   if (filter_.empty()) return IsDifference(row);
   return (!onlyDifferences_ || IsDifference(row)) && PassesFilter(row);
@@ -174,6 +207,11 @@ bool Comparison::FollowChanges() {
   }
   changed_.clear();
   judgeAll_ = false;
+  if (WithHeaders()) {
+    AddHeaders(judged);
+  } else {
+    headerRows_ = 0;
+  }
   if (judged == differing_) return false;
   differing_ = std::move(judged);
   if (!Subset()) return false;

@@ -90,6 +90,10 @@ class Comparison {
   [[nodiscard]] bool Subset() const { return onlyDifferences_ || !filter_.empty(); }
   // True when the row passes the filter.
   [[nodiscard]] bool PassesFilter(const PairedRow& row) const;
+  // In the tree view, only differences show with the directory rows above
+  // each (headers: never a difference themselves); how many rows shown are
+  // such headers.
+  [[nodiscard]] std::size_t HeaderRows() const { return OnlyDifferences() ? headerRows_ : 0; }
 
   // The patterns that leave entries out of both sides' reads (applied at the next read).
   [[nodiscard]] const ExcludePatterns& Excludes() const { return excludes_; }
@@ -158,6 +162,10 @@ class Comparison {
   // True for a row shown while a part shows: one that differs (while only
   // differences show) and passes the filter; else one that differs.
   [[nodiscard]] bool Judge(const PairedRow& row) const;
+  // True while the rows that differ take the directory rows above them along.
+  [[nodiscard]] bool WithHeaders() const;
+  // Puts the headers of the judged rows among them (sorted indices of the whole merge).
+  void AddHeaders(std::vector<std::size_t>& judged);
   // The rows shown made anew from the whole merge after the view of only
   // differences or the filter changed; `whole` the merge as it stands.
   void ShowPartOf(PairedRows whole);
@@ -195,6 +203,7 @@ class Comparison {
   DateTolerance dates_;
   ExcludePatterns excludes_;
   std::string filter_;
+  std::size_t headerRows_ = 0;
   PairComparisons results_;
   std::array<MarksLeftBehind, 2> marksLeftBehind_{};  // (left, right)
   // The last nearest entry found for a blank half of each side (left, right)

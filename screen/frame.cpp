@@ -85,7 +85,9 @@ constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
 std::string HelpLabelText(const ProgramState& state) {
   std::string text = "Press F1 For Help";
   if (state.comparison.OnlyDifferences()) {
-    text = WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
+    // The directory rows above the differences in the tree view are no differences.
+    const std::size_t differ = state.rows.size() - state.comparison.HeaderRows();
+    text = WithThousands(static_cast<std::int64_t>(differ)) + " of " +
            WithThousands(static_cast<std::int64_t>(state.comparison.AllRows())) + " differ";
   }
   if (!state.comparison.Filter().empty()) text += "; filtered: " + state.comparison.Filter();
