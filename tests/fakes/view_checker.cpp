@@ -72,7 +72,9 @@ void CheckView(const TestProgram& program, const ScreenBar* bar, bool checkColou
     SCOPED_TRACE("row " + std::to_string(row));
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
-    const bool pair = shown.left != kNoEntry && shown.right != kNoEntry;
+    const bool header = state.comparison.HeaderRows() > 0 && index < state.rows.size() &&
+                        !state.comparison.IsDifference(shown);
+    const bool pair = shown.left != kNoEntry && shown.right != kNoEntry && !header;
     const bool differing = pair && !SameDate(state.left[shown.left], state.right[shown.right],
                                              state.comparison.Dates());
     const RowState rowState = StateOfSlots(state.left, state.right, shown.left, shown.right,
