@@ -26,6 +26,10 @@ constexpr const char* kUsage =
     "                    time or of a time zone on FAT and exFAT\n"
     "  --no-trash        deletes and replaces for good instead of keeping the old\n"
     "                    file in the desktop trash\n"
+    "  --exclude=PATTERN leave out what PATTERN names (repeatable): a shell\n"
+    "                    pattern of the name, or of the path below the side when\n"
+    "                    it holds \"/\"; a trailing \"/\" names directories only\n"
+    "                    (\".git\", \"*.o\", \"build/\", \"docs/*.pdf\")\n"
     "  --config=FILE     read the settings from FILE instead of\n"
     "                    $XDG_CONFIG_HOME/sidewise/config.toml\n"
     "                    (default: ~/.config/sidewise/config.toml)\n"
@@ -50,6 +54,7 @@ constexpr const char* kUsage =
 constexpr std::string_view kTolerance = "--time-tolerance";
 constexpr std::string_view kChooseDir = "--choose-dir";
 constexpr std::string_view kConfig = "--config";
+constexpr std::string_view kExclude = "--exclude";
 
 // A whole number of seconds, 0 or more, in decimal digits only.
 bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
@@ -92,6 +97,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, CommandLine 
       line.error = "sidewise: option '--config' needs a file: --config=FILE";
     } else if (word.rfind(std::string(kConfig) + "=", 0) == 0) {
       line.configFile = word.substr(kConfig.size() + 1);
+    } else if (word == kExclude || word == std::string(kExclude) + "=") {
+      line.error = "sidewise: option '--exclude' needs a pattern: --exclude=PATTERN";
+    } else if (word.rfind(std::string(kExclude) + "=", 0) == 0) {
+      line.settings.exclude.push_back(word.substr(kExclude.size() + 1));
     } else if (word == kChooseDir || word == std::string(kChooseDir) + "=") {
       line.error = "sidewise: option '--choose-dir' needs a file: --choose-dir=FILE";
     } else if (word.rfind(std::string(kChooseDir) + "=", 0) == 0) {

@@ -91,6 +91,20 @@ constexpr std::array kKeys{
                if (error.empty()) l.settings.dates = iso ? DateForm::kIso : DateForm::kMonthDayYear;
                return error;
              }},
+    KnownKey{"exclude",
+             [](const toml::node& v, CommandLine& l) -> std::string {
+               const auto* list = v.as_array();
+               const std::string wrong = "give a list of patterns in quotes: [\".git\", \"*.o\"]";
+               if (list == nullptr) return wrong;
+               std::vector<std::string> patterns;
+               for (const toml::node& item : *list) {
+                 const auto* text = item.as_string();
+                 if (text == nullptr || text->get().empty()) return wrong;
+                 patterns.push_back(text->get());
+               }
+               l.settings.exclude = std::move(patterns);
+               return {};
+             }},
     KnownKey{"title",
              [](const toml::node& v, CommandLine& l) {
                bool off = false;

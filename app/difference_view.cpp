@@ -60,7 +60,7 @@ void SwitchDifferenceView(ProgramState& state) {
 }
 
 void FollowDifferences(ProgramState& state) {
-  if (!state.comparison.OnlyDifferences()) {
+  if (!state.comparison.Subset()) {
     // The rows that differ stay known for the next switch.
     state.comparison.FollowChanges();
     return;

@@ -66,7 +66,8 @@ bool ShowPair(ProgramState& state, Platform& platform,
     return false;
   }
   SideReads reads;
-  reads.Start(platform.files, leftPath, rightPath, state.comparison.TreeView());
+  reads.Start(platform.files, leftPath, rightPath, state.comparison.TreeView(),
+              state.comparison.Excludes());
   if (state.comparison.TreeView() && !AwaitReads(state, platform, reads)) {
     said = "Reading stopped: nothing changed";
     return false;

@@ -12,12 +12,15 @@
 #include "app/difference_keys.h"
 #include "app/difference_view.h"
 #include "app/enter_pair.h"
+#include "app/filter_command.h"
 #include "app/input.h"
 #include "app/main_screen.h"
 #include "app/link_dump.h"
 #include "app/many_commands.h"
 #include "app/undo_command.h"
+#include "app/search_command.h"
 #include "app/settings_command.h"
+#include "app/sync_command.h"
 #include "app/marks.h"
 #include "fileops/entry_operations.h"
 #include "fileops/journal_log.h"
@@ -282,7 +285,21 @@ void OnMark(Loop& loop) {
   OnDown(loop);
 }
 void OnMarkNewer(Loop& loop) { MarkEveryNewer(loop.state, loop.BarSide()); }
+void OnMarkDifferent(Loop& loop) { MarkEveryDifferent(loop.state, loop.BarSide()); }
 void OnClearMarks(Loop& loop) { ClearEveryMark(loop.state); }
+
+void OnMirrorToRight(Loop& loop) {
+  Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kMirror, Side::kLeft));
+}
+void OnMirrorToLeft(Loop& loop) {
+  Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kMirror, Side::kRight));
+}
+void OnFilter(Loop& loop) { Say(loop, FilterCommand(loop.state, loop.platform)); }
+void OnSearch(Loop& loop) { Say(loop, SearchCommand(loop.state, loop.platform)); }
+
+void OnBothWays(Loop& loop) {
+  Say(loop, SyncCommand(loop.state, loop.platform, SyncMode::kBoth, Side::kLeft));
+}
 
 void OnEnterPair(Loop& loop) { Say(loop, EnterPair(loop.state, loop.platform)); }
 void OnLeavePair(Loop& loop) { Say(loop, LeavePair(loop.state, loop.platform)); }
@@ -334,7 +351,17 @@ constexpr std::array kMainKeymap{
     Key{Chord::Ctrl('R'), {OnReadAgain, kAnyTime}, "Read Both Directories Again From Disk"},
     Key{Chord::Char(' '), {OnMark, kNeedsBar}, "Mark This Entry, Or Unmark It"},
     Key{Chord::Char('+'), {OnMarkNewer, kNeedsBar}, "Mark Every Newer Entry Of This Side"},
+    Key{Chord::Char('*'), {OnMarkDifferent, kNeedsBar},
+        "Mark Every Entry Of This Side That Differs Or Has No Partner"},
     Key{Chord::Char('-'), {OnClearMarks, kAnyTime}, "Unmark Every Entry"},
+    Key{Chord::Char('>'), {OnMirrorToRight, kAnyTime}, "Make The Right Side Like The Left"},
+    Key{Chord::Char('<'), {OnMirrorToLeft, kAnyTime}, "Make The Left Side Like The Right"},
+    Key{Chord::Char('Y'), {OnBothWays, kAnyTime},
+        "Bring Both Sides In Step, The Newer Over The Older"},
+    Key{Chord::Char('F'), {OnFilter, kAnyTime},
+        "Show Only The Rows Whose Name Holds A Text; Empty: All Rows"},
+    Key{Chord::Char('/'), {OnSearch, kAnyTime},
+        "Search By Name: Each Character Moves The Bar; Enter At Once Again"},
     Key{Chord::Char('T'), {OnTreeView, kAnyTime},
         "Show The Whole Trees, Or Only The Two Directories"},
     Key{Chord::Named(kEsc), {nullptr, kAnyTime}, "Leave The Program"},

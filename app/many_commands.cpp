@@ -205,7 +205,8 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
     // A long survey says how far it got; Esc stops it before anything is written.
     ProgressRow line(state, platform);
     const TransferEnds ends{side, DirectoryPart(from.path),
-                            DirectoryPart(state.List(OtherSide(side)).path), move};
+                            DirectoryPart(state.List(OtherSide(side)).path), move,
+                            &state.comparison.Excludes()};
     plan = PlanTransfer(platform.files, ends, names, state.comparison.Dates(),
                         [&line](std::size_t entries) {
                           return line.Step([entries](int, std::int64_t) {
@@ -255,7 +256,10 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
   }
   UnmarkWritten(state.List(OtherSide(side)), plan, summary);
   const std::string read = ReadPairAgain(state, platform);
-  return TransferSummaryText(summary, move) + UndoHint(*ran) + (read.empty() ? "" : "; " + read);
+  const std::string leftOut =
+      plan.leftOut > 0 ? ", left out " + std::to_string(plan.leftOut) + " excluded" : "";
+  return TransferSummaryText(summary, move) + leftOut + UndoHint(*ran) +
+         (read.empty() ? "" : "; " + read);
 }
 
 std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {

@@ -31,6 +31,15 @@ void MarkEveryNewer(ProgramState& state, Side side) {
   }
 }
 
+void MarkEveryDifferent(ProgramState& state, Side side) {
+  DirList& list = state.List(side);
+  for (const PairedRow& row : state.rows) {
+    if (row.Of(side) != kNoEntry && state.comparison.IsDifference(row)) {
+      SetMarked(list, row.Of(side), true);
+    }
+  }
+}
+
 void ClearEveryMark(ProgramState& state) {
   ClearMarks(state.left);
   ClearMarks(state.right);

@@ -22,6 +22,11 @@ void ToggleMark(ProgramState& state, Side side, int row);
 // while "V" shows them) for which UpdatesOtherSide holds, and redraws the list.
 void MarkEveryNewer(ProgramState& state, Side side);
 
+// Marks the side's entry of every row of the view that counts as a
+// difference (Comparison::IsDifference): one that differs from its partner in
+// any way or has none, the rows that "V" shows on that side.
+void MarkEveryDifferent(ProgramState& state, Side side);
+
 // Unmarks every entry of both sides, those of directories left behind too,
 // and redraws the list.
 void ClearEveryMark(ProgramState& state);

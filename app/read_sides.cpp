@@ -9,7 +9,7 @@ namespace sidewise {
 
 void SideReads::Fill(Read& read, Files& files, const std::stop_token& stop) {
   if (trees_) {
-    read.result = ReadTree(files, read.list, read.entriesRead, stop);
+    read.result = ReadTree(files, read.list, read.entriesRead, stop, leaveOut_);
     return;
   }
   try {
@@ -21,7 +21,7 @@ void SideReads::Fill(Read& read, Files& files, const std::stop_token& stop) {
   // A side that needs more (renames free names for further copies) grows
   // its table when an entry is added.
   ReserveRoom(read.list, left_.counted + right_.counted + 2);
-  read.result = ReadDirectory(files, read.list, stop);
+  read.result = ReadDirectory(files, read.list, stop, leaveOut_);
 }
 
 void SideReads::Run(Read& read, Files& files, const std::stop_token& stop) {
@@ -49,8 +49,9 @@ bool SideReads::WaitFor(int milliseconds) {
 }
 
 void SideReads::Start(Files& files, const std::string& leftPath, const std::string& rightPath,
-                      bool trees) {
+                      bool trees, const ExcludePatterns& leaveOut) {
   trees_ = trees;
+  leaveOut_ = leaveOut;
   for (Read* read : {&left_, &right_}) {
     ClearList(read->list);
     read->list.path = read == &left_ ? leftPath : rightPath;
@@ -120,7 +121,8 @@ bool AwaitReads(ProgramState& state, Platform& platform, SideReads& reads) {
 
 void ReadSides(ProgramState& state, Platform& platform, SideReads& reads) {
   if (!reads.Started()) {
-    reads.Start(platform.files, state.left.path, state.right.path, state.comparison.TreeView());
+    reads.Start(platform.files, state.left.path, state.right.path, state.comparison.TreeView(),
+                state.comparison.Excludes());
   }
   if (state.comparison.TreeView() && !AwaitReads(state, platform, reads)) {
     state.comparison.SetTreeView(false);

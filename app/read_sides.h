@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "dirmodel/exclude_patterns.h"
 #include "dirmodel/read_directory.h"
 #include "screen/program_state.h"
 
@@ -26,8 +27,9 @@ class SideReads {
  public:
   // Starts reading both paths through the file services (which both threads
   // use), their directories or their whole trees; once only.
+  // Entries that `leaveOut` names are not read.
   void Start(Files& files, const std::string& leftPath, const std::string& rightPath,
-             bool trees = false);
+             bool trees = false, const ExcludePatterns& leaveOut = {});
   [[nodiscard]] bool Started() const { return started_; }
   // Waits for one side's read and hands over its table (the path stays the
   // list's own); rethrows what the read threw.
@@ -59,6 +61,7 @@ class SideReads {
 
   std::latch counted_{2};  // both sides have counted their names
   bool trees_ = false;
+  ExcludePatterns leaveOut_;
   std::mutex endedLock_;
   std::condition_variable ended_;
   int endedReads_ = 0;  // the reads that have ended, under endedLock_

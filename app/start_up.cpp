@@ -35,6 +35,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   state.safety = state.settings.safetyAtStart;
   state.startError = 0;
   state.comparison.SetTreeView(state.settings.startInTree);
+  state.comparison.SetExcludes(ExcludePatterns(state.settings.exclude));
   ClearList(state.left);
   ClearList(state.right);
 
@@ -43,7 +44,7 @@ int RunProgram(ProgramState& state, Platform& platform, const std::vector<std::s
   AcquirePaths(state, platform, paths,
                [&] {
                  reads.Start(platform.files, state.left.path, state.right.path,
-                             state.comparison.TreeView());
+                             state.comparison.TreeView(), state.comparison.Excludes());
                });
   if (state.startError == 0) ReadSides(state, platform, reads);
   if (state.startError == 0) {

@@ -1,10 +1,12 @@
 #include "dirmodel/comparison.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "dirmodel/name_order.h"
+#include "platform/shell_pattern.h"
 
 namespace sidewise {
 
@@ -44,6 +46,14 @@ PairedRows RowsAt(const PairedRows& rows, const std::vector<std::size_t>& indice
 
 void Comparison::SetOnlyDifferences(bool on) {
   if (on == onlyDifferences_) return;
+  if (!filter_.empty()) {
+    // Filtered, the rows shown are judged anew for the other view.
+    FollowChanges();
+    PairedRows whole = std::move(Whole());
+    onlyDifferences_ = on;
+    ShowPartOf(std::move(whole));
+    return;
+  }
   // The rows that differ are known: only those changed since the last
   // judgement are judged.
   FollowChanges();
@@ -60,6 +70,84 @@ void Comparison::SetOnlyDifferences(bool on) {
   ++version_;
 }
 
+void Comparison::SetFilter(std::string filter) {
+  if (filter == filter_) return;
+  FollowChanges();
+  PairedRows whole = std::move(Whole());
+  filter_ = std::move(filter);
+  ShowPartOf(std::move(whole));
+}
+
+void Comparison::ShowPartOf(PairedRows whole) {
+  changed_.clear();
+  differing_.clear();
+  judgeAll_ = true;
+  if (Subset()) {
+    merge_ = std::move(whole);
+    rows_.clear();
+    FollowChanges();
+    rows_ = RowsAt(merge_, differing_);
+  } else {
+    rows_ = std::move(whole);
+    merge_ = PairedRows();
+    FollowChanges();
+  }
+  allRows_ = Whole().size();
+  ++version_;
+}
+
+bool Comparison::PassesFilter(const PairedRow& row) const {
+  if (filter_.empty()) return true;
+  const std::string name(NameOfRow(left_, right_, row));
+  const bool pattern = filter_.find_first_of("*?[") != std::string::npos;
+  if (pattern) return ShellPatternMatches(filter_, name, false);
+  const bool exact = std::any_of(filter_.begin(), filter_.end(),
+                                 [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+  const auto same = [exact](char a, char b) {
+    if (!exact && a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    return a == b;
+  };
+  return std::search(name.begin(), name.end(), filter_.begin(), filter_.end(), same) !=
+         name.end();
+}
+
+bool Comparison::WithHeaders() const { return treeView_ && filter_.empty(); }
+
+void Comparison::AddHeaders(std::vector<std::size_t>& judged) {
+  const PairedRows& whole = Whole();
+  // Headers kept from the last judgement go; those of the rows that differ now come.
+  std::erase_if(judged, [&](std::size_t k) { return !Judge(whole[k]); });
+  std::vector<std::size_t> headers;
+  std::string_view lastParent;  // the rows in name order share their parents in runs
+  for (const std::size_t k : judged) {
+    const std::string_view name = NameOfRow(left_, right_, whole[k]);
+    const std::size_t cut = name.rfind('/');
+    if (cut == std::string_view::npos || name.substr(0, cut) == lastParent) continue;
+    lastParent = name.substr(0, cut);
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos && slash <= cut;
+         slash = name.find('/', slash + 1)) {
+      const std::string_view parent = name.substr(0, slash);
+      const std::size_t at = RowAtOrAfter(whole, left_, right_, parent);
+      if (at < whole.size() && NameOfRow(left_, right_, whole[at]) == parent) {
+        headers.push_back(at);
+      }
+    }
+  }
+  std::sort(headers.begin(), headers.end());
+  headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
+  std::vector<std::size_t> merged;
+  merged.reserve(judged.size() + headers.size());
+  std::set_union(judged.begin(), judged.end(), headers.begin(), headers.end(),
+                 std::back_inserter(merged));
+  headerRows_ = merged.size() - judged.size();
+  judged = std::move(merged);
+}
+
+bool Comparison::Judge(const PairedRow& row) const {
+  if (filter_.empty()) return IsDifference(row);
+  return (!onlyDifferences_ || IsDifference(row)) && PassesFilter(row);
+}
+
 void Comparison::SetTreeView(bool on) {
   treeView_ = on;
   judgeAll_ = true;
@@ -72,7 +160,7 @@ void Comparison::SetDates(const DateTolerance& dates) {
 
 void Comparison::Pair() {
   Whole() = PairAll(left_, right_);
-  if (onlyDifferences_) rows_.clear();
+  if (Subset()) rows_.clear();
   differing_.clear();
   changed_.clear();
   static_cast<void>(results_.TakeChanges());
@@ -101,7 +189,7 @@ bool Comparison::FollowChanges() {
   std::vector<std::size_t> judged;
   if (judgeAll_) {
     for (std::size_t k = 0; k < whole.size(); ++k) {
-      if (IsDifference(whole[k])) judged.push_back(k);
+      if (Judge(whole[k])) judged.push_back(k);
     }
   } else {
     // The rows that differed and those changed, in one ascending pass: a
@@ -113,15 +201,20 @@ bool Comparison::FollowChanges() {
     for (const std::size_t k : changed_) {
       while (kept != differing_.end() && *kept < k) judged.push_back(*kept++);
       if (kept != differing_.end() && *kept == k) ++kept;
-      if (IsDifference(whole[k])) judged.push_back(k);
+      if (Judge(whole[k])) judged.push_back(k);
     }
     judged.insert(judged.end(), kept, differing_.end());
   }
   changed_.clear();
   judgeAll_ = false;
+  if (WithHeaders()) {
+    AddHeaders(judged);
+  } else {
+    headerRows_ = 0;
+  }
   if (judged == differing_) return false;
   differing_ = std::move(judged);
-  if (!onlyDifferences_) return false;
+  if (!Subset()) return false;
   rows_ = RowsAt(merge_, differing_);
   ++version_;
   return true;
@@ -153,7 +246,7 @@ void Comparison::MarkChanged(std::size_t whole) {
 
 void Comparison::SetHalf(std::size_t index, Side side, Slot slot) {
   rows_[index].Of(side) = slot;
-  if (onlyDifferences_) merge_[differing_[index]].Of(side) = slot;
+  if (Subset()) merge_[differing_[index]].Of(side) = slot;
   MarkChanged(WholeIndex(index));
   ++version_;
 }
@@ -161,7 +254,7 @@ void Comparison::SetHalf(std::size_t index, Side side, Slot slot) {
 void Comparison::EraseRow(std::size_t index) {
   const std::size_t whole = WholeIndex(index);
   Whole().erase(Whole().begin() + static_cast<std::ptrdiff_t>(whole));
-  if (onlyDifferences_) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (Subset()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   const std::size_t at = PositionOf(differing_, whole);
   if (at < differing_.size() && differing_[at] == whole) {
     differing_.erase(differing_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -182,7 +275,7 @@ std::size_t Comparison::InsertRow(std::size_t whole, const PairedRow& row) {
 }
 
 std::size_t Comparison::Show(std::size_t whole) {
-  if (!onlyDifferences_) return whole;
+  if (!Subset()) return whole;
   const std::size_t at = PositionOf(differing_, whole);
   if (at == differing_.size() || differing_[at] != whole) {
     differing_.insert(differing_.begin() + static_cast<std::ptrdiff_t>(at), whole);
@@ -229,7 +322,7 @@ bool Comparison::IsDifference(const PairedRow& row) const {
 
 Slot Comparison::EntryForRow(Side side, std::size_t index) const {
   const Slot found = NearestOnRows(side, index);
-  if (!onlyDifferences_ || rows_.empty()) return found;
+  if (!Subset() || rows_.empty()) return found;
   // Rows that do not differ are left out: entries of the side may stand
   // between the one found and this row's name; an entry is linked in after
   // the last entry whose name is before the row's.

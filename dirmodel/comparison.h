@@ -9,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/exclude_patterns.h"
 #include "dirmodel/marks.h"
 #include "dirmodel/merged_rows.h"
 #include "dirmodel/outcome.h"
@@ -77,6 +80,25 @@ class Comparison {
   [[nodiscard]] const DateTolerance& Dates() const { return dates_; }
   void SetDates(const DateTolerance& dates);
 
+  // The filter of the rows ("F"): only the rows whose name (a path, in the
+  // tree view) holds the text, or matches it when it is a shell pattern
+  // ("*.txt"), show; capitals and small letters count alike while the text
+  // has no capital. Empty: every row. Works with the view of only differences.
+  [[nodiscard]] const std::string& Filter() const { return filter_; }
+  void SetFilter(std::string filter);
+  // True while the rows shown are a part of the merge: only differences, a filter.
+  [[nodiscard]] bool Subset() const { return onlyDifferences_ || !filter_.empty(); }
+  // True when the row passes the filter.
+  [[nodiscard]] bool PassesFilter(const PairedRow& row) const;
+  // In the tree view, only differences show with the directory rows above
+  // each (headers: never a difference themselves); how many rows shown are
+  // such headers.
+  [[nodiscard]] std::size_t HeaderRows() const { return OnlyDifferences() ? headerRows_ : 0; }
+
+  // The patterns that leave entries out of both sides' reads (applied at the next read).
+  [[nodiscard]] const ExcludePatterns& Excludes() const { return excludes_; }
+  void SetExcludes(ExcludePatterns excludes) { excludes_ = std::move(excludes); }
+
   // What comparing the contents of pairs found.
   [[nodiscard]] PairComparisons& Results() { return results_; }
   [[nodiscard]] const PairComparisons& Results() const { return results_; }
@@ -131,12 +153,22 @@ class Comparison {
   [[nodiscard]] Slot NearestOnRows(Side side, std::size_t index) const;
 
   // The rows of the whole merge: the rows shown, or the merge kept while only
-  // differences show.
-  [[nodiscard]] PairedRows& Whole() { return onlyDifferences_ ? merge_ : rows_; }
+  // a part of it shows.
+  [[nodiscard]] PairedRows& Whole() { return Subset() ? merge_ : rows_; }
   // The index in the whole merge of the row shown at `index`.
   [[nodiscard]] std::size_t WholeIndex(std::size_t index) const {
-    return onlyDifferences_ ? differing_[index] : index;
+    return Subset() ? differing_[index] : index;
   }
+  // True for a row shown while a part shows: one that differs (while only
+  // differences show) and passes the filter; else one that differs.
+  [[nodiscard]] bool Judge(const PairedRow& row) const;
+  // True while the rows that differ take the directory rows above them along.
+  [[nodiscard]] bool WithHeaders() const;
+  // Puts the headers of the judged rows among them (sorted indices of the whole merge).
+  void AddHeaders(std::vector<std::size_t>& judged);
+  // The rows shown made anew from the whole merge after the view of only
+  // differences or the filter changed; `whole` the merge as it stands.
+  void ShowPartOf(PairedRows whole);
   // Puts the side's half of the row shown at `index` (of both copies of it).
   void SetHalf(std::size_t index, Side side, Slot slot);
   // Takes out the row shown at `index`.
@@ -169,6 +201,9 @@ class Comparison {
   bool onlyDifferences_ = false;
   bool treeView_ = false;
   DateTolerance dates_;
+  ExcludePatterns excludes_;
+  std::string filter_;
+  std::size_t headerRows_ = 0;
   PairComparisons results_;
   std::array<MarksLeftBehind, 2> marksLeftBehind_{};  // (left, right)
   // The last nearest entry found for a blank half of each side (left, right)

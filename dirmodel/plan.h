@@ -28,6 +28,24 @@ enum class StepKind {
   kSkip,             // shown but never done: a special file, or a fault the survey found
 };
 
+// What a step of a plan that makes one side like the other is there for.
+enum class SyncRole : std::uint8_t {
+  kNone,         // a step of any other plan
+  kBring,        // copies what one side lacks or replaces what differs
+  kNewerTarget,  // replaces a target newer than its source: out until taken in
+  kExtra,        // deletes what only the target has, or a file against a directory:
+                 // a mirror's, left out by an update
+  kConflict,     // one way of a pair of one date that differs: out until its way is picked
+};
+
+// How a plan brings the sides in step.
+enum class SyncMode : std::uint8_t {
+  kNone,    // it does not: any other command
+  kMirror,  // the target made like the source, its extra entries deleted
+  kUpdate,  // ... its extra entries kept
+  kBoth,    // each side given what the other has, the newer half over the older
+};
+
 // One step. Paths are full; `name` is what the user knows it by: the path
 // below the side's directory ("css/site.css").
 struct Step {
@@ -44,6 +62,7 @@ struct Step {
   bool included = true;      // false: the user left it out in the preview
   std::size_t origin = 0;    // the index of the command's source it belongs to (for marks)
   MessageCode fault = code::kOk;  // found by the survey: the step fails, nothing is tried
+  SyncRole role = SyncRole::kNone;
 };
 
 struct Plan {
@@ -58,6 +77,10 @@ struct Plan {
   bool datesAsSources = false;
   MessageCode refused = code::kOk;  // the whole plan is refused: nothing is done
   std::string refusedName;
+  SyncMode sync = SyncMode::kNone;
+  Side syncFrom = Side::kLeft;    // the source side of a mirror or an update
+  std::size_t notCompared = 0;    // listed pairs of equal date and size, contents unknown
+  std::size_t leftOut = 0;        // entries below a directory that the exclude patterns leave out
 };
 
 enum class StepResult {

@@ -12,13 +12,18 @@ void StoreFound(DirList& list, Slot slot, const FoundEntry& found) {
   if (found.link) SetLinkText(list, slot, found.linkText);
 }
 
-ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop) {
+ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop,
+                         const ExcludePatterns& leaveOut) {
   ReadResult result;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
   result.code = files.FindFirst(list.path, attr::kAll, entry, search);
   if (result.code != code::kOk) return result;
   do {
+    if (entry.name != "." && entry.name != ".." &&
+        leaveOut.LeavesOut(entry.name, attr::IsDirectory(entry.attr) && !entry.link)) {
+      continue;
+    }
     ++result.count;
     ReserveSlots(list, static_cast<std::size_t>(result.count) + 1);
     StoreFound(list, result.count, entry);

@@ -4,6 +4,7 @@
 #include <stop_token>
 
 #include "dirmodel/dir_list.h"
+#include "dirmodel/exclude_patterns.h"
 #include "platform/files.h"
 
 namespace sidewise {
@@ -23,7 +24,9 @@ void StoreFound(DirList& list, Slot slot, const FoundEntry& found);
 // slots 1 to count in the order the search gives them, adds their sizes to
 // bytesUsed and gives the table room for what was read. An error after the
 // first entry ends the read quietly with the entries found so far; so does a
-// request to stop, after which the table is of no use.
-[[nodiscard]] ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop = {});
+// request to stop, after which the table is of no use. An entry that
+// `leaveOut` names is not stored.
+[[nodiscard]] ReadResult ReadDirectory(Files& files, DirList& list, std::stop_token stop = {},
+                                       const ExcludePatterns& leaveOut = {});
 
 }  // namespace sidewise

@@ -34,8 +34,9 @@ struct DirectoryIdHash {
 class TreeWalk {
  public:
   TreeWalk(Files& files, DirList& list, std::atomic<std::size_t>& entriesRead,
-           const std::stop_token& stop)
-      : files_(files),
+           const std::stop_token& stop, const ExcludePatterns& leaveOut)
+      : leaveOut_(leaveOut),
+        files_(files),
         list_(list),
         entriesRead_(entriesRead),
         stop_(stop),
@@ -82,6 +83,7 @@ class TreeWalk {
       const bool directory = attr::IsDirectory(found.attr);
       if (!directory && !NameMatches(namePattern_, found.name)) continue;
       name.assign(relative).append(found.name);
+      if (leaveOut_.LeavesOut(name, directory && !found.link)) continue;
       Keep(name, found);
       if (directory && !found.link && FirstMeeting(found)) pending_.push_back(name + "/");
     } while (!stop_.stop_requested() && (code = search->Next(found)) == code::kOk);
@@ -126,6 +128,7 @@ class TreeWalk {
     list_.slots = std::move(slots);
   }
 
+  const ExcludePatterns& leaveOut_;
   Files& files_;
   DirList& list_;
   std::atomic<std::size_t>& entriesRead_;
@@ -141,8 +144,8 @@ class TreeWalk {
 }  // namespace
 
 ReadResult ReadTree(Files& files, DirList& list, std::atomic<std::size_t>& entriesRead,
-                    std::stop_token stop) {
-  return TreeWalk(files, list, entriesRead, stop).Run();
+                    std::stop_token stop, const ExcludePatterns& leaveOut) {
+  return TreeWalk(files, list, entriesRead, stop, leaveOut).Run();
 }
 
 }  // namespace sidewise

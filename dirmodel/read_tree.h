@@ -20,8 +20,10 @@ namespace sidewise {
 // directory below that cannot be read is listed and kept in `unread` with
 // its message, and the reading goes on. `entriesRead` follows the count as
 // the reading goes. Only a failure to read the side's own directory is the
-// result's code; a stop leaves the table of no use.
+// result's code; a stop leaves the table of no use. An entry that `leaveOut`
+// names is neither stored nor read below.
 [[nodiscard]] ReadResult ReadTree(Files& files, DirList& list,
-                                  std::atomic<std::size_t>& entriesRead, std::stop_token stop = {});
+                                  std::atomic<std::size_t>& entriesRead, std::stop_token stop = {},
+                                  const ExcludePatterns& leaveOut = {});
 
 }  // namespace sidewise

@@ -222,6 +222,12 @@ class Survey {
     parents_.push_back(directory.sourceFound);
     for (const auto& [name, identity] : children) {
       if (plan_.refused != code::kOk) break;
+      if (ends_.leaveOut != nullptr &&
+          ends_.leaveOut->LeavesOut(directory.name + "/" + name,
+                                    identity.directory && !identity.symbolicLink)) {
+        ++plan_.leftOut;
+        continue;
+      }
       // A name gone before it could be asked about fails as not found.
       Add(directory.name + "/" + name, directory.origin, identity,
           identity.exists ? code::kOk : code::kFileNotFound, directory.targetFound.exists);

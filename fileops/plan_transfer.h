@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dirmodel/exclude_patterns.h"
 #include "dirmodel/plan.h"
 #include "dirmodel/row_state.h"
 #include "platform/files.h"
@@ -26,6 +27,8 @@ struct TransferEnds {
   std::string fromDirectory;  // both end in "/"
   std::string toDirectory;
   bool move = false;
+  // Entries below a source directory that these name are left out (and counted).
+  const ExcludePatterns* leaveOut = nullptr;
 };
 
 // Plans the sources (names in `fromDirectory`, in the order they are done;

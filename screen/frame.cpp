@@ -83,9 +83,21 @@ constexpr std::uint8_t kFrameAttr = 0x07;  // the frame's light grey on black
 }  // namespace
 
 std::string HelpLabelText(const ProgramState& state) {
-  if (!state.comparison.OnlyDifferences()) return "Press F1 For Help";
-  return WithThousands(static_cast<std::int64_t>(state.rows.size())) + " of " +
-         WithThousands(static_cast<std::int64_t>(state.comparison.AllRows())) + " differ";
+  std::string text = "Press F1 For Help";
+  if (state.comparison.OnlyDifferences()) {
+    // The directory rows above the differences in the tree view are no differences.
+    const std::size_t differ = state.rows.size() - state.comparison.HeaderRows();
+    text = WithThousands(static_cast<std::int64_t>(differ)) + " of " +
+           WithThousands(static_cast<std::int64_t>(state.comparison.AllRows())) + " differ";
+  }
+  if (!state.comparison.Filter().empty()) text += "; filtered: " + state.comparison.Filter();
+  // What the sides leave out, while anything does.
+  const std::size_t patterns = state.comparison.Excludes().Count();
+  if (patterns > 0) {
+    text += "; " + std::to_string(patterns) + (patterns == 1 ? " pattern" : " patterns") +
+            " left out";
+  }
+  return text;
 }
 
 void DrawHelpLabel(ProgramState& state) {
@@ -95,12 +107,13 @@ void DrawHelpLabel(ProgramState& state) {
   const int to = layout.columns - 9;
   const auto room = static_cast<std::size_t>(to - from + 1);
   state.screen.PutText(from, layout.helpRow, std::u32string(room, U' '), kFrameAttr);
-  const std::string text = HelpLabelText(state).substr(0, room);
-  const int column = state.comparison.OnlyDifferences()
-                         ? (layout.columns - static_cast<int>(text.size())) / 2
+  // A filter's text is the user's: cut by cells, never inside a character.
+  const auto [text, cells] = FitCells(HelpLabelText(state), room);
+  const int column = state.comparison.OnlyDifferences() || !state.comparison.Excludes().Empty() ||
+                             !state.comparison.Filter().empty()
+                         ? (layout.columns - static_cast<int>(cells)) / 2
                          : layout.helpColumn;
-  state.screen.PutText(column, layout.helpRow, std::u32string(text.begin(), text.end()),
-                       kFrameAttr);
+  state.screen.PutText(column, layout.helpRow, CellChars(text), kFrameAttr);
 }
 
 void DrawFrame(ProgramState& state) {

@@ -38,6 +38,8 @@ struct Settings {
   DateForm dates = DateForm::kMonthDayYear;  // the dates of rows, the detail line and listings
   bool titleScreen = true;                   // the one-second title at start
   std::string configFile;  // the settings file that F2 saves to; empty: none
+  // The patterns that leave entries out of both sides (--exclude, the file's `exclude`).
+  std::vector<std::string> exclude;
 };
 
 // Thrown to end the program at once with an exit code, after the terminal has

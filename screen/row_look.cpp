@@ -11,6 +11,11 @@ std::uint8_t HalfAttr(const ProgramState& state, const PairedRow& row, Side side
   if (state.List(side)[own].marked) return colours.markedAttr;
   const Slot other = row.Of(OtherSide(side));
   if (other == kNoEntry) return colours.normalAttr;
+  // A header of the tree view's differences: a directory row shown only for
+  // what it holds, in the normal colour.
+  if (state.comparison.HeaderRows() > 0 && !state.comparison.IsDifference(row)) {
+    return colours.normalAttr;
+  }
   const DirEntry& ownEntry = state.List(side)[own];
   const DirEntry& otherEntry = state.List(OtherSide(side))[other];
   if (!SameDate(ownEntry, otherEntry, state.comparison.Dates())) {

@@ -17,6 +17,7 @@ struct ViewState {
   Side side = Side::kLeft;   // the bar's half
   std::string detail;        // a key's own text on the detail row, kept until the next key
   int hoverState = 0;        // the lit mouse label, 0 for none
+  std::string lastSearch;    // the text "/" last looked for, which "/" and Enter look for again
 };
 
 }  // namespace sidewise

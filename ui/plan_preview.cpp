@@ -31,6 +31,16 @@ constexpr std::array kPreviewKeymap{
     KeyRow<PreviewAction>{Chord::Char('O'), kReplaceOlder,
                           "Take In Only The Replaces Of An Older Target"},
     KeyRow<PreviewAction>{Chord::Char('S'), kSkipAll, "Leave Out Every Replace"},
+    KeyRow<PreviewAction>{Chord::Char('='), kCompareFirst,
+                          "Compare The Pairs Of Equal Date And Size, Then Plan Anew"},
+    KeyRow<PreviewAction>{Chord::Char('U'), kSwitchMirror,
+                          "Switch Between Mirror And Update (Nothing Deleted)"},
+    KeyRow<PreviewAction>{Chord::Named(KeyName::kRight), kPickRight,
+                          "On A Conflict: The Left Over The Right"},
+    KeyRow<PreviewAction>{Chord::Char('>'), kPickRight, "On A Conflict: The Left Over The Right"},
+    KeyRow<PreviewAction>{Chord::Named(KeyName::kLeft), kPickLeft,
+                          "On A Conflict: The Right Over The Left"},
+    KeyRow<PreviewAction>{Chord::Char('<'), kPickLeft, "On A Conflict: The Right Over The Left"},
     KeyRow<PreviewAction>{Chord::Named(KeyName::kEnter), kRun, "Run The Steps That Are In"},
     KeyRow<PreviewAction>{Chord::Named(KeyName::kEsc), kCancel, "Cancel: Nothing Is Done"},
     KeyRow<PreviewAction>{Chord::Ctrl('C'), kCancel, "Cancel: Nothing Is Done"},
@@ -167,7 +177,9 @@ void Draw(const Canvas& canvas, const Plan& plan, const View& view) {
     }
     const Step& step = plan.steps[line.step];
     const bool barred = index == view.bar;
-    PutRow(screen, row, StepRowText(step, width), barred ? colours.barAttr : colours.normalAttr);
+    std::string text = StepRowText(step, width);
+    if (step.role == SyncRole::kConflict) text.replace(1, 3, ConflictBox(plan, step));
+    PutRow(screen, row, text, barred ? colours.barAttr : colours.normalAttr);
     // A target newer than its source stands out (bold and underlined on a
     // monochrome screen), and its "NEWER" says it without colour.
     if (!barred && step.targetNewer && step.targetFound.exists && step.kind != StepKind::kSkip) {
@@ -178,7 +190,8 @@ void Draw(const Canvas& canvas, const Plan& plan, const View& view) {
   PutRow(screen, rows - 1, Cp437(0xC4, cells), colours.normalAttr);
   PutRow(screen, rows, blank, colours.normalAttr);
   if (view.message.empty()) {
-    PutRow(screen, rows, " " + std::string(kPreviewKeyLine), colours.normalAttr);
+    const std::string_view keys = plan.sync == SyncMode::kNone ? kPreviewKeyLine : kSyncKeyLine;
+    PutRow(screen, rows, " " + std::string(keys), colours.normalAttr);
   } else {
     const std::string text = " " + view.message + " ";
     screen.PutText(1, rows, CellChars(text), colours.errorAttr);
@@ -191,11 +204,15 @@ void FollowSize(Display& display) {
   if (size != display.GridSize()) display.ResizeGrid(size);
 }
 
-}  // namespace
 
-std::span<const KeyRow<PreviewAction>> PlanPreviewKeymap() { return kPreviewKeymap; }
+// Space on a conflict's row leaves both its ways out.
+void LeaveConflictAlone(Plan& plan, const std::string& name) {
+  for (Step& step : plan.steps) {
+    if (step.role == SyncRole::kConflict && step.name == name) step.included = false;
+  }
+}
 
-bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
+PreviewAnswer Preview(const Canvas& canvas, EventSource& events, Plan& plan) {
   Screen& screen = canvas.screen;
   Display& display = screen.display();
   const ScreenArea area = screen.Area();
@@ -220,7 +237,7 @@ bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
   }
   for (const auto& [row, count] : newer) view.titles[row] = GroupTitle(view.lines[row].key, count);
   if (view.HasSteps()) view.bar = view.StepRowFrom(0);
-  bool run = false;
+  PreviewAnswer answer = PreviewAnswer::kCancel;
   // A click made before the preview opened does not count.
   EventReader reader(events);
   for (;;) {
@@ -256,12 +273,37 @@ bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
     if (action == kCancel) break;
     if (action == kRun) {
       if (std::any_of(plan.steps.begin(), plan.steps.end(), Runs)) {
-        run = true;
+        answer = PreviewAnswer::kRun;
         break;
       }
       view.message = kNothingInText;
+    } else if (action == kCompareFirst) {
+      if (plan.notCompared > 0) {
+        answer = PreviewAnswer::kCompareFirst;
+        break;
+      }
+      view.message = kNothingToCompareText;
+    } else if (action == kSwitchMirror) {
+      if (plan.sync == SyncMode::kMirror || plan.sync == SyncMode::kUpdate) {
+        SwitchMirror(plan);
+      } else {
+        view.message = kNoMirrorText;
+      }
+    } else if (action == kPickRight || action == kPickLeft) {
+      const Step* step = view.HasSteps() ? &plan.steps[view.lines[view.bar].step] : nullptr;
+      if (step != nullptr && step->role == SyncRole::kConflict) {
+        PickConflict(plan, step->name, action == kPickRight ? Side::kRight : Side::kLeft);
+      } else {
+        view.message = kNoConflictText;
+      }
     } else if (action == kSwitch) {
-      if (view.HasSteps()) SwitchStep(plan, view.lines[view.bar].step);
+      if (!view.HasSteps()) continue;
+      const Step& step = plan.steps[view.lines[view.bar].step];
+      if (step.role == SyncRole::kConflict) {
+        LeaveConflictAlone(plan, step.name);
+      } else {
+        SwitchStep(plan, view.lines[view.bar].step);
+      }
     } else if (action == kReplaceAll || action == kReplaceOlder || action == kSkipAll) {
       ChooseReplaces(plan, action == kReplaceAll     ? ReplaceRule::kAll
                            : action == kReplaceOlder ? ReplaceRule::kOlder
@@ -274,7 +316,19 @@ bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
   if (display.GridSize() == opened) screen.RestoreCells(saved, 1, 1, opened.columns, opened.rows);
   screen.SetArea(area);
   canvas.Flush();
-  return run;
+  return answer;
+}
+
+}  // namespace
+
+std::span<const KeyRow<PreviewAction>> PlanPreviewKeymap() { return kPreviewKeymap; }
+
+bool PreviewPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
+  return Preview(canvas, events, plan) == PreviewAnswer::kRun;
+}
+
+PreviewAnswer PreviewSyncPlan(const Canvas& canvas, EventSource& events, Plan& plan) {
+  return Preview(canvas, events, plan);
 }
 
 }  // namespace sidewise

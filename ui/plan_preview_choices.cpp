@@ -86,7 +86,8 @@ void ChooseReplaces(Plan& plan, ReplaceRule rule) {
   const DirectorySteps directories(plan);
   for (std::size_t i = 0; i < plan.steps.size(); ++i) {
     const Step& step = plan.steps[i];
-    if (!ReplacesTarget(step)) continue;
+    // A conflict waits for its way to be picked on its row.
+    if (!ReplacesTarget(step) || step.role == SyncRole::kConflict) continue;
     const bool in = rule == ReplaceRule::kAll || (rule == ReplaceRule::kOlder && step.targetOlder);
     SetIncluded(plan, directories, i, in);
   }
@@ -104,6 +105,22 @@ void SwitchStep(Plan& plan, std::size_t index) {
   }
   const DirectorySteps directories(plan);
   for (const std::size_t i : together) SetIncluded(plan, directories, i, in);
+}
+
+void SwitchMirror(Plan& plan) {
+  if (plan.sync != SyncMode::kMirror && plan.sync != SyncMode::kUpdate) return;
+  plan.sync = plan.sync == SyncMode::kMirror ? SyncMode::kUpdate : SyncMode::kMirror;
+  for (Step& step : plan.steps) {
+    if (step.role == SyncRole::kExtra) step.included = plan.sync == SyncMode::kMirror;
+  }
+}
+
+void PickConflict(Plan& plan, const std::string& name, Side to) {
+  for (Step& step : plan.steps) {
+    if (step.role == SyncRole::kConflict && step.name == name) {
+      step.included = OtherSide(step.side) == to;
+    }
+  }
 }
 
 }  // namespace sidewise

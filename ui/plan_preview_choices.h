@@ -6,6 +6,7 @@
 // of leaving out the replaces of a newer target.
 
 #include <cstddef>
+#include <string>
 
 #include "dirmodel/plan.h"
 
@@ -29,7 +30,7 @@ namespace sidewise {
 void LeaveOutNewerTargets(Plan& plan);
 
 // The replaces to take in: all, only those whose target is older than its
-// source (the others are left out), or none.
+// source (the others are left out), or none; a conflict's ways stay as they are.
 enum class ReplaceRule { kAll, kOlder, kNone };
 void ChooseReplaces(Plan& plan, ReplaceRule rule);
 
@@ -37,5 +38,12 @@ void ChooseReplaces(Plan& plan, ReplaceRule rule);
 // a directory step, every step below it on its side goes with it. A skip
 // stays as it is.
 void SwitchStep(Plan& plan, std::size_t index);
+
+// Switches a mirror to an update and back: the steps only a mirror takes go
+// out or come in.
+void SwitchMirror(Plan& plan);
+
+// Picks the way of the conflict of that name: `to` is the side it replaces.
+void PickConflict(Plan& plan, const std::string& name, Side to);
 
 }  // namespace sidewise

@@ -81,10 +81,27 @@ struct GroupSum {
   std::int64_t bytes = 0;
 };
 
+std::string SyncModeText(const Plan& plan) {
+  const std::string from = Upper(SideWord(plan.syncFrom));
+  const std::string to = Upper(SideWord(OtherSide(plan.syncFrom)));
+  switch (plan.sync) {
+    case SyncMode::kMirror: return "MIRROR (U: UPDATE): THE " + to + " MADE LIKE THE " + from;
+    case SyncMode::kUpdate:
+      return "UPDATE (U: MIRROR): THE " + to + " FROM THE " + from + ", NOTHING DELETED";
+    case SyncMode::kBoth: return "BOTH WAYS: THE NEWER OVER THE OLDER";
+    case SyncMode::kNone: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 GroupKey GroupOf(const Step& step) {
   const Side other = OtherSide(step.side);
+  if (step.role == SyncRole::kConflict) return {StepGroup::kConflict, Side::kLeft};
+  if (step.role == SyncRole::kNewerTarget && step.kind == StepKind::kReplaceFile) {
+    return {StepGroup::kReplaceNewer, other};
+  }
   switch (step.kind) {
     case StepKind::kCopyFile:
     case StepKind::kCopyLink: return {StepGroup::kCopy, other};
@@ -109,6 +126,10 @@ std::string GroupTitle(GroupKey key, std::size_t newer) {
   switch (key.group) {
     case StepGroup::kCopy: title = "copy to the " + side; break;
     case StepGroup::kReplace: title = "replace on the " + side; break;
+    case StepGroup::kReplaceNewer:
+      return "replace a NEWER target on the " + side + " (out until taken in)";
+    case StepGroup::kConflict:
+      return "conflict, one date: > or Right takes the left, < or Left the right";
     case StepGroup::kMove: title = "move to the " + side; break;
     case StepGroup::kDelete: title = "delete on the " + side; break;
     case StepGroup::kMakeDirectory: title = "make directory on the " + side; break;
@@ -124,7 +145,11 @@ std::string GroupTitle(GroupKey key, std::size_t newer) {
 
 std::vector<PreviewLine> PreviewLines(const Plan& plan) {
   std::map<GroupKey, std::vector<std::size_t>> groups;
-  for (std::size_t i = 0; i < plan.steps.size(); ++i) groups[GroupOf(plan.steps[i])].push_back(i);
+  for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+    const Step& step = plan.steps[i];
+    if (step.role == SyncRole::kConflict && step.side != Side::kLeft) continue;
+    groups[GroupOf(step)].push_back(i);
+  }
   std::vector<PreviewLine> lines;
   for (const auto& [key, steps] : groups) {
     lines.push_back({true, key, steps.front()});
@@ -136,7 +161,14 @@ std::vector<PreviewLine> PreviewLines(const Plan& plan) {
 std::vector<std::string> PlanHeadParts(const Plan& plan) {
   std::map<GroupKey, GroupSum> sums;
   std::size_t leftOut = 0;
+  std::size_t conflicts = 0;
+  std::size_t picked = 0;
   for (const Step& step : plan.steps) {
+    if (step.role == SyncRole::kConflict) {
+      if (step.side == Side::kLeft) ++conflicts;
+      if (step.included) ++picked;
+      continue;
+    }
     if (step.kind != StepKind::kSkip && !step.included) ++leftOut;
     if (step.kind != StepKind::kSkip && !step.included) continue;
     if (GroupOf(step).group == StepGroup::kMergeDirectory) continue;  // nothing is made
@@ -155,6 +187,7 @@ std::vector<std::string> PlanHeadParts(const Plan& plan) {
                         " TO THE " + side);
         break;
       case StepGroup::kReplace:
+      case StepGroup::kReplaceNewer:
         parts.push_back("REPLACE " + WithThousands(static_cast<std::int64_t>(sum.count)) + ", " +
                         size + " ON THE " + side + NewerText(sum.newer, sum.count));
         break;
@@ -180,7 +213,8 @@ std::vector<std::string> PlanHeadParts(const Plan& plan) {
       case StepGroup::kRestore:
         parts.push_back("PUT BACK " + Counted(sum.count, "FILE", "FILES") + " ON THE " + side);
         break;
-      case StepGroup::kMergeDirectory: break;
+      case StepGroup::kMergeDirectory:
+      case StepGroup::kConflict: break;
       case StepGroup::kSkipped:
         parts.push_back("SKIP " + WithThousands(static_cast<std::int64_t>(sum.count)));
         break;
@@ -188,6 +222,18 @@ std::vector<std::string> PlanHeadParts(const Plan& plan) {
   }
   const bool nothing = std::none_of(plan.steps.begin(), plan.steps.end(), Runs);
   if (nothing) parts.insert(parts.begin(), "NOTHING TO DO");
+  if (plan.sync != SyncMode::kNone) {
+    std::vector<std::string> head{SyncModeText(plan)};
+    if (plan.notCompared > 0) {
+      head.push_back(Counted(plan.notCompared, "PAIR", "PAIRS") +
+                     " OF EQUAL DATE AND SIZE NOT COMPARED (= COMPARES)");
+    }
+    parts.insert(parts.begin(), head.begin(), head.end());
+    if (conflicts > 0) {
+      parts.push_back(WithThousands(static_cast<std::int64_t>(picked)) + " OF " +
+                      Counted(conflicts, "CONFLICT", "CONFLICTS") + " PICKED");
+    }
+  }
   if (leftOut > 0) parts.push_back(WithThousands(static_cast<std::int64_t>(leftOut)) + " LEFT OUT");
   return parts;
 }
@@ -239,6 +285,17 @@ std::string StepRowText(const Step& step, int width) {
     row += Fitted(dates, rest);
   }
   return row + std::string(static_cast<std::size_t>(width - columns.end), ' ');
+}
+
+std::string ConflictBox(const Plan& plan, const Step& fromLeft) {
+  if (fromLeft.included) return "[>]";
+  for (const Step& step : plan.steps) {
+    if (step.role == SyncRole::kConflict && step.side == Side::kRight &&
+        step.name == fromLeft.name && step.included) {
+      return "[<]";
+    }
+  }
+  return "[ ]";
 }
 
 std::string HeadingText(int width) {

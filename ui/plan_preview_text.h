@@ -15,6 +15,7 @@ namespace sidewise {
 enum class StepGroup : std::uint8_t {
   kCopy,
   kReplace,
+  kReplaceNewer,  // a plan that brings the sides in step: out until taken in
   kMove,
   kDelete,
   kMakeDirectory,
@@ -22,6 +23,7 @@ enum class StepGroup : std::uint8_t {
   kRemoveDirectory,
   kRename,
   kRestore,
+  kConflict,  // a pair of one date that differs: left alone until its way is picked
   kSkipped,
 };
 
@@ -45,7 +47,8 @@ struct PreviewLine {
 };
 
 // The rows of the list: the groups in their order, each under its title,
-// within a group the plan's order.
+// within a group the plan's order; a conflict has one row, that of its way
+// from the left.
 [[nodiscard]] std::vector<PreviewLine> PreviewLines(const Plan& plan);
 
 // The head line of what will run: "COPY 12 FILES, 3.4 MiB TO THE RIGHT;
@@ -75,5 +78,9 @@ struct StepColumns {
 
 // The column headings above the rows, `width` cells wide.
 [[nodiscard]] std::string HeadingText(int width);
+
+// The state of a conflict's row: "[>]" the left over the right, "[<]" the
+// right over the left, "[ ]" left alone.
+[[nodiscard]] std::string ConflictBox(const Plan& plan, const Step& fromLeft);
 
 }  // namespace sidewise

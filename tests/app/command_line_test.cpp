@@ -86,6 +86,21 @@ TEST(CommandLine, DashHIsHelpAndDashCapitalVIsVersionBeforeTwoDashesOnly) {
   }
 }
 
+// --exclude is repeatable and adds to the patterns of the settings file.
+TEST(CommandLine, ExcludeAddsEachPatternAndRefusesNone) {
+  CommandLine fromFile;
+  fromFile.settings.exclude = {".git"};
+  const CommandLine line = ParseCommandLine({"--exclude=*.o", "--exclude=build/", "a"}, fromFile);
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.settings.exclude, (std::vector<std::string>{".git", "*.o", "build/"}));
+  EXPECT_EQ(line.paths, std::vector<std::string>{"a"});
+  for (const char* word : {"--exclude", "--exclude="}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(ParseCommandLine({word}).error,
+              "sidewise: option '--exclude' needs a pattern: --exclude=PATTERN");
+  }
+}
+
 TEST(CommandLine, ChooseDirTakesAFileAndRefusesNone) {
   struct Case {
     std::vector<std::string> words;

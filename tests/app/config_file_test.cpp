@@ -71,6 +71,17 @@ TEST(ConfigFile, EachKeySetsItsSettingAndABadOneIsRefusedWithFileLineAndKey) {
       {"time-tolerance = 1.5", nullptr,
        "sidewise: /home/u/.config/sidewise/config.toml:1: key 'time-tolerance': give a whole "
        "number of seconds, 0 or more"},
+      {"exclude = [\".git\", \"*.o\"]",
+       [](const CommandLine& l) {
+         return l.settings.exclude == std::vector<std::string>{".git", "*.o"};
+       },
+       ""},
+      {"exclude = \".git\"", nullptr,
+       "sidewise: /home/u/.config/sidewise/config.toml:1: key 'exclude': give a list of patterns "
+       "in quotes: [\".git\", \"*.o\"]"},
+      {"exclude = [\".git\", 3]", nullptr,
+       "sidewise: /home/u/.config/sidewise/config.toml:1: key 'exclude': give a list of patterns "
+       "in quotes: [\".git\", \"*.o\"]"},
       {"printer = 7", nullptr,
        "sidewise: /home/u/.config/sidewise/config.toml:1: key 'printer': give a text in quotes"},
       {"tree = false\ntre = true", nullptr,

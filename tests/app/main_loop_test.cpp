@@ -419,7 +419,7 @@ TEST(MainLoop, TheHelpPagesEndWithThePlanPreviewsKeysThenTheDifferenceViews) {
   TestProgram program;
   ShowFirstPage(program, Numbered("F", 3), {});
   RecordingKeyboard keyboard(program.display);
-  for (int i = 0; i < 10; ++i) keyboard.Key(KeyName::kPgDn);
+  for (int i = 0; i < 20; ++i) keyboard.Key(KeyName::kPgDn);
   keyboard.Key(KeyName::kEsc);
   Platform platform = program.PlatformWith(keyboard);
   HandleKey(program.state, platform, InputEvent::Key(KeyName::kF1));

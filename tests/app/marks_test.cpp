@@ -215,8 +215,8 @@ TEST(Marks, TheDetailLineCountsTheMarksOfEachSideAtItsRightEnd) {
 }
 
 // "+" over every state of a row: the entry of the bar's side is marked when it
-// would bring the other side up to date.
-TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
+// would bring the other side up to date; "*" when the row differs at all.
+TEST(Marks, PlusMarksTheNewerEntriesOfTheBarsSideAndStarEveryDifferentOne) {
   const std::int64_t day = Stamp(2024, 6, 1, 12, 0, 0);
   const std::uint8_t dir = attr::kDirectory;
   struct Row {
@@ -227,26 +227,28 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
     std::int64_t rightSize;
     std::uint8_t leftAttr;
     std::uint8_t rightAttr;
-    bool leftMarked;
+    bool leftMarked;  // by "+"
     bool rightMarked;
+    bool leftStar;  // by "*": every difference of the side
+    bool rightStar;
   };
   constexpr std::int64_t kNone = -1;
   const std::uint8_t file = attr::kArchive;
   const std::vector<Row> table = {
-      {".", 60, 0, 0, 0, dir, dir, false, false},
-      {"..", 0, 60, 0, 0, dir, dir, false, false},
-      {"a left only", 0, kNone, 1, 0, file, file, true, false},
-      {"b right only", kNone, 0, 0, 1, file, file, false, true},
-      {"c equal", 0, 0, 1, 1, file, file, false, false},
-      {"d left newer", 60, 0, 1, 1, file, file, true, false},
-      {"e right newer", 0, 60, 1, 9, file, file, false, true},
-      {"f same date, other size", 0, 0, 1, 9, file, file, false, false},
-      {"g contents differ", 0, 0, 5, 5, file, file, false, false},
-      {"h same contents, dates apart", 60, 0, 5, 5, file, file, false, false},
-      {"i file and directory", 60, 0, 5, 0, file, dir, false, false},
-      {"j within the tolerance", 2, 0, 5, 5, file, file, false, false},
-      {"k directory left only", 0, kNone, 0, 0, dir, dir, true, false},
-      {"l directory left newer", 60, 0, 0, 0, dir, dir, true, false},
+      {".", 60, 0, 0, 0, dir, dir, false, false, false, false},
+      {"..", 0, 60, 0, 0, dir, dir, false, false, false, false},
+      {"a left only", 0, kNone, 1, 0, file, file, true, false, true, false},
+      {"b right only", kNone, 0, 0, 1, file, file, false, true, false, true},
+      {"c equal", 0, 0, 1, 1, file, file, false, false, false, false},
+      {"d left newer", 60, 0, 1, 1, file, file, true, false, true, true},
+      {"e right newer", 0, 60, 1, 9, file, file, false, true, true, true},
+      {"f same date, other size", 0, 0, 1, 9, file, file, false, false, true, true},
+      {"g contents differ", 0, 0, 5, 5, file, file, false, false, true, true},
+      {"h same contents, dates apart", 60, 0, 5, 5, file, file, false, false, false, false},
+      {"i file and directory", 60, 0, 5, 0, file, dir, false, false, true, true},
+      {"j within the tolerance", 2, 0, 5, 5, file, file, false, false, false, false},
+      {"k directory left only", 0, kNone, 0, 0, dir, dir, true, false, true, false},
+      {"l directory left newer", 60, 0, 0, 0, dir, dir, true, false, true, true},
   };
   std::vector<EntrySpec> left;
   std::vector<EntrySpec> right;
@@ -258,8 +260,10 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
       right.push_back({row.name, day + row.rightApart, row.rightSize, row.rightAttr});
     }
   }
-  for (const bool onlyDifferences : {false, true}) {
-    SCOPED_TRACE(onlyDifferences ? "V" : "all rows");
+  for (const auto& [onlyDifferences, key] :
+       {std::pair{false, '+'}, {true, '+'}, {false, '*'}, {true, '*'}}) {
+    SCOPED_TRACE(std::string(onlyDifferences ? "V, " : "all rows, ") + key);
+    const bool star = key == '*';
     TestProgram program;
     ProgramState& state = program.state;
     state.comparison.SetDates(DateTolerance{2, false});
@@ -278,20 +282,22 @@ TEST(Marks, PlusMarksTheEntriesOfTheBarsSideThatAreNewerOrWithoutAPartner) {
     }
     ScreenBar selection;
     const auto press = [&](TestKey code) { HandleKey(state, program.platform, selection, code); };
-    press('+');
-    EXPECT_EQ(MarkedSlots(state.left).size(), 0u) << "without the bar \"+\" has no side";
+    press(key);
+    EXPECT_EQ(MarkedSlots(state.left).size(), 0u) << "without the bar the key has no side";
     press(key::kF5);
     if (onlyDifferences) press('V');
-    press('+');
+    press(key);
     press(key::kRight);
-    press('+');
+    press(key);
     for (const Row& row : table) {
       SCOPED_TRACE(row.name);
       if (row.leftApart != kNone) {
-        EXPECT_EQ(state.left[slotOf(state.left, row.name)].marked, row.leftMarked);
+        EXPECT_EQ(state.left[slotOf(state.left, row.name)].marked,
+                  star ? row.leftStar : row.leftMarked);
       }
       if (row.rightApart != kNone) {
-        EXPECT_EQ(state.right[slotOf(state.right, row.name)].marked, row.rightMarked);
+        EXPECT_EQ(state.right[slotOf(state.right, row.name)].marked,
+                  star ? row.rightStar : row.rightMarked);
       }
     }
     ExpectViewConsistent(program, &selection);

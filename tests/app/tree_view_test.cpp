@@ -59,8 +59,11 @@ TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
 
   // The rows that differ, and the next of them, as in the directories.
   p.Keys({'V'});
-  EXPECT_EQ(p.state.rows.size(), 4U);
+  // The four that differ, and "css" above two of them as their header.
+  EXPECT_EQ(p.state.rows.size(), 5U);
   p.Keys({key::kLeft, key::kHome, 'N'});
+  EXPECT_EQ(p.BarName(), "css/x") << "N passes over the header";
+  p.Keys({'N'});
   EXPECT_EQ(p.BarName(), "css/x/y.txt");
   p.Keys({'B', 'v'});
   EXPECT_EQ(p.BarName(), "css/x");
@@ -74,6 +77,34 @@ TEST(TreeView, TSwitchesToBothTreesPairedByPathAndBackWithTheBarOnItsName) {
   EXPECT_FALSE(p.state.comparison.TreeView());
   EXPECT_EQ(p.Names(Side::kRight), (Names{".", "..", "css", "img", "index.html"}));
   EXPECT_EQ(p.BarName(), "img");
+  ExpectViewConsistent(p.loaded.program, &p.selection);
+}
+
+// V in the tree view keeps the directory rows above each difference as its
+// headers: passed over by N, not counted by the label, never marked by "*".
+TEST(TreeView, OnlyDifferencesKeepTheirDirectoriesAboveAsHeaders) {
+  Pair p;
+  const std::string l = p.tree.Dir("l");
+  const std::string r = p.tree.Dir("r");
+  for (const std::string& side : {l, r}) {
+    p.tree.File(side.substr(p.tree.Path().size() + 1) + "/a/b/same.txt", "same");
+    p.tree.File(side.substr(p.tree.Path().size() + 1) + "/a/other/same.txt", "same");
+    p.tree.File(side.substr(p.tree.Path().size() + 1) + "/top.txt", "same");
+  }
+  p.tree.File("l/a/b/deep/new.txt", "only on the left");
+  for (const char* name : {"a", "a/b", "a/b/same.txt", "a/other", "a/other/same.txt", "top.txt"}) {
+    for (const std::string& side : {l, r}) SetTime(side + "/" + name, kOldTime);
+  }
+  p.Load(l + "/*.*", r + "/*.*", true);
+  p.Keys({'V'});
+  EXPECT_EQ(p.Names(Side::kLeft), (Names{"a", "a/b", "a/b/deep", "a/b/deep/new.txt"}));
+  EXPECT_NE(p.loaded.program.Row(p.state.layout.helpRow).find("2 of 8 differ"), std::string::npos)
+      << p.loaded.program.Row(p.state.layout.helpRow);
+  p.BarOn(Side::kLeft, "a");
+  p.Keys({'N'});
+  EXPECT_EQ(p.BarName(), "a/b/deep");
+  p.Keys({'*'});
+  EXPECT_EQ(p.state.left.markedCount, 2u) << "the headers are never marked";
   ExpectViewConsistent(p.loaded.program, &p.selection);
 }
 

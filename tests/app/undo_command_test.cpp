@@ -160,6 +160,28 @@ TEST(Undo, WhereNoTrashCanTakeAFileTheQuestionSaysSoFirst) {
   }
 }
 
+// A mirror is one plan: U takes back its copies and puts its deletes back.
+TEST(Undo, TakesBackAWholeMirror) {
+  EmptyTrash();
+  Batch b;
+  b.sides.Put(Side::kLeft, "a", "new a", kNewTime);
+  b.sides.Put(Side::kLeft, "b", "b");
+  b.sides.Put(Side::kRight, "a", "old a", kOldTime);
+  b.sides.Put(Side::kRight, "c", "only right");
+  b.Load();
+  b.state.safety = true;
+  const std::string before = b.sides.Disk();
+  b.BarOn(Side::kLeft, "a");
+  b.l.program.keyboard.Type("\r");
+  b.Keys({'>'});
+  ASSERT_NE(b.sides.Disk(), before) << b.DetailRow();
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kRight, "c")));
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "b")), "b");
+  b.l.program.keyboard.Type("y");
+  b.Keys({'U'});
+  EXPECT_EQ(b.sides.Disk(), before) << b.DetailRow();
+}
+
 // Every step of every command goes into the log, newest first when read back;
 // a log that cannot be written is said once on the detail line.
 TEST(Journal, EveryCommandLogsItsStepsAndALogThatCannotBeWrittenIsSaidOnce) {

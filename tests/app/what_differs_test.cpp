@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -45,10 +47,11 @@ TEST(WhatDiffers, DotRowsAndTreeDirectoriesOfOtherDatesAreNoDifferences) {
     bool tree;
     std::vector<EntrySpec> left;
     std::vector<EntrySpec> right;
-    Names differing;   // V's rows, N's walk and B's walk reversed
+    Names differing;   // N's walk and B's walk reversed, and V's rows
     Names leftPlus;    // what "+" marks on each side
     Names rightPlus;
     const char* newerLeft;  // a row whose left half keeps the newer colour
+    Names headers = {};     // the directory rows that V keeps above the differences
   };
   const std::vector<Case> cases = {
       {"dot rows of other dates", false,
@@ -62,7 +65,7 @@ TEST(WhatDiffers, DotRowsAndTreeDirectoriesOfOtherDatesAreNoDifferences) {
       {"tree: a pair of directories of other dates", true,
        {{"d", 2000, 0, kDir}, {"d/f", 1000, 5}, {"d/g", 2000, 5}},
        {{"d", 1000, 0, kDir}, {"d/f", 1000, 5}, {"d/g", 1000, 5}},
-       {"d/g"}, {"d/g"}, {}, "d"},
+       {"d/g"}, {"d/g"}, {}, "d", {"d"}},
       {"tree: a directory against a file, a directory alone", true,
        {{"k", 2000, 0, kDir}, {"m", 1000, 0, kDir}},
        {{"k", 1000, 5, kFile}},
@@ -107,7 +110,10 @@ TEST(WhatDiffers, DotRowsAndTreeDirectoriesOfOtherDatesAreNoDifferences) {
     press('V');
     std::vector<std::size_t> shown(state.rows.size());
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = i;
-    EXPECT_EQ(RowNames(state, shown), c.differing) << "V";
+    Names vRows = c.differing;
+    vRows.insert(vRows.end(), c.headers.begin(), c.headers.end());
+    std::sort(vRows.begin(), vRows.end());
+    EXPECT_EQ(RowNames(state, shown), vRows) << "V";
     EXPECT_EQ(Trimmed(program.Text(10, 4, 62)),
               std::to_string(c.differing.size()) + " of " + std::to_string(all) + " differ");
     ExpectViewConsistent(program, &selection);

@@ -55,9 +55,17 @@ std::vector<std::string> Lines(const std::string& text) {
 std::set<std::string> KeyWords(std::string_view text) {
   std::set<std::string> words;
   std::string word;
-  for (const char ch : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
+    // "\*", the escaped star of Markdown and scdoc, is the key "*".
+    if (ch == '\\' && at + 1 < text.size() && text[at + 1] == '*') {
+      word += '*';
+      ++at;
+      continue;
+    }
     const bool part = std::isalnum(static_cast<unsigned char>(ch)) || ch == '^' || ch == '+' ||
-                      ch == '=' || ch == '-' || ch == '<' || ch == '>';
+                      ch == '=' || ch == '-' || ch == '<' || ch == '>' ||
+                      (ch == '/' && word.empty());
     if (part) {
       word += ch;
     } else if (!word.empty()) {

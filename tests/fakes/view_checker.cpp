@@ -36,10 +36,26 @@ void CheckView(const TestProgram& program, const ScreenBar* bar, bool checkColou
   if (state.comparison.OnlyDifferences()) {
     // Only the rows that differ, and the label counts them out of all.
     EXPECT_EQ(state.comparison.AllRows(), merge.size());
+    // In the tree view (unfiltered), the directory rows above each row that
+    // differs stay as its headers.
+    const bool headers = state.comparison.TreeView() && state.comparison.Filter().empty();
+    std::vector<std::string> differing;
+    for (const MergedRow& row : merge) {
+      const Slot left = row.kind == RowKind::kRightOnly ? kNoEntry : row.left;
+      const Slot right = row.kind == RowKind::kLeftOnly ? kNoEntry : row.right;
+      if (state.comparison.IsDifference(PairedRow{left, right})) {
+        differing.emplace_back(NameOfRow(state.left, state.right, PairedRow{left, right}));
+      }
+    }
     std::erase_if(merge, [&](const MergedRow& row) {
       const Slot left = row.kind == RowKind::kRightOnly ? kNoEntry : row.left;
       const Slot right = row.kind == RowKind::kLeftOnly ? kNoEntry : row.right;
-      return !state.comparison.IsDifference(PairedRow{left, right});
+      if (state.comparison.IsDifference(PairedRow{left, right})) return false;
+      if (!headers) return true;
+      const std::string above =
+          std::string(NameOfRow(state.left, state.right, PairedRow{left, right})) + "/";
+      return std::none_of(differing.begin(), differing.end(),
+                          [&](const std::string& name) { return name.starts_with(above); });
     });
   }
   ASSERT_EQ(state.rows.size(), merge.size()) << "rows against the merge of the lists";
@@ -56,7 +72,9 @@ void CheckView(const TestProgram& program, const ScreenBar* bar, bool checkColou
     SCOPED_TRACE("row " + std::to_string(row));
     const std::size_t index = state.view.first + static_cast<std::size_t>(row - kFirstListRow);
     const PairedRow shown = index < state.rows.size() ? state.rows[index] : PairedRow{};
-    const bool pair = shown.left != kNoEntry && shown.right != kNoEntry;
+    const bool header = state.comparison.HeaderRows() > 0 && index < state.rows.size() &&
+                        !state.comparison.IsDifference(shown);
+    const bool pair = shown.left != kNoEntry && shown.right != kNoEntry && !header;
     const bool differing = pair && !SameDate(state.left[shown.left], state.right[shown.right],
                                              state.comparison.Dates());
     const RowState rowState = StateOfSlots(state.left, state.right, shown.left, shown.right,

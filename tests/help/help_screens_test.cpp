@@ -288,7 +288,13 @@ TEST(HelpScreens, ThePlanPreviewsKeysFollowTheirTitleLine) {
   EXPECT_EQ(later.front().keys, "");
   EXPECT_EQ(later.front().text, kPlanPreviewHelpTitle);
   EXPECT_EQ(later.back().keys, "ESC, ^C");
-  EXPECT_EQ(later.size(), PlanPreviewKeymap().size());  // a title, and Esc and ^C on one line
+  // A title, then a line for each run of rows of one action ("ESC, ^C").
+  std::size_t runs = 0;
+  const auto keymap = PlanPreviewKeymap();
+  for (std::size_t i = 0; i < keymap.size(); ++i) {
+    if (i == 0 || keymap[i].action != keymap[i - 1].action) ++runs;
+  }
+  EXPECT_EQ(later.size(), 1 + runs);
   Program program;
   for (int i = 0; i < 3; ++i) program.keyboard.Extended(scan::kPgDn);
   program.keyboard.Raw(27);

@@ -12,9 +12,10 @@ zsh -n "$1" || { echo "FAIL: zsh cannot read $1"; exit 1; }
 help_options=$("$2" --help | sed -n 's/^  \(-[A-Za-z]\)\{0,1\}\(, \)\{0,1\}\(--[a-z-]*=\{0,1\}\).*/\1 \3/p' |
   tr ' ' '\n' | sed '/^$/d' | sort -u)
 [ -n "$help_options" ] || { echo "FAIL: $2 --help lists no option"; exit 1; }
-# The options of the completion: each spec's name, "{-h,--help}" as two.
-offered=$(grep -o -e "'--[a-z-]*=\{0,1\}\[" -e '{-[A-Za-z],--[a-z-]*}' "$1" |
-  tr -d "'[{}" | tr ',' '\n' | sort -u)
+# The options of the completion: each spec's name ("*" before it: repeatable),
+# "{-h,--help}" as two.
+offered=$(grep -o -e "'\*\{0,1\}--[a-z-]*=\{0,1\}\[" -e '{-[A-Za-z],--[a-z-]*}' "$1" |
+  tr -d "'[{}*" | tr ',' '\n' | sort -u)
 if [ "$help_options" != "$offered" ]; then
   printf 'FAIL: --help lists:\n%s\nthe zsh completion offers:\n%s\n' "$help_options" "$offered"
   echo "zsh completion: 0 passed, 1 failed"

@@ -284,6 +284,41 @@ TEST(PlanPreviewChoices, TheNewerTargetsAreLeftOutFirstAndNothingElse) {
   EXPECT_EQ(Included(plan), expected);
 }
 
+// A plan that brings the sides in step: its mode and the pairs not compared
+// at the head, U switching its deletes, a conflict's ways picked on its row
+// and never by the keys of every replace.
+TEST(PlanPreviewChoices, AMirrorSwitchesToAnUpdateAndAConflictTakesOnlyTheWayPicked) {
+  Plan plan;
+  plan.sync = SyncMode::kMirror;
+  plan.notCompared = 2;
+  Step extra = MakeStep(StepKind::kDeleteFile, Side::kRight, "extra.txt", 5);
+  extra.role = SyncRole::kExtra;
+  Step fromLeft = Replace("both.txt", 10, kNew - 100);
+  fromLeft.role = SyncRole::kConflict;
+  fromLeft.included = false;
+  Step fromRight = fromLeft;
+  fromRight.side = Side::kRight;
+  plan.steps = {extra, fromLeft, fromRight};
+  EXPECT_EQ(PlanHeadText(plan),
+            "MIRROR (U: UPDATE): THE RIGHT MADE LIKE THE LEFT; 2 PAIRS OF EQUAL DATE AND SIZE "
+            "NOT COMPARED (= COMPARES); DELETE 1 FILE ON THE RIGHT; 0 OF 1 CONFLICT PICKED");
+  EXPECT_EQ(PreviewLines(plan).size(), 4u) << "two titles, and one row for the conflict";
+  SwitchMirror(plan);
+  EXPECT_EQ(plan.sync, SyncMode::kUpdate);
+  EXPECT_FALSE(plan.steps[0].included);
+  EXPECT_EQ(PlanHeadText(plan).rfind("UPDATE (U: MIRROR): THE RIGHT FROM THE LEFT, NOTHING DELETED", 0), 0u);
+  ChooseReplaces(plan, ReplaceRule::kAll);
+  EXPECT_EQ(Included(plan), (std::vector<bool>{false, false, false}));
+  PickConflict(plan, "both.txt", Side::kLeft);
+  EXPECT_EQ(Included(plan), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(ConflictBox(plan, plan.steps[1]), "[<]");
+  PickConflict(plan, "both.txt", Side::kRight);
+  EXPECT_EQ(Included(plan), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(ConflictBox(plan, plan.steps[1]), "[>]");
+  SwitchMirror(plan);
+  EXPECT_EQ(Included(plan), (std::vector<bool>{true, true, false}));
+}
+
 // A and O and S act on the replaces only: all, those of an older target, none.
 TEST(PlanPreview, AOAndSTakeInOrLeaveOutTheReplaces) {
   struct Case {

@@ -1,0 +1,141 @@
+#include "app/sync_command.h"
+
+#include <optional>
+
+#include "app/compare_keys.h"
+#include "app/copy_progress.h"
+#include "app/enter_pair.h"
+#include "app/progress_row.h"
+#include "app/run_plan.h"
+#include "dirmodel/paths.h"
+#include "fileops/plan_sync.h"
+#include "ui/message_texts.h"
+#include "ui/messages.h"
+#include "ui/plan_preview.h"
+
+namespace sidewise {
+
+namespace {
+
+bool ListedDirectory(const DirList& list, Slot slot) {
+  return slot != kNoEntry && attr::IsDirectory(list[slot].attr) && !list[slot].link;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<SyncRow> SyncRowsOf(const ProgramState& state) {
+  std::vector<SyncRow> rows;
+  for (const PairedRow& row : state.rows) {
+    const std::string_view name = NameOfRow(state.left, state.right, row);
+    if (name == "." || name == "..") continue;
+    rows.push_back({std::string(name), state.comparison.StateOf(row),
+                    ListedDirectory(state.left, row.left), ListedDirectory(state.right, row.right)});
+  }
+  return rows;
+}
+
+std::string SyncSummaryText(const Plan& plan, const Journal& journal) {
+  std::size_t copied = 0, replaced = 0, deletedFiles = 0, removed = 0, made = 0;
+  std::size_t skipped = 0, failed = 0;
+  MessageCode firstFault = code::kOk;
+  std::string firstName;
+  for (const JournalEntry& entry : journal.entries) {
+    const Step& step = entry.step;
+    if (entry.result == StepResult::kFailed) {
+      ++failed;
+      if (firstFault == code::kOk) {
+        firstFault = entry.fault;
+        firstName = step.name;
+      }
+      continue;
+    }
+    if (entry.result == StepResult::kSkipped && step.kind == StepKind::kSkip) ++skipped;
+    if (entry.result != StepResult::kDone) continue;
+    switch (step.kind) {
+      case StepKind::kCopyFile:
+      case StepKind::kCopyLink: ++copied; break;
+      case StepKind::kReplaceFile: ++replaced; break;
+      case StepKind::kDeleteFile: ++deletedFiles; break;
+      case StepKind::kRemoveDirectory: ++removed; break;
+      case StepKind::kMakeDirectory:
+        if (!step.targetFound.exists) ++made;
+        break;
+      default: break;
+    }
+  }
+  const char* name = plan.sync == SyncMode::kBoth     ? "both ways"
+                     : plan.sync == SyncMode::kUpdate ? "update"
+                                                      : "mirror";
+  // Only what happened, so that the line fits the detail row.
+  std::string text = std::string(name) + ": copied " + Counted(copied, "file", "files");
+  if (replaced > 0) text += ", replaced " + std::to_string(replaced);
+  if (deletedFiles > 0 || (removed == 0 && plan.sync == SyncMode::kMirror)) {
+    text += ", deleted " + Counted(deletedFiles, "file", "files");
+    if (removed > 0) text += " and " + Counted(removed, "directory", "directories");
+  } else if (removed > 0) {
+    text += ", deleted " + Counted(removed, "directory", "directories");
+  }
+  if (made > 0) text += ", made " + Counted(made, "directory", "directories");
+  if (skipped > 0) text += ", skipped " + std::to_string(skipped);
+  if (plan.leftOut > 0) text += ", " + std::to_string(plan.leftOut) + " excluded";
+  text += ", failed " + std::to_string(failed);
+  if (journal.stopped) text += ", stopped";
+  if (firstFault != code::kOk) {
+    std::string message(TextOfCode(firstFault));
+    if (message.empty()) message = "ERROR " + std::to_string(firstFault);
+    text += ": " + message + " (" + firstName + ")";
+  }
+  return text;
+}
+
+std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, Side from) {
+  SyncRequest request;
+  request.from = from;
+  request.mode = mode;
+  request.leftDirectory = DirectoryPart(state.left.path);
+  request.rightDirectory = DirectoryPart(state.right.path);
+  request.directoriesWhole = !state.comparison.TreeView();
+  request.tolerance = state.comparison.Dates();
+  request.leaveOut = &state.comparison.Excludes();
+  std::string compared;
+  for (;;) {
+    Plan plan = PlanSync(platform.files, request, SyncRowsOf(state));
+    if (plan.refused != code::kOk) {
+      ShowError(CanvasOf(state, platform), platform.events, platform.clock, plan.refused);
+      return {};
+    }
+    if (plan.steps.empty() && plan.notCompared == 0) {
+      return compared.empty() ? "nothing to do: the sides are alike"
+                              : compared + "; nothing to do: the sides are alike";
+    }
+    const PreviewAnswer answer = PreviewSyncPlan(CanvasOf(state, platform), platform.events, plan);
+    if (answer == PreviewAnswer::kCancel) return compared;
+    if (answer == PreviewAnswer::kCompareFirst) {
+      // The mirror or update chosen stays; the plan is made anew from what the comparison found.
+      if (plan.sync != SyncMode::kBoth) request.mode = plan.sync;
+      compared = CompareEveryPair(state, platform);
+      continue;
+    }
+    std::optional<Journal> ran;
+    {
+      ProgressRow line(state, platform);
+      ran = RunPlan(state, platform, plan, [&line](const TransferProgress& progress) {
+        return line.Step([&](int, std::int64_t ms) {
+          return ManyProgressText("BRINGING IN STEP", progress.entriesDone,
+                                  progress.entriesTotal, progress.bytesDone, progress.bytesTotal,
+                                  ms);
+        });
+      });
+    }
+    if (!ran) return {};
+    const std::string summary = SyncSummaryText(plan, *ran);
+    const std::string read = ReadPairAgain(state, platform);
+    return summary + (read.empty() ? "" : "; " + read);
+  }
+}
+
+}  // namespace sidewise
