@@ -63,7 +63,7 @@ void Say(Loop& loop, const std::string& text) {
 }
 
 bool MarksOnBarSide(const Loop& loop) {
-  return !MarkedSlots(loop.state.List(loop.BarSide())).empty();
+  return !ShownMarkedSlots(loop.state, loop.BarSide()).empty();
 }
 
 // C and M (`ask`: the key, which asks with Safety on; else the options menu):

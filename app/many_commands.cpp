@@ -89,7 +89,7 @@ std::optional<ReplaceChoice> ChoiceFor(ProgramState& state, Platform& platform,
 
 // The sources: the marked slots of the side in name order, or the bar's.
 std::vector<Slot> SourcesOf(const ProgramState& state, Side side, bool marked) {
-  if (marked) return MarkedSlots(state.List(side));
+  if (marked) return ShownMarkedSlots(state, side);
   return {BarSlot(state)};
 }
 
@@ -110,6 +110,17 @@ std::string UndoHint(const Journal& journal) {
 }
 
 }  // namespace
+
+std::vector<Slot> ShownMarkedSlots(const ProgramState& state, Side side) {
+  std::vector<Slot> slots = MarkedSlots(state.List(side));
+  if (state.comparison.Filter().empty()) return slots;
+  std::erase_if(slots, [&](Slot slot) {
+    PairedRow row;
+    row.Of(side) = slot;
+    return !state.comparison.PassesFilter(row);
+  });
+  return slots;
+}
 
 bool DirectoryUnderBar(const ProgramState& state) {
   if (!state.view.barOn || !BarShowsEntry(state)) return false;
@@ -265,7 +276,7 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
 std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
   const Side side = state.view.side;
   DirList& list = state.List(side);
-  const std::vector<Slot> slots = MarkedSlots(list);
+  const std::vector<Slot> slots = ShownMarkedSlots(state, side);
   Plan plan = PlanDelete(list, side, slots);
   if (ask && state.safety && plan.steps.size() > 1) {
     if (!PreviewPlan(CanvasOf(state, platform), platform.events, plan)) return {};

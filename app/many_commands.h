@@ -8,11 +8,16 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "fileops/journal_summary.h"
 #include "screen/program_state.h"
 
 namespace sidewise {
+
+// The marked slots of the side in name order that the filter lets show: a
+// mark the filter hides is kept, never acted on.
+[[nodiscard]] std::vector<Slot> ShownMarkedSlots(const ProgramState& state, Side side);
 
 // True when the bar's entry is a directory other than "." and ".." (a link
 // to one is no directory here: it is copied as a link).

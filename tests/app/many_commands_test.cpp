@@ -76,6 +76,27 @@ TEST(ManyCommands, MarkedFilesAreCopiedAfterThePreviewWithEachChoiceForTheTakenT
   }
 }
 
+// Only what the listing shows is acted on: a mark that the filter hides stays,
+// and its entry is left alone.
+TEST(ManyCommands, AMarkTheFilterHidesIsKeptAndNotActedOn) {
+  Batch b;
+  b.sides.Put(Side::kLeft, "a.txt", "a");
+  b.sides.Put(Side::kLeft, "b.log", "b");
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, "a.txt");
+  b.Mark(Side::kLeft, {"a.txt", "b.log"});
+  b.l.program.keyboard.Type("txt\r");
+  b.Keys({'F'});
+  ASSERT_EQ(b.state.comparison.Filter(), "txt");
+  b.Keys({'C'});
+  EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "a.txt")), "a");
+  EXPECT_FALSE(fs::exists(b.sides.Path(Side::kRight, "b.log")));
+  std::vector<std::string> marked;
+  for (const Slot slot : MarkedSlots(b.state.left)) marked.emplace_back(b.state.left[slot].name);
+  EXPECT_EQ(marked, std::vector<std::string>{"b.log"});
+}
+
 TEST(ManyCommands, TheMarksOfTheEntriesDoneAreClearedAndAFailedOneStaysMarked) {
   Batch b;
   for (const char* name : {"a", "b", "c"}) b.sides.Put(Side::kLeft, name, name);
