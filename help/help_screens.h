@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/keymap.h"
 #include "screen/program_state.h"
 
 namespace sidewise {
@@ -16,6 +18,25 @@ struct HelpEntry {
   std::string keys;
   std::string_view text;
 };
+
+// The lines of a mode's keys for the later pages: a title line, then a line for
+// the keys of each action (rows of one action in a row share a line: "ESC, ^C").
+template <typename Action>
+[[nodiscard]] std::vector<HelpEntry> HelpEntriesOf(std::string_view title,
+                                                   std::span<const KeyRow<Action>> keymap) {
+  std::vector<HelpEntry> entries{{"", title}};
+  const KeyRow<Action>* last = nullptr;
+  for (const KeyRow<Action>& row : keymap) {
+    const std::string name = ChordHelpName(row.chord);
+    if (last != nullptr && last->action == row.action) {
+      entries.back().keys += ", " + name;
+    } else {
+      entries.push_back({name, row.help});
+    }
+    last = &row;
+  }
+  return entries;
+}
 
 // The lines of a later page; beyond it the next page begins.
 inline constexpr int kLinesPerLaterPage = 18;

@@ -207,14 +207,17 @@ TEST(KeyDocuments, NameEveryKeyOfTheMainScreenAndNoOther) {
   ExpectListFollowsKeys(HelpPageKeys(), helpNames, knownHelp, what, unbound);
 }
 
-// --- The plan preview's keys, as its keymap binds them ----------------------
-
-TEST(KeyDocuments, NameEveryKeyOfThePlanPreviewAndNoOther) {
+// The keys of a mode's keymap, in the README's table, the manual page's
+// subsection and the help pages' lines, and no key that the mode does not bind.
+template <typename Keymap>
+void ExpectModeKeysDocumented(const Keymap& keymap, const std::vector<HelpEntry>& helpEntries,
+                              const std::string& what, const std::string& readmeHeading,
+                              const std::string& manualSection) {
   std::set<std::string> names;
   std::set<std::string> helpNames;
   std::set<std::string> known;
   std::set<std::string> knownHelp;
-  for (const auto& row : PlanPreviewKeymap()) {
+  for (const auto& row : keymap) {
     names.insert(ChordName(row.chord));
     helpNames.insert(ChordHelpName(row.chord));
     known.insert(ChordName(row.chord));
@@ -229,46 +232,22 @@ TEST(KeyDocuments, NameEveryKeyOfThePlanPreviewAndNoOther) {
     known.insert(ChordName(Chord::Char(letter)));
     knownHelp.insert(ChordHelpName(Chord::Char(letter)));
   }
-  KeyList help{"the help pages' lines of the plan preview (PlanPreviewHelpEntries)", {}};
-  for (const HelpEntry& entry : PlanPreviewHelpEntries()) InsertKeyColumn(entry.keys, help.names);
-  const std::string what = "the plan preview";
-  const std::string unbound = "which the plan preview does not bind";
-  ExpectListFollowsKeys(ReadmeTable("In the plan preview", "plan preview keys"), names, known,
-                        what, unbound);
-  ExpectListFollowsKeys(ManualSubsection("Plan preview"), names, known, what, unbound);
+  KeyList help{"the help pages' lines of " + what, {}};
+  for (const HelpEntry& entry : helpEntries) InsertKeyColumn(entry.keys, help.names);
+  const std::string unbound = "which " + what + " does not bind";
+  ExpectListFollowsKeys(ReadmeTable(readmeHeading, what + " keys"), names, known, what, unbound);
+  ExpectListFollowsKeys(ManualSubsection(manualSection), names, known, what, unbound);
   ExpectListFollowsKeys(help, helpNames, knownHelp, what, unbound);
 }
 
-// --- The difference view's keys, as its keymap binds them -------------------
+TEST(KeyDocuments, NameEveryKeyOfThePlanPreviewAndNoOther) {
+  ExpectModeKeysDocumented(PlanPreviewKeymap(), PlanPreviewHelpEntries(), "the plan preview",
+                           "In the plan preview", "Plan preview");
+}
 
 TEST(KeyDocuments, NameEveryKeyOfTheDifferenceViewAndNoOther) {
-  std::set<std::string> names;
-  std::set<std::string> helpNames;
-  std::set<std::string> known;
-  std::set<std::string> knownHelp;
-  for (const auto& row : DiffViewKeymap()) {
-    names.insert(ChordName(row.chord));
-    helpNames.insert(ChordHelpName(row.chord));
-    known.insert(ChordName(row.chord));
-    knownHelp.insert(ChordHelpName(row.chord));
-  }
-  for (auto name = static_cast<int>(KeyName::kEnter); name <= static_cast<int>(KeyName::kF10);
-       ++name) {
-    known.insert(ChordName(Chord::Named(static_cast<KeyName>(name))));
-    knownHelp.insert(ChordHelpName(Chord::Named(static_cast<KeyName>(name))));
-  }
-  for (char32_t letter = 'A'; letter <= 'Z'; ++letter) {
-    known.insert(ChordName(Chord::Char(letter)));
-    knownHelp.insert(ChordHelpName(Chord::Char(letter)));
-  }
-  KeyList help{"the help pages' lines of the difference view (DiffViewHelpEntries)", {}};
-  for (const HelpEntry& entry : DiffViewHelpEntries()) InsertKeyColumn(entry.keys, help.names);
-  const std::string what = "the difference view";
-  const std::string unbound = "which the difference view does not bind";
-  ExpectListFollowsKeys(ReadmeTable("In the difference view", "difference view keys"), names,
-                        known, what, unbound);
-  ExpectListFollowsKeys(ManualSubsection("Difference view"), names, known, what, unbound);
-  ExpectListFollowsKeys(help, helpNames, knownHelp, what, unbound);
+  ExpectModeKeysDocumented(DiffViewKeymap(), DiffViewHelpEntries(), "the difference view",
+                           "In the difference view", "Difference view");
 }
 
 // The settings screen's keys, from its keymap, in the README's table and the
