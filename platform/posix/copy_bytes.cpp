@@ -27,6 +27,8 @@ constexpr std::size_t kBufferBytes = 128 * 1024;
 constexpr auto kSlowStep = std::chrono::milliseconds(50);
 constexpr auto kQuickStep = std::chrono::milliseconds(10);
 constexpr std::size_t kSmallestStep = 64 * 1024;
+// The size from which a copy starts writing its steps out as it goes.
+constexpr std::int64_t kWriteBackFrom = 8 * 1024 * 1024;
 
 // True when copy_file_range refuses the pair of files, rather than failing on
 // them: the read and write loop can still copy.
@@ -71,7 +73,7 @@ class Copier {
       const MessageCode result = kernelCopy_ != nullptr ? ByKernel(at, step, ended)
                                                         : ByReadAndWrite(at, step, ended);
       if (result != code::kOk) return result;
-      StartWriteBack(stepStart, at);
+      if (total_ >= kWriteBackFrom) StartWriteBack(stepStart, at);
       if (ended) return code::kOk;
       FitStep(std::chrono::steady_clock::now() - began);
       if (progress_ && !progress_(static_cast<std::int64_t>(at), total_)) {
@@ -91,7 +93,9 @@ class Copier {
     if (took < kQuickStep && stepBytes_ < kCopyStepBytes) stepBytes_ *= 2;
   }
 
-  // Starts writing the step's bytes to the disk, without waiting for them:
+  // Starts writing the step's bytes to the disk, without waiting for them (a
+  // file smaller than kWriteBackFrom is left to the kernel, which writes many
+  // small files out together far better than one by one):
   // the disk works while the next steps are copied, instead of all at once
   // when the file is renamed onto a taken name (a file system that keeps the
   // renamed file's data in order writes it then) or when the user syncs.
