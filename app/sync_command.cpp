@@ -103,7 +103,16 @@ std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, 
   request.leaveOut = &state.comparison.Excludes();
   std::string compared;
   for (;;) {
-    Plan plan = PlanSync(platform.files, request, SyncRowsOf(state));
+    Plan plan;
+    {
+      // A long plan says how far it got; Esc stops it before anything is written.
+      ProgressRow line(state, platform);
+      plan = PlanSync(platform.files, request, SyncRowsOf(state), [&line](std::size_t entries) {
+        return line.Step([entries](int, std::int64_t) {
+          return "LOOKING AT " + std::to_string(entries) + " ENTRIES  (Esc stops)";
+        });
+      });
+    }
     if (plan.refused != code::kOk) {
       ShowError(CanvasOf(state, platform), platform.events, platform.clock, plan.refused);
       return {};

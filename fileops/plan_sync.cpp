@@ -12,6 +12,43 @@ namespace {
 
 using Listing = std::vector<std::pair<std::string, FileIdentity>>;
 
+// The entries looked at between two calls of the watch.
+constexpr std::size_t kEntriesBetweenWatches = 256;
+
+// The count of the entries looked at, told to the watch now and then.
+class Looking {
+ public:
+  explicit Looking(const SurveyWatch& watch) : watch_(watch) {}
+
+  // Counts `entries` more; false once the watch stopped the plan.
+  bool See(std::size_t entries = 1) {
+    if (stopped_) return false;
+    const std::size_t before = counted_ / kEntriesBetweenWatches;
+    counted_ += entries;
+    if (watch_ && counted_ / kEntriesBetweenWatches != before && !watch_(counted_)) {
+      stopped_ = true;
+    }
+    return !stopped_;
+  }
+  [[nodiscard]] bool Stopped() const { return stopped_; }
+  // The watch of a part planned elsewhere, its entries counted after these.
+  [[nodiscard]] SurveyWatch After() {
+    if (!watch_) return {};
+    const std::size_t base = counted_;
+    return [this, base](std::size_t entries) {
+      if (!watch_(base + entries)) stopped_ = true;
+      return !stopped_;
+    };
+  }
+  // Adds the entries a part planned elsewhere looked at.
+  void Add(std::size_t entries) { counted_ += entries; }
+
+ private:
+  const SurveyWatch& watch_;
+  std::size_t counted_ = 0;
+  bool stopped_ = false;
+};
+
 bool IsDirectory(const FileIdentity& found) { return found.directory && !found.symbolicLink; }
 
 bool Below(const std::string& name, const std::string& directory) {
@@ -57,10 +94,12 @@ RowState StateOfFound(const FileIdentity& left, const FileIdentity& right,
 // What the rows ask for, sorted into names before the steps are made.
 class Sorter {
  public:
-  Sorter(Files& files, const SyncRequest& request) : files_(files), request_(request) {}
+  Sorter(Files& files, const SyncRequest& request, Looking& looking)
+      : files_(files), request_(request), looking_(looking) {}
 
   // `listed`: a row of the listing (its equal pairs are counted as not compared).
   void Take(const SyncRow& row, bool listed) {
+    if (!looking_.See()) return;
     const bool left = row.state != RowState::kRightOnly;
     const bool right = row.state != RowState::kLeftOnly;
     if (left && right && row.leftDirectory && row.rightDirectory) {
@@ -155,6 +194,7 @@ class Sorter {
 
   Files& files_;
   const SyncRequest& request_;
+  Looking& looking_;
 };
 
 Step StepOn(StepKind kind, Side side, const std::string& name, const std::string& directory,
@@ -172,7 +212,8 @@ Step StepOn(StepKind kind, Side side, const std::string& name, const std::string
 // The delete of an entry whole: what a directory holds first, deepest first.
 void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory,
                const std::string& name, const FileIdentity& found,
-               const ExcludePatterns* leaveOut) {
+               const ExcludePatterns* leaveOut, Looking& looking) {
+  if (!looking.See()) return;
   if (!IsDirectory(found)) {
     plan.steps.push_back(StepOn(StepKind::kDeleteFile, side, name, directory, found, SyncRole::kExtra));
     return;
@@ -187,8 +228,9 @@ void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory
     return;
   }
   for (const auto& [child, identity] : children) {
-    AddDelete(files, plan, side, directory, name + "/" + child, identity, leaveOut);
+    AddDelete(files, plan, side, directory, name + "/" + child, identity, leaveOut, looking);
   }
+  if (looking.Stopped()) return;
   // A directory that keeps an entry left out is never emptied: it stays.
   if (plan.leftOut != before) return;
   plan.steps.push_back(StepOn(StepKind::kRemoveDirectory, side, name, directory, found, SyncRole::kExtra));
@@ -196,12 +238,13 @@ void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory
 
 // The copy of what a directory holds into a directory made anew.
 void AddCopiesBelow(Files& files, Plan& plan, const Step& directory, const std::string& from,
-                    const std::string& to, const ExcludePatterns* leaveOut) {
+                    const std::string& to, const ExcludePatterns* leaveOut, Looking& looking) {
   Listing children;
   if (ListSorted(files, from, directory.name, leaveOut, plan.leftOut, children) != code::kOk) {
     return;
   }
   for (const auto& [child, identity] : children) {
+    if (!looking.See()) return;
     const bool special = !IsDirectory(identity) && !identity.symbolicLink && !identity.regular;
     const StepKind kind = IsDirectory(identity)   ? StepKind::kMakeDirectory
                           : identity.symbolicLink ? StepKind::kCopyLink
@@ -212,20 +255,24 @@ void AddCopiesBelow(Files& files, Plan& plan, const Step& directory, const std::
     step.target = to + step.name;
     step.origin = directory.origin;
     plan.steps.push_back(step);
-    if (kind == StepKind::kMakeDirectory) AddCopiesBelow(files, plan, step, from, to, leaveOut);
+    if (kind == StepKind::kMakeDirectory) {
+      AddCopiesBelow(files, plan, step, from, to, leaveOut, looking);
+    }
   }
 }
 
 // The transfer's steps, with the roles of a plan that brings the sides in step.
 void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from,
-                 const std::vector<std::string>& names, const Sorter& sorted) {
-  if (names.empty() || plan.refused != code::kOk) return;
+                 const std::vector<std::string>& names, const Sorter& sorted,
+                 Looking& looking) {
+  if (names.empty() || plan.refused != code::kOk || looking.Stopped()) return;
   const std::string& fromDirectory =
       from == Side::kLeft ? request.leftDirectory : request.rightDirectory;
   const std::string& toDirectory =
       from == Side::kLeft ? request.rightDirectory : request.leftDirectory;
   Plan part = PlanTransfer(files, {from, fromDirectory, toDirectory, false, request.leaveOut},
-                           names, request.tolerance);
+                           names, request.tolerance, looking.After());
+  looking.Add(part.steps.size());
   plan.leftOut += part.leftOut;
   if (part.refused != code::kOk) {
     plan.refused = part.refused;
@@ -250,7 +297,7 @@ void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from
                                                       : StepKind::kSkip;
       plan.steps.push_back(step);
       if (step.kind == StepKind::kMakeDirectory) {
-        AddCopiesBelow(files, plan, step, fromDirectory, toDirectory, request.leaveOut);
+        AddCopiesBelow(files, plan, step, fromDirectory, toDirectory, request.leaveOut, looking);
       }
       continue;
     } else if (Replaces(step) && step.targetNewer) {
@@ -263,20 +310,23 @@ void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from
 
 }  // namespace
 
-Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRow>& rows) {
+namespace {
+
+Plan PlanOf(Files& files, const SyncRequest& request, const std::vector<SyncRow>& rows,
+            Looking& looking) {
   Plan plan;
   plan.sync = request.mode;
   plan.syncFrom = request.from;
   plan.operation = request.mode == SyncMode::kBoth ? "sync" : "mirror";
   plan.datesAsSources = request.mode != SyncMode::kBoth;
-  Sorter sorted(files, request);
+  Sorter sorted(files, request, looking);
   for (const SyncRow& row : rows) sorted.Take(row, true);
   plan.notCompared = sorted.notCompared;
   plan.leftOut = sorted.leftOut;
 
   if (request.mode == SyncMode::kBoth) {
-    AddTransfer(files, plan, request, Side::kLeft, sorted.toRight, sorted);
-    AddTransfer(files, plan, request, Side::kRight, sorted.toLeft, sorted);
+    AddTransfer(files, plan, request, Side::kLeft, sorted.toRight, sorted, looking);
+    AddTransfer(files, plan, request, Side::kRight, sorted.toLeft, sorted, looking);
     for (const std::string& name : sorted.unlike) {
       FileIdentity found;
       (void)files.IdentifyName(request.leftDirectory + name, found);
@@ -295,6 +345,7 @@ Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRo
       to == Side::kLeft ? request.leftDirectory : request.rightDirectory;
   std::vector<std::string> deleted;
   for (const std::string& name : sorted.extra) {
+    if (looking.Stopped()) break;
     if (std::any_of(deleted.begin(), deleted.end(),
                     [&name](const std::string& d) { return Below(name, d); })) {
       continue;  // a tree row below a directory deleted whole
@@ -304,15 +355,32 @@ Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRo
         (!found.exists && !found.symbolicLink)) {
       continue;  // gone meanwhile
     }
-    AddDelete(files, plan, to, toDirectory, name, found, request.leaveOut);
+    AddDelete(files, plan, to, toDirectory, name, found, request.leaveOut, looking);
     deleted.push_back(name);
   }
   AddTransfer(files, plan, request, request.from,
-              request.from == Side::kLeft ? sorted.toRight : sorted.toLeft, sorted);
+              request.from == Side::kLeft ? sorted.toRight : sorted.toLeft, sorted, looking);
   if (request.mode == SyncMode::kUpdate) {
     for (Step& step : plan.steps) {
       if (step.role == SyncRole::kExtra) step.included = false;
     }
+  }
+  return plan;
+}
+
+}  // namespace
+
+Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRow>& rows,
+              const SurveyWatch& watch) {
+  Looking looking(watch);
+  Plan plan = PlanOf(files, request, rows, looking);
+  if (looking.Stopped()) {
+    Plan stopped;
+    stopped.sync = plan.sync;
+    stopped.syncFrom = plan.syncFrom;
+    stopped.operation = plan.operation;
+    stopped.refused = code::kCopyStopped;
+    return stopped;
   }
   return plan;
 }

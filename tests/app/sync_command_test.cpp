@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/app/pair_fixture.h"
+#include "tests/app/progress_watch.h"
 #include "tests/fakes/child_process.h"
 
 namespace sidewise::testing {
@@ -183,6 +184,34 @@ TEST(SyncCommand, BothWaysLeaveOnlyTheConflictsUntilTheirWayIsPicked) {
     EXPECT_EQ(s.Diff(), "");
     std::ifstream in(s.sides.Path(Side::kLeft, "conflict.txt"));
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "one date, right side");
+  }
+}
+
+// A plan over many entries says how far it got, and Esc stops it with
+// nothing written, in both views.
+TEST(SyncCommand, EscWhileALargePlanIsMadeWritesNothing) {
+  for (const bool trees : {false, true}) {
+    SCOPED_TRACE(trees ? "tree view" : "directory view");
+    Sync s;
+    for (int k = 0; k < 800; ++k) s.Put(Side::kLeft, "d/f" + std::to_string(1000 + k), "x");
+    s.Put(Side::kRight, "extra.txt", "only on the right");
+    s.Load(trees);
+    const std::string before = s.sides.Disk();
+    SteppingClock clock;
+    ProgressRowWatcher rows{s.loaded.watcher, s.loaded.program};
+    Platform platform{s.loaded.program.display, rows, s.loaded.program.mouse, clock,
+                      s.loaded.program.files, s.loaded.program.printer, s.loaded.program.editor,
+                      s.loaded.program.trash};
+    s.loaded.program.keyboard.Raw(27);    // Esc while it looks
+    s.loaded.program.keyboard.Type("x");  // closes the message
+    HandleKey(s.state, platform, s.selection, '>');
+    ASSERT_FALSE(rows.lines.empty());
+    const std::string& line = rows.lines.front();
+    EXPECT_EQ(line.rfind("LOOKING AT 5", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(" ENTRIES  (Esc stops)")) << line;
+    EXPECT_EQ(s.loaded.watcher.dialogs, std::vector<std::string>{"ERROR: COPY STOPPED"});
+    EXPECT_EQ(s.sides.Disk(), before);
+    EXPECT_TRUE(s.loaded.program.keyboard.Empty());
   }
 }
 
