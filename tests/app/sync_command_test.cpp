@@ -224,6 +224,33 @@ TEST(SyncCommand, EqualsInThePreviewComparesThePairsOfOneDateAndSizeFirst) {
   EXPECT_EQ(s.Diff(), "");
 }
 
+// The steps left out before "=" stay out in the plan made anew, and so does
+// a conflict's way picked before it.
+TEST(SyncCommand, EqualsInThePreviewKeepsTheStepsLeftOutAndTheWaysPicked) {
+  for (const char key : {'>', 'Y'}) {
+    SCOPED_TRACE(std::string(1, key));
+    Sync s;
+    s.Put(Side::kLeft, "a-fresh.txt", "fresh");
+    s.Put(Side::kLeft, "b-conflict.txt", "one date, left");
+    s.Put(Side::kRight, "b-conflict.txt", "one date, right side");
+    s.Put(Side::kLeft, "c-looks.txt", "abc");
+    s.Put(Side::kRight, "c-looks.txt", "xyz");
+    s.Load(false);
+    // The first step is the fresh file's copy: out; then the conflict's row
+    // (the last) takes the left's way, or in a mirror its replace goes out.
+    s.loaded.program.keyboard.Type(" ");
+    s.loaded.program.keyboard.Key(KeyName::kEnd);
+    s.Run(key, key == 'Y' ? ">=\r" : " =\r");
+    EXPECT_FALSE(fs::exists(s.sides.Path(Side::kRight, "a-fresh.txt")));
+    std::ifstream conflict(s.sides.Path(Side::kRight, "b-conflict.txt"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(conflict)), {}),
+              key == 'Y' ? "one date, left" : "one date, right side");
+    std::ifstream looks(s.sides.Path(Side::kRight, "c-looks.txt"));
+    // Both ways leave a conflict found by "=" alone until its way is picked.
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(looks)), {}), key == 'Y' ? "xyz" : "abc");
+  }
+}
+
 TEST(SyncCommand, UndoTakesAWholeMirrorBack) {
   Sync s;
   PutDifferences(s, Side::kLeft);
