@@ -63,6 +63,11 @@ std::string Search(ProgramState& state, Platform& platform) {
     view.detail = PromptText(typed, missing);
     RenderMainScreen(state);
     const InputEvent event = WaitKey(platform.events);
+    if (event.kind == EventKind::kResize) {
+      // The main screen is laid out at the new size at once, the prompt on it.
+      (void)state.boxes.LayOutAnew();
+      continue;
+    }
     if (event.IsKey(KeyName::kEsc)) {
       view.barOn = barWasOn;
       view.cursor = cursor;
