@@ -4,6 +4,7 @@
 
 #include "app/main_screen.h"
 #include "dirmodel/merged_rows.h"
+#include "dirmodel/held_text.h"
 #include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/view.h"
@@ -11,8 +12,6 @@
 namespace sidewise {
 
 namespace {
-
-char Folded(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
 // The text of the prompt on the detail row.
 std::string PromptText(const std::u32string& typed, bool missing) {
@@ -23,23 +22,18 @@ std::string PromptText(const std::u32string& typed, bool missing) {
 
 }  // namespace
 
-bool NameHolds(std::string_view name, std::string_view text) {
-  const bool exact = std::any_of(text.begin(), text.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-  if (exact) return name.find(text) != std::string_view::npos;
-  const auto found = std::search(name.begin(), name.end(), text.begin(), text.end(),
-                                 [](char a, char b) { return Folded(a) == b; });
-  return found != name.end() || text.empty();
-}
+bool NameHolds(std::string_view name, std::string_view text) { return HeldText(text).In(name); }
 
 std::optional<FoundRow> FindRow(const ProgramState& state, std::string_view text,
                                 std::size_t from, bool wrap) {
   const PairedRows& rows = state.rows;
+  const HeldText looked(text);
   for (std::size_t k = from; k < rows.size(); ++k) {
-    if (NameHolds(NameOfRow(state.left, state.right, rows[k]), text)) return FoundRow{k, false};
+    if (looked.In(NameOfRow(state.left, state.right, rows[k]))) return FoundRow{k, false};
   }
   if (!wrap) return std::nullopt;
   for (std::size_t k = 0; k < std::min(from, rows.size()); ++k) {
-    if (NameHolds(NameOfRow(state.left, state.right, rows[k]), text)) return FoundRow{k, true};
+    if (looked.In(NameOfRow(state.left, state.right, rows[k]))) return FoundRow{k, true};
   }
   return std::nullopt;
 }
