@@ -326,35 +326,40 @@ TEST(SyncCommand, ExcludedEntriesAreNeverCopiedOrDeletedAndTheSummaryCountsThem)
 // summary names the fault, what could be copied is there, and undo takes
 // back what the mirror did.
 TEST(SyncCommand, AFullDiskHalfWayIsSaidAndUndoTakesBackWhatWasDone) {
-  const ChildReport report = RunInChild([]() -> std::string {
-    Sync s;
-    if (std::string why = EnterPrivateMounts(); !why.empty()) return "SKIP " + why;
-    if (mount("tmpfs", s.Dir(Side::kRight).c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
-      return "SKIP mount tmpfs";
-    }
-    s.Put(Side::kLeft, "a.bin", std::string(16 * 1024, 'a'));
-    s.Put(Side::kLeft, "b.bin", std::string(100 * 1024, 'b'));
-    s.Put(Side::kLeft, "c.bin", std::string(8 * 1024, 'c'));
-    s.Load(false);
-    s.Run('>', "\r");
-    std::string out = s.DetailRow() + "\n";
-    for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
-      out += std::string(name) + (fs::exists(s.sides.Path(Side::kRight, name)) ? " there\n" : " not there\n");
-    }
-    s.Run('U', "yy");  // no trash on the small file system: its copies go for good
-    for (const std::string& dialog : s.loaded.watcher.dialogs) out += dialog + "\n";
-    out += "after undo: " + std::to_string(std::distance(fs::directory_iterator(s.Dir(Side::kRight)),
-                                                          fs::directory_iterator{})) +
-           " entries\n";
-    return out;
-  });
-  ASSERT_TRUE(report.finished);
-  if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
-  EXPECT_EQ(report.text,
-            "mirror: copied 2 files, deleted 0 files, failed 1: DISK FULL (b.bin)\n"
-            "a.bin there\nb.bin not there\nc.bin there\n"
-            "WARNING: UNDO: REMOVE 2 COPIES?\nWARNING: NO TRASH HERE: DELETE FOR GOOD?\n"
-            "after undo: 0 entries\n");
+  for (const bool trees : {false, true}) {
+    SCOPED_TRACE(trees ? "tree view" : "directory view");
+    const ChildReport report = RunInChild([trees]() -> std::string {
+      Sync s;
+      if (std::string why = EnterPrivateMounts(); !why.empty()) return "SKIP " + why;
+      if (mount("tmpfs", s.Dir(Side::kRight).c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
+        return "SKIP mount tmpfs";
+      }
+      s.Put(Side::kLeft, "a.bin", std::string(16 * 1024, 'a'));
+      s.Put(Side::kLeft, "b.bin", std::string(100 * 1024, 'b'));
+      s.Put(Side::kLeft, "c.bin", std::string(8 * 1024, 'c'));
+      s.Load(trees);
+      s.Run('>', "\r");
+      std::string out = s.DetailRow() + "\n";
+      for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+        out += std::string(name) +
+               (fs::exists(s.sides.Path(Side::kRight, name)) ? " there\n" : " not there\n");
+      }
+      s.Run('U', "yy");  // no trash on the small file system: its copies go for good
+      for (const std::string& dialog : s.loaded.watcher.dialogs) out += dialog + "\n";
+      out += "after undo: " +
+             std::to_string(std::distance(fs::directory_iterator(s.Dir(Side::kRight)),
+                                          fs::directory_iterator{})) +
+             " entries\n";
+      return out;
+    });
+    ASSERT_TRUE(report.finished);
+    if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
+    EXPECT_EQ(report.text,
+              "mirror: copied 2 files, deleted 0 files, failed 1: DISK FULL (b.bin)\n"
+              "a.bin there\nb.bin not there\nc.bin there\n"
+              "WARNING: UNDO: REMOVE 2 COPIES?\nWARNING: NO TRASH HERE: DELETE FOR GOOD?\n"
+              "after undo: 0 entries\n");
+  }
 }
 
 TEST(SyncCommand, SidesAlikeSayThereIsNothingToDo) {
