@@ -1,7 +1,10 @@
 #include "fileops/plan_sync.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "fileops/plan_transfer.h"
@@ -91,19 +94,101 @@ RowState StateOfFound(const FileIdentity& left, const FileIdentity& right,
   return RowState::kEqual;
 }
 
+// Both sides' entries of one pair of directories, sorted by name.
+struct ListedPair {
+  bool read = false;  // both sides could be read
+  Listing left;
+  Listing right;
+  std::size_t leftOut = 0;
+};
+
+ListedPair ListPair(Files& files, const SyncRequest& request, const std::string& name) {
+  ListedPair pair;
+  pair.read = ListSorted(files, request.leftDirectory, name, request.leaveOut, pair.leftOut,
+                         pair.left) == code::kOk &&
+              ListSorted(files, request.rightDirectory, name, request.leaveOut, pair.leftOut,
+                         pair.right) == code::kOk;
+  return pair;
+}
+
+// The pairs of directories of one level, asked for in their order: read
+// ahead of their use a batch at a time by a few threads at once, since a
+// tree of thousands of directories waits mostly on the disk's answers.
+class ListedAhead {
+ public:
+  ListedAhead(Files& files, const SyncRequest& request, std::vector<std::string> names)
+      : files_(files), request_(request), names_(std::move(names)) {}
+
+  // The next pair's entries, in the order of the names.
+  ListedPair Next() {
+    if (ready_.empty()) ReadBatch();
+    ListedPair pair = std::move(ready_.front());
+    ready_.pop_front();
+    return pair;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 256;
+  static constexpr unsigned kMostThreads = 8;
+
+  void ReadBatch() {
+    const std::size_t count = std::min(kBatch, names_.size() - next_);
+    std::vector<ListedPair> batch(count);
+    std::atomic<std::size_t> taken{0};
+    const auto work = [&] {
+      for (std::size_t k = taken++; k < count; k = taken++) {
+        batch[k] = ListPair(files_, request_, names_[next_ + k]);
+      }
+    };
+    const unsigned helpers =
+        std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
+                            static_cast<unsigned>(count)}) - 1;
+    {
+      std::vector<std::jthread> threads;
+      for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+      work();
+    }
+    next_ += count;
+    for (ListedPair& pair : batch) ready_.push_back(std::move(pair));
+  }
+
+  Files& files_;
+  const SyncRequest& request_;
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;  // the first name not read yet
+  std::deque<ListedPair> ready_;
+};
+
+// The names of the rows that are pairs of directories, in their order.
+std::vector<std::string> DirectoryPairsOf(const std::vector<SyncRow>& rows) {
+  std::vector<std::string> names;
+  for (const SyncRow& row : rows) {
+    if (row.state != RowState::kLeftOnly && row.state != RowState::kRightOnly &&
+        row.leftDirectory && row.rightDirectory) {
+      names.push_back(row.name);
+    }
+  }
+  return names;
+}
+
 // What the rows ask for, sorted into names before the steps are made.
 class Sorter {
  public:
   Sorter(Files& files, const SyncRequest& request, Looking& looking)
       : files_(files), request_(request), looking_(looking) {}
 
-  // `listed`: a row of the listing (its equal pairs are counted as not compared).
-  void Take(const SyncRow& row, bool listed) {
+  // Every row of the listing, its equal pairs counted as not compared.
+  void TakeListed(const std::vector<SyncRow>& rows) {
+    TakeLevel(rows, true);
+  }
+
+  // `listed`: a row of the listing; `below`, the listings of the level's pairs of directories.
+  void Take(const SyncRow& row, bool listed, ListedAhead* below) {
     if (!looking_.See()) return;
     const bool left = row.state != RowState::kRightOnly;
     const bool right = row.state != RowState::kLeftOnly;
     if (left && right && row.leftDirectory && row.rightDirectory) {
-      if (request_.directoriesWhole) TakeBelow(row.name);
+      if (below != nullptr) TakeBelow(row.name, below->Next());
       return;
     }
     const bool both = request_.mode == SyncMode::kBoth;
@@ -162,16 +247,24 @@ class Sorter {
  private:
   std::vector<std::string>& Towards(Side from) { return from == Side::kLeft ? toRight : toLeft; }
 
-  // The entries of a pair of directories, paired by name from the disk.
-  void TakeBelow(const std::string& name) {
-    Listing left;
-    Listing right;
-    if (ListSorted(files_, request_.leftDirectory, name, request_.leaveOut, leftOut, left) !=
-            code::kOk ||
-        ListSorted(files_, request_.rightDirectory, name, request_.leaveOut, leftOut, right) !=
-            code::kOk) {
-      return;  // an unreadable directory is left as it is
+  // The rows of one level, the pairs of directories among them read ahead
+  // (in the directory view, where they are compared below).
+  void TakeLevel(const std::vector<SyncRow>& rows, bool listed) {
+    if (!request_.directoriesWhole) {
+      for (const SyncRow& row : rows) Take(row, listed, nullptr);
+      return;
     }
+    ListedAhead below(files_, request_, DirectoryPairsOf(rows));
+    for (const SyncRow& row : rows) Take(row, listed, &below);
+  }
+
+  // The entries of a pair of directories, paired by name from the disk.
+  void TakeBelow(const std::string& name, const ListedPair& pair) {
+    if (!pair.read) return;  // an unreadable directory is left as it is
+    leftOut += pair.leftOut;
+    const Listing& left = pair.left;
+    const Listing& right = pair.right;
+    std::vector<SyncRow> rows;
     auto l = left.begin();
     auto r = right.begin();
     while (l != left.end() || r != right.end()) {
@@ -188,8 +281,9 @@ class Sorter {
         ++l;
         ++r;
       }
-      Take(row, false);
+      rows.push_back(std::move(row));
     }
+    TakeLevel(rows, false);
   }
 
   Files& files_;
@@ -320,7 +414,7 @@ Plan PlanOf(Files& files, const SyncRequest& request, const std::vector<SyncRow>
   plan.operation = request.mode == SyncMode::kBoth ? "sync" : "mirror";
   plan.datesAsSources = request.mode != SyncMode::kBoth;
   Sorter sorted(files, request, looking);
-  for (const SyncRow& row : rows) sorted.Take(row, true);
+  sorted.TakeListed(rows);
   plan.notCompared = sorted.notCompared;
   plan.leftOut = sorted.leftOut;
 

@@ -133,6 +133,26 @@ TEST(SyncCommand, AMirrorLeavesNoDifferenceAndAnUpdateOnlyTheTargetsExtraEntries
   }
 }
 
+// More pairs of directories than are read at once, each differing below and
+// some with a pair of directories of their own.
+TEST(SyncCommand, AMirrorOfManyPairsOfDirectoriesComparesEachBelow) {
+  Sync s;
+  for (int k = 0; k < 600; ++k) {
+    const std::string dir = "d" + std::to_string(1000 + k);
+    s.Put(Side::kLeft, dir + "/new.txt", "new");
+    s.Put(Side::kRight, dir + "/gone.txt", "gone");
+    if (k % 100 == 0) {
+      s.Put(Side::kLeft, dir + "/in/changed.txt", "changed", kLater);
+      s.Put(Side::kRight, dir + "/in/changed.txt", "before");
+    }
+  }
+  s.Load(false);
+  s.Run('>', "\r");
+  EXPECT_EQ(s.Diff(), "");
+  EXPECT_EQ(s.DetailRow().rfind("mirror: copied 600 files, replaced 6, deleted 600 files", 0), 0u)
+      << s.DetailRow();
+}
+
 TEST(SyncCommand, ANewerTargetIsLeftOutUntilTakenIn) {
   for (const bool takenIn : {false, true}) {
     SCOPED_TRACE(takenIn ? "A takes it in" : "left out");
