@@ -53,6 +53,9 @@ std::string Search(ProgramState& state, Platform& platform) {
   const std::size_t start = std::min(view.cursor, state.rows.size() - 1);
   std::u32string typed;
   bool missing = false;
+  // The row the text typed so far was found on: no row before it holds a
+  // longer text, so that each character typed looks on from there.
+  std::size_t from = start;
   for (;;) {
     view.detail = PromptText(typed, missing);
     RenderMainScreen(state);
@@ -83,14 +86,17 @@ std::string Search(ProgramState& state, Platform& platform) {
     }
     if (event.IsKey(KeyName::kBackspace)) {
       if (!typed.empty()) typed.pop_back();
+      from = start;
     } else if (event.kind == EventKind::kCharacter && !event.ctrl && event.character >= U' ') {
       typed.push_back(event.character);
+      if (missing) continue;  // no row holds the text before it either
     } else {
       continue;
     }
-    const std::optional<FoundRow> found = FindRow(state, EncodeUtf8(typed), start, false);
+    const std::optional<FoundRow> found = FindRow(state, EncodeUtf8(typed), from, false);
     missing = !found;
-    Reveal(state, found ? found->index : start);
+    from = found ? found->index : start;
+    Reveal(state, from);
   }
 }
 

@@ -67,6 +67,9 @@ TEST(Search, EachTextMovesTheBarAsAUserExpects) {
       {"Esc puts the bar back", false, "alpha.txt", "gam\x1b", "alpha.txt"},
       {"Backspace goes back to the first that holds it", false, "alpha.txt", "gx\x08\r",
        "gamma.TXT"},
+      {"Backspace looks from the bar again", false, "alpha.txt", "m\x08a\r", "alpha.txt"},
+      {"a text no row holds, then more of it", false, "alpha.txt", "gx\x08\x08q\x08g\r",
+       "gamma.TXT"},
       {"a tree path", true, "alpha.txt", "sub/d\r", "sub/delta.txt"},
   };
   for (const Case& c : cases) {
