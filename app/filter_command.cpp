@@ -19,6 +19,11 @@ std::optional<std::string> ReadDetailLine(ProgramState& state, Platform& platfor
     state.view.detail = prompt + EncodeUtf8(typed);
     RenderMainScreen(state);
     const InputEvent event = WaitKey(platform.events);
+    if (event.kind == EventKind::kResize) {
+      // The main screen is laid out at the new size at once, the prompt on it.
+      (void)state.boxes.LayOutAnew();
+      continue;
+    }
     if (event.IsKey(KeyName::kEsc)) return std::nullopt;
     if (event.IsKey(KeyName::kEnter)) return EncodeUtf8(typed);
     if (event.IsKey(KeyName::kBackspace)) {

@@ -4,6 +4,7 @@
 
 #include "app/main_screen.h"
 #include "dirmodel/merged_rows.h"
+#include "dirmodel/held_text.h"
 #include "platform/event_reader.h"
 #include "platform/utf8.h"
 #include "screen/view.h"
@@ -11,8 +12,6 @@
 namespace sidewise {
 
 namespace {
-
-char Folded(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
 // The text of the prompt on the detail row.
 std::string PromptText(const std::u32string& typed, bool missing) {
@@ -23,23 +22,18 @@ std::string PromptText(const std::u32string& typed, bool missing) {
 
 }  // namespace
 
-bool NameHolds(std::string_view name, std::string_view text) {
-  const bool exact = std::any_of(text.begin(), text.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-  if (exact) return name.find(text) != std::string_view::npos;
-  const auto found = std::search(name.begin(), name.end(), text.begin(), text.end(),
-                                 [](char a, char b) { return Folded(a) == b; });
-  return found != name.end() || text.empty();
-}
+bool NameHolds(std::string_view name, std::string_view text) { return HeldText(text).In(name); }
 
 std::optional<FoundRow> FindRow(const ProgramState& state, std::string_view text,
                                 std::size_t from, bool wrap) {
   const PairedRows& rows = state.rows;
+  const HeldText looked(text);
   for (std::size_t k = from; k < rows.size(); ++k) {
-    if (NameHolds(NameOfRow(state.left, state.right, rows[k]), text)) return FoundRow{k, false};
+    if (looked.In(NameOfRow(state.left, state.right, rows[k]))) return FoundRow{k, false};
   }
   if (!wrap) return std::nullopt;
   for (std::size_t k = 0; k < std::min(from, rows.size()); ++k) {
-    if (NameHolds(NameOfRow(state.left, state.right, rows[k]), text)) return FoundRow{k, true};
+    if (looked.In(NameOfRow(state.left, state.right, rows[k]))) return FoundRow{k, true};
   }
   return std::nullopt;
 }
@@ -59,10 +53,18 @@ std::string Search(ProgramState& state, Platform& platform) {
   const std::size_t start = std::min(view.cursor, state.rows.size() - 1);
   std::u32string typed;
   bool missing = false;
+  // The row the text typed so far was found on: no row before it holds a
+  // longer text, so that each character typed looks on from there.
+  std::size_t from = start;
   for (;;) {
     view.detail = PromptText(typed, missing);
     RenderMainScreen(state);
     const InputEvent event = WaitKey(platform.events);
+    if (event.kind == EventKind::kResize) {
+      // The main screen is laid out at the new size at once, the prompt on it.
+      (void)state.boxes.LayOutAnew();
+      continue;
+    }
     if (event.IsKey(KeyName::kEsc)) {
       view.barOn = barWasOn;
       view.cursor = cursor;
@@ -84,14 +86,17 @@ std::string Search(ProgramState& state, Platform& platform) {
     }
     if (event.IsKey(KeyName::kBackspace)) {
       if (!typed.empty()) typed.pop_back();
+      from = start;
     } else if (event.kind == EventKind::kCharacter && !event.ctrl && event.character >= U' ') {
       typed.push_back(event.character);
+      if (missing) continue;  // no row holds the text before it either
     } else {
       continue;
     }
-    const std::optional<FoundRow> found = FindRow(state, EncodeUtf8(typed), start, false);
+    const std::optional<FoundRow> found = FindRow(state, EncodeUtf8(typed), from, false);
     missing = !found;
-    Reveal(state, found ? found->index : start);
+    from = found ? found->index : start;
+    Reveal(state, from);
   }
 }
 

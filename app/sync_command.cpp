@@ -1,6 +1,8 @@
 #include "app/sync_command.h"
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "app/compare_keys.h"
 #include "app/copy_progress.h"
@@ -19,6 +21,23 @@ namespace {
 
 bool ListedDirectory(const DirList& list, Slot slot) {
   return slot != kNoEntry && attr::IsDirectory(list[slot].attr) && !list[slot].link;
+}
+
+// The user's in and out of a plan's steps, by each step's side, name and kind.
+using Choices = std::map<std::tuple<Side, std::string, StepKind>, bool>;
+
+Choices ChoicesOf(const Plan& plan) {
+  Choices choices;
+  for (const Step& step : plan.steps) choices[{step.side, step.name, step.kind}] = step.included;
+  return choices;
+}
+
+// A plan made anew keeps the choices made on its steps before; new steps start as planned.
+void KeepChoices(Plan& plan, const Choices& choices) {
+  for (Step& step : plan.steps) {
+    const auto chosen = choices.find({step.side, step.name, step.kind});
+    if (chosen != choices.end()) step.included = chosen->second;
+  }
 }
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
@@ -102,12 +121,23 @@ std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, 
   request.tolerance = state.comparison.Dates();
   request.leaveOut = &state.comparison.Excludes();
   std::string compared;
+  Choices choices;
   for (;;) {
-    Plan plan = PlanSync(platform.files, request, SyncRowsOf(state));
+    Plan plan;
+    {
+      // A long plan says how far it got; Esc stops it before anything is written.
+      ProgressRow line(state, platform);
+      plan = PlanSync(platform.files, request, SyncRowsOf(state), [&line](std::size_t entries) {
+        return line.Step([entries](int, std::int64_t) {
+          return "LOOKING AT " + std::to_string(entries) + " ENTRIES  (Esc stops)";
+        });
+      });
+    }
     if (plan.refused != code::kOk) {
       ShowError(CanvasOf(state, platform), platform.events, platform.clock, plan.refused);
       return {};
     }
+    KeepChoices(plan, choices);
     if (plan.steps.empty() && plan.notCompared == 0) {
       return compared.empty() ? "nothing to do: the sides are alike"
                               : compared + "; nothing to do: the sides are alike";
@@ -117,6 +147,7 @@ std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, 
     if (answer == PreviewAnswer::kCompareFirst) {
       // The mirror or update chosen stays; the plan is made anew from what the comparison found.
       if (plan.sync != SyncMode::kBoth) request.mode = plan.sync;
+      choices = ChoicesOf(plan);
       compared = CompareEveryPair(state, platform);
       continue;
     }

@@ -75,6 +75,8 @@ void Comparison::SetFilter(std::string filter) {
   FollowChanges();
   PairedRows whole = std::move(Whole());
   filter_ = std::move(filter);
+  filterPattern_ = filter_.find_first_of("*?[") != std::string::npos;
+  filterText_ = HeldText(filter_);
   ShowPartOf(std::move(whole));
 }
 
@@ -98,17 +100,9 @@ void Comparison::ShowPartOf(PairedRows whole) {
 
 bool Comparison::PassesFilter(const PairedRow& row) const {
   if (filter_.empty()) return true;
-  const std::string name(NameOfRow(left_, right_, row));
-  const bool pattern = filter_.find_first_of("*?[") != std::string::npos;
-  if (pattern) return ShellPatternMatches(filter_, name, false);
-  const bool exact = std::any_of(filter_.begin(), filter_.end(),
-                                 [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-  const auto same = [exact](char a, char b) {
-    if (!exact && a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    return a == b;
-  };
-  return std::search(name.begin(), name.end(), filter_.begin(), filter_.end(), same) !=
-         name.end();
+  const std::string_view name = NameOfRow(left_, right_, row);
+  if (filterPattern_) return ShellPatternMatches(filter_, std::string(name), false);
+  return filterText_.In(name);
 }
 
 bool Comparison::WithHeaders() const { return treeView_ && filter_.empty(); }

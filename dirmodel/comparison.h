@@ -17,6 +17,7 @@
 #include "dirmodel/exclude_patterns.h"
 #include "dirmodel/marks.h"
 #include "dirmodel/merged_rows.h"
+#include "dirmodel/held_text.h"
 #include "dirmodel/outcome.h"
 #include "dirmodel/pair_comparisons.h"
 #include "dirmodel/row_state.h"
@@ -203,6 +204,8 @@ class Comparison {
   DateTolerance dates_;
   ExcludePatterns excludes_;
   std::string filter_;
+  bool filterPattern_ = false;  // the filter holds "*", "?" or "[": matched as a shell pattern
+  HeldText filterText_;         // else the text a name holds
   std::size_t headerRows_ = 0;
   PairComparisons results_;
   std::array<MarksLeftBehind, 2> marksLeftBehind_{};  // (left, right)

@@ -1,7 +1,10 @@
 #include "fileops/plan_sync.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "fileops/plan_transfer.h"
@@ -11,6 +14,43 @@ namespace sidewise {
 namespace {
 
 using Listing = std::vector<std::pair<std::string, FileIdentity>>;
+
+// The entries looked at between two calls of the watch.
+constexpr std::size_t kEntriesBetweenWatches = 256;
+
+// The count of the entries looked at, told to the watch now and then.
+class Looking {
+ public:
+  explicit Looking(const SurveyWatch& watch) : watch_(watch) {}
+
+  // Counts `entries` more; false once the watch stopped the plan.
+  bool See(std::size_t entries = 1) {
+    if (stopped_) return false;
+    const std::size_t before = counted_ / kEntriesBetweenWatches;
+    counted_ += entries;
+    if (watch_ && counted_ / kEntriesBetweenWatches != before && !watch_(counted_)) {
+      stopped_ = true;
+    }
+    return !stopped_;
+  }
+  [[nodiscard]] bool Stopped() const { return stopped_; }
+  // The watch of a part planned elsewhere, its entries counted after these.
+  [[nodiscard]] SurveyWatch After() {
+    if (!watch_) return {};
+    const std::size_t base = counted_;
+    return [this, base](std::size_t entries) {
+      if (!watch_(base + entries)) stopped_ = true;
+      return !stopped_;
+    };
+  }
+  // Adds the entries a part planned elsewhere looked at.
+  void Add(std::size_t entries) { counted_ += entries; }
+
+ private:
+  const SurveyWatch& watch_;
+  std::size_t counted_ = 0;
+  bool stopped_ = false;
+};
 
 bool IsDirectory(const FileIdentity& found) { return found.directory && !found.symbolicLink; }
 
@@ -54,17 +94,101 @@ RowState StateOfFound(const FileIdentity& left, const FileIdentity& right,
   return RowState::kEqual;
 }
 
+// Both sides' entries of one pair of directories, sorted by name.
+struct ListedPair {
+  bool read = false;  // both sides could be read
+  Listing left;
+  Listing right;
+  std::size_t leftOut = 0;
+};
+
+ListedPair ListPair(Files& files, const SyncRequest& request, const std::string& name) {
+  ListedPair pair;
+  pair.read = ListSorted(files, request.leftDirectory, name, request.leaveOut, pair.leftOut,
+                         pair.left) == code::kOk &&
+              ListSorted(files, request.rightDirectory, name, request.leaveOut, pair.leftOut,
+                         pair.right) == code::kOk;
+  return pair;
+}
+
+// The pairs of directories of one level, asked for in their order: read
+// ahead of their use a batch at a time by a few threads at once, since a
+// tree of thousands of directories waits mostly on the disk's answers.
+class ListedAhead {
+ public:
+  ListedAhead(Files& files, const SyncRequest& request, std::vector<std::string> names)
+      : files_(files), request_(request), names_(std::move(names)) {}
+
+  // The next pair's entries, in the order of the names.
+  ListedPair Next() {
+    if (ready_.empty()) ReadBatch();
+    ListedPair pair = std::move(ready_.front());
+    ready_.pop_front();
+    return pair;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 256;
+  static constexpr unsigned kMostThreads = 8;
+
+  void ReadBatch() {
+    const std::size_t count = std::min(kBatch, names_.size() - next_);
+    std::vector<ListedPair> batch(count);
+    std::atomic<std::size_t> taken{0};
+    const auto work = [&] {
+      for (std::size_t k = taken++; k < count; k = taken++) {
+        batch[k] = ListPair(files_, request_, names_[next_ + k]);
+      }
+    };
+    const unsigned helpers =
+        std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
+                            static_cast<unsigned>(count)}) - 1;
+    {
+      std::vector<std::jthread> threads;
+      for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+      work();
+    }
+    next_ += count;
+    for (ListedPair& pair : batch) ready_.push_back(std::move(pair));
+  }
+
+  Files& files_;
+  const SyncRequest& request_;
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;  // the first name not read yet
+  std::deque<ListedPair> ready_;
+};
+
+// The names of the rows that are pairs of directories, in their order.
+std::vector<std::string> DirectoryPairsOf(const std::vector<SyncRow>& rows) {
+  std::vector<std::string> names;
+  for (const SyncRow& row : rows) {
+    if (row.state != RowState::kLeftOnly && row.state != RowState::kRightOnly &&
+        row.leftDirectory && row.rightDirectory) {
+      names.push_back(row.name);
+    }
+  }
+  return names;
+}
+
 // What the rows ask for, sorted into names before the steps are made.
 class Sorter {
  public:
-  Sorter(Files& files, const SyncRequest& request) : files_(files), request_(request) {}
+  Sorter(Files& files, const SyncRequest& request, Looking& looking)
+      : files_(files), request_(request), looking_(looking) {}
 
-  // `listed`: a row of the listing (its equal pairs are counted as not compared).
-  void Take(const SyncRow& row, bool listed) {
+  // Every row of the listing, its equal pairs counted as not compared.
+  void TakeListed(const std::vector<SyncRow>& rows) {
+    TakeLevel(rows, true);
+  }
+
+  // `listed`: a row of the listing; `below`, the listings of the level's pairs of directories.
+  void Take(const SyncRow& row, bool listed, ListedAhead* below) {
+    if (!looking_.See()) return;
     const bool left = row.state != RowState::kRightOnly;
     const bool right = row.state != RowState::kLeftOnly;
     if (left && right && row.leftDirectory && row.rightDirectory) {
-      if (request_.directoriesWhole) TakeBelow(row.name);
+      if (below != nullptr) TakeBelow(row.name, below->Next());
       return;
     }
     const bool both = request_.mode == SyncMode::kBoth;
@@ -123,16 +247,24 @@ class Sorter {
  private:
   std::vector<std::string>& Towards(Side from) { return from == Side::kLeft ? toRight : toLeft; }
 
-  // The entries of a pair of directories, paired by name from the disk.
-  void TakeBelow(const std::string& name) {
-    Listing left;
-    Listing right;
-    if (ListSorted(files_, request_.leftDirectory, name, request_.leaveOut, leftOut, left) !=
-            code::kOk ||
-        ListSorted(files_, request_.rightDirectory, name, request_.leaveOut, leftOut, right) !=
-            code::kOk) {
-      return;  // an unreadable directory is left as it is
+  // The rows of one level, the pairs of directories among them read ahead
+  // (in the directory view, where they are compared below).
+  void TakeLevel(const std::vector<SyncRow>& rows, bool listed) {
+    if (!request_.directoriesWhole) {
+      for (const SyncRow& row : rows) Take(row, listed, nullptr);
+      return;
     }
+    ListedAhead below(files_, request_, DirectoryPairsOf(rows));
+    for (const SyncRow& row : rows) Take(row, listed, &below);
+  }
+
+  // The entries of a pair of directories, paired by name from the disk.
+  void TakeBelow(const std::string& name, const ListedPair& pair) {
+    if (!pair.read) return;  // an unreadable directory is left as it is
+    leftOut += pair.leftOut;
+    const Listing& left = pair.left;
+    const Listing& right = pair.right;
+    std::vector<SyncRow> rows;
     auto l = left.begin();
     auto r = right.begin();
     while (l != left.end() || r != right.end()) {
@@ -149,12 +281,14 @@ class Sorter {
         ++l;
         ++r;
       }
-      Take(row, false);
+      rows.push_back(std::move(row));
     }
+    TakeLevel(rows, false);
   }
 
   Files& files_;
   const SyncRequest& request_;
+  Looking& looking_;
 };
 
 Step StepOn(StepKind kind, Side side, const std::string& name, const std::string& directory,
@@ -172,7 +306,8 @@ Step StepOn(StepKind kind, Side side, const std::string& name, const std::string
 // The delete of an entry whole: what a directory holds first, deepest first.
 void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory,
                const std::string& name, const FileIdentity& found,
-               const ExcludePatterns* leaveOut) {
+               const ExcludePatterns* leaveOut, Looking& looking) {
+  if (!looking.See()) return;
   if (!IsDirectory(found)) {
     plan.steps.push_back(StepOn(StepKind::kDeleteFile, side, name, directory, found, SyncRole::kExtra));
     return;
@@ -187,8 +322,9 @@ void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory
     return;
   }
   for (const auto& [child, identity] : children) {
-    AddDelete(files, plan, side, directory, name + "/" + child, identity, leaveOut);
+    AddDelete(files, plan, side, directory, name + "/" + child, identity, leaveOut, looking);
   }
+  if (looking.Stopped()) return;
   // A directory that keeps an entry left out is never emptied: it stays.
   if (plan.leftOut != before) return;
   plan.steps.push_back(StepOn(StepKind::kRemoveDirectory, side, name, directory, found, SyncRole::kExtra));
@@ -196,12 +332,13 @@ void AddDelete(Files& files, Plan& plan, Side side, const std::string& directory
 
 // The copy of what a directory holds into a directory made anew.
 void AddCopiesBelow(Files& files, Plan& plan, const Step& directory, const std::string& from,
-                    const std::string& to, const ExcludePatterns* leaveOut) {
+                    const std::string& to, const ExcludePatterns* leaveOut, Looking& looking) {
   Listing children;
   if (ListSorted(files, from, directory.name, leaveOut, plan.leftOut, children) != code::kOk) {
     return;
   }
   for (const auto& [child, identity] : children) {
+    if (!looking.See()) return;
     const bool special = !IsDirectory(identity) && !identity.symbolicLink && !identity.regular;
     const StepKind kind = IsDirectory(identity)   ? StepKind::kMakeDirectory
                           : identity.symbolicLink ? StepKind::kCopyLink
@@ -212,20 +349,24 @@ void AddCopiesBelow(Files& files, Plan& plan, const Step& directory, const std::
     step.target = to + step.name;
     step.origin = directory.origin;
     plan.steps.push_back(step);
-    if (kind == StepKind::kMakeDirectory) AddCopiesBelow(files, plan, step, from, to, leaveOut);
+    if (kind == StepKind::kMakeDirectory) {
+      AddCopiesBelow(files, plan, step, from, to, leaveOut, looking);
+    }
   }
 }
 
 // The transfer's steps, with the roles of a plan that brings the sides in step.
 void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from,
-                 const std::vector<std::string>& names, const Sorter& sorted) {
-  if (names.empty() || plan.refused != code::kOk) return;
+                 const std::vector<std::string>& names, const Sorter& sorted,
+                 Looking& looking) {
+  if (names.empty() || plan.refused != code::kOk || looking.Stopped()) return;
   const std::string& fromDirectory =
       from == Side::kLeft ? request.leftDirectory : request.rightDirectory;
   const std::string& toDirectory =
       from == Side::kLeft ? request.rightDirectory : request.leftDirectory;
   Plan part = PlanTransfer(files, {from, fromDirectory, toDirectory, false, request.leaveOut},
-                           names, request.tolerance);
+                           names, request.tolerance, looking.After());
+  looking.Add(part.steps.size());
   plan.leftOut += part.leftOut;
   if (part.refused != code::kOk) {
     plan.refused = part.refused;
@@ -250,7 +391,7 @@ void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from
                                                       : StepKind::kSkip;
       plan.steps.push_back(step);
       if (step.kind == StepKind::kMakeDirectory) {
-        AddCopiesBelow(files, plan, step, fromDirectory, toDirectory, request.leaveOut);
+        AddCopiesBelow(files, plan, step, fromDirectory, toDirectory, request.leaveOut, looking);
       }
       continue;
     } else if (Replaces(step) && step.targetNewer) {
@@ -263,20 +404,23 @@ void AddTransfer(Files& files, Plan& plan, const SyncRequest& request, Side from
 
 }  // namespace
 
-Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRow>& rows) {
+namespace {
+
+Plan PlanOf(Files& files, const SyncRequest& request, const std::vector<SyncRow>& rows,
+            Looking& looking) {
   Plan plan;
   plan.sync = request.mode;
   plan.syncFrom = request.from;
   plan.operation = request.mode == SyncMode::kBoth ? "sync" : "mirror";
   plan.datesAsSources = request.mode != SyncMode::kBoth;
-  Sorter sorted(files, request);
-  for (const SyncRow& row : rows) sorted.Take(row, true);
+  Sorter sorted(files, request, looking);
+  sorted.TakeListed(rows);
   plan.notCompared = sorted.notCompared;
   plan.leftOut = sorted.leftOut;
 
   if (request.mode == SyncMode::kBoth) {
-    AddTransfer(files, plan, request, Side::kLeft, sorted.toRight, sorted);
-    AddTransfer(files, plan, request, Side::kRight, sorted.toLeft, sorted);
+    AddTransfer(files, plan, request, Side::kLeft, sorted.toRight, sorted, looking);
+    AddTransfer(files, plan, request, Side::kRight, sorted.toLeft, sorted, looking);
     for (const std::string& name : sorted.unlike) {
       FileIdentity found;
       (void)files.IdentifyName(request.leftDirectory + name, found);
@@ -295,6 +439,7 @@ Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRo
       to == Side::kLeft ? request.leftDirectory : request.rightDirectory;
   std::vector<std::string> deleted;
   for (const std::string& name : sorted.extra) {
+    if (looking.Stopped()) break;
     if (std::any_of(deleted.begin(), deleted.end(),
                     [&name](const std::string& d) { return Below(name, d); })) {
       continue;  // a tree row below a directory deleted whole
@@ -304,15 +449,32 @@ Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRo
         (!found.exists && !found.symbolicLink)) {
       continue;  // gone meanwhile
     }
-    AddDelete(files, plan, to, toDirectory, name, found, request.leaveOut);
+    AddDelete(files, plan, to, toDirectory, name, found, request.leaveOut, looking);
     deleted.push_back(name);
   }
   AddTransfer(files, plan, request, request.from,
-              request.from == Side::kLeft ? sorted.toRight : sorted.toLeft, sorted);
+              request.from == Side::kLeft ? sorted.toRight : sorted.toLeft, sorted, looking);
   if (request.mode == SyncMode::kUpdate) {
     for (Step& step : plan.steps) {
       if (step.role == SyncRole::kExtra) step.included = false;
     }
+  }
+  return plan;
+}
+
+}  // namespace
+
+Plan PlanSync(Files& files, const SyncRequest& request, const std::vector<SyncRow>& rows,
+              const SurveyWatch& watch) {
+  Looking looking(watch);
+  Plan plan = PlanOf(files, request, rows, looking);
+  if (looking.Stopped()) {
+    Plan stopped;
+    stopped.sync = plan.sync;
+    stopped.syncFrom = plan.syncFrom;
+    stopped.operation = plan.operation;
+    stopped.refused = code::kCopyStopped;
+    return stopped;
   }
   return plan;
 }

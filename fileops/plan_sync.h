@@ -13,6 +13,7 @@
 #include "dirmodel/exclude_patterns.h"
 #include "dirmodel/plan.h"
 #include "dirmodel/row_state.h"
+#include "fileops/plan_transfer.h"
 #include "platform/files.h"
 
 namespace sidewise {
@@ -41,8 +42,10 @@ struct SyncRequest {
 
 // The plan for the rows, in their name order. The steps that replace a
 // newer target and both ways of a conflict start out left out; an update's
-// plan is a mirror's with its extra steps left out.
+// plan is a mirror's with its extra steps left out. The watch is told the
+// entries looked at now and then; a plan it stops is refused with
+// code::kCopyStopped.
 [[nodiscard]] Plan PlanSync(Files& files, const SyncRequest& request,
-                            const std::vector<SyncRow>& rows);
+                            const std::vector<SyncRow>& rows, const SurveyWatch& watch = {});
 
 }  // namespace sidewise

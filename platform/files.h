@@ -222,6 +222,7 @@ class Files {
                                                  FileIdentity& identity) = 0;
   // The entries of a directory but "." and "..", in the directory's own
   // order, each with what its name itself is (as IdentifyName tells it).
+  // Several threads may list directories at once.
   [[nodiscard]] virtual MessageCode ListEntries(
       const std::string& directory, std::vector<std::pair<std::string, FileIdentity>>& entries) = 0;
   // Makes a new directory, owner-only until SetDirectoryAttributes gives it

@@ -1,4 +1,4 @@
-// A resize while a box, a menu or the help pages are open lays the main screen
+// A resize while a box, a menu, the help pages or a prompt on the detail row
 // out anew behind them and the box in its new place at once: the screen is
 // cell for cell what a program of that size shows with the box open.
 
@@ -129,6 +129,8 @@ TEST(ResizeInBoxes, EachBoxIsLaidOutAnewAtOnceOverTheMainScreenAtItsNewSize) {
        {}, "DELETE FILE?"},
       {"the print menu", {'P'}, {key::kEsc}, "PRINT OPTIONS"},
       {"the help pages", {key::kF1, key::kPgDn}, {key::kEsc}, "HELP SCREEN"},
+      {"the search's prompt", {'/', 'b'}, {key::kEsc}, "/b"},
+      {"the filter's prompt", {'F', 'b'}, {key::kEsc}, "show only the names that hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,6 +23,11 @@ TEST(Search, NameHoldsTheTextAndCapitalsCountOnlyInATextWithOne) {
       {"Readme.md", "readme", true}, {"Readme.md", "Readme", true}, {"readme.md", "Readme", false},
       {"a/b/Main.cpp", "b/main", true}, {"notes.txt", "xt", true}, {"notes.txt", "txtx", false},
       {"x", "", true},
+      // A first byte found again and again before the whole text; a letter
+      // first and last in either case; a text as long as the name, and longer.
+      {"eeeentry9.dat", "entry9", true}, {"entry1.dat", "entry9", false},
+      {"FILE.TXT", "file.txt", true}, {"file.txt", "file.txt", true}, {"file.tx", "file.txt", false},
+      {"_Nine_", "_nine_", true}, {"9.dat", "9.DAT", false}, {"@y", "`y", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.text);
@@ -61,6 +66,9 @@ TEST(Search, EachTextMovesTheBarAsAUserExpects) {
       {"a capital counts", false, "alpha.txt", "Beta\r", "alpha.txt"},
       {"Esc puts the bar back", false, "alpha.txt", "gam\x1b", "alpha.txt"},
       {"Backspace goes back to the first that holds it", false, "alpha.txt", "gx\x08\r",
+       "gamma.TXT"},
+      {"Backspace looks from the bar again", false, "alpha.txt", "m\x08a\r", "alpha.txt"},
+      {"a text no row holds, then more of it", false, "alpha.txt", "gx\x08\x08q\x08g\r",
        "gamma.TXT"},
       {"a tree path", true, "alpha.txt", "sub/d\r", "sub/delta.txt"},
   };

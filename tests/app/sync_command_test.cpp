@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/app/pair_fixture.h"
+#include "tests/app/progress_watch.h"
 #include "tests/fakes/child_process.h"
 
 namespace sidewise::testing {
@@ -132,6 +133,26 @@ TEST(SyncCommand, AMirrorLeavesNoDifferenceAndAnUpdateOnlyTheTargetsExtraEntries
   }
 }
 
+// More pairs of directories than are read at once, each differing below and
+// some with a pair of directories of their own.
+TEST(SyncCommand, AMirrorOfManyPairsOfDirectoriesComparesEachBelow) {
+  Sync s;
+  for (int k = 0; k < 600; ++k) {
+    const std::string dir = "d" + std::to_string(1000 + k);
+    s.Put(Side::kLeft, dir + "/new.txt", "new");
+    s.Put(Side::kRight, dir + "/gone.txt", "gone");
+    if (k % 100 == 0) {
+      s.Put(Side::kLeft, dir + "/in/changed.txt", "changed", kLater);
+      s.Put(Side::kRight, dir + "/in/changed.txt", "before");
+    }
+  }
+  s.Load(false);
+  s.Run('>', "\r");
+  EXPECT_EQ(s.Diff(), "");
+  EXPECT_EQ(s.DetailRow().rfind("mirror: copied 600 files, replaced 6, deleted 600 files", 0), 0u)
+      << s.DetailRow();
+}
+
 TEST(SyncCommand, ANewerTargetIsLeftOutUntilTakenIn) {
   for (const bool takenIn : {false, true}) {
     SCOPED_TRACE(takenIn ? "A takes it in" : "left out");
@@ -186,6 +207,34 @@ TEST(SyncCommand, BothWaysLeaveOnlyTheConflictsUntilTheirWayIsPicked) {
   }
 }
 
+// A plan over many entries says how far it got, and Esc stops it with
+// nothing written, in both views.
+TEST(SyncCommand, EscWhileALargePlanIsMadeWritesNothing) {
+  for (const bool trees : {false, true}) {
+    SCOPED_TRACE(trees ? "tree view" : "directory view");
+    Sync s;
+    for (int k = 0; k < 800; ++k) s.Put(Side::kLeft, "d/f" + std::to_string(1000 + k), "x");
+    s.Put(Side::kRight, "extra.txt", "only on the right");
+    s.Load(trees);
+    const std::string before = s.sides.Disk();
+    SteppingClock clock;
+    ProgressRowWatcher rows{s.loaded.watcher, s.loaded.program};
+    Platform platform{s.loaded.program.display, rows, s.loaded.program.mouse, clock,
+                      s.loaded.program.files, s.loaded.program.printer, s.loaded.program.editor,
+                      s.loaded.program.trash};
+    s.loaded.program.keyboard.Raw(27);    // Esc while it looks
+    s.loaded.program.keyboard.Type("x");  // closes the message
+    HandleKey(s.state, platform, s.selection, '>');
+    ASSERT_FALSE(rows.lines.empty());
+    const std::string& line = rows.lines.front();
+    EXPECT_EQ(line.rfind("LOOKING AT 5", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(" ENTRIES  (Esc stops)")) << line;
+    EXPECT_EQ(s.loaded.watcher.dialogs, std::vector<std::string>{"ERROR: COPY STOPPED"});
+    EXPECT_EQ(s.sides.Disk(), before);
+    EXPECT_TRUE(s.loaded.program.keyboard.Empty());
+  }
+}
+
 TEST(SyncCommand, EqualsInThePreviewComparesThePairsOfOneDateAndSizeFirst) {
   Sync s;
   s.Put(Side::kLeft, "looks.txt", "abc");
@@ -193,6 +242,33 @@ TEST(SyncCommand, EqualsInThePreviewComparesThePairsOfOneDateAndSizeFirst) {
   s.Load(false);
   s.Run('>', "=\r");
   EXPECT_EQ(s.Diff(), "");
+}
+
+// The steps left out before "=" stay out in the plan made anew, and so does
+// a conflict's way picked before it.
+TEST(SyncCommand, EqualsInThePreviewKeepsTheStepsLeftOutAndTheWaysPicked) {
+  for (const char key : {'>', 'Y'}) {
+    SCOPED_TRACE(std::string(1, key));
+    Sync s;
+    s.Put(Side::kLeft, "a-fresh.txt", "fresh");
+    s.Put(Side::kLeft, "b-conflict.txt", "one date, left");
+    s.Put(Side::kRight, "b-conflict.txt", "one date, right side");
+    s.Put(Side::kLeft, "c-looks.txt", "abc");
+    s.Put(Side::kRight, "c-looks.txt", "xyz");
+    s.Load(false);
+    // The first step is the fresh file's copy: out; then the conflict's row
+    // (the last) takes the left's way, or in a mirror its replace goes out.
+    s.loaded.program.keyboard.Type(" ");
+    s.loaded.program.keyboard.Key(KeyName::kEnd);
+    s.Run(key, key == 'Y' ? ">=\r" : " =\r");
+    EXPECT_FALSE(fs::exists(s.sides.Path(Side::kRight, "a-fresh.txt")));
+    std::ifstream conflict(s.sides.Path(Side::kRight, "b-conflict.txt"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(conflict)), {}),
+              key == 'Y' ? "one date, left" : "one date, right side");
+    std::ifstream looks(s.sides.Path(Side::kRight, "c-looks.txt"));
+    // Both ways leave a conflict found by "=" alone until its way is picked.
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(looks)), {}), key == 'Y' ? "xyz" : "abc");
+  }
 }
 
 TEST(SyncCommand, UndoTakesAWholeMirrorBack) {
@@ -270,35 +346,40 @@ TEST(SyncCommand, ExcludedEntriesAreNeverCopiedOrDeletedAndTheSummaryCountsThem)
 // summary names the fault, what could be copied is there, and undo takes
 // back what the mirror did.
 TEST(SyncCommand, AFullDiskHalfWayIsSaidAndUndoTakesBackWhatWasDone) {
-  const ChildReport report = RunInChild([]() -> std::string {
-    Sync s;
-    if (std::string why = EnterPrivateMounts(); !why.empty()) return "SKIP " + why;
-    if (mount("tmpfs", s.Dir(Side::kRight).c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
-      return "SKIP mount tmpfs";
-    }
-    s.Put(Side::kLeft, "a.bin", std::string(16 * 1024, 'a'));
-    s.Put(Side::kLeft, "b.bin", std::string(100 * 1024, 'b'));
-    s.Put(Side::kLeft, "c.bin", std::string(8 * 1024, 'c'));
-    s.Load(false);
-    s.Run('>', "\r");
-    std::string out = s.DetailRow() + "\n";
-    for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
-      out += std::string(name) + (fs::exists(s.sides.Path(Side::kRight, name)) ? " there\n" : " not there\n");
-    }
-    s.Run('U', "yy");  // no trash on the small file system: its copies go for good
-    for (const std::string& dialog : s.loaded.watcher.dialogs) out += dialog + "\n";
-    out += "after undo: " + std::to_string(std::distance(fs::directory_iterator(s.Dir(Side::kRight)),
-                                                          fs::directory_iterator{})) +
-           " entries\n";
-    return out;
-  });
-  ASSERT_TRUE(report.finished);
-  if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
-  EXPECT_EQ(report.text,
-            "mirror: copied 2 files, deleted 0 files, failed 1: DISK FULL (b.bin)\n"
-            "a.bin there\nb.bin not there\nc.bin there\n"
-            "WARNING: UNDO: REMOVE 2 COPIES?\nWARNING: NO TRASH HERE: DELETE FOR GOOD?\n"
-            "after undo: 0 entries\n");
+  for (const bool trees : {false, true}) {
+    SCOPED_TRACE(trees ? "tree view" : "directory view");
+    const ChildReport report = RunInChild([trees]() -> std::string {
+      Sync s;
+      if (std::string why = EnterPrivateMounts(); !why.empty()) return "SKIP " + why;
+      if (mount("tmpfs", s.Dir(Side::kRight).c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
+        return "SKIP mount tmpfs";
+      }
+      s.Put(Side::kLeft, "a.bin", std::string(16 * 1024, 'a'));
+      s.Put(Side::kLeft, "b.bin", std::string(100 * 1024, 'b'));
+      s.Put(Side::kLeft, "c.bin", std::string(8 * 1024, 'c'));
+      s.Load(trees);
+      s.Run('>', "\r");
+      std::string out = s.DetailRow() + "\n";
+      for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+        out += std::string(name) +
+               (fs::exists(s.sides.Path(Side::kRight, name)) ? " there\n" : " not there\n");
+      }
+      s.Run('U', "yy");  // no trash on the small file system: its copies go for good
+      for (const std::string& dialog : s.loaded.watcher.dialogs) out += dialog + "\n";
+      out += "after undo: " +
+             std::to_string(std::distance(fs::directory_iterator(s.Dir(Side::kRight)),
+                                          fs::directory_iterator{})) +
+             " entries\n";
+      return out;
+    });
+    ASSERT_TRUE(report.finished);
+    if (report.text.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.text;
+    EXPECT_EQ(report.text,
+              "mirror: copied 2 files, deleted 0 files, failed 1: DISK FULL (b.bin)\n"
+              "a.bin there\nb.bin not there\nc.bin there\n"
+              "WARNING: UNDO: REMOVE 2 COPIES?\nWARNING: NO TRASH HERE: DELETE FOR GOOD?\n"
+              "after undo: 0 entries\n");
+  }
 }
 
 TEST(SyncCommand, SidesAlikeSayThereIsNothingToDo) {

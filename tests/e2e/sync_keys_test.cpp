@@ -1,6 +1,6 @@
 // ">", "Y", "/" and "F" through a real terminal: the preview of a mirror
 // with its head and groups, U switching it to an update, a conflict picked
-// on its row, and the disk afterwards.
+// on its row, --exclude, and the disk afterwards.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -101,6 +101,48 @@ TEST(SyncKeys, BothWaysPickAConflictOnItsRow) {
   })) << term.Screen();
   EXPECT_EQ(FileContents(left + "/same-day.txt"), "the right's words");
   EXPECT_EQ(FileContents(left + "/only-right.txt"), "r");
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+// What --exclude names is never listed, copied or deleted: at the top, below
+// a directory copied whole, and on the target side of a mirror.
+TEST(SyncKeys, ExcludedEntriesAreLeftOutOfTheListingAndOfAMirror) {
+  testing::TempTree tree;
+  const std::string left = tree.Dir("left");
+  const std::string right = tree.Dir("right");
+  Dated(left + "/proj/main.c", "c", 1600000000);
+  Dated(left + "/proj/main.o", "object", 1600000000);
+  Dated(left + "/proj/.git/HEAD", "ref", 1600000000);
+  Dated(left + "/proj/sub/build/out", "built", 1600000000);
+  Dated(left + "/proj/sub/x.c", "x", 1600000000);
+  Dated(left + "/top.o", "object", 1600000000);
+  Dated(left + "/node_modules/m.js", "m", 1600000000);
+  Dated(right + "/old.o", "the right's own", 1600000000);
+  PtyTerm term({.args = {"--no-mouse", "--exclude=.git", "--exclude=*.o", "--exclude=build/",
+                         "--exclude=node_modules", left, right}});
+  ASSERT_TRUE(term.WaitFor([&] { return Shows(term, "4 patterns left out"); })) << term.Screen();
+  ASSERT_TRUE(term.WaitIdle());
+  EXPECT_TRUE(Shows(term, "proj"));
+  EXPECT_FALSE(Shows(term, "top.o"));
+  EXPECT_FALSE(Shows(term, "node_modules"));
+  EXPECT_FALSE(Shows(term, "old.o"));
+  term.Char('>');
+  ASSERT_TRUE(term.WaitShown([&] { return Shows(term, "proj/main.c"); })) << term.Screen();
+  EXPECT_FALSE(Shows(term, "main.o"));
+  EXPECT_FALSE(Shows(term, ".git"));
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 1, kDetailRow, 80).find("made 2 directories, 3 excluded, failed") !=
+           std::string::npos;
+  })) << term.Screen();
+  EXPECT_EQ(FileContents(right + "/proj/main.c"), "c");
+  EXPECT_EQ(FileContents(right + "/proj/sub/x.c"), "x");
+  EXPECT_EQ(FileContents(right + "/old.o"), "the right's own");
+  for (const char* name : {"/proj/main.o", "/proj/.git", "/proj/sub/build", "/top.o",
+                           "/node_modules"}) {
+    EXPECT_FALSE(fs::exists(right + name)) << name;
+  }
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }
