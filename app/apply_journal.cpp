@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -57,13 +57,17 @@ class SideUpdate {
     if (name.ends_with('/')) name.pop_back();
     if (!tree_) {
       // A step inside a listed directory changes that directory's row alone.
-      touched_.insert(name.substr(0, name.find('/')));
+      touched_.push_back(name.substr(0, name.find('/')));
       return Taken::kTaken;
     }
     // The directory that holds it changed too, and says whether it is listed.
     const std::string_view parent = ParentOf(name);
-    if (!parent.empty()) touched_.emplace(parent.substr(0, parent.size() - 1));
-    touched_.insert(std::move(name));
+    // Steps of one directory come together: its name once for all of them.
+    if (!parent.empty() && (touched_.empty() || lastParent_ != parent)) {
+      lastParent_.assign(parent);
+      touched_.emplace_back(parent.substr(0, parent.size() - 1));
+    }
+    touched_.push_back(std::move(name));
     return Taken::kTaken;
   }
 
@@ -79,16 +83,20 @@ class SideUpdate {
   bool Run() {
     if (touched_.empty()) return true;
     if (list_.noDirectory) return false;
+    std::sort(touched_.begin(), touched_.end(), NameLess());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    LookUpAll();
     Slot before = 0;  // the last listed entry before the name at hand
-    FoundEntry found;
-    for (const std::string& name : touched_) {
+    for (std::size_t k = 0; k < touched_.size(); ++k) {
+      const std::string& name = touched_[k];
+      FoundEntry& found = found_[k];
+      const MessageCode result = codes_[k];
       while (RealForward(list_, list_[before].next) &&
              NameBefore(list_[list_[before].next].name, name)) {
         before = list_[before].next;
       }
       const Slot next = list_[before].next;
       const Slot slot = RealForward(list_, next) && list_[next].name == name ? next : 0;
-      const MessageCode result = files_.Lookup(directory_ + name, found);
       if (result != code::kOk && result != code::kFileNotFound && result != code::kPathNotFound) {
         return false;  // a read would list what it can of it: only a read tells
       }
@@ -103,7 +111,7 @@ class SideUpdate {
       }
       if (directory) listedDirectories_.insert(name);
       if (slot == 0) {
-        added_.push_back(found);
+        added_.push_back(std::move(found));
         continue;
       }
       if (tree_ && IsDirectoryEntry(list_[slot]) && !directory) RemoveBelow(slot);
@@ -115,6 +123,28 @@ class SideUpdate {
   }
 
  private:
+  // Looks up every name touched, a share of them by each of a few threads
+  // for many names: one lookup costs about what the read of one entry does,
+  // and the read that it saves describes its entries by several threads.
+  void LookUpAll() {
+    constexpr std::size_t kNamesPerThread = 1024;
+    const std::size_t count = touched_.size();
+    found_.assign(count, FoundEntry{});
+    codes_.assign(count, code::kOk);
+    const auto share = [this, count](std::size_t first, std::size_t step) {
+      for (std::size_t k = first; k < count; k += step) {
+        codes_[k] = files_.Lookup(directory_ + touched_[k], found_[k]);
+      }
+    };
+    const std::size_t threads =
+        std::min(files_.ConcurrentReads(), std::max<std::size_t>(count / kNamesPerThread, 1));
+    {
+      std::vector<std::jthread> others;
+      for (std::size_t t = 1; t < threads; ++t) others.emplace_back(share, t, threads);
+      share(0, threads);
+    }
+  }
+
   // True when the side's read lists the entry found; `listed` when the list
   // holds it, and so the directories that hold it.
   [[nodiscard]] bool Lists(const FoundEntry& found, bool listed) const {
@@ -217,11 +247,32 @@ class SideUpdate {
   const ExcludePatterns& leaveOut_;
   const std::string directory_;
   const std::string pattern_;
-  std::set<std::string, NameLess> touched_;
+  std::vector<std::string> touched_;  // in name order, once each, when Run starts
+  std::string lastParent_;
   std::unordered_set<std::string> made_;
   std::unordered_set<std::string> listedDirectories_;  // of the names touched
+  std::vector<FoundEntry> found_;   // what the lookup of each name touched found
+  std::vector<MessageCode> codes_;  // and its code
   std::vector<FoundEntry> added_;
 };
+
+// False for the steps that only read their source: a copy, a directory
+// made as its source, a kept file put back from the trash.
+bool ChangesSource(StepKind kind) {
+  switch (kind) {
+    case StepKind::kMakeDirectory:
+    case StepKind::kCopyFile:
+    case StepKind::kCopyLink:
+    case StepKind::kReplaceFile:
+    case StepKind::kRestore:
+    case StepKind::kSkip: return false;
+    case StepKind::kMove:
+    case StepKind::kDeleteFile:
+    case StepKind::kRemoveDirectory:
+    case StepKind::kRename: break;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -241,7 +292,7 @@ bool BringListsUpToDate(Files& files, const Journal& journal, bool treeView,
     if (!entry.keptAt.empty() && held(entry.keptAt)) return false;
     if (step.kind == StepKind::kRestore && held(step.source)) return false;
     for (const std::string* path : {&step.source, &step.target}) {
-      if (path->empty() || (step.kind == StepKind::kRestore && path == &step.source)) continue;
+      if (path->empty() || (path == &step.source && !ChangesSource(step.kind))) continue;
       bool taken = false;
       for (SideUpdate& side : sides) {
         const Taken taking = side.Touch(*path);

@@ -131,6 +131,19 @@ TEST(ApplyJournal, ListsAndRowsAfterABatchAreThoseAReadGives) {
       b.Keys({TestKey(key)});
     };
   };
+  // More names than one thread looks up.
+  const Keys manyFiles = [&](Batch& b) {
+    for (int k = 0; k < 2100; ++k) Put(b, Side::kLeft, "m" + std::to_string(10000 + k), "m");
+    Put(b, Side::kRight, "m10007", "old", earlier);
+  };
+  const Keys markAllAndCopy = [](Batch& b) {
+    b.BarOn(Side::kLeft, "m10000");
+    DirList& list = b.state.left;
+    for (Slot slot = list[0].next; RealForward(list, slot); slot = list[slot].next) {
+      if (list[slot].name.View().starts_with("m")) SetMarked(list, slot, true);
+    }
+    b.Keys({'C'});
+  };
   const Keys undo = [](Batch& b) {
     b.l.program.keyboard.Type("y");
     b.Keys({'U'});
@@ -189,6 +202,8 @@ TEST(ApplyJournal, ListsAndRowsAfterABatchAreThoseAReadGives) {
        markAndPress(Side::kLeft, {"d/e/w.dat", "d/e/y.txt", "d/e"}, 'D')},
       {"a copy that makes the side's own directory is read again", false, "*.*",
        leftOnlyDirectory, markAndPress(Side::kLeft, {"x.txt", "e"}, 'C'), false, intoD},
+      {"copy of many files", false, "*.*", manyFiles, markAllAndCopy},
+      {"tree: copy of many files", true, "*.*", manyFiles, markAllAndCopy},
       // The right side's directory is a name of the left side's list.
       {"nested sides under a name pattern", false, "*.txt", threeFiles,
        markAndPress(Side::kLeft, {"a.txt", "b.txt"}, 'C'), true, [](Batch&) {}, true},
@@ -244,7 +259,7 @@ TEST(ApplyJournal, WhatTheListsCannotTellIsLeftToARead) {
       {"a directory renamed in the tree view", true, StepKind::kRename, "d", "renamed", ""},
       {"a file kept in a trash below a side", false, StepKind::kDeleteFile, "a.txt", "",
        ".Trash-0/files/a.txt"},
-      {"a path under neither side", false, StepKind::kCopyFile, "/elsewhere/a.txt", "a.txt", ""},
+      {"a path under neither side", false, StepKind::kDeleteFile, "/elsewhere/a.txt", "", ""},
       {"a temporary file left behind", false, StepKind::kCopyFile, "a.txt", "b.txt", "",
        code::kAccessDenied},
   };
