@@ -30,7 +30,9 @@ enum class Taken {
   kCannot,   // the side's own directory or one above it: only a read tells
 };
 
-bool IsDirectoryEntry(const DirEntry& entry) { return attr::IsDirectory(entry.attr) && !entry.link; }
+bool IsDirectoryEntry(const DirEntry& entry) {
+  return attr::IsDirectory(entry.attr) && !entry.link;
+}
 
 // One side brought up to date: the names that steps touched, then each
 // looked up once, in name order, against the list walked once.
@@ -106,7 +108,8 @@ class SideUpdate {
         continue;
       }
       const bool directory = attr::IsDirectory(found.attr) && !found.link;
-      if (tree_ && directory && !made_.contains(name) && (slot == 0 || !IsDirectoryEntry(list_[slot]))) {
+      if (tree_ && directory && !made_.contains(name) &&
+          (slot == 0 || !IsDirectoryEntry(list_[slot]))) {
         return false;  // a directory that came whole (a rename): what it holds is not known
       }
       if (directory) listedDirectories_.insert(name);
@@ -167,7 +170,8 @@ class SideUpdate {
   void Remove(Slot slot, bool alone = false) {
     if (tree_ && !alone && IsDirectoryEntry(list_[slot])) RemoveBelow(slot);
     const std::string name(list_[slot].name);
-    std::erase_if(list_.unread, [&name](const UnreadDirectory& unread) { return unread.name == name; });
+    std::erase_if(list_.unread,
+                  [&name](const UnreadDirectory& unread) { return unread.name == name; });
     if (list_[slot].link) list_.linkTexts.erase(name);
     RemoveListed(list_, slot);
   }
@@ -177,8 +181,8 @@ class SideUpdate {
   void RemoveBelow(Slot slot) {
     const std::string prefix = std::string(list_[slot].name) + "/";
     std::vector<Slot> below;
-    for (Slot at = list_[slot].next; RealForward(list_, at) && list_[at].name.View().starts_with(prefix);
-         at = list_[at].next) {
+    for (Slot at = list_[slot].next;
+         RealForward(list_, at) && list_[at].name.View().starts_with(prefix); at = list_[at].next) {
       below.push_back(at);
     }
     for (const Slot at : below) Remove(at, true);
@@ -251,8 +255,8 @@ class SideUpdate {
   std::string lastParent_;
   std::unordered_set<std::string> made_;
   std::unordered_set<std::string> listedDirectories_;  // of the names touched
-  std::vector<FoundEntry> found_;   // what the lookup of each name touched found
-  std::vector<MessageCode> codes_;  // and its code
+  std::vector<FoundEntry> found_;                      // what the lookup of each name touched found
+  std::vector<MessageCode> codes_;                     // and its code
   std::vector<FoundEntry> added_;
 };
 

@@ -26,19 +26,19 @@ std::string EntryText(const DirList& list, const DirEntry& entry) {
   return std::string(entry.name) + " size " + std::to_string(entry.size) + " at " +
          std::to_string(entry.stamp) + "." + std::to_string(entry.nanoseconds) + " file " +
          std::to_string(entry.device) + ":" + std::to_string(entry.inode) + " attr " +
-         std::to_string(entry.attr) + (entry.link ? " link " + std::string(LinkText(list, entry)) : "") +
+         std::to_string(entry.attr) +
+         (entry.link ? " link " + std::string(LinkText(list, entry)) : "") +
          (entry.marked ? " marked" : "");
 }
 
 // The list as text; `marks` false: without its marks.
 std::vector<std::string> ListText(const DirList& list, bool marks = true) {
-  std::vector<std::string> lines{
-      list.path + ": " + std::to_string(list.count) + " entries, " +
-      std::to_string(list.bytesUsed) + " bytes" +
-      (marks ? ", " + std::to_string(list.markedCount) + " marked of " +
-                   std::to_string(list.markedBytes)
-             : "") +
-      (list.noDirectory ? ", no directory" : "")};
+  std::vector<std::string> lines{list.path + ": " + std::to_string(list.count) + " entries, " +
+                                 std::to_string(list.bytesUsed) + " bytes" +
+                                 (marks ? ", " + std::to_string(list.markedCount) + " marked of " +
+                                              std::to_string(list.markedBytes)
+                                        : "") +
+                                 (list.noDirectory ? ", no directory" : "")};
   for (Slot slot = list[0].next; RealForward(list, slot); slot = list[slot].next) {
     DirEntry entry = list[slot];
     if (!marks) entry.marked = false;
@@ -90,11 +90,11 @@ struct Case {
   const char* name;
   bool tree = false;
   const char* pattern = "*.*";
-  Keys files;  // on the disk before the sides are read
-  Keys run;    // the batch, by the main loop's keys
-  bool applies = true;  // false: the lists cannot tell, both are read again
+  Keys files;                   // on the disk before the sides are read
+  Keys run;                     // the batch, by the main loop's keys
+  bool applies = true;          // false: the lists cannot tell, both are read again
   Keys before = [](Batch&) {};  // the keys before it
-  bool nested = false;  // the right side is the left's directory "sub"
+  bool nested = false;          // the right side is the left's directory "sub"
 };
 
 TEST(ApplyJournal, ListsAndRowsAfterABatchAreThoseAReadGives) {
@@ -200,8 +200,8 @@ TEST(ApplyJournal, ListsAndRowsAfterABatchAreThoseAReadGives) {
        barAndPress(Side::kLeft, "d", 'M')},
       {"tree: undo of a delete", true, "*.*", aTree, undo, true,
        markAndPress(Side::kLeft, {"d/e/w.dat", "d/e/y.txt", "d/e"}, 'D')},
-      {"a copy that makes the side's own directory is read again", false, "*.*",
-       leftOnlyDirectory, markAndPress(Side::kLeft, {"x.txt", "e"}, 'C'), false, intoD},
+      {"a copy that makes the side's own directory is read again", false, "*.*", leftOnlyDirectory,
+       markAndPress(Side::kLeft, {"x.txt", "e"}, 'C'), false, intoD},
       {"copy of many files", false, "*.*", manyFiles, markAllAndCopy},
       {"tree: copy of many files", true, "*.*", manyFiles, markAllAndCopy},
       // The right side's directory is a name of the left side's list.
