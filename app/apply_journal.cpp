@@ -122,8 +122,12 @@ class SideUpdate {
       RefreshListed(list_, slot, found);
     }
     LinkAdded();
-    return Refresh(".") && Refresh("..");
+    return true;
   }
+
+  // The side's "." and ".." given what the disk holds of them now: one side's
+  // directory may hold the other's, or be its parent.
+  bool RefreshDots() { return Refresh(".") && Refresh(".."); }
 
  private:
   // Looks up every name touched, a share of them by each of a few threads
@@ -314,7 +318,7 @@ bool BringListsUpToDate(Files& files, const Journal& journal, bool treeView,
   for (DirList* list : {&left, &right}) {
     for (const Slot slot : MarkedSlots(*list)) SetMarked(*list, slot, false);
   }
-  return sides[0].Run() && sides[1].Run();
+  return sides[0].Run() && sides[1].Run() && sides[0].RefreshDots() && sides[1].RefreshDots();
 }
 
 std::string ShowJournalApplied(ProgramState& state, Platform& platform, const Journal& journal) {

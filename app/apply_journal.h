@@ -16,8 +16,8 @@ namespace sidewise {
 // Brings both lists up to date with the journal: a name a step put on a side
 // is looked up and refreshed or added as the side's read would list it (its
 // name pattern, the exclude patterns, hidden and attributes as the disk gives
-// them), one a step removed leaves its list, a side's "." and ".." rows follow
-// their directories. In the directory view a step inside a listed directory
+// them), one a step removed leaves its list, both sides' "." and ".." rows
+// follow their directories. In the directory view a step inside a listed directory
 // changes that directory's row; in the tree view every path is a row. False
 // where the lists alone cannot tell what a read would list: then they are of
 // no use. That is a side's own directory made or removed, a path under

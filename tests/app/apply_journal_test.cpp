@@ -207,6 +207,9 @@ TEST(ApplyJournal, ListsAndRowsAfterABatchAreThoseAReadGives) {
       // The right side's directory is a name of the left side's list.
       {"nested sides under a name pattern", false, "*.txt", threeFiles,
        markAndPress(Side::kLeft, {"a.txt", "b.txt"}, 'C'), true, [](Batch&) {}, true},
+      // The left side's directory is the right side's "..".
+      {"nested sides: a delete on the outer side alone", false, "*.*", threeFiles,
+       markAndPress(Side::kLeft, {"b.txt"}, 'D'), true, [](Batch&) {}, true},
       {"tree: nested sides", true, "*.*", threeFiles,
        markAndPress(Side::kLeft, {"a.txt", "b.txt"}, 'M'), true, [](Batch&) {}, true},
   };
