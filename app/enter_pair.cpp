@@ -52,6 +52,9 @@ std::size_t WindowFirst(std::size_t wanted, std::optional<std::size_t> barIndex,
   return first;
 }
 
+void ShowLists(ProgramState& state, Platform& platform, DirList left, DirList right,
+               const Placement& placement, std::string& said);
+
 // Reads both paths (at once, a thread each; their whole trees in the tree
 // view) and shows them as the pair, the bar placed as asked. Two names of one
 // directory are refused with 200, a side that cannot be read shows its
@@ -81,7 +84,13 @@ bool ShowPair(ProgramState& state, Platform& platform,
   if (!Usable(state, platform, leftResult, left) || !Usable(state, platform, rightResult, right)) {
     return false;
   }
+  ShowLists(state, platform, std::move(left), std::move(right), placement, said);
+  return true;
+}
 
+// Shows the lists as the pair, the bar placed as asked; `said` as ShowPair's.
+void ShowLists(ProgramState& state, Platform& platform, DirList left, DirList right,
+               const Placement& placement, std::string& said) {
   // Marks and what comparing found stay with their files.
   state.comparison.ReplaceSides(std::move(left), std::move(right));
   const std::size_t count = state.rows.size();
@@ -98,7 +107,6 @@ bool ShowPair(ProgramState& state, Platform& platform,
   if (state.view.barOn) Reveal(state, barIndex);
   ShowCounts(state, platform);
   said = UnreadText(state);
-  return true;
 }
 
 // The name of the paired row under the bar; empty when the bar is on no row.
@@ -106,6 +114,16 @@ std::string NameUnderBar(const ProgramState& state) {
   const std::size_t index = state.view.cursor;
   if (!state.view.barOn || index >= state.rows.size()) return {};
   return std::string(NameOfRow(state.left, state.right, state.rows[index]));
+}
+
+// The bar kept on the name under it and the window where it is.
+Placement PlaceKept(const ProgramState& state) {
+  std::string barName = NameUnderBar(state);
+  // The bar below the last row stays at the end of the list.
+  if (state.view.barOn && !state.rows.empty() && state.view.cursor >= state.rows.size()) {
+    barName = NameOfRow(state.left, state.right, state.rows.back());
+  }
+  return Placement{barName, state.view.first, false};
 }
 
 }  // namespace
@@ -146,14 +164,14 @@ std::string LeavePair(ProgramState& state, Platform& platform) {
 std::string ReadPairAgain(ProgramState& state, Platform& platform) {
   const std::string leftPath = state.left.path;
   const std::string rightPath = state.right.path;
-  std::string barName = NameUnderBar(state);
-  // The bar below the last row stays at the end of the list.
-  if (state.view.barOn && !state.rows.empty() && state.view.cursor >= state.rows.size()) {
-    barName = NameOfRow(state.left, state.right, state.rows.back());
-  }
   std::string said;
-  ShowPair(state, platform, leftPath, rightPath,
-           Placement{barName, state.view.first, false}, said);
+  ShowPair(state, platform, leftPath, rightPath, PlaceKept(state), said);
+  return said;
+}
+
+std::string ShowPairAgain(ProgramState& state, Platform& platform, DirList left, DirList right) {
+  std::string said;
+  ShowLists(state, platform, std::move(left), std::move(right), PlaceKept(state), said);
   return said;
 }
 

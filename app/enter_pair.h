@@ -28,6 +28,8 @@ std::string LeavePair(ProgramState& state, Platform& platform);
 // Each of these keeps the marks of the directories it leaves and gives a
 // directory shown again the marks of its entries that still exist, by name.
 std::string ReadPairAgain(ProgramState& state, Platform& platform);
+// Shows lists brought up to date without a read as ReadPairAgain shows what it reads.
+std::string ShowPairAgain(ProgramState& state, Platform& platform, DirList left, DirList right);
 
 
 // "T": the whole trees below both directories, each entry named by its path

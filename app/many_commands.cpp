@@ -7,7 +7,7 @@
 
 #include "app/copy_progress.h"
 #include "app/detail_line.h"
-#include "app/enter_pair.h"
+#include "app/apply_journal.h"
 #include "app/run_plan.h"
 #include "dirmodel/marks.h"
 #include "dirmodel/paths.h"
@@ -266,7 +266,7 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
     if (summary.sources[k] == SourceResult::kDone) SetMarked(from, slots[k], false);
   }
   UnmarkWritten(state.List(OtherSide(side)), plan, summary);
-  const std::string read = ReadPairAgain(state, platform);
+  const std::string read = ShowJournalApplied(state, platform, *ran);
   const std::string leftOut =
       plan.leftOut > 0 ? ", left out " + std::to_string(plan.leftOut) + " excluded" : "";
   return TransferSummaryText(summary, move) + leftOut + UndoHint(*ran) +
@@ -304,7 +304,7 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
   if (!ran) return {};
   const DeleteSummary summary = SummaryOfDelete(*ran);
   for (const std::size_t k : summary.done) SetMarked(list, slots[k], false);
-  const std::string read = ReadPairAgain(state, platform);
+  const std::string read = ShowJournalApplied(state, platform, *ran);
   return DeleteSummaryText(summary) + UndoHint(*ran) + (read.empty() ? "" : "; " + read);
 }
 

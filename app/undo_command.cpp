@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/copy_progress.h"
-#include "app/enter_pair.h"
+#include "app/apply_journal.h"
 #include "app/progress_row.h"
 #include "app/run_plan.h"
 #include "ui/message_texts.h"
@@ -101,7 +101,7 @@ std::string UndoCommand(ProgramState& state, Platform& platform) {
     });
   }
   if (!ran) return {};
-  const std::string read = ReadPairAgain(state, platform);
+  const std::string read = ShowJournalApplied(state, platform, *ran);
   return UndoSummaryText(*ran) + (read.empty() ? "" : "; " + read);
 }
 
