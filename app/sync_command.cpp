@@ -4,6 +4,7 @@
 #include <optional>
 #include <tuple>
 
+#include "app/apply_journal.h"
 #include "app/compare_keys.h"
 #include "app/copy_progress.h"
 #include "app/enter_pair.h"
@@ -164,7 +165,8 @@ std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, 
     }
     if (!ran) return {};
     const std::string summary = SyncSummaryText(plan, *ran);
-    const std::string read = ReadPairAgain(state, platform);
+    // The lists follow what the run did, read again only where they cannot tell.
+    const std::string read = ShowJournalApplied(state, platform, *ran);
     return summary + (read.empty() ? "" : "; " + read);
   }
 }

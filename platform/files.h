@@ -156,6 +156,7 @@ class Files {
 
   // The entry of exactly one full path (no pattern), with the data a directory
   // search gives; returns 0, or the code of the failure (code::kFileNotFound...).
+  // Several threads may look up at once.
   [[nodiscard]] virtual MessageCode Lookup(const std::string& fullPath, FoundEntry& entry) = 0;
 
   // The process's current directory, ending in "/" only at the root.
