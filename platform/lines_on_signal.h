@@ -30,8 +30,9 @@ class LinesOnSignal {
   virtual bool Keep(const std::string& path, GatheredLines& lines) = 0;
   // The lines kept are no longer written on a signal.
   virtual void Forget() = 0;
-  // Holds the ending signals back until `Release`, so that lines written and
-  // their length set back to 0 come about together for a handler.
+  // Holds the ending signals back until `Release` (and a handler that runs
+  // on another thread waits), so that lines written and their length set
+  // back to 0 come about together for a handler.
   virtual void Hold() = 0;
   virtual void Release() = 0;
 };

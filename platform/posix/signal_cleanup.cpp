@@ -1,12 +1,14 @@
 #include "platform/posix/signal_cleanup.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace sidewise {
 
@@ -22,10 +24,25 @@ volatile std::sig_atomic_t groupToHangUp = 0;
 char linesPath[PATH_MAX] = {};
 GatheredLines* volatile lines = nullptr;
 volatile std::sig_atomic_t linesKept = 0;
+// Set while a thread writes the lines with the ending signals held: a handler
+// that runs on another thread then waits for it rather than write them too.
+std::atomic<int> linesBeingWritten{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Waits up to a second for a write of the lines under way on another thread;
+// false when it goes on (a crash in that write on this very thread).
+bool LinesWriteOver() {
+  for (int waited = 0; linesBeingWritten.load() != 0; ++waited) {
+    if (waited == 1000) return false;
+    const timespec millisecond{0, 1'000'000};
+    nanosleep(&millisecond, nullptr);
+  }
+  return true;
+}
 
 // Appends the lines gathered to their file and empties them. Async-signal-safe.
 void WriteLinesKept() {
-  if (linesKept == 0) return;
+  if (linesKept == 0 || !LinesWriteOver()) return;
   linesKept = 0;
   GatheredLines* gathered = lines;
   const std::size_t length = gathered->length.load(std::memory_order_acquire);
@@ -96,8 +113,14 @@ bool SignalCleanupLines::Keep(const std::string& path, GatheredLines& gathered) 
 
 void SignalCleanupLines::Forget() { linesKept = 0; }
 
-void SignalCleanupLines::Hold() { held_.emplace(); }
+void SignalCleanupLines::Hold() {
+  held_.emplace();
+  linesBeingWritten.store(1);
+}
 
-void SignalCleanupLines::Release() { held_.reset(); }
+void SignalCleanupLines::Release() {
+  linesBeingWritten.store(0);
+  held_.reset();
+}
 
 }  // namespace sidewise

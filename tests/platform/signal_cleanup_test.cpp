@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/fakes/temp_tree.h"
 
@@ -61,6 +62,23 @@ TEST(SignalCleanupLines, TheCleanupAppendsTheLinesCountedOnce) {
   EXPECT_EQ(ReadAll(fresh), "{\"d\":4}\n");
 
   EXPECT_FALSE(onSignal.Keep(std::string(PATH_MAX, 'p'), lines));
+}
+
+// A handler that runs on another thread while the lines are written with the
+// signals held writes nothing then; after the release they are written once.
+TEST(SignalCleanupLines, AHandlerOnAnotherThreadLeavesTheLinesToTheWriteUnderWay) {
+  const TempTree tree;
+  const std::string path = tree.File("journal.jsonl");
+  SignalCleanupLines onSignal;
+  GatheredLines lines;
+  ASSERT_TRUE(onSignal.Keep(path, lines));
+  Gather(lines, "{\"a\":1}\n");
+  onSignal.Hold();
+  std::thread([] { CleanUpOnSignal(); }).join();
+  EXPECT_EQ(ReadAll(path), "");
+  onSignal.Release();
+  CleanUpOnSignal();
+  EXPECT_EQ(ReadAll(path), "{\"a\":1}\n");
 }
 
 TEST(SignalCleanupLines, HoldKeepsTheEndingSignalsBackUntilRelease) {
