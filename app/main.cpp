@@ -15,6 +15,7 @@
 #include "platform/posix/gio_trash.h"
 #include "fileops/journal_log.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/signal_cleanup.h"
 #include "platform/posix/system_clock.h"
 #include "platform/printer/printer_target.h"
 #include "platform/terminal/terminal.h"
@@ -32,11 +33,13 @@ int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& s
   sidewise::TextEditor editor(terminal, terminal);
   sidewise::GioTrash trash(files);
   sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor, trash};
+  sidewise::SignalCleanupLines journalOnSignal;  // the journal's lines written on a signal
   sidewise::ProgramState state(platform);
   state.settings = line.settings;
   state.comparison.SetDates(line.dates);
   state.journalPath =
       sidewise::DefaultJournalPath(std::getenv("XDG_STATE_HOME"), files.HomeDirectory());
+  state.journalOnSignal = &journalOnSignal;
   try {
     const int exitCode = sidewise::RunProgram(state, platform, line.paths);
     if (exitCode == 0) shown = sidewise::ShownDirectories(state);

@@ -80,11 +80,12 @@ void NoteLogFault(ProgramState& state, MessageCode fault) {
 
 void RecordJournal(ProgramState& state, const Journal& journal) {
   if (!state.journalPath.empty()) {
-    JournalLog log(state.journalPath);
+    JournalLog log(state.journalPath, kJournalRotateBytes, state.journalOnSignal);
     MessageCode fault = code::kOk;
     for (const JournalEntry& entry : journal.entries) {
       if (fault == code::kOk) fault = log.Append(journal, entry);
     }
+    if (fault == code::kOk) fault = log.Flush();
     NoteLogFault(state, fault);
   }
   state.journals.push_back(journal);
@@ -107,15 +108,17 @@ std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Pl
     }
     keeper = TrashKeeper(platform.trash);
   }
-  // Each step goes into the log as it ends, so that a run cut short (a
-  // signal, a full disk) leaves the steps done there.
-  JournalLog log(state.journalPath);
+  // Each step goes into the log as it ends (gathered, and written by an
+  // ending signal too), so that a run cut short (a signal, a full disk)
+  // leaves the steps done there.
+  JournalLog log(state.journalPath, kJournalRotateBytes, state.journalOnSignal);
   MessageCode logFault = code::kOk;
   const StepDone logStep = [&log, &logFault](const Journal& ran, const JournalEntry& entry) {
     if (logFault == code::kOk) logFault = log.Append(ran, entry);
   };
   Journal journal =
       ExecutePlan(platform.files, plan, keeper, watch, state.journalPath.empty() ? StepDone{} : logStep);
+  if (logFault == code::kOk) logFault = log.Flush();
   NoteLogFault(state, logFault);
   state.journals.push_back(journal);
   return journal;

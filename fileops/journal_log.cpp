@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <concepts>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -427,14 +428,17 @@ JournalRecord ParseJournalLine(std::string_view line) {
   return record;
 }
 
-JournalLog::JournalLog(std::string path, std::uintmax_t rotateAt)
-    : path_(std::move(path)), rotateAt_(rotateAt) {}
+JournalLog::JournalLog(std::string path, std::uintmax_t rotateAt, LinesOnSignal* onSignal,
+                       std::chrono::milliseconds writeEvery)
+    : path_(std::move(path)), rotateAt_(rotateAt), onSignal_(onSignal), writeEvery_(writeEvery) {}
 
 JournalLog::~JournalLog() {
+  (void)Flush();
   Close();
 }
 
 void JournalLog::Close() {
+  if (onSignal_ != nullptr) onSignal_->Forget();
   if (file_ != nullptr) (void)std::fclose(file_);
   file_ = nullptr;
 }
@@ -457,16 +461,18 @@ MessageCode JournalLog::Open() {
   errno = 0;
   file_ = std::fopen(path_.c_str(), "ae");
   if (file_ == nullptr) return CodeOfErrno(errno);
-  // Unbuffered: each line is one write of its own.
+  // Unbuffered: the lines gathered here go to the file in one write.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (!existed) {
     fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write,
                     fs::perm_options::replace, error);
   }
+  if (onSignal_ != nullptr) (void)onSignal_->Keep(path_, *waiting_);
   return code::kOk;
 }
 
 MessageCode JournalLog::Rotate() {
+  if (const MessageCode written = Flush()) return written;
   Close();
   std::error_code error;
   fs::rename(path_, RotatedJournalPath(path_), error);
@@ -475,20 +481,38 @@ MessageCode JournalLog::Rotate() {
   return Open();
 }
 
-MessageCode JournalLog::Write(std::string line) {
-  // A line cut short before (a full disk) ends first, so that this one reads.
-  if (!endsInLine_) line.insert(line.begin(), '\n');
-  errno = 0;
-  const std::size_t written = std::fwrite(line.data(), 1, line.size(), file_);
-  size_ += written;
-  if (written == line.size()) {
+MessageCode JournalLog::Write(const char* bytes, std::size_t size) {
+  // A line cut short before (a full disk) ends first, so that these read.
+  if (!endsInLine_) {
+    if (std::fwrite("\n", 1, 1, file_) != 1) {
+      std::clearerr(file_);
+      return CodeOfErrno(errno);
+    }
+    ++size_;
     endsInLine_ = true;
-    return code::kOk;
   }
+  errno = 0;
+  const std::size_t written = std::fwrite(bytes, 1, size, file_);
+  if (written == size) return code::kOk;
   const int error = errno;
   std::clearerr(file_);
-  if (written > 0) endsInLine_ = false;
+  // The lines not written are not counted in the size.
+  size_ -= size - written;
+  endsInLine_ = written == 0 || bytes[written - 1] == '\n';
   return CodeOfErrno(error);
+}
+
+MessageCode JournalLog::Flush() {
+  GatheredLines& waiting = *waiting_;
+  const std::size_t length = waiting.length.load(std::memory_order_relaxed);
+  if (length == 0 || file_ == nullptr) return code::kOk;
+  // Held so that a signal handler neither writes these lines again after
+  // the write nor misses them before it.
+  if (onSignal_ != nullptr) onSignal_->Hold();
+  const MessageCode fault = Write(waiting.bytes, length);
+  waiting.length.store(0, std::memory_order_release);
+  if (onSignal_ != nullptr) onSignal_->Release();
+  return fault;
 }
 
 MessageCode JournalLog::Append(const Journal& journal, const JournalEntry& entry) {
@@ -500,13 +524,29 @@ MessageCode JournalLog::Append(const Journal& journal, const JournalEntry& entry
   }
   std::string line = JournalLine(journal, entry, SecondsNow());
   line += '\n';
-  return Write(std::move(line));
+  GatheredLines& waiting = *waiting_;
+  std::size_t length = waiting.length.load(std::memory_order_relaxed);
+  if (length + line.size() > GatheredLines::kBytes) {
+    if (const MessageCode written = Flush()) return written;
+    length = 0;
+  }
+  size_ += line.size();
+  // A line longer than the whole buffer (names of many bytes) goes by itself.
+  if (line.size() > GatheredLines::kBytes) return Write(line.data(), line.size());
+  const auto now = std::chrono::steady_clock::now();
+  if (length == 0) firstWaiting_ = now;
+  std::memcpy(waiting.bytes + length, line.data(), line.size());
+  // Counted only once it is whole, for a signal handler that reads the length.
+  waiting.length.store(length + line.size(), std::memory_order_release);
+  if (now - firstWaiting_ >= writeEvery_) return Flush();
+  return code::kOk;
 }
 
 MessageCode AppendToJournal(const std::string& path, const Journal& journal,
                             const JournalEntry& entry) {
   JournalLog log(path);
-  return log.Append(journal, entry);
+  if (const MessageCode fault = log.Append(journal, entry)) return fault;
+  return log.Flush();
 }
 
 namespace {

@@ -8,15 +8,18 @@
 // valid UTF-8 sequence replaced by U+FFFD, and beside it a field of the same
 // name with "_bytes" after it holding every byte of the name in lower-case hex.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dirmodel/journal_record.h"
 #include "dirmodel/plan.h"
+#include "platform/lines_on_signal.h"
 #include "platform/message_code.h"
 
 namespace sidewise {
@@ -46,33 +49,49 @@ inline constexpr std::uintmax_t kJournalRotateBytes = 4 * 1024 * 1024;
 // its result, is a record that is not readable.
 [[nodiscard]] JournalRecord ParseJournalLine(std::string_view line);
 
-// The journal open for appending, kept open across the steps of a run: each
-// line goes to the file in one write, so that a process killed between
-// steps leaves whole lines. Nothing is forced to the disk.
+// How long a line may wait in the journal's buffer before it is written.
+inline constexpr std::chrono::milliseconds kJournalWriteEvery{100};
+
+// The journal open for appending, kept open across the steps of a run. Lines
+// are gathered and written together: when the buffer is full, when the first
+// line waiting has waited `writeEvery`, on `Flush`, and at the end. A signal
+// that ends the program writes the lines waiting through `onSignal` (none:
+// they are lost), so that a process ended between steps leaves every step
+// done in whole lines, each once. Nothing is forced to the disk.
 class JournalLog {
  public:
-  explicit JournalLog(std::string path, std::uintmax_t rotateAt = kJournalRotateBytes);
+  explicit JournalLog(std::string path, std::uintmax_t rotateAt = kJournalRotateBytes,
+                      LinesOnSignal* onSignal = nullptr,
+                      std::chrono::milliseconds writeEvery = kJournalWriteEvery);
   ~JournalLog();
   JournalLog(const JournalLog&) = delete;
   JournalLog& operator=(const JournalLog&) = delete;
 
   // Adds the entry's line, the time now; makes the directory (owner-only)
   // when it is missing, and rotates first when the log has reached its size.
-  // Returns 0 or the fault (the log that cannot be written says so each call).
+  // Returns 0 or the fault, of this line or of lines written with it (the
+  // log that cannot be written says so each call).
   [[nodiscard]] MessageCode Append(const Journal& journal, const JournalEntry& entry);
+
+  // Writes the lines waiting; 0 or the fault. The lines of a fault are dropped.
+  [[nodiscard]] MessageCode Flush();
 
   [[nodiscard]] const std::string& Path() const { return path_; }
 
  private:
   [[nodiscard]] MessageCode Open();
   [[nodiscard]] MessageCode Rotate();
-  [[nodiscard]] MessageCode Write(std::string line);
+  [[nodiscard]] MessageCode Write(const char* bytes, std::size_t size);
   void Close();
 
   std::string path_;
   std::uintmax_t rotateAt_;
+  LinesOnSignal* onSignal_;
+  std::chrono::milliseconds writeEvery_;
+  std::unique_ptr<GatheredLines> waiting_ = std::make_unique<GatheredLines>();
+  std::chrono::steady_clock::time_point firstWaiting_;  // when the first line waiting came
   std::FILE* file_ = nullptr;
-  std::uintmax_t size_ = 0;  // of the open file, as far as this process wrote it
+  std::uintmax_t size_ = 0;  // of the open file with the lines waiting, as this process wrote it
   bool endsInLine_ = true;   // false: the file ends inside a line (a write cut short)
 };
 

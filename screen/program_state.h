@@ -12,6 +12,7 @@
 #include "dirmodel/dir_list.h"
 #include "dirmodel/merged_rows.h"
 #include "dirmodel/plan.h"
+#include "platform/lines_on_signal.h"
 #include "platform/message_code.h"
 #include "platform/platform.h"
 #include "screen/box_layers.h"
@@ -81,6 +82,8 @@ struct ProgramState {
   BoxLayers boxes;  // the boxes open over the main screen, laid out anew on a resize
   // The journal of the steps done to the disk (fileops/journal_log.h); empty: none kept.
   std::string journalPath;
+  // Writes the log's gathered lines when a signal ends the program; none: they are lost.
+  LinesOnSignal* journalOnSignal = nullptr;
   bool journalFaultSaid = false;  // a journal that cannot be written was said so once
   std::string journalNote;        // that saying, for the detail line after the command
 

@@ -1,11 +1,14 @@
 #include "platform/posix/signal_cleanup.h"
 
+#include <fcntl.h>
+#include <time.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace sidewise {
 
@@ -17,6 +20,43 @@ namespace {
 char keptPath[PATH_MAX] = {};
 volatile std::sig_atomic_t kept = 0;
 volatile std::sig_atomic_t groupToHangUp = 0;
+// The gathered lines and their file: `linesKept` is set only while both are whole.
+char linesPath[PATH_MAX] = {};
+GatheredLines* volatile lines = nullptr;
+volatile std::sig_atomic_t linesKept = 0;
+// Set while a thread writes the lines with the ending signals held: a handler
+// that runs on another thread then waits for it rather than write them too.
+std::atomic<int> linesBeingWritten{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Waits up to a second for a write of the lines under way on another thread;
+// false when it goes on (a crash in that write on this very thread).
+bool LinesWriteOver() {
+  for (int waited = 0; linesBeingWritten.load() != 0; ++waited) {
+    if (waited == 1000) return false;
+    const timespec millisecond{0, 1'000'000};
+    nanosleep(&millisecond, nullptr);
+  }
+  return true;
+}
+
+// Appends the lines gathered to their file and empties them. Async-signal-safe.
+void WriteLinesKept() {
+  if (linesKept == 0 || !LinesWriteOver()) return;
+  linesKept = 0;
+  GatheredLines* gathered = lines;
+  const std::size_t length = gathered->length.load(std::memory_order_acquire);
+  if (length == 0) return;
+  const int file = open(linesPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) return;
+  for (std::size_t done = 0; done < length;) {
+    const ssize_t written = write(file, gathered->bytes + done, length - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  gathered->length.store(0, std::memory_order_release);
+  close(file);
+}
 
 }  // namespace
 
@@ -39,6 +79,7 @@ void KeepGroupToHangUp(pid_t group) {
 }
 
 void CleanUpOnSignal() {
+  WriteLinesKept();
   if (kept != 0) {
     kept = 0;
     unlink(keptPath);
@@ -58,5 +99,28 @@ EndingSignalsHeld::EndingSignalsHeld() {
 }
 
 EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool SignalCleanupLines::Keep(const std::string& path, GatheredLines& gathered) {
+  linesKept = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.empty() || path.size() >= sizeof linesPath) return false;
+  std::memcpy(linesPath, path.c_str(), path.size() + 1);
+  lines = &gathered;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  linesKept = 1;
+  return true;
+}
+
+void SignalCleanupLines::Forget() { linesKept = 0; }
+
+void SignalCleanupLines::Hold() {
+  held_.emplace();
+  linesBeingWritten.store(1);
+}
+
+void SignalCleanupLines::Release() {
+  linesBeingWritten.store(0);
+  held_.reset();
+}
 
 }  // namespace sidewise

@@ -1,15 +1,19 @@
 #pragma once
-// What a signal that ends the program cleans up first: the temporary file of
-// the copy or the editor's save in progress, so that neither leaves anything
-// beside its file, and the process group of a printer command still at work, which
-// would outlive the program otherwise. Both are kept where a signal handler
-// can reach them: a fixed buffer and a number.
+// What a signal that ends the program cleans up first: the journal's lines
+// gathered but not yet written, which it appends to the journal, the temporary
+// file of the copy or the editor's save in progress, so that neither leaves
+// anything beside its file, and the process group of a printer command still
+// at work, which would outlive the program otherwise. All are kept where a
+// signal handler can reach them: fixed buffers and numbers.
 
 #include <signal.h>
 #include <sys/types.h>
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "platform/lines_on_signal.h"
 
 namespace sidewise {
 
@@ -30,8 +34,8 @@ void ForgetRemovalOnSignal();
 // before; 0 or less keeps none.
 void KeepGroupToHangUp(pid_t group);
 
-// For the signal handlers: removes the file kept and hangs up the group kept,
-// if any. Async-signal-safe.
+// For the signal handlers: appends the lines kept to their file, removes the
+// file kept and hangs up the group kept, if any. Async-signal-safe.
 void CleanUpOnSignal();
 
 // Holds back the ending signals while it lives, so that a file and the note
@@ -45,6 +49,19 @@ class EndingSignalsHeld {
 
  private:
   sigset_t previous_{};
+};
+
+// The real program's lines written on a signal, by `CleanUpOnSignal`; one at a
+// time is kept.
+class SignalCleanupLines final : public LinesOnSignal {
+ public:
+  bool Keep(const std::string& path, GatheredLines& lines) override;
+  void Forget() override;
+  void Hold() override;
+  void Release() override;
+
+ private:
+  std::optional<EndingSignalsHeld> held_;
 };
 
 }  // namespace sidewise

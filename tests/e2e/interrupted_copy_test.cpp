@@ -16,6 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +218,49 @@ TEST(InterruptedCopy, AnEndingSignalHalfWayThroughABatchLeavesTheStepsDoneInTheJ
   }
   EXPECT_EQ(FileContents(right + "/b"), "second");
   EXPECT_FALSE(std::filesystem::exists(right + "/c"));
+}
+
+// A batch stopped by SIGTERM after many quick steps, some of their lines
+// written already and the rest still gathered: the journal holds every step
+// done, each once and whole, in order, and nothing of the step under way.
+TEST(InterruptedCopy, AnEndingSignalAfterManyQuickStepsLeavesEachStepOnceAndWhole) {
+  testing::TempTree tree;
+  const std::string left = tree.Dir("left");
+  const std::string right = tree.Dir("right");
+  const std::string state = tree.Dir("state");
+  constexpr int kQuick = 400;  // more lines than the log gathers before it writes
+  std::vector<std::string> names;
+  for (int i = 0; i < kQuick; ++i) {
+    names.push_back("f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i));
+    tree.File("left/" + names.back(), names.back());
+  }
+  const std::string big = tree.File("left/z");
+  std::filesystem::resize_file(big, 64 * 1024 * 1024);
+  PtyTerm term({.args = {left, right}, .env = {{"XDG_STATE_HOME", state}}});
+  BarOnRowWithSafetyOff(term, kFileRow);
+  ReadGate gate(big);
+  if (!gate.Unavailable().empty()) GTEST_SKIP() << gate.Unavailable();
+  term.Char('+');
+  term.Char('C');
+  ASSERT_TRUE(gate.PassThenHold(1, kDefaultDeadline));
+  term.Signal(SIGTERM);
+  gate.Release();
+  EXPECT_EQ(term.WaitExit(), 128 + SIGTERM);
+
+  std::ifstream journal(state + "/sidewise/journal.jsonl", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(text.ends_with("}\n"));
+  std::vector<std::string> logged;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    SCOPED_TRACE(line);
+    const nlohmann::json step = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(step.is_object());
+    EXPECT_EQ(step.value("result", ""), "done");
+    logged.push_back(step.value("name", ""));
+  }
+  EXPECT_EQ(logged, names);
+  EXPECT_FALSE(std::filesystem::exists(right + "/z"));
 }
 
 // The editor saves through a temporary file beside the file: a signal that

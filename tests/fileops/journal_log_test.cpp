@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -325,6 +327,139 @@ TEST(JournalLog, AStateDirectoryThatCannotBeWrittenGivesTheFaultAndLosesNothing)
   EXPECT_EQ(ReadAll(existing), line + "\n");
   EXPECT_FALSE(fs::exists(tree.Path("state/new")));
   EXPECT_FALSE(fs::exists(tree.Path("state/sidewise/journal.1.jsonl")));
+}
+
+// Stands in for the signal handler: what it would write at each moment the
+// log hands it the lines, and the file's size when the signals were held
+// (none for an empty path).
+class SeenBySignal final : public LinesOnSignal {
+ public:
+  explicit SeenBySignal(std::string path) : path_(std::move(path)) {}
+  bool Keep(const std::string& path, GatheredLines& lines) override {
+    keptPath = path;
+    lines_ = &lines;
+    return true;
+  }
+  void Forget() override { lines_ = nullptr; }
+  void Hold() override {
+    EXPECT_FALSE(held);
+    held = true;
+    heldWith.push_back(Waiting());
+    std::error_code error;
+    if (!path_.empty()) fileSizeAtHold.push_back(fs::file_size(path_, error));
+  }
+  void Release() override {
+    EXPECT_TRUE(held);
+    held = false;
+    EXPECT_EQ(Waiting(), "") << "a line the handler would write again";
+  }
+  // The bytes a handler would write now.
+  [[nodiscard]] std::string Waiting() const {
+    if (lines_ == nullptr) return {};
+    return std::string(lines_->bytes, lines_->length.load());
+  }
+
+  std::string keptPath;
+  bool held = false;
+  std::vector<std::string> heldWith;
+  std::vector<std::uintmax_t> fileSizeAtHold;
+
+ private:
+  std::string path_;
+  GatheredLines* lines_ = nullptr;
+};
+
+constexpr std::chrono::hours kNeverByTime{24};
+
+// The lines wait in the buffer, each whole for the handler from the moment
+// it counts, and go to the file together on Flush, between held signals.
+TEST(JournalBuffer, LinesWaitWholeForTheHandlerAndGoTogetherBetweenHeldSignals) {
+  const TempTree tree;
+  const std::string path = tree.Path("state/journal.jsonl");
+  const Journal journal = CopyJournal();
+  SeenBySignal signal(path);
+  {
+    JournalLog log(path, kJournalRotateBytes, &signal, kNeverByTime);
+    for (int i = 0; i < 3; ++i) {
+      const JournalEntry entry = EntryOf(StepKind::kCopyFile, StepResult::kDone, "f" + std::to_string(i));
+      ASSERT_EQ(log.Append(journal, entry), code::kOk);
+      EXPECT_EQ(signal.keptPath, path);
+      const std::string waiting = signal.Waiting();
+      EXPECT_EQ(std::count(waiting.begin(), waiting.end(), '\n'), i + 1);
+      EXPECT_TRUE(waiting.ends_with("}\n"));
+    }
+    EXPECT_EQ(ReadAll(path), "");
+    const std::string waiting = signal.Waiting();
+    ASSERT_EQ(log.Flush(), code::kOk);
+    EXPECT_EQ(ReadAll(path), waiting);
+    EXPECT_EQ(signal.Waiting(), "");
+    EXPECT_EQ(signal.fileSizeAtHold, std::vector<std::uintmax_t>{0});
+    EXPECT_EQ(log.Flush(), code::kOk);  // nothing waits: nothing written, nothing held
+    EXPECT_EQ(signal.heldWith.size(), 1U);
+    ASSERT_EQ(log.Append(journal, EntryOf(StepKind::kMove, StepResult::kDone, "last")), code::kOk);
+  }
+  // The end writes what waits, and the handler has nothing left.
+  const std::vector<JournalRecord> records = ReadJournal(path, 100);
+  ASSERT_EQ(records.size(), 4U);
+  EXPECT_EQ(records.front().name, "last");
+  EXPECT_EQ(signal.Waiting(), "");
+  EXPECT_FALSE(signal.held);
+}
+
+// A full buffer goes to the file before the next line, a line longer than the
+// whole buffer goes by itself after the lines before it, and with no wait
+// each line is written as it comes: every line once, whole, in order.
+TEST(JournalBuffer, AFullBufferOrALongLineIsWrittenInOrderEachLineOnce) {
+  const TempTree tree;
+  const Journal journal = CopyJournal();
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds writeEvery;
+    std::size_t longAt;  // the step whose source is longer than the buffer
+  };
+  for (const Case& c : {Case{"gathered", kNeverByTime, 250}, Case{"no wait", std::chrono::milliseconds(0), 3}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tree.Path(std::string(c.name) + "/journal.jsonl");
+    SeenBySignal signal(path);
+    std::vector<std::string> names;
+    bool writtenBeforeTheEnd = false;
+    {
+      JournalLog log(path, kJournalRotateBytes, &signal, c.writeEvery);
+      for (std::size_t i = 0; i < 400; ++i) {
+        names.push_back("n" + std::to_string(i));
+        JournalEntry entry = EntryOf(StepKind::kCopyFile, StepResult::kDone, names.back());
+        if (i == c.longAt) entry.step.source = std::string(GatheredLines::kBytes + 10, 's');
+        ASSERT_EQ(log.Append(journal, entry), code::kOk);
+        const std::string waiting = signal.Waiting();
+        EXPECT_TRUE(waiting.empty() || waiting.ends_with("}\n")) << i;
+        std::error_code error;
+        if (fs::file_size(path, error) > 0 && !error && i < c.longAt) writtenBeforeTheEnd = true;
+      }
+    }
+    EXPECT_TRUE(writtenBeforeTheEnd);
+    std::vector<std::string> read;
+    for (const std::string& line : LinesOf(path)) {
+      const JournalRecord record = ParseJournalLine(line);
+      EXPECT_TRUE(record.readable) << line.substr(0, 80);
+      read.push_back(record.name);
+    }
+    EXPECT_EQ(read, names);
+  }
+}
+
+// A disk that is full gives its fault when the lines are written, once for
+// those lines, which are not kept to be written twice.
+TEST(JournalBuffer, AFullDiskGivesItsFaultWhenTheLinesAreWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const Journal journal = CopyJournal();
+  SeenBySignal signal("");  // /dev/full reads as endless zeros
+  JournalLog log("/dev/full", kJournalRotateBytes, &signal, kNeverByTime);
+  ASSERT_EQ(log.Append(journal, EntryOf(StepKind::kCopyFile, StepResult::kDone)), code::kOk);
+  EXPECT_EQ(log.Flush(), code::kDiskFull);
+  EXPECT_EQ(signal.Waiting(), "");
+  EXPECT_EQ(log.Flush(), code::kOk);
+  EXPECT_EQ(AppendToJournal("/dev/full", journal, EntryOf(StepKind::kMove, StepResult::kDone)),
+            code::kDiskFull);
 }
 
 }  // namespace
