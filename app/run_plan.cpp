@@ -29,31 +29,40 @@ bool Keeps(const Step& step) {
           (step.kind == StepKind::kReplaceFile && step.targetFound.symbolicLink));
 }
 
+// Whether a trash takes the files of a directory, asked of the trash once per
+// directory for a run: by the question before it and by the keeper during it.
+class TrashAnswers {
+ public:
+  explicit TrashAnswers(Trash& trash) : trash_(trash) {}
+  [[nodiscard]] bool Takes(const std::string& path) {
+    auto [known, added] = directories_.try_emplace(std::string(ParentOf(path)), false);
+    if (added) known->second = trash_.CanTrash(path);
+    return known->second;
+  }
+
+ private:
+  Trash& trash_;
+  std::unordered_map<std::string, bool> directories_;
+};
+
 // The first step that would replace or delete a file where no trash can
-// take it, or none; the trash is asked once per directory.
-const Step* FirstWithoutTrash(Trash& trash, const Plan& plan) {
-  std::unordered_map<std::string, bool> directories;
+// take it, or none.
+const Step* FirstWithoutTrash(TrashAnswers& answers, const Plan& plan) {
   for (const Step& step : plan.steps) {
     if (!Keeps(step)) continue;
-    const std::string& path = step.kind == StepKind::kDeleteFile ? step.source : step.target;
-    const std::string directory(ParentOf(path));
-    auto [known, added] = directories.try_emplace(directory, false);
-    if (added) known->second = trash.CanTrash(path);
-    if (!known->second) return &step;
+    if (!answers.Takes(step.kind == StepKind::kDeleteFile ? step.source : step.target)) {
+      return &step;
+    }
   }
   return nullptr;
 }
 
-Keeper TrashKeeper(Trash& trash) {
+Keeper TrashKeeper(Trash& trash, const std::shared_ptr<TrashAnswers>& answers) {
   Keeper keeper;
-  // Whether a trash takes the files of a directory, asked once per directory.
-  auto takes = std::make_shared<std::unordered_map<std::string, bool>>();
-  keeper.keep = [&trash, takes](const std::string& path, std::string& keptAt,
-                                std::string& keptInfo) {
-    auto [known, added] = takes->try_emplace(std::string(ParentOf(path)), false);
-    if (added) known->second = trash.CanTrash(path);
+  keeper.keep = [&trash, answers](const std::string& path, std::string& keptAt,
+                                  std::string& keptInfo) {
     // Where no trash takes it, the step removes it for good (the user said so).
-    if (!known->second) return code::kOk;
+    if (!answers->Takes(path)) return code::kOk;
     TrashedFile where;
     const MessageCode moved = trash.MoveToTrash(path, where);
     // In the trash, but where the trash does not say: it cannot come back by undo.
@@ -95,8 +104,9 @@ std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Pl
                                const TransferWatch& watch) {
   Keeper keeper;
   if (state.settings.trash) {
+    const auto answers = std::make_shared<TrashAnswers>(platform.trash);
     if (state.safety) {
-      const Step* lost = FirstWithoutTrash(platform.trash, plan);
+      const Step* lost = FirstWithoutTrash(*answers, plan);
       const bool deletes = lost && lost->kind == StepKind::kDeleteFile;
       if (lost && !AskWarning(CanvasOf(state, platform), platform.events, platform.clock,
                               WarningKind::kDelete,
@@ -106,7 +116,7 @@ std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Pl
         return std::nullopt;
       }
     }
-    keeper = TrashKeeper(platform.trash);
+    keeper = TrashKeeper(platform.trash, answers);
   }
   // Each step goes into the log as it ends (gathered, and written by an
   // ending signal too), so that a run cut short (a signal, a full disk)

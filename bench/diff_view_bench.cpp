@@ -82,29 +82,6 @@ Pair MakePair(const std::string& where, std::size_t bytes) {
   return pair;
 }
 
-// The program running in the terminal: the only child of this process.
-pid_t ChildPid() {
-  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-    std::ifstream children(task.path() / "children");
-    pid_t pid = 0;
-    if (children >> pid) return pid;
-  }
-  return -1;
-}
-
-double PeakMib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      double kib = 0;
-      status >> kib;
-      return kib / 1024;
-    }
-  }
-  return -1;
-}
-
 struct Opened {
   double seconds = 0;
   double peakMib = 0;
@@ -129,7 +106,7 @@ Opened OpenView(const Pair& pair, bool keys) {
   term.Key(VTERM_KEY_DOWN);
   term.Key(VTERM_KEY_DOWN);  // past "." and ".."
   term.WaitIdle(kLong);
-  const pid_t pid = ChildPid();
+  const pid_t pid = OnlyChild();
   const Clock::time_point start = Clock::now();
   term.FunctionKey(3);
   term.WaitFor([&] { return term.Text(1).starts_with(" f.txt: 1,000 changes"); }, kLong);

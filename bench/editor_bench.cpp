@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_figures.h"
 #include "tests/e2e/pty_term.h"
 
 namespace {
@@ -33,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 using sidewise::e2e::PtyOptions;
 using sidewise::e2e::PtyTerm;
 namespace fs = std::filesystem;
+using sidewise::bench::OnlyChild;
+using sidewise::bench::PeakMib;
 
 constexpr int kKeysPerKind = 300;
 constexpr std::chrono::milliseconds kLong{600000};
@@ -57,35 +60,12 @@ void MakeText(const std::string& path, std::size_t bytes) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The program running in the terminal: the only child of this process.
-pid_t ChildPid() {
-  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-    std::ifstream children(task.path() / "children");
-    pid_t pid = 0;
-    if (children >> pid) return pid;
-  }
-  return -1;
-}
-
 // CPU time of the process so far, in seconds (from the scheduler, in ns).
 double CpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
   double ns = 0;
   stat >> ns;
   return ns / 1e9;
-}
-
-double PeakMib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      double kib = 0;
-      status >> kib;
-      return kib / 1024;
-    }
-  }
-  return -1;
 }
 
 struct Run {
@@ -124,7 +104,7 @@ Run Ours(const std::string& directory, const std::string& empty, bool keys) {
   term.Key(VTERM_KEY_DOWN);
   term.Key(VTERM_KEY_DOWN);  // past "." and ".."
   term.WaitIdle(kLong);
-  const pid_t pid = ChildPid();
+  const pid_t pid = OnlyChild();
   Clock::time_point start = Clock::now();
   term.Char('E');
   term.WaitShown([&] { return Contains(term, 25, "^K^D quit") && Contains(term, 3, "line 1 "); },
@@ -171,7 +151,7 @@ Run Vim(const std::string& directory, const std::string& file, bool keys) {
                 .binary = "/usr/bin/vim"});
   term.WaitShown([&] { return Contains(term, 1, "line 1 "); }, kLong);
   run.open = Since(start);
-  const pid_t pid = ChildPid();
+  const pid_t pid = OnlyChild();
   start = Clock::now();
   term.SendBytes("iX\x1b");
   term.WaitShown([&] { return Contains(term, 1, "Xline 1 "); }, kLong);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,9 +29,9 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The peak resident memory of this process, in KiB (VmHWM).
-inline long PeakKib() {
-  std::ifstream status("/proc/self/status");
+// The peak resident memory of a process (this one by default), in KiB (VmHWM).
+inline long PeakKib(const std::string& process = "self") {
+  std::ifstream status("/proc/" + process + "/status");
   std::string word;
   while (status >> word) {
     if (word == "VmHWM:") {
@@ -40,6 +41,21 @@ inline long PeakKib() {
     }
   }
   return -1;
+}
+
+// The program running in the terminal: the only child of this process; -1 when none.
+inline pid_t OnlyChild() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream children(task.path() / "children");
+    pid_t pid = 0;
+    if (children >> pid) return pid;
+  }
+  return -1;
+}
+
+// The peak resident memory of a process, in MiB.
+inline double PeakMib(pid_t pid) {
+  return static_cast<double>(PeakKib(std::to_string(pid))) / 1024;
 }
 
 // The user and system CPU of a process so far, in seconds, from /proc/PID/stat.
