@@ -368,7 +368,7 @@ constexpr std::array kMainKeymap{
     Key{Chord::Ctrl('C'), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Named(kF10), {nullptr, kAnyTime}, "Leave The Program"},
     Key{Chord::Ctrl('Z'), {OnSuspend, kAnyTime}, "Suspend The Program Until fg In The Shell"},
-    Key{Chord::Char('U'), {OnUndo, kAnyTime}, "Undo The Last Command, Or Redo It"},
+    Key{Chord::Char('U'), {OnUndo, kAnyTime}, "Undo The Last Command; Again: The One Before"},
     Key{Chord::Char('L'), {OnJournal, kAnyTime}, "Show The Journal Of What Was Done On Disk"},
     Key{Chord::Named(kF3), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
     Key{Chord::Char('X'), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
@@ -377,6 +377,8 @@ constexpr std::array kMainKeymap{
 void Dispatch(Loop& loop, const InputEvent& event) {
   if (event.kind == EventKind::kWheel) ScrollByWheel(loop.state, event.WheelRows());
   const Key* row = FindKey(kMainKeymap, event);
+  // "U" reaches further back only right after "U".
+  if (row == nullptr || row->action.handler != OnUndo) loop.state.undoReach.reset();
   if (row == nullptr || row->action.handler == nullptr) return;
   if (!row->action.needsBar || loop.state.view.barOn) row->action.handler(loop);
 }

@@ -20,7 +20,7 @@ std::string CountOf(std::size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-std::string UndoQuestion(const UndoCounts& counts) {
+std::string UndoQuestion(const UndoCounts& counts, bool redo) {
   std::vector<std::string> parts;
   if (counts.copiesRemoved > 0) {
     parts.push_back("REMOVE " + CountOf(counts.copiesRemoved, "COPY", "COPIES"));
@@ -39,7 +39,7 @@ std::string UndoQuestion(const UndoCounts& counts) {
     parts.push_back("REMOVE " +
                     CountOf(counts.directoriesRemoved, "DIRECTORY", "DIRECTORIES"));
   }
-  std::string text = "UNDO: ";
+  std::string text = redo ? "REDO: " : "UNDO: ";
   for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? ", " : "") + parts[k];
   return text + "?";
 }
@@ -66,7 +66,7 @@ std::string UndoSummaryText(const Journal& journal) {
       }
     }
   }
-  std::string text = "undone " + std::to_string(undone);
+  std::string text = (journal.redoes ? "redone " : "undone ") + std::to_string(undone);
   if (changed > 0) text += ", left " + std::to_string(changed) + " changed since: " + firstChanged;
   if (failed > 0) {
     std::string why(TextOfCode(firstFault));
@@ -78,31 +78,42 @@ std::string UndoSummaryText(const Journal& journal) {
 }
 
 std::string UndoCommand(ProgramState& state, Platform& platform) {
-  if (state.journals.empty()) return "nothing to undo yet";
-  const Journal last = state.journals.back();
+  // Right after "U" the reach goes on back; else it starts at the newest.
+  const std::size_t reach = state.undoReach.value_or(state.journals.size());
+  if (reach == 0) {
+    return state.journals.empty() ? "nothing to undo yet" : "nothing older to undo in this session";
+  }
+  const std::size_t taken = reach - 1;
+  const Journal last = state.journals[taken];
   const Plan plan = PlanUndo(last);
   const UndoCounts counts = CountUndo(plan, last);
   if (plan.steps.empty()) {
+    // Nothing to take back there: the next "U" looks at the command before.
+    state.undoReach = taken;
     return counts.lostForGood > 0 ? "nothing to undo: the files went for good"
-                                  : "nothing to undo: the last command changed nothing";
+                                  : "nothing to undo: that command changed nothing";
   }
   if (!AskWarning(CanvasOf(state, platform), platform.events, platform.clock, WarningKind::kUndo,
-                  WarningExtras{"", "", true, UndoQuestion(counts)})) {
+                  WarningExtras{"", "", true, UndoQuestion(counts, plan.redoes)})) {
     return {};
   }
   std::optional<Journal> ran;
   {
     ProgressRow line(state, platform);
-    ran = RunPlan(state, platform, plan, [&line](const TransferProgress& progress) {
+    ran = RunPlan(state, platform, plan, [&line, &plan](const TransferProgress& progress) {
       return line.Step([&](int, std::int64_t ms) {
-        return ManyProgressText("UNDOING", progress.entriesDone, progress.entriesTotal,
-                                progress.bytesDone, progress.bytesTotal, ms);
+        return ManyProgressText(plan.redoes ? "REDOING" : "UNDOING", progress.entriesDone,
+                                progress.entriesTotal, progress.bytesDone, progress.bytesTotal,
+                                ms);
       });
     });
   }
   if (!ran) return {};
+  state.undoReach = taken;
   const std::string read = ShowJournalApplied(state, platform, *ran);
-  return UndoSummaryText(*ran) + (read.empty() ? "" : "; " + read);
+  std::string text = UndoSummaryText(*ran);
+  if (taken > 0) text += " (U again: one further back)";
+  return text + (read.empty() ? "" : "; " + read);
 }
 
 }  // namespace sidewise

@@ -81,6 +81,7 @@ struct Plan {
   Side syncFrom = Side::kLeft;    // the source side of a mirror or an update
   std::size_t notCompared = 0;    // listed pairs of equal date and size, contents unknown
   std::size_t leftOut = 0;        // entries below a directory that the exclude patterns leave out
+  bool redoes = false;  // an undo that takes back an undo: it does a command again
 };
 
 enum class StepResult {
@@ -107,6 +108,7 @@ struct Journal {
   std::int64_t startedAt = 0; // seconds since the epoch
   std::vector<JournalEntry> entries;
   bool stopped = false;
+  bool redoes = false;  // as its plan's
 };
 
 }  // namespace sidewise

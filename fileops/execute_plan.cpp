@@ -31,6 +31,7 @@ class Run {
       const StepDone& stepDone)
       : files_(files), plan_(plan), keeper_(keeper), watch_(watch), stepDone_(stepDone) {
     journal_.operation = plan.operation;
+    journal_.redoes = plan.redoes;
     journal_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
     journal_.entries.resize(plan.steps.size());
     for (std::size_t at = 0; at < plan.steps.size(); ++at) {

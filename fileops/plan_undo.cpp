@@ -33,6 +33,7 @@ bool Arrived(const JournalEntry& entry) {
 Plan PlanUndo(const Journal& journal) {
   Plan plan;
   plan.operation = "undo";
+  plan.redoes = journal.operation == "undo" && !journal.redoes;
   for (auto at = journal.entries.rbegin(); at != journal.entries.rend(); ++at) {
     const JournalEntry& entry = *at;
     const Step& done = entry.step;

@@ -5,6 +5,7 @@
 // by reference, with the platform, to every operation.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ struct ProgramState {
   std::uint8_t printTimeout = 0;  // seconds a printed character may wait; 0 means 3
   KeptFrame frame;  // the frame as the render last drew it
   std::vector<Journal> journals;  // what each plan of the session did, the newest last
+  // While "U" follows "U": how many of the journals it can still reach, the
+  // next one it takes back being the last of those; none once another key came.
+  std::optional<std::size_t> undoReach;
   BoxLayers boxes;  // the boxes open over the main screen, laid out anew on a resize
   // The journal of the steps done to the disk (fileops/journal_log.h); empty: none kept.
   std::string journalPath;

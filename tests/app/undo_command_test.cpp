@@ -33,7 +33,7 @@ void EmptyTrash() {
   fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "Trash");
 }
 
-TEST(Undo, TakesBackABatchCopyFromTheTrashAndUAgainDoesItAgain) {
+TEST(Undo, TakesBackABatchCopyFromTheTrashAndUAfterAnotherKeyDoesItAgain) {
   EmptyTrash();
   Batch b;
   const FileTime old{kOldTime.seconds, 123456789};
@@ -60,8 +60,11 @@ TEST(Undo, TakesBackABatchCopyFromTheTrashAndUAgainDoesItAgain) {
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kRight, "b")));
   EXPECT_EQ(b.l.Row(Side::kRight, "b"), 0) << "the lists follow";
 
+  // After another key, U takes back the undo: the copy is done again.
   b.l.program.keyboard.Type("y");
-  b.Keys({'U'});
+  b.Keys({key::kHome, 'U'});
+  EXPECT_EQ(b.l.watcher.dialogs.back().rfind("WARNING: REDO: ", 0), 0u) << b.l.watcher.dialogs.back();
+  EXPECT_EQ(b.DetailRow(), "redone 3 (U again: one further back)");
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "a")), "new a");
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "b")), "only left");
   EXPECT_EQ(TimeOf(b.sides.Path(Side::kRight, "b")), kNewTime);
@@ -102,6 +105,53 @@ TEST(Undo, PutsBackDeletedFilesAndARenameAndAMoveToAnotherFileSystem) {
     EXPECT_EQ(b.sides.Disk(), before) << b.DetailRow();
     EXPECT_TRUE(TrashNames().empty()) << "what came back left the trash";
     EXPECT_NE(b.l.Row(Side::kLeft, "x"), 0);
+  }
+}
+
+// "U" right after "U" reaches back through the session, newest first; after
+// another key it takes back the newest undo, and so on forward again.
+TEST(Undo, UAfterUReachesBackAndAnotherKeyTurnsItIntoRedo) {
+  EmptyTrash();
+  Batch b;
+  b.sides.Put(Side::kLeft, "a", "a");
+  b.sides.Put(Side::kLeft, "b", "b");
+  b.Load();
+  b.state.safety = false;
+  const std::string none = b.sides.Disk();
+  b.BarOn(Side::kLeft, "a");
+  b.Keys({'C'});
+  const std::string onlyA = b.sides.Disk();
+  b.BarOn(Side::kLeft, "b");
+  b.Keys({'C'});
+  const std::string both = b.sides.Disk();
+  ASSERT_TRUE(fs::exists(b.sides.Path(Side::kRight, "b")));
+
+  struct Press {
+    bool afterAnotherKey;  // Home first
+    const char* typed;
+    const char* detail;  // none: not looked at
+    const std::string& disk;
+  };
+  const std::vector<Press> presses{
+      {false, "y", "undone 1 (U again: one further back)", onlyA},
+      {false, "y", "undone 1", none},
+      {false, "", "nothing older to undo in this session", none},
+      {true, "y", "redone 1 (U again: one further back)", onlyA},
+      {false, "y", "redone 1 (U again: one further back)", both},
+      {false, "n", nullptr, both},  // NO changes nothing, and the reach stays
+      {false, "y", "undone 1 (U again: one further back)", onlyA},
+  };
+  for (std::size_t k = 0; k < presses.size(); ++k) {
+    const Press& press = presses[k];
+    SCOPED_TRACE("press " + std::to_string(k + 1));
+    b.l.program.keyboard.Type(press.typed);
+    if (press.afterAnotherKey) b.Keys({key::kHome});
+    b.Keys({'U'});
+    if (press.detail != nullptr) {
+      EXPECT_EQ(b.DetailRow(), press.detail);
+    }
+    EXPECT_EQ(b.sides.Disk(), press.disk);
+    EXPECT_TRUE(b.l.program.keyboard.Empty());
   }
 }
 
@@ -215,11 +265,11 @@ TEST(Journal, EveryCommandLogsItsStepsAndALogThatCannotBeWrittenIsSaidOnce) {
   WriteFile(b.tree.Path("blocked"), "not a directory");
   b.state.journalPath = b.tree.Path("blocked/journal.jsonl");
   b.l.program.keyboard.Type("y");
-  b.Keys({'U'});
+  b.Keys({key::kHome, 'U'});
   EXPECT_NE(b.DetailRow().find("journal not written"), std::string::npos) << b.DetailRow();
   EXPECT_EQ(ReadFile(b.sides.Path(Side::kRight, "a")), "a") << "the command went on";
   b.l.program.keyboard.Type("y");
-  b.Keys({'U'});
+  b.Keys({key::kHome, 'U'});
   EXPECT_EQ(b.DetailRow().find("journal not written"), std::string::npos) << "said once";
   EXPECT_FALSE(fs::exists(b.sides.Path(Side::kRight, "a")));
 }
