@@ -72,12 +72,15 @@ TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
   EXPECT_EQ(Cells(term, 42, 9, 8), "same.txt") << term.Screen();
   EXPECT_EQ(Cells(term, 42, 10, 3), "sub") << term.Screen();
 
-  // The whole tree is one listing on the host.
+  // The whole tree is one listing on the host, and the bytes free come with it:
+  // T costs one command.
   const std::size_t before = Listings(sshd_);
+  const std::size_t commandsBefore = sshd_.LoggedCommands().size();
   term.Char('T');
   // The tree view writes "sub/" of a name below its directory's row as "~/".
   ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "~/inner.txt"); })) << term.Screen();
   EXPECT_EQ(Listings(sshd_) - before, 1u);
+  EXPECT_EQ(sshd_.LoggedCommands().size() - commandsBefore, 1u);
 
   // Ctrl+R reads the host again.
   std::ofstream(remote_ + "/r/sub/new.txt") << "new";
