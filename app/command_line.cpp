@@ -30,6 +30,9 @@ constexpr const char* kUsage =
     "                    pattern of the name, or of the path below the side when\n"
     "                    it holds \"/\"; a trailing \"/\" names directories only\n"
     "                    (\".git\", \"*.o\", \"build/\", \"docs/*.pdf\")\n"
+    "  --rsh=COMMAND     the remote shell of a side written [USER@]HOST:PATH\n"
+    "                    (default: $SIDEWISE_RSH, else \"ssh\"), split into words\n"
+    "                    as a shell splits them (\"ssh -p 2222 -F ~/work.conf\")\n"
     "  --config=FILE     read the settings from FILE instead of\n"
     "                    $XDG_CONFIG_HOME/sidewise/config.toml\n"
     "                    (default: ~/.config/sidewise/config.toml)\n"
@@ -42,6 +45,8 @@ constexpr const char* kUsage =
     "  -V, --version     show the version and exit\n"
     "\n"
     "Without paths, both are asked for; with one, the second is asked for.\n"
+    "A path written [USER@]HOST:PATH is on that host, read through one ssh\n"
+    "connection (\"./a:b\" is a local name).\n"
     "\n"
     "Exit status:\n"
     " 0      a normal end (Esc)\n"
@@ -55,6 +60,7 @@ constexpr std::string_view kTolerance = "--time-tolerance";
 constexpr std::string_view kChooseDir = "--choose-dir";
 constexpr std::string_view kConfig = "--config";
 constexpr std::string_view kExclude = "--exclude";
+constexpr std::string_view kRsh = "--rsh";
 
 // A whole number of seconds, 0 or more, in decimal digits only.
 bool ParseSeconds(std::string_view text, std::int64_t& seconds) {
@@ -101,6 +107,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, CommandLine 
       line.error = "sidewise: option '--exclude' needs a pattern: --exclude=PATTERN";
     } else if (word.rfind(std::string(kExclude) + "=", 0) == 0) {
       line.settings.exclude.push_back(word.substr(kExclude.size() + 1));
+    } else if (word == kRsh || word == std::string(kRsh) + "=") {
+      line.error = "sidewise: option '--rsh' needs a command: --rsh=COMMAND";
+    } else if (word.rfind(std::string(kRsh) + "=", 0) == 0) {
+      line.rsh = word.substr(kRsh.size() + 1);
     } else if (word == kChooseDir || word == std::string(kChooseDir) + "=") {
       line.error = "sidewise: option '--choose-dir' needs a file: --choose-dir=FILE";
     } else if (word.rfind(std::string(kChooseDir) + "=", 0) == 0) {

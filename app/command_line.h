@@ -14,6 +14,7 @@ struct CommandLine {
   std::vector<std::string> paths;
   // Not empty: the file that the directories shown at a normal end are written to.
   std::string chooseDirFile;
+  std::string rsh;  // --rsh=COMMAND: the remote shell of sides on other hosts ("" when not given)
   std::string configFile;  // --config=FILE: the settings file read instead of the usual one
   bool noConfig = false;   // --no-config: no settings file is read
   bool help = false;

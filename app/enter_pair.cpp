@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/read_sides.h"
 #include "dirmodel/paths.h"
+#include "platform/remote_path.h"
 #include "ui/messages.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
@@ -81,6 +82,13 @@ bool ShowPair(ProgramState& state, Platform& platform,
   right.path = rightPath;
   const ReadResult leftResult = reads.Take(Side::kLeft, left);
   const ReadResult rightResult = reads.Take(Side::kRight, right);
+  // A lost connection to a side's host is said on the detail row, the lists kept.
+  for (const auto& [result, path] : {std::pair{leftResult, &leftPath}, {rightResult, &rightPath}}) {
+    if (result.code != code::kConnectionLost) continue;
+    said = "CONNECTION TO " + RemoteOf(*path).value_or(RemoteSpec{}).host +
+           " LOST: the lists stay as they were";
+    return false;
+  }
   if (!Usable(state, platform, leftResult, left) || !Usable(state, platform, rightResult, right)) {
     return false;
   }
@@ -148,7 +156,8 @@ std::string EnterPair(ProgramState& state, Platform& platform) {
 std::string LeavePair(ProgramState& state, Platform& platform) {
   const std::string leftDirectory = DirectoryPart(state.left.path);
   const std::string rightDirectory = DirectoryPart(state.right.path);
-  if (leftDirectory == "/" || rightDirectory == "/") return {};
+  // At a root ("/", or "host:/" of a remote side) there is no parent to go to.
+  if (ParentOf(leftDirectory).empty() || ParentOf(rightDirectory).empty()) return {};
   auto parent = [](const std::string& path) {
     const std::string directory = DirectoryPart(path);
     return DirectoryPart(directory.substr(0, directory.size() - 1)) + NamePart(path);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "platform/posix/gio_trash.h"
 #include "fileops/journal_log.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/remote_files.h"
+#include "platform/posix/remote_shell.h"
+#include "platform/remote_path.h"
+#include "platform/side_routing.h"
 #include "platform/posix/signal_cleanup.h"
 #include "platform/posix/system_clock.h"
 #include "platform/printer/printer_target.h"
@@ -25,13 +30,19 @@ namespace {
 // Runs the program on the real platform. The terminal is given back before
 // anything is printed, however the program ends. At a normal end `shown`
 // holds the directories shown, the bar's side first.
-int RunOnTerminal(const sidewise::CommandLine& line, std::vector<std::string>& shown) {
+int RunOnTerminal(const sidewise::CommandLine& line, sidewise::RemoteShell& shell,
+                  std::vector<std::string>& shown) {
   sidewise::Terminal terminal(!line.settings.noMouse);
   sidewise::SystemClock clock;
-  sidewise::PosixFiles files;
+  sidewise::PosixFiles localFiles;
+  sidewise::RemoteFiles remoteFiles(shell);
+  // A side's "host:/path" goes to the remote files, never to a local name.
+  sidewise::RoutingFiles files(localFiles, remoteFiles);
   sidewise::PrinterTarget printer(line.settings.printerTarget);
-  sidewise::TextEditor editor(terminal, terminal);
-  sidewise::GioTrash trash(files);
+  sidewise::TextEditor localEditor(terminal, terminal);
+  sidewise::RoutingEditor editor(localEditor);
+  sidewise::GioTrash localTrash(localFiles);
+  sidewise::RoutingTrash trash(localTrash);
   sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor, trash};
   sidewise::SignalCleanupLines journalOnSignal;  // the journal's lines written on a signal
   sidewise::ProgramState state(platform);
@@ -80,11 +91,37 @@ int main(int argc, char** argv) {
   }
   if (const char* country = std::getenv("COUNTRY")) line.settings.country = country;
 
+  // The remote shell: --rsh, else SIDEWISE_RSH, else ssh; split as a shell
+  // splits words, never run through one.
+  std::string rsh = line.rsh;
+  if (rsh.empty()) {
+    const char* fromEnvironment = std::getenv("SIDEWISE_RSH");
+    rsh = fromEnvironment != nullptr && fromEnvironment[0] != '\0' ? fromEnvironment : "ssh";
+  }
+  std::vector<std::string> rshWords = sidewise::RemoteShellWords(rsh);
+  if (rshWords.empty()) {
+    std::fprintf(stderr, "sidewise: the remote shell '%s' names no command\n", rsh.c_str());
+    return 2;
+  }
+
   sidewise::IgnoreFileSizeSignal();
   sidewise::InstallTerminalRestoreHandlers();
   try {
+    // The connections of the remote sides named here open before the screen
+    // starts, so that ssh asks its questions (a host key, a password) itself.
+    sidewise::RemoteShell shell(std::move(rshWords));
+    for (const std::string& path : line.paths) {
+      const std::optional<sidewise::RemoteSpec> remote = sidewise::RemoteOf(path);
+      if (!remote) continue;
+      const std::string failure = shell.Connect(remote->host, true);
+      if (!failure.empty()) {
+        std::fprintf(stderr, "sidewise: cannot connect to %s: %s\n", remote->host.c_str(),
+                     failure.c_str());
+        return 1;
+      }
+    }
     std::vector<std::string> shown;
-    const int exitCode = RunOnTerminal(line, shown);
+    const int exitCode = RunOnTerminal(line, shell, shown);
     if (exitCode == 0 && !line.chooseDirFile.empty()) {
       const std::string failure = sidewise::WriteChosenDirectories(line.chooseDirFile, shown);
       if (!failure.empty()) {

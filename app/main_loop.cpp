@@ -28,12 +28,14 @@
 #include "help/help_screens.h"
 #include "help/plan_preview_help.h"
 #include "platform/event_reader.h"
+#include "platform/remote_path.h"
 #include "printing/print_command.h"
 #include "screen/classic_area.h"
 #include "screen/frame.h"
 #include "screen/status_area.h"
 #include "screen/view.h"
 #include "ui/log_view.h"
+#include "ui/message_texts.h"
 #include "ui/messages.h"
 #include "ui/options_menu.h"
 
@@ -374,20 +376,35 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('X'), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
 };
 
+// The keys that open, read or change files of a side: refused while a side
+// is on another host, before anything is read or written.
+constexpr std::array kFileKeys{OnEnter, OnCopy, OnDelete, OnEdit, OnMove, OnRename, OnCompare,
+                               OnCompareAll, OnMirrorToRight, OnMirrorToLeft, OnBothWays,
+                               OnDifference};
+
+bool RefusedOnRemoteSide(Loop& loop, void (*handler)(Loop&)) {
+  if (!IsRemotePath(loop.state.left.path) && !IsRemotePath(loop.state.right.path)) return false;
+  if (std::find(kFileKeys.begin(), kFileKeys.end(), handler) == kFileKeys.end()) return false;
+  Say(loop, std::string(TextOfCode(code::kNotOnRemoteSide)) +
+                ": only reading the lists works on a remote side");
+  return true;
+}
+
 void Dispatch(Loop& loop, const InputEvent& event) {
   if (event.kind == EventKind::kWheel) ScrollByWheel(loop.state, event.WheelRows());
   const Key* row = FindKey(kMainKeymap, event);
   // "U" reaches further back only right after "U".
   if (row == nullptr || row->action.handler != OnUndo) loop.state.undoReach.reset();
   if (row == nullptr || row->action.handler == nullptr) return;
-  if (!row->action.needsBar || loop.state.view.barOn) row->action.handler(loop);
+  if (row->action.needsBar && !loop.state.view.barOn) return;
+  if (!RefusedOnRemoteSide(loop, row->action.handler)) row->action.handler(loop);
 }
 
 }  // namespace
 
 void RunOptionsMenu(ProgramState& state, Platform& platform) {
   Loop loop{state, platform};
-  OnEnter(loop);
+  if (!RefusedOnRemoteSide(loop, OnEnter)) OnEnter(loop);
 }
 
 std::span<const KeyRow<MainAction>> MainKeymap() { return kMainKeymap; }

@@ -1,6 +1,9 @@
 #include "dirmodel/paths.h"
 
+#include <optional>
 #include <vector>
+
+#include "platform/remote_path.h"
 
 namespace sidewise {
 
@@ -52,6 +55,28 @@ bool EntryExists(Files& files, const std::string& path) {
   return files.FindFirst(path, attr::kDirectory | attr::kHidden, entry, search) == code::kOk;
 }
 
+// The search pattern of a path on another host: made absolute once there (a
+// relative path, "~" and "~/" start in the host's home), so that every later
+// path of the side is "host:/abs/path".
+std::string NormaliseRemotePath(Files& files, const RemoteSpec& remote) {
+  std::string path = remote.path;
+  if (path.empty() || path[0] != '/') {
+    const bool fromHome = path == "~" || path.rfind("~/", 0) == 0;
+    std::string home = files.HomeDirectoryOn(remote.host);
+    if (home.empty()) home = "/";
+    path = home + "/" + path.substr(fromHome ? 1 : 0);
+  }
+  const std::string full = ResolveDots(path);
+  const PathParts parts = SplitPath(full);
+  const std::string host = remote.host + ":";
+  const bool dots = parts.name == "." || parts.name == "..";
+  if (!parts.name.empty() && !dots && !HasWildcards(parts.name) &&
+      EntryExists(files, host + parts.directory + parts.name)) {
+    return host + parts.directory + parts.name + "/*.*";
+  }
+  return host + CompletePattern(full);
+}
+
 }  // namespace
 
 PathParts SplitPath(const std::string& path) {
@@ -99,6 +124,9 @@ std::string CompletePattern(const std::string& text) {
 }
 
 std::string NormalisePath(Files& files, const std::string& text) {
+  if (const std::optional<RemoteSpec> remote = RemoteOf(text)) {
+    return NormaliseRemotePath(files, *remote);
+  }
   const std::string full = ResolveDots(Absolute(files, text));
   const PathParts parts = SplitPath(full);
   // A name part of "." or ".." (as in "..txt" or "...") is no directory of
@@ -112,8 +140,12 @@ std::string NormalisePath(Files& files, const std::string& text) {
 }
 
 bool NamesNothing(Files& files, const std::string& text, const std::string& pattern) {
-  const PathParts typed = SplitPath(ResolveDots(Absolute(files, text)));
+  const std::optional<RemoteSpec> remote = RemoteOf(text);
+  const PathParts typed = SplitPath(remote ? remote->path : ResolveDots(Absolute(files, text)));
   if (HasWildcards(typed.name + typed.extension)) return false;
+  // A remote directory's pattern matches at least its ".": no listing is
+  // sent over the link to learn that (its read says what is wrong).
+  if (remote && pattern.ends_with("/*.*")) return false;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
   return files.FindFirst(pattern, attr::kAll, entry, search) == code::kNoMoreFiles;

@@ -45,6 +45,9 @@ struct PathParts {
 // the current directory, "~" and "~/" in the home directory), "." and ".."
 // components resolved, case kept; a last component without wildcards that
 // names an existing entry is taken as a directory and all its entries are read.
+// A path on another host ("[user@]host:path", see platform/remote_path.h) is
+// made absolute on that host the same way, its home for a relative path:
+// "host:/abs/dir/*.*".
 [[nodiscard]] std::string NormalisePath(Files& files, const std::string& text);
 
 // True when a typed path names nothing on disk: its last part holds no "*" or

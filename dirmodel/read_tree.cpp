@@ -44,6 +44,7 @@ class TreeWalk {
         namePattern_(list.path.substr(directory_.size())) {}
 
   ReadResult Run() {
+    if (files_.ListsWholeTrees(directory_)) return RunWhole();
     ReadResult result;
     FileIdentity root;
     if (files_.Identify(directory_, root) == code::kOk && root.exists) {
@@ -70,6 +71,37 @@ class TreeWalk {
   }
 
  private:
+  // The whole tree in one listing, where the services give it so, kept as the
+  // walk keeps it. A directory's entries follow it in the listing, so a
+  // directory left out takes the run of names below it along.
+  ReadResult RunWhole() {
+    ReadResult result;
+    std::string leftOut;  // the directory left out last, with its "/"
+    auto take = [&](const FoundEntry& found) {
+      if (stop_.stop_requested()) return false;
+      const std::string& name = found.name;
+      if (!leftOut.empty() && name.starts_with(leftOut)) return true;
+      leftOut.clear();
+      const bool directory = attr::IsDirectory(found.attr);
+      if (!directory && !NameMatches(namePattern_, LastPart(name))) return true;
+      if (leaveOut_.LeavesOut(name, directory && !found.link)) {
+        if (directory && !found.link) leftOut = name + "/";
+        return true;
+      }
+      Keep(name, found);
+      return true;
+    };
+    auto unread = [&](const std::string& relative, MessageCode code) {
+      list_.unread.push_back({relative, code});
+    };
+    result.code = files_.ListTree(directory_, take, unread);
+    if (result.code != code::kOk) return result;
+    entriesRead_.store(count_, std::memory_order_relaxed);
+    MoveIntoTable();
+    result.count = static_cast<Slot>(count_);
+    return result;
+  }
+
   // Reads the entries of one directory (its path relative to the side, "" or
   // ending in "/"); the code of its search's failure, or kNoMoreFiles.
   MessageCode ReadOne(const std::string& relative) {

@@ -250,6 +250,37 @@ class Files {
                                                         const std::string& target,
                                                         std::string& path) = 0;
   // ---- end of the trees ----
+
+  // ---- Whole trees in one listing, and sides on another host ----
+
+  // True when these services list the whole tree below a directory at once
+  // (ListTree), as a host reached through a remote shell does in one
+  // command; false when a tree is read a directory at a time.
+  [[nodiscard]] virtual bool ListsWholeTrees(const std::string& directory) {
+    (void)directory;
+    return false;
+  }
+  // Every entry below the directory (which ends in "/"), a directory before
+  // its entries and the entries of one directory together, each named by its
+  // path relative to the directory; `take` returning false stops the
+  // listing. A directory below that could not be read is told to `unread`
+  // with its message. Returns 0 or the code of the failure to list the
+  // directory itself.
+  [[nodiscard]] virtual MessageCode ListTree(
+      const std::string& directory, const std::function<bool(const FoundEntry&)>& take,
+      const std::function<void(const std::string&, MessageCode)>& unread) {
+    (void)directory;
+    (void)take;
+    (void)unread;
+    return code::kAccessDenied;
+  }
+  // The home directory on the host of a remote side (as "[user@]host"), to
+  // make its relative paths absolute; "" when the host cannot tell.
+  [[nodiscard]] virtual std::string HomeDirectoryOn(const std::string& host) {
+    (void)host;
+    return {};
+  }
+  // ---- end of the whole trees ----
 };
 
 }  // namespace sidewise

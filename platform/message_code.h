@@ -50,6 +50,10 @@ inline constexpr MessageCode kIntoItself = 220;           // a directory would g
 inline constexpr MessageCode kTargetNotDirectory = 221;   // a directory's target name is no directory
 inline constexpr MessageCode kSourceChangedDuringCopy = 222;  // written to while it was copied
 inline constexpr MessageCode kNoTrashHere = 223;  // no trash takes the file where it stands
+inline constexpr MessageCode kNotOnRemoteSide = 224;   // an operation a remote side does not have yet
+inline constexpr MessageCode kConnectionLost = 225;    // the remote shell's connection ended
+inline constexpr MessageCode kHostNeedsGnuFind = 226;  // the host's find cannot list (no -printf)
+inline constexpr MessageCode kCannotConnect = 227;     // no connection could be opened to the host
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

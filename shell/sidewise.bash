@@ -1,6 +1,6 @@
 # Bash completion for sidewise: its options, a file or device after
-# --printer=, --config= and --choose-dir=, nothing after --time-tolerance= and
-# --exclude=, and directories for the two paths.
+# --printer=, --config= and --choose-dir=, nothing after --time-tolerance=,
+# --exclude= and --rsh=, and directories for the two paths.
 
 _sidewise() {
   local cur prev words cword split
@@ -12,8 +12,8 @@ _sidewise() {
   fi
   # A number of seconds: nothing to offer.
   [[ $prev == --time-tolerance ]] && $split && return
-  # A pattern: nothing to offer.
-  [[ $prev == --exclude ]] && $split && return
+  # A pattern or a command line: nothing to offer.
+  [[ $prev == --exclude || $prev == --rsh ]] && $split && return
 
   local i
   for ((i = 1; i < cword; i++)); do
@@ -24,7 +24,7 @@ _sidewise() {
   done
 
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --no-trash --exclude= --config= --no-config --choose-dir= --' -- "$cur"))
+    COMPREPLY=($(compgen -W '--help --version --no-mouse --tree --printer= --time-tolerance= --ignore-hour-shift --no-trash --exclude= --rsh= --config= --no-config --choose-dir= --' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

@@ -49,6 +49,11 @@ constexpr std::array kTexts{
     MessageText{code::kTargetNotDirectory, "TARGET IS NOT A DIRECTORY"},
     MessageText{code::kSourceChangedDuringCopy, "SOURCE CHANGED DURING COPY"},
     MessageText{code::kNoTrashHere, "NO TRASH HERE"},
+    // Sides on another host.
+    MessageText{code::kNotOnRemoteSide, "NOT YET ON A REMOTE SIDE"},
+    MessageText{code::kConnectionLost, "CONNECTION TO THE HOST LOST"},
+    MessageText{code::kHostNeedsGnuFind, "THE HOST NEEDS GNU FIND"},
+    MessageText{code::kCannotConnect, "CANNOT CONNECT TO THE HOST"},
 };
 
 }  // namespace

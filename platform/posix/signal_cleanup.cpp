@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace sidewise {
 
@@ -28,6 +29,14 @@ volatile std::sig_atomic_t linesKept = 0;
 // that runs on another thread then waits for it rather than write them too.
 std::atomic<int> linesBeingWritten{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// The remote shells' master connections: `mastersKept` counts the whole ones.
+struct MasterToEnd {
+  volatile std::sig_atomic_t pid;
+  char socket[PATH_MAX];
+};
+MasterToEnd masters[4] = {};
+char mastersDirectory[PATH_MAX] = {};
+volatile std::sig_atomic_t mastersKept = 0;
 
 // Waits up to a second for a write of the lines under way on another thread;
 // false when it goes on (a crash in that write on this very thread).
@@ -78,8 +87,31 @@ void KeepGroupToHangUp(pid_t group) {
   groupToHangUp = group > 0 ? static_cast<std::sig_atomic_t>(group) : 0;
 }
 
+bool KeepMasterToEnd(pid_t master, const std::string& socket, const std::string& directory) {
+  const std::sig_atomic_t count = mastersKept;
+  if (count >= static_cast<std::sig_atomic_t>(std::size(masters)) || socket.size() >= PATH_MAX ||
+      directory.size() >= PATH_MAX) {
+    return false;
+  }
+  masters[count].pid = static_cast<std::sig_atomic_t>(master);
+  std::memcpy(masters[count].socket, socket.c_str(), socket.size() + 1);
+  std::memcpy(mastersDirectory, directory.c_str(), directory.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  mastersKept = count + 1;
+  return true;
+}
+
+void ForgetMastersToEnd() { mastersKept = 0; }
+
 void CleanUpOnSignal() {
   WriteLinesKept();
+  const std::sig_atomic_t masterCount = mastersKept;
+  mastersKept = 0;
+  for (std::sig_atomic_t i = 0; i < masterCount; ++i) {
+    if (masters[i].pid > 0) kill(static_cast<pid_t>(masters[i].pid), SIGTERM);
+    unlink(masters[i].socket);
+  }
+  if (masterCount > 0) rmdir(mastersDirectory);
   if (kept != 0) {
     kept = 0;
     unlink(keptPath);

@@ -2,8 +2,9 @@
 // What a signal that ends the program cleans up first: the journal's lines
 // gathered but not yet written, which it appends to the journal, the temporary
 // file of the copy or the editor's save in progress, so that neither leaves
-// anything beside its file, and the process group of a printer command still
-// at work, which would outlive the program otherwise. All are kept where a
+// anything beside its file, the process group of a printer command still
+// at work and the master connections of remote sides, which would outlive
+// the program otherwise. All are kept where a
 // signal handler can reach them: fixed buffers and numbers.
 
 #include <signal.h>
@@ -33,6 +34,14 @@ void ForgetRemovalOnSignal();
 // Keeps a process group to hang up (SIGHUP) on a signal, in place of any kept
 // before; 0 or less keeps none.
 void KeepGroupToHangUp(pid_t group);
+
+// Keeps a remote shell's master connection to end on a signal (SIGTERM to its
+// process, its socket and the socket's directory removed): up to four at once;
+// false when no room is left or the socket's path is too long.
+bool KeepMasterToEnd(pid_t master, const std::string& socket, const std::string& directory);
+
+// No master connection is ended on a signal any more.
+void ForgetMastersToEnd();
 
 // For the signal handlers: appends the lines kept to their file, removes the
 // file kept and hangs up the group kept, if any. Async-signal-safe.

@@ -124,3 +124,29 @@ TEST(CommandLine, ChooseDirTakesAFileAndRefusesNone) {
 
 }  // namespace
 }  // namespace sidewise
+
+namespace sidewise {
+namespace {
+
+TEST(CommandLine, RshTakesTheRemoteShellAndRefusesNone) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string rsh;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--rsh=ssh -F '/a b' -p 2222"}, "ssh -F '/a b' -p 2222", ""},
+      {{"--rsh="}, "", "sidewise: option '--rsh' needs a command: --rsh=COMMAND"},
+      {{"--rsh", "ssh"}, "", "sidewise: option '--rsh' needs a command: --rsh=COMMAND"},
+      {{"--", "--rsh=ssh"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    const CommandLine line = ParseCommandLine(c.words);
+    EXPECT_EQ(line.rsh, c.rsh);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace sidewise
