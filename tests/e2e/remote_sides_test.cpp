@@ -105,6 +105,30 @@ TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST_F(RemoteSides, APromptTakesARemotePathFromTheHomeAndAnEndingSignalClosesTheConnection) {
+  std::filesystem::create_directories(remote_ + "/r");
+  std::ofstream(remote_ + "/r/there.txt") << "there";
+  PtyTerm term({.args = {tree_.Dir("left")}, .env = {{"SIDEWISE_RSH", sshd_.Rsh()}}});
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 10, 9, 18) == "Enter Second Path "; }))
+      << term.Screen();
+  // A relative path starts in the host's home; ".." is resolved there.
+  term.Type("localhost:~/.." + remote_ + "/r");
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Shows(term, 2, "localhost:" + remote_ + "/r/*.*") && ListShows(term, "there.txt");
+  })) << term.Screen();
+  const std::vector<testing::PrivateSshd::Master> masters = sshd_.Masters();
+  ASSERT_EQ(masters.size(), 1u);
+
+  term.Signal(SIGTERM);
+  EXPECT_TRUE(term.WaitExit().has_value());
+  for (int tries = 0; tries < 500 && testing::PrivateSshd::Alive(masters[0].pid); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(testing::PrivateSshd::Alive(masters[0].pid));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(masters[0].socket).parent_path()));
+}
+
 TEST_F(RemoteSides, AHostWithoutGnuFindSaysWhatItNeeds) {
   std::filesystem::create_directories(remote_ + "/r");
   PtyTerm term({.args = {tree_.Dir("left"), "nofind:" + remote_ + "/r"},

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -62,37 +63,37 @@ class PrivateSshd {
     return lines;
   }
 
-  // Ends the master connections that the program opened through this
-  // server's configuration (found by it on their command lines), as a
-  // dropped link ends them.
-  void EndMasters() const {
-    if (directory_.empty()) return;
+  // A master connection that the program opened through this server's
+  // configuration: its process and its socket (found on its command line).
+  struct Master {
+    pid_t pid = 0;
+    std::string socket;
+  };
+  [[nodiscard]] std::vector<Master> Masters() const {
+    std::vector<Master> masters;
+    if (directory_.empty()) return masters;
     const std::string config = directory_ + "/ssh_config";
     DIR* processes = opendir("/proc");
-    if (processes == nullptr) return;
-    std::vector<pid_t> ended;
+    if (processes == nullptr) return masters;
     while (const dirent* entry = readdir(processes)) {
       const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-      if (pid <= 0) continue;
+      if (pid <= 0 || !Alive(pid)) continue;
       std::ifstream file("/proc/" + std::string(entry->d_name) + "/cmdline", std::ios::binary);
-      std::stringstream words;
-      words << file.rdbuf();
-      const std::string line = words.str();
-      if (line.find(config) != std::string::npos && line.find(std::string("\0-M\0", 4)) != std::string::npos) {
-        kill(pid, SIGTERM);
-        ended.push_back(pid);
+      std::vector<std::string> words;
+      for (std::string word; std::getline(file, word, '\0');) words.push_back(word);
+      const auto has = [&](const std::string& word) {
+        return std::find(words.begin(), words.end(), word) != words.end();
+      };
+      const auto socket = std::find(words.begin(), words.end(), "-S");
+      if (has(config) && has("-M") && socket != words.end() && socket + 1 != words.end()) {
+        masters.push_back({pid, *(socket + 1)});
       }
     }
     closedir(processes);
-    // Gone once it has removed its socket and ended (a zombie that no one reaps counts).
-    for (const pid_t pid : ended) {
-      for (int tries = 0; tries < 500 && Alive(pid); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
+    return masters;
   }
 
- private:
+  // True while the process runs (a zombie that no one reaps has ended).
   static bool Alive(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
@@ -101,6 +102,19 @@ class PrivateSshd {
     return file && close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
   }
 
+  // Ends the master connections as a dropped link ends them, and waits until
+  // each has removed its socket and ended.
+  void EndMasters() const {
+    const std::vector<Master> masters = Masters();
+    for (const Master& master : masters) kill(master.pid, SIGTERM);
+    for (const Master& master : masters) {
+      for (int tries = 0; tries < 500 && Alive(master.pid); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+  }
+
+ private:
   static int Run(const std::vector<std::string>& words) {
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
