@@ -1,6 +1,7 @@
 #include "platform/posix/remote_checksums.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -182,6 +183,15 @@ TEST_F(ChecksumsTest, AMissingSha256sumAStopAndALostConnectionAreTold) {
   ASSERT_EQ(local_.Checksums(paths_, localSums, {}), code::kOk);
   EXPECT_EQ(Describe(sums.front()), Describe(localSums.front()));
   EXPECT_EQ(Describe(sums.back()), "undone");
+
+  // A stop asked while the host is still hashing a large file (1 GiB, sparse)
+  // ends its command there.
+  const std::string large = tree_.File("large");
+  ASSERT_EQ(truncate(large.c_str(), std::int64_t{1} << 30), 0);
+  int asked = 0;
+  EXPECT_EQ(remote.Checksums({"localhost:" + large}, sums, {nullptr, [&] { return ++asked > 1; }}),
+            code::kOk);
+  EXPECT_EQ(Describe(sums.front()), "undone");
 
   sshd_.EndMasters();
   EXPECT_EQ(remote.Checksums(remotePaths_, sums, {}), code::kConnectionLost);
