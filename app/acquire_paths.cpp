@@ -45,15 +45,17 @@ void WritePrompt(Screen& screen, int row, std::string_view prompt) {
   screen.SetTextColours(7, 0);
 }
 
-// Why a typed path is refused: it names nothing, or its directory does not
-// exist (the read of the side would end there); 0 when it is taken.
+// Why a typed path is refused: it names nothing, its directory does not
+// exist, or its host cannot be reached or read (the read of the side would
+// end there); 0 when it is taken.
 MessageCode RefusalOf(Files& files, const std::string& path, const std::string& pattern) {
   if (NamesNothing(files, path, pattern)) return code::kPathNotFound;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
-  if (files.FindFirst(pattern, attr::kAll, entry, search) == code::kPathNotFound) {
-    return code::kDirectoryNotFound;
-  }
+  const MessageCode found = files.FindFirst(pattern, attr::kAll, entry, search);
+  if (found == code::kPathNotFound) return code::kDirectoryNotFound;
+  // A host that cannot be reached or read is asked for again as well.
+  if (found == code::kCannotConnect || found == code::kHostNeedsGnuFind) return found;
   return code::kOk;
 }
 

@@ -143,6 +143,9 @@ bool NamesNothing(Files& files, const std::string& text, const std::string& patt
   const std::optional<RemoteSpec> remote = RemoteOf(text);
   const PathParts typed = SplitPath(remote ? remote->path : ResolveDots(Absolute(files, text)));
   if (HasWildcards(typed.name + typed.extension)) return false;
+  // A remote directory's pattern matches at least its ".": no listing is
+  // sent over the link to learn that (its read says what is wrong).
+  if (remote && pattern.ends_with("/*.*")) return false;
   FoundEntry entry;
   std::unique_ptr<DirectorySearch> search;
   return files.FindFirst(pattern, attr::kAll, entry, search) == code::kNoMoreFiles;

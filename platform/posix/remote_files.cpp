@@ -16,6 +16,8 @@ constexpr int kNoGnuFind = 97;
 constexpr int kNoDirectory = 98;
 constexpr int kDirectoryDenied = 96;
 constexpr int kConnectionFailed = 255;
+// What leads the line of the bytes free on a listing's standard error.
+constexpr std::string_view kFreeMark = "sidewise-bytes-free ";
 
 std::string Format() { return QuotedForShell(kFindFormat); }
 
@@ -76,17 +78,42 @@ std::string PathOfComplaint(std::string_view line, std::string_view& message) {
   return std::string(path);
 }
 
+// After a listing, the bytes free of its directory's file system on a line of
+// the standard error of its own, so that they cost no command of their own;
+// the listing's exit status stays the command's.
+std::string WithBytesFree(const std::string& listing, const std::string& directory) {
+  return listing + "; listed=$?; df -P -k -- " + QuotedForShell(directory) +
+         " 2>/dev/null | tail -n 1 | sed 's/^/" + std::string(kFreeMark) + "/' >&2; exit $listed";
+}
+
+// The bytes free that a listing's standard error tells, -1 when it does not.
+std::int64_t BytesFreeOf(const std::string& errors) {
+  const std::string::size_type at = errors.rfind(kFreeMark);
+  if (at == std::string::npos) return -1;
+  // "FILESYSTEM BLOCKS USED AVAILABLE CAPACITY MOUNTED-ON", in KiB.
+  std::istringstream words(errors.substr(at + kFreeMark.size()));
+  std::string word;
+  for (int i = 0; i < 4 && words >> word; ++i) {}
+  std::int64_t available = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), available);
+  if (error != std::errc{} || end != word.data() + word.size()) return -1;
+  return available * 1024;
+}
+
 }  // namespace
 
 std::string DirectoryListingCommand(const std::string& directory) {
-  return Checks(directory) + "find " + QuotedForShell(directory + ".") + " " +
-         QuotedForShell(directory + "..") + " -maxdepth 0 -printf " + Format() + " && find " +
-         QuotedForShell(directory) + " -mindepth 1 -maxdepth 1 -printf " + Format();
+  return WithBytesFree(Checks(directory) + "find " + QuotedForShell(directory + ".") + " " +
+                           QuotedForShell(directory + "..") + " -maxdepth 0 -printf " + Format() +
+                           " && find " + QuotedForShell(directory) +
+                           " -mindepth 1 -maxdepth 1 -printf " + Format(),
+                       directory);
 }
 
 std::string TreeListingCommand(const std::string& directory) {
-  return Checks(directory) + "find " + QuotedForShell(directory) + " -mindepth 1 -printf " +
-         Format();
+  return WithBytesFree(
+      Checks(directory) + "find " + QuotedForShell(directory) + " -mindepth 1 -printf " + Format(),
+      directory);
 }
 
 MessageCode RemoteFiles::List(const std::string& host, const std::string& command,
@@ -99,6 +126,10 @@ MessageCode RemoteFiles::List(const std::string& host, const std::string& comman
     return listing.Feed(bytes, take);
   });
   if (errors != nullptr) *errors = run.errors;
+  if (const std::int64_t free = BytesFreeOf(run.errors); free >= 0) {
+    const std::lock_guard lock(freeLock_);
+    freeBytes_[host + ":" + prefix] = free;
+  }
   if (run.status == kConnectionFailed) return code::kConnectionLost;
   if (run.status == kNoGnuFind) return code::kHostNeedsGnuFind;
   if (run.status == kNoDirectory) return code::kPathNotFound;
@@ -168,6 +199,15 @@ MessageCode RemoteFiles::Lookup(const std::string& fullPath, FoundEntry& entry) 
 }
 
 std::int64_t RemoteFiles::FreeBytes(const std::string& directory) {
+  {
+    // What the last listing of the directory told, taken once.
+    const std::lock_guard lock(freeLock_);
+    if (const auto told = freeBytes_.find(directory); told != freeBytes_.end()) {
+      const std::int64_t free = told->second;
+      freeBytes_.erase(told);
+      return free;
+    }
+  }
   const std::optional<RemoteSpec> remote = RemoteOf(directory);
   if (!remote || !shell_.Connect(remote->host, false).empty()) return -1;
   std::string text;
@@ -178,14 +218,7 @@ std::int64_t RemoteFiles::FreeBytes(const std::string& directory) {
         return true;
       });
   if (run.status != 0) return -1;
-  // "FILESYSTEM BLOCKS USED AVAILABLE CAPACITY MOUNTED-ON", in KiB.
-  std::istringstream words(text);
-  std::string word;
-  for (int i = 0; i < 4 && words >> word; ++i) {}
-  std::int64_t available = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), available);
-  if (error != std::errc{} || end != word.data() + word.size()) return -1;
-  return available * 1024;
+  return BytesFreeOf(std::string(kFreeMark) + text);
 }
 
 bool RemoteFiles::SameDirectory(const std::string& a, const std::string& b) { return a == b; }

@@ -1,10 +1,14 @@
 #pragma once
 // The file services of sides on other hosts ("host:/a/b"), through the remote
 // shell: a directory's listing, a whole tree's and one name's are each one
-// command of the host's GNU find read as a stream, the bytes free one `df`,
-// the digests of many files one sha256sum (remote_checksums.cpp);
+// command of the host's GNU find read as a stream, the bytes free told by
+// `df` in the same command (or one of their own), the digests of many files
+// one sha256sum (remote_checksums.cpp);
 // every step that changes or opens a file is refused with
 // code::kNotOnRemoteSide, so nothing is read or written yet.
+
+#include <map>
+#include <mutex>
 
 #include "platform/files.h"
 #include "platform/posix/remote_checksums.h"
@@ -82,6 +86,9 @@ class RemoteFiles final : public Files {
 
   RemoteShell& shell_;
   std::size_t checksumCommandBytes_;
+  // The bytes free that the last listing of each directory ("host:/dir/") told.
+  std::mutex freeLock_;
+  std::map<std::string, std::int64_t> freeBytes_;
 };
 
 // The command line that lists, on the host, the entries of a directory (which

@@ -72,12 +72,15 @@ TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
   EXPECT_EQ(Cells(term, 42, 9, 8), "same.txt") << term.Screen();
   EXPECT_EQ(Cells(term, 42, 10, 3), "sub") << term.Screen();
 
-  // The whole tree is one listing on the host.
+  // The whole tree is one listing on the host, and the bytes free come with it:
+  // T costs one command.
   const std::size_t before = Listings(sshd_);
+  const std::size_t commandsBefore = sshd_.LoggedCommands().size();
   term.Char('T');
   // The tree view writes "sub/" of a name below its directory's row as "~/".
   ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "~/inner.txt"); })) << term.Screen();
   EXPECT_EQ(Listings(sshd_) - before, 1u);
+  EXPECT_EQ(sshd_.LoggedCommands().size() - commandsBefore, 1u);
 
   // Ctrl+R reads the host again.
   std::ofstream(remote_ + "/r/sub/new.txt") << "new";
@@ -111,22 +114,34 @@ TEST_F(RemoteSides, APromptTakesARemotePathFromTheHomeAndAnEndingSignalClosesThe
   PtyTerm term({.args = {tree_.Dir("left")}, .env = {{"SIDEWISE_RSH", sshd_.Rsh()}}});
   ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 10, 9, 18) == "Enter Second Path "; }))
       << term.Screen();
+  // A host that cannot list is said, and the prompt asks again.
+  const std::string refused = "nofind:" + remote_;
+  term.Type(refused);
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "THE HOST NEEDS GNU FIND") ||
+                                          Shows(term, 22, "THE HOST NEEDS GNU FIND"); }))
+      << term.Screen();
+  term.Char('x');
+  for (std::size_t i = 0; i < refused.size(); ++i) term.Key(VTERM_KEY_BACKSPACE);
   // A relative path starts in the host's home; ".." is resolved there.
   term.Type("localhost:~/.." + remote_ + "/r");
   term.Key(VTERM_KEY_ENTER);
   ASSERT_TRUE(term.WaitShown([&] {
     return Shows(term, 2, "localhost:" + remote_ + "/r/*.*") && ListShows(term, "there.txt");
   })) << term.Screen();
+  // One master for each host asked: "nofind" and "localhost".
   const std::vector<testing::PrivateSshd::Master> masters = sshd_.Masters();
-  ASSERT_EQ(masters.size(), 1u);
+  ASSERT_EQ(masters.size(), 2u);
 
   term.Signal(SIGTERM);
   EXPECT_TRUE(term.WaitExit().has_value());
-  for (int tries = 0; tries < 500 && testing::PrivateSshd::Alive(masters[0].pid); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (const testing::PrivateSshd::Master& master : masters) {
+    for (int tries = 0; tries < 500 && testing::PrivateSshd::Alive(master.pid); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(testing::PrivateSshd::Alive(master.pid));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(master.socket).parent_path()));
   }
-  EXPECT_FALSE(testing::PrivateSshd::Alive(masters[0].pid));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(masters[0].socket).parent_path()));
 }
 
 TEST_F(RemoteSides, AHostWithoutGnuFindSaysWhatItNeeds) {

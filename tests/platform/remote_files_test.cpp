@@ -118,7 +118,9 @@ TEST_F(RemoteFilesTest, ADirectoryAndATreeListAsTheLocalReadingListsThem) {
   EXPECT_EQ(remoteCode, code::kOk);
   EXPECT_EQ(remoteTree, localTree);
   EXPECT_TRUE(localTree.contains("sub/deeper/file"));
-  // The whole tree is one command on the host, not one for each directory.
+  // The whole tree is one command on the host, not one for each directory,
+  // and it tells the bytes free as well.
+  EXPECT_GT(files.FreeBytes("localhost:" + top + "/"), 0);
   EXPECT_EQ(shell.CommandsRun() - before, 1u);
 }
 

@@ -50,6 +50,14 @@ class PrivateSshd {
 
   // Why the server could not start; empty when it runs.
   [[nodiscard]] const std::string& Skipped() const { return skipped_; }
+  // The port of the host "localhost", and the ssh configuration's file.
+  [[nodiscard]] int Port() const { return port_; }
+  [[nodiscard]] std::string Config() const { return directory_ + "/ssh_config"; }
+  // Adds a host to the ssh configuration, with the key and the known hosts
+  // of the others and the lines given ("  ProxyCommand ...").
+  void AddHost(const std::string& name, const std::string& lines) const {
+    std::ofstream(Config(), std::ios::app) << "Host " << name << "\n" << lines << ClientLines();
+  }
   // The remote shell's command line that reaches the server.
   [[nodiscard]] std::string Rsh() const { return "ssh -F " + directory_ + "/ssh_config"; }
   // The remote shell that logs each command line it runs to `CommandLog()`.
@@ -157,6 +165,12 @@ class PrivateSshd {
     if (executable) chmod(path.c_str(), 0755);
   }
 
+  [[nodiscard]] std::string ClientLines() const {
+    return "  HostName 127.0.0.1\n  IdentityFile " + directory_ + "/user_key\n  UserKnownHostsFile " +
+           directory_ + "/known_hosts\n  StrictHostKeyChecking accept-new\n"
+           "  IdentitiesOnly yes\n  LogLevel ERROR\n";
+  }
+
   std::string Start() {
     const char* sshd = "/usr/sbin/sshd";
     if (access(sshd, X_OK) != 0) return "no sshd at /usr/sbin/sshd (openssh-server)";
@@ -189,10 +203,8 @@ class PrivateSshd {
               "PermitRootLogin prohibit-password\nPasswordAuthentication no\n"
               "KbdInteractiveAuthentication no\nMatch LocalPort " + std::to_string(noFindPort) +
               "\n  ForceCommand PATH=" + d + "/fakebin:/usr/bin:/bin; export PATH; eval \"$SSH_ORIGINAL_COMMAND\"\n");
-    const std::string client = "  HostName 127.0.0.1\n  IdentityFile " + d +
-                               "/user_key\n  UserKnownHostsFile " + d +
-                               "/known_hosts\n  StrictHostKeyChecking accept-new\n"
-                               "  IdentitiesOnly yes\n  LogLevel ERROR\n";
+    port_ = port;
+    const std::string client = ClientLines();
     Write(d + "/ssh_config", "Host localhost\n  Port " + std::to_string(port) + "\n" + client +
                                  "Host nofind\n  Port " + std::to_string(noFindPort) + "\n" +
                                  client);
@@ -225,6 +237,7 @@ class PrivateSshd {
   std::string directory_;
   std::string skipped_;
   pid_t sshd_ = 0;
+  int port_ = 0;
 };
 
 }  // namespace sidewise::testing
