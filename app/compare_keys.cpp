@@ -4,6 +4,7 @@
 #include "app/input.h"
 #include "app/progress_row.h"
 #include "screen/view.h"
+#include "ui/message_texts.h"
 
 namespace sidewise {
 
@@ -81,6 +82,7 @@ std::string CompareEveryPair(ProgramState& state, Platform& platform) {
                                      : "Compared " + Counted(static_cast<std::uint64_t>(counts.pairsDone), "pair");
   text += ": " + WithThousands(counts.differ) + " differ";
   if (counts.unreadable > 0) text += ", " + WithThousands(counts.unreadable) + " unreadable";
+  if (outcome.failure != code::kOk) text += ": " + std::string(TextOfCode(outcome.failure));
   return text;
 }
 

@@ -36,6 +36,13 @@ std::string UnreadNote(const DirList& list, const DirEntry& entry) {
   return {};
 }
 
+// What differs in a pair found to differ: where, unless it was judged by
+// the files' digests.
+std::string DifferText(const DirEntry& left, const DirEntry& right, const ContentsResult& known) {
+  if (known.byChecksum) return "checksums differ";
+  return ContentsDifferText(left, right, known.differAt);
+}
+
 }  // namespace
 
 std::string SpanText(std::uint64_t seconds) {
@@ -81,9 +88,10 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   };
   switch (state.comparison.StateOf(row)) {
     case RowState::kFileAndDirectory: return withDates(UnlikeKindsText(left, right));
-    case RowState::kSameContents: return withDates(SameContentsText(left, right));
-    case RowState::kContentsDiffer:
-      return "same date, " + ContentsDifferText(left, right, known->differAt);
+    case RowState::kSameContents:
+      return withDates(known != nullptr && known->byChecksum ? "same checksum"
+                                                             : SameContentsText(left, right));
+    case RowState::kContentsDiffer: return "same date, " + DifferText(left, right, *known);
     case RowState::kSizeDiffers:
       return "same date, " + WithThousands(left.size) + " and " + WithThousands(right.size) +
              " bytes";
@@ -92,7 +100,7 @@ std::string ComparisonText(const ProgramState& state, const PairedRow& row) {
   }
   // Dates apart: what else is known of the pair.
   if (known != nullptr && known->verdict == ContentsVerdict::kDiffer) {
-    return dates + ", " + ContentsDifferText(left, right, known->differAt);
+    return dates + ", " + DifferText(left, right, *known);
   }
   if (left.size != right.size && !attr::IsDirectory(left.attr)) {
     return dates + ", " + WithThousands(left.size) + " and " + WithThousands(right.size) + " bytes";

@@ -378,9 +378,8 @@ constexpr std::array kMainKeymap{
 
 // The keys that open, read or change files of a side: refused while a side
 // is on another host, before anything is read or written.
-constexpr std::array kFileKeys{OnEnter, OnCopy, OnDelete, OnEdit, OnMove, OnRename, OnCompare,
-                               OnCompareAll, OnMirrorToRight, OnMirrorToLeft, OnBothWays,
-                               OnDifference};
+constexpr std::array kFileKeys{OnEnter, OnCopy, OnDelete, OnEdit, OnMove, OnRename,
+                               OnMirrorToRight, OnMirrorToLeft, OnBothWays, OnDifference};
 
 bool RefusedOnRemoteSide(Loop& loop, void (*handler)(Loop&)) {
   if (!IsRemotePath(loop.state.left.path) && !IsRemotePath(loop.state.right.path)) return false;

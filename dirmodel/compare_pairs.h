@@ -48,13 +48,18 @@ struct PairsWatch {
 struct PairsOutcome {
   PairsProgress counts;
   bool stopped = false;  // the results of the pairs done before the stop are kept
+  // The failure of a side's whole run of checksums (the host has no
+  // sha256sum, the connection failed): its pairs not done are unreadable.
+  MessageCode failure = code::kOk;
 };
 
 // Compares every pair that PairsToCompare gives, read by the file services'
 // ConcurrentReads threads at once, and keeps each result (in row order) for
 // its own pair, whatever order the reads finish in; a file that cannot be
 // read is counted and the run goes on. After a stop, every pair that was
-// compared whole keeps its result, and no other pair gets one.
+// compared whole keeps its result, and no other pair gets one. Where either
+// side's files are compared by checksums (ComparesByChecksums), each side's
+// digests are made where its files are, both sides at once.
 [[nodiscard]] PairsOutcome CompareAllPairs(Files& files, const DirList& left, const DirList& right,
                                            PairComparisons& results, const PairsWatch& watch = {});
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "dirmodel/checksum_pairs.h"
+
 namespace sidewise {
 
 namespace {
@@ -57,14 +59,35 @@ ContentsResult ContentsComparer::CompareLinks(const std::string& leftPath,
   if (const MessageCode result = files_.ReadLink(rightPath, rightText); result != code::kOk) {
     return Unreadable(result, Side::kRight);
   }
-  if (leftText == rightText) return {ContentsVerdict::kSame};
-  const auto differ = std::mismatch(leftText.begin(), leftText.end(), rightText.begin(),
-                                    rightText.end());
-  return {ContentsVerdict::kDiffer, static_cast<std::int64_t>(differ.first - leftText.begin()) + 1};
+  return CompareLinkTexts(leftText, rightText);
+}
+
+ContentsResult CompareLinkTexts(std::string_view left, std::string_view right) {
+  if (left == right) return {ContentsVerdict::kSame};
+  const auto differ = std::mismatch(left.begin(), left.end(), right.begin(), right.end());
+  return {ContentsVerdict::kDiffer, static_cast<std::int64_t>(differ.first - left.begin()) + 1};
+}
+
+ContentsResult ContentsComparer::CompareByChecksums(const std::string& leftPath,
+                                                    const std::string& rightPath,
+                                                    const ContentsWatch& watch) {
+  ChecksumJob job;
+  job.leftPath = leftPath;
+  job.rightPath = rightPath;
+  const std::vector<ChecksumJob> jobs{job};
+  ChecksumPairs pairs(files_, jobs);
+  constexpr int kLookEveryMilliseconds = 10;
+  while (!pairs.WaitForEnd(kLookEveryMilliseconds)) {
+    if (watch.stopRequested && watch.stopRequested()) pairs.Stop();
+  }
+  return pairs.ResultOf(0).value_or(ContentsResult{});
 }
 
 ContentsResult ContentsComparer::Compare(const std::string& leftPath, const std::string& rightPath,
                                          const ContentsWatch& watch) {
+  if (ComparedByChecksums(files_, leftPath, rightPath)) {
+    return CompareByChecksums(leftPath, rightPath, watch);
+  }
   Scanned left{nullptr, Side::kLeft};
   Scanned right{nullptr, Side::kRight};
   if (const MessageCode result = Open(leftPath, left.file); result != 0) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dirmodel/dir_list.h"
@@ -27,8 +28,13 @@ struct ContentsResult {
   std::int64_t differAt = 0;        // kDiffer: the first byte that differs, counting from 1
   MessageCode failure = code::kOk;  // kUnreadable: the code of the failure
   Side unreadable = Side::kLeft;    // kUnreadable: the file that failed
+  bool byChecksum = false;          // judged by the files' digests: no byte to point at
   friend bool operator==(const ContentsResult&, const ContentsResult&) = default;
 };
+
+// The verdict on two symbolic links' texts: texts of different lengths differ
+// past the shorter one.
+[[nodiscard]] ContentsResult CompareLinkTexts(std::string_view left, std::string_view right);
 
 // Hears how far a comparison has come and may stop it; either may be empty.
 struct ContentsWatch {
@@ -48,7 +54,8 @@ class ContentsComparer {
   // The verdict on the files of two full paths. Files of different sizes
   // differ at the first byte past the shorter one, unless an earlier one
   // differs; two names of one file are the same without a read past the
-  // first block.
+  // first block. A pair with a file that the services compare by checksums
+  // (ComparesByChecksums) is judged by both files' digests instead.
   [[nodiscard]] ContentsResult Compare(const std::string& leftPath, const std::string& rightPath,
                                        const ContentsWatch& watch = {});
 
@@ -57,7 +64,13 @@ class ContentsComparer {
   [[nodiscard]] ContentsResult CompareLinks(const std::string& leftPath,
                                             const std::string& rightPath);
 
+  // The file services it compares through.
+  [[nodiscard]] Files& FilesUsed() { return files_; }
+
  private:
+  [[nodiscard]] ContentsResult CompareByChecksums(const std::string& leftPath,
+                                                  const std::string& rightPath,
+                                                  const ContentsWatch& watch);
   [[nodiscard]] MessageCode Open(const std::string& path, std::unique_ptr<OpenFile>& file);
 
   Files& files_;

@@ -138,6 +138,20 @@ class OpenFile {
   virtual void WillRead(std::int64_t offset, std::int64_t size) = 0;
 };
 
+// The SHA-256 digest of one file, or why it could not be read.
+struct FileChecksum {
+  bool done = false;      // false: not reached (a stop, or a failure of the whole run)
+  std::string digest;     // lower-case hexadecimal, when done without a failure
+  MessageCode failure = code::kOk;
+};
+
+// Hears each file whose digest is done (by its index) and may stop a run of
+// checksums; either may be empty. Both are called on the thread of the run.
+struct ChecksumWatch {
+  std::function<void(std::size_t index)> done;
+  std::function<bool()> stopRequested;
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -281,6 +295,25 @@ class Files {
     return {};
   }
   // ---- end of the whole trees ----
+
+  // ---- Checksums: files compared where they are ----
+
+  // True when the files of this path are compared by checksums made where
+  // they are (on a remote side's host), never by reading them across.
+  [[nodiscard]] virtual bool ComparesByChecksums(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // The SHA-256 digests of the files of these full paths, each in the place
+  // of its path in `sums` (which it sizes). A file that is gone or cannot be
+  // read gets the code of its failure and the others go on. Returns 0, or
+  // the code of a failure of the whole run (the host cannot make digests, the
+  // connection failed): the files not reached are then left undone, as they
+  // are after a stop.
+  [[nodiscard]] virtual MessageCode Checksums(const std::vector<std::string>& paths,
+                                              std::vector<FileChecksum>& sums,
+                                              const ChecksumWatch& watch) = 0;
+  // ---- end of the checksums ----
 };
 
 }  // namespace sidewise

@@ -109,6 +109,37 @@ std::string RoutingFiles::HomeDirectoryOn(const std::string& host) {
   return remote_.HomeDirectoryOn(host);
 }
 
+bool RoutingFiles::ComparesByChecksums(const std::string& path) {
+  return Of(path).ComparesByChecksums(path);
+}
+MessageCode RoutingFiles::Checksums(const std::vector<std::string>& paths,
+                                    std::vector<FileChecksum>& sums, const ChecksumWatch& watch) {
+  sums.assign(paths.size(), FileChecksum{});
+  // The local paths first, then the remote ones, each set in one call.
+  for (Files* files : {&local_, &remote_}) {
+    std::vector<std::size_t> places;
+    std::vector<std::string> these;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+      if (&Of(paths[index]) == files) {
+        places.push_back(index);
+        these.push_back(paths[index]);
+      }
+    }
+    if (these.empty()) continue;
+    std::vector<FileChecksum> got;
+    // Each digest goes to its place before the watch hears of it.
+    const ChecksumWatch placed{[&](std::size_t index) {
+                                 sums[places[index]] = got[index];
+                                 if (watch.done) watch.done(places[index]);
+                               },
+                               watch.stopRequested};
+    const MessageCode result = files->Checksums(these, got, placed);
+    for (std::size_t index = 0; index < got.size(); ++index) sums[places[index]] = got[index];
+    if (result != code::kOk) return result;
+  }
+  return code::kOk;
+}
+
 bool RoutingTrash::CanTrash(const std::string& path) {
   return !IsRemotePath(path) && local_.CanTrash(path);
 }

@@ -64,6 +64,12 @@ class RoutingFiles final : public Files {
       const std::string& directory, const std::function<bool(const FoundEntry&)>& take,
       const std::function<void(const std::string&, MessageCode)>& unread) override;
   [[nodiscard]] std::string HomeDirectoryOn(const std::string& host) override;
+  [[nodiscard]] bool ComparesByChecksums(const std::string& path) override;
+  // The local paths' digests from the local services, the remote ones' from
+  // the remote services, each in the place of its path.
+  [[nodiscard]] MessageCode Checksums(const std::vector<std::string>& paths,
+                                      std::vector<FileChecksum>& sums,
+                                      const ChecksumWatch& watch) override;
 
  private:
   // The services of a path; of two paths, the remote ones when either is remote.

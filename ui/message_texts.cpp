@@ -54,6 +54,7 @@ constexpr std::array kTexts{
     MessageText{code::kConnectionLost, "CONNECTION TO THE HOST LOST"},
     MessageText{code::kHostNeedsGnuFind, "THE HOST NEEDS GNU FIND"},
     MessageText{code::kCannotConnect, "CANNOT CONNECT TO THE HOST"},
+    MessageText{code::kHostNeedsSha256sum, "THE HOST NEEDS SHA256SUM"},
 };
 
 }  // namespace

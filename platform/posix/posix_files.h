@@ -31,6 +31,11 @@ class PosixFiles : public Files {
   // several reads to order.
   [[nodiscard]] std::size_t ConcurrentReads() override;
 
+  // SHA-256 through GLib's GChecksum, a file at a time (posix_checksums.cpp).
+  [[nodiscard]] MessageCode Checksums(const std::vector<std::string>& paths,
+                                      std::vector<FileChecksum>& sums,
+                                      const ChecksumWatch& watch) override;
+
   // ---- The lookup of one exact name (posix_lookup.cpp) ----
   [[nodiscard]] MessageCode Lookup(const std::string& fullPath, FoundEntry& entry) override;
   // ---- end of the lookup ----

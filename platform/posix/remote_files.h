@@ -2,7 +2,8 @@
 // The file services of sides on other hosts ("host:/a/b"), through the remote
 // shell: a directory's listing, a whole tree's and one name's are each one
 // command of the host's GNU find read as a stream, the bytes free told by
-// `df` in the same command (or one of their own);
+// `df` in the same command (or one of their own), the digests of many files
+// one sha256sum (remote_checksums.cpp);
 // every step that changes or opens a file is refused with
 // code::kNotOnRemoteSide, so nothing is read or written yet.
 
@@ -10,13 +11,18 @@
 #include <mutex>
 
 #include "platform/files.h"
+#include "platform/posix/remote_checksums.h"
 #include "platform/posix/remote_shell.h"
 
 namespace sidewise {
 
 class RemoteFiles final : public Files {
  public:
-  explicit RemoteFiles(RemoteShell& shell) : shell_(shell) {}
+  // `checksumCommandBytes`: the longest command line of digests (tests make
+  // it short to see a list split).
+  explicit RemoteFiles(RemoteShell& shell,
+                       std::size_t checksumCommandBytes = kChecksumCommandBytes)
+      : shell_(shell), checksumCommandBytes_(checksumCommandBytes) {}
 
   [[nodiscard]] MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
                                       FoundEntry& first,
@@ -33,6 +39,12 @@ class RemoteFiles final : public Files {
       const std::string& directory, const std::function<bool(const FoundEntry&)>& take,
       const std::function<void(const std::string&, MessageCode)>& unread) override;
   [[nodiscard]] std::string HomeDirectoryOn(const std::string& host) override;
+  // True for a remote side's path: its files are compared where they are.
+  [[nodiscard]] bool ComparesByChecksums(const std::string& path) override;
+  // One command of sha256sum for many files on a host (ChecksumBatches).
+  [[nodiscard]] MessageCode Checksums(const std::vector<std::string>& paths,
+                                      std::vector<FileChecksum>& sums,
+                                      const ChecksumWatch& watch) override;
 
   // ---- Not yet on a remote side: each refused with code::kNotOnRemoteSide ----
   [[nodiscard]] MessageCode OpenForReading(const std::string&,
@@ -73,6 +85,7 @@ class RemoteFiles final : public Files {
   static bool HasWildcardsOrEmpty(const std::string& names);
 
   RemoteShell& shell_;
+  std::size_t checksumCommandBytes_;
   // The bytes free that the last listing of each directory ("host:/dir/") told.
   std::mutex freeLock_;
   std::map<std::string, std::int64_t> freeBytes_;

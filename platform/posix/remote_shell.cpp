@@ -63,6 +63,10 @@ int WaitExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// How long a command may say nothing before `output` is asked, with no
+// bytes, whether it goes on.
+constexpr int kQuietMilliseconds = 100;
+
 // Runs the words with no input, its output handed to `output` as it comes and
 // its standard error kept.
 RemoteRun RunCollecting(const std::vector<std::string>& words,
@@ -88,9 +92,18 @@ RemoteRun RunCollecting(const std::vector<std::string>& words,
   bool stopped = false;
   while (outRead.fd >= 0 || errRead.fd >= 0) {
     std::array<pollfd, 2> watched{pollfd{outRead.fd, POLLIN, 0}, pollfd{errRead.fd, POLLIN, 0}};
-    if (poll(watched.data(), watched.size(), -1) < 0) {
+    const int ready = poll(watched.data(), watched.size(), kQuietMilliseconds);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
+    }
+    if (ready == 0) {
+      // A quiet command (a digest of a large file) may be ended all the same.
+      if (!stopped && !output({})) {
+        stopped = true;
+        kill(pid, SIGTERM);
+      }
+      continue;
     }
     for (std::size_t i = 0; i < watched.size(); ++i) {
       if (watched[i].fd < 0 || watched[i].revents == 0) continue;

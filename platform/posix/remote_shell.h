@@ -50,7 +50,9 @@ class RemoteShell {
 
   // Runs a command line (its words already quoted) on the host over its
   // master connection, with no input; its standard output is handed to
-  // `output` as it comes, and `output` returning false ends the command.
+  // `output` as it comes, and `output` returning false ends the command;
+  // while the command says nothing, `output` is given no bytes every tenth of
+  // a second, so that a quiet command can be ended too.
   [[nodiscard]] RemoteRun Run(const std::string& host, const std::string& command,
                               const std::function<bool(std::string_view)>& output);
 

@@ -168,6 +168,64 @@ TEST(CompareKeys, EscStopsAAndKeepsTheResultsFoundSoFar) {
   EXPECT_EQ(state.comparison.Results().Size(), 4u);
 }
 
+// The real file services with the right side's files compared by checksums,
+// as a remote side's are: made here, or refused as by a host without sha256sum.
+class RightByChecksums final : public PosixFiles {
+ public:
+  RightByChecksums(std::string right, bool hostHasSums)
+      : right_(std::move(right)), hostHasSums_(hostHasSums) {}
+  [[nodiscard]] bool ComparesByChecksums(const std::string& path) override {
+    return path.starts_with(right_);
+  }
+  [[nodiscard]] MessageCode Checksums(const std::vector<std::string>& paths,
+                                      std::vector<FileChecksum>& sums,
+                                      const ChecksumWatch& watch) override {
+    if (!hostHasSums_ && !paths.empty() && ComparesByChecksums(paths.front())) {
+      sums.assign(paths.size(), FileChecksum{});
+      return code::kHostNeedsSha256sum;
+    }
+    return PosixFiles::Checksums(paths, sums, watch);
+  }
+
+ private:
+  std::string right_;
+  bool hostHasSums_;
+};
+
+TEST(CompareKeys, APairComparedByChecksumsSaysSoAndAHostWithoutThemIsNamed) {
+  struct Case {
+    const char* name;
+    bool hostHasSums;
+    const char* equalsSame;   // the detail line after = on SAME
+    const char* equalsFirst;  // and on FIRST
+    const char* summary;      // after A: the pairs not known yet (an unreadable one is taken again)
+  };
+  const Case cases[] = {
+      {"sums made", true, "- same checksum", "- same date, checksums differ",
+       "Compared 2 pairs: 1 differ, 1 unreadable"},
+      {"no sha256sum", false, "- right file unreadable: THE HOST NEEDS SHA256SUM",
+       "- right file unreadable: THE HOST NEEDS SHA256SUM",
+       "Compared 4 pairs: 0 differ, 4 unreadable: THE HOST NEEDS SHA256SUM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComparedSides s;
+    ASSERT_EQ(std::remove(s.sides.Path(Side::kRight, "GONE").c_str()), 0);
+    TestProgram& program = s.loaded.program;
+    RightByChecksums files(s.sides.Path(Side::kRight, ""), c.hostHasSums);
+    Platform platform{program.display, s.loaded.watcher, program.mouse, program.clock, files,
+                      program.printer, program.editor, program.trash};
+    s.BarOn("SAME");
+    HandleKey(s.loaded.state(), platform, s.selection, TestKey('='));
+    EXPECT_NE(s.Detail().find(c.equalsSame), std::string::npos) << s.Detail();
+    s.BarOn("FIRST");
+    HandleKey(s.loaded.state(), platform, s.selection, TestKey('='));
+    EXPECT_NE(s.Detail().find(c.equalsFirst), std::string::npos) << s.Detail();
+    HandleKey(s.loaded.state(), platform, s.selection, TestKey('A'));
+    EXPECT_NE(s.Detail().find(c.summary), std::string::npos) << s.Detail();
+  }
+}
+
 TEST(CompareKeys, TheProgressLineTellsPairsBytesRateAndTimeLeft) {
   PairsProgress progress{3, 10, 300 * 1024 * 1024, 1000 * 1024 * 1024, 0, 0};
   EXPECT_EQ(PairsProgressText(progress, 3000, 120),

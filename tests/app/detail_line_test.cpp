@@ -53,6 +53,11 @@ TEST(DetailLine, SaysHowThePairCompares) {
   unreadable.verdict = ContentsVerdict::kUnreadable;
   unreadable.failure = code::kFileNotFound;
   unreadable.unreadable = Side::kRight;
+  ContentsResult sameChecksum = same;
+  sameChecksum.byChecksum = true;
+  ContentsResult checksumsDiffer;
+  checksumsDiffer.verdict = ContentsVerdict::kDiffer;
+  checksumsDiffer.byChecksum = true;
   const std::vector<PairCase> cases = {
       {"left only", EntrySpec{"A", kDay, 5}, std::nullopt, std::nullopt, {}, "left only"},
       {"right only", std::nullopt, EntrySpec{"A", kDay, 5}, std::nullopt, {}, "right only"},
@@ -75,6 +80,12 @@ TEST(DetailLine, SaysHowThePairCompares) {
       {"contents differ, dates apart", EntrySpec{"A", later, 5000},
        EntrySpec{"A", kDay, 5000}, differ, {},
        "left newer by 3 days 2 hours, contents differ at byte 1,234"},
+      {"same checksum", EntrySpec{"A", kDay + 1, 5}, EntrySpec{"A", kDay, 5}, sameChecksum, {},
+       "left newer by 1 second, same checksum"},
+      {"checksums differ", EntrySpec{"A", kDay, 5000}, EntrySpec{"A", kDay, 5000},
+       checksumsDiffer, {}, "same date, checksums differ"},
+      {"checksums differ, dates apart", EntrySpec{"A", later, 5000}, EntrySpec{"A", kDay, 5000},
+       checksumsDiffer, {}, "left newer by 3 days 2 hours, checksums differ"},
       {"unreadable", EntrySpec{"A", kDay, 5}, EntrySpec{"A", kDay, 5}, unreadable, {},
        "right file unreadable: "},
       {"file and directory", EntrySpec{"A", kDay, 5},

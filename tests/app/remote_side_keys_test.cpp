@@ -1,4 +1,4 @@
-// The keys that open, read or change files refuse while a side is on another
+// The keys that open, change or carry files across refuse while a side is on another
 // host, before anything is read or written.
 
 #include <gtest/gtest.h>
@@ -24,8 +24,8 @@ std::vector<std::string> OnDisk(const std::string& directory) {
 }
 
 TEST(RemoteSideKeys, EveryKeyThatTouchesFilesRefusesAndNothingChanges) {
-  const TestKey keys[] = {'C', 'M', 'D', 'R', 'E', '=', 'A', '>', '<', 'Y', 'X', key::kF3,
-                          key::kEnter};
+  // "=" and "A" are not among them: they compare checksums made on the host.
+  const TestKey keys[] = {'C', 'M', 'D', 'R', 'E', '>', '<', 'Y', 'X', key::kF3, key::kEnter};
   for (const TestKey& key : keys) {
     SCOPED_TRACE(static_cast<int>(key.event.character));
     Pair pair;

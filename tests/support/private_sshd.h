@@ -2,7 +2,8 @@
 // A private sshd on 127.0.0.1 that a test starts itself: host and user keys
 // made with ssh-keygen in a temporary directory, a free port, and an ssh
 // configuration beside them whose hosts reach it ("localhost", and "nofind",
-// where a `find` that knows no -printf comes first on PATH). A test gives the
+// where a `find` that knows no -printf and a `sha256sum` that knows no -z come
+// first on PATH). A test gives the
 // program `Rsh()` as its remote shell; when sshd cannot start, `Skipped()`
 // says why (GTEST_SKIP). Header only: the end-to-end tests use it as well.
 
@@ -186,6 +187,8 @@ class PrivateSshd {
     // A find without -printf, as BusyBox's: it fails on the option.
     std::filesystem::create_directories(d + "/fakebin");
     Write(d + "/fakebin/find", "#!/bin/sh\necho \"find: unrecognized: -printf\" >&2\nexit 1\n", true);
+    // A sha256sum without -z, as BusyBox's.
+    Write(d + "/fakebin/sha256sum", "#!/bin/sh\necho \"sha256sum: unrecognized option: z\" >&2\nexit 1\n", true);
     Write(d + "/logging_ssh",
           "#!/bin/sh\nprintf '%s\\n' \"$*\" | tr '\\n' ' ' >> " + CommandLog() +
               "\necho >> " + CommandLog() + "\nexec ssh \"$@\"\n",
