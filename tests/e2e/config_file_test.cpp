@@ -50,13 +50,15 @@ bool StartSawTitle(PtyTerm& term) {
 }
 
 // The list row that shows the name, as text; empty once none does in time.
-std::string RowWith(PtyTerm& term, const std::string& name) {
+// The list row of a name once it holds `until` (a row drawn whole, not one
+// read half way through its drawing); the last row seen when it never does.
+std::string RowWith(PtyTerm& term, const std::string& name, const std::string& until = "") {
   std::string found;
   EXPECT_TRUE(term.WaitFor([&] {
     for (int row = 6; row <= 21; ++row) {
       if (term.Text(row).starts_with(name)) found = term.Text(row);
     }
-    return !found.empty();
+    return !found.empty() && found.find(until) != std::string::npos;
   })) << term.Screen();
   return found;
 }
@@ -67,7 +69,8 @@ TEST(SettingsFile, TheTitleOffAndIsoDatesComeFromTheFile) {
   {
     PtyTerm term({.args = {sides.left, sides.right}, .env = {{"XDG_CONFIG_HOME", sides.xdg}, {"TZ", "UTC"}}});
     EXPECT_FALSE(StartSawTitle(term));
-    EXPECT_EQ(RowWith(term, "a.txt").substr(0, 39), "a.txt        26-12-31 12:00:00        3")
+    EXPECT_EQ(RowWith(term, "a.txt", "12:00:00        3").substr(0, 39),
+              "a.txt        26-12-31 12:00:00        3")
         << "at 80 columns the year is cut";
     term.Key(VTERM_KEY_ESCAPE);
     EXPECT_EQ(term.WaitExit(), 0);
@@ -77,7 +80,7 @@ TEST(SettingsFile, TheTitleOffAndIsoDatesComeFromTheFile) {
                   .env = {{"XDG_CONFIG_HOME", sides.xdg}, {"TZ", "UTC"}},
                   .columns = 100});
     StartSawTitle(term);
-    const std::string row = RowWith(term, "a.txt");
+    const std::string row = RowWith(term, "a.txt", "2026-12-31 12:00:00");
     EXPECT_NE(row.find("2026-12-31 12:00:00"), std::string::npos) << row;
     term.Key(VTERM_KEY_ESCAPE);
     EXPECT_EQ(term.WaitExit(), 0);
@@ -86,7 +89,8 @@ TEST(SettingsFile, TheTitleOffAndIsoDatesComeFromTheFile) {
     PtyTerm term({.args = {"--no-config", sides.left, sides.right},
                   .env = {{"XDG_CONFIG_HOME", sides.xdg}, {"TZ", "UTC"}}});
     EXPECT_TRUE(StartSawTitle(term)) << "--no-config: the title for its second";
-    EXPECT_EQ(RowWith(term, "a.txt").substr(0, 39), "a.txt        12/31/26 12:00:00        3");
+    EXPECT_EQ(RowWith(term, "a.txt", "12:00:00        3").substr(0, 39),
+              "a.txt        12/31/26 12:00:00        3");
     term.Key(VTERM_KEY_ESCAPE);
     EXPECT_EQ(term.WaitExit(), 0);
   }
