@@ -364,11 +364,14 @@ std::string LocalIsoTime(std::int64_t secondsSinceEpoch) {
 // The line is put together here rather than built as the library's document:
 // it is written after every step of a batch, and building the document costs
 // more than the write itself. Reading it back is the library's work.
-std::string JournalLine(const Journal& journal, const JournalEntry& entry, std::int64_t now) {
+namespace {
+
+std::string LineOf(const Journal& journal, const JournalEntry& entry, std::string_view time,
+                   std::string_view started) {
   const Step& step = entry.step;
   LineWriter line;
-  line.Text("time", LocalIsoTime(now));
-  line.Text("started", LocalIsoTime(journal.startedAt));
+  line.Text("time", time);
+  line.Text("started", started);
   line.Text("operation", journal.operation);
   line.Text("step", NameOf(kKindNames, step.kind));
   line.Text("side", NameOf(kSideNames, step.side));
@@ -390,6 +393,21 @@ std::string JournalLine(const Journal& journal, const JournalEntry& entry, std::
   line.Number("mtime_ns", left.lastWrite.nanoseconds);
   line.Close();
   return std::move(line).Finished();
+}
+
+}  // namespace
+
+std::string JournalLine(const Journal& journal, const JournalEntry& entry, std::int64_t now) {
+  return LineOf(journal, entry, LocalIsoTime(now), LocalIsoTime(journal.startedAt));
+}
+
+const std::string& JournalLog::TextOf(TimeText& kept, std::int64_t second) {
+  if (!kept.known || kept.second != second) {
+    kept.text = LocalIsoTime(second);
+    kept.second = second;
+    kept.known = true;
+  }
+  return kept.text;
 }
 
 JournalRecord ParseJournalLine(std::string_view line) {
@@ -522,7 +540,8 @@ MessageCode JournalLog::Append(const Journal& journal, const JournalEntry& entry
   if (size_ >= rotateAt_) {
     if (const MessageCode rotated = Rotate()) return rotated;
   }
-  std::string line = JournalLine(journal, entry, SecondsNow());
+  std::string line =
+      LineOf(journal, entry, TextOf(now_, SecondsNow()), TextOf(started_, journal.startedAt));
   line += '\n';
   GatheredLines& waiting = *waiting_;
   std::size_t length = waiting.length.load(std::memory_order_relaxed);

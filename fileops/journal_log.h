@@ -84,6 +84,15 @@ class JournalLog {
   [[nodiscard]] MessageCode Write(const char* bytes, std::size_t size);
   void Close();
 
+  // A second's local time as the lines give it, kept for the lines that
+  // follow in the same second: a batch writes thousands of them.
+  struct TimeText {
+    bool known = false;
+    std::int64_t second = 0;
+    std::string text;
+  };
+  static const std::string& TextOf(TimeText& kept, std::int64_t second);
+
   std::string path_;
   std::uintmax_t rotateAt_;
   LinesOnSignal* onSignal_;
@@ -93,6 +102,8 @@ class JournalLog {
   std::FILE* file_ = nullptr;
   std::uintmax_t size_ = 0;  // of the open file with the lines waiting, as this process wrote it
   bool endsInLine_ = true;   // false: the file ends inside a line (a write cut short)
+  TimeText now_;             // of the last line's "time"
+  TimeText started_;         // of the last line's "started"
 };
 
 // Appends one entry, opening and closing the journal around it.

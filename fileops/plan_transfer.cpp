@@ -1,6 +1,7 @@
 #include "fileops/plan_transfer.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "dirmodel/paths.h"
 #include "fileops/inside_check.h"
@@ -22,6 +23,18 @@ bool Below(const std::string& name, const std::string& directory) {
 
 // The entries surveyed between two calls of the watch.
 constexpr std::size_t kEntriesBetweenWatches = 256;
+// The sources whose names are asked of the disk together, ahead of the
+// survey, and the fewest that one more thread takes.
+constexpr std::size_t kSourcesAskedAhead = 4096;
+constexpr std::size_t kSourcesPerThread = 512;
+
+// What the disk said of a source's own name and of its target's.
+struct Asked {
+  MessageCode source = code::kOk;
+  FileIdentity sourceFound;
+  MessageCode target = code::kOk;
+  FileIdentity targetFound;
+};
 
 class Survey {
  public:
@@ -54,6 +67,28 @@ class Survey {
     (void)files_.Identify(ends_.toDirectory, toIdentity_);
   }
 
+  // Asks the disk about the names of sources [first, end) and of their
+  // targets, by several threads at once: one by one, a batch of small files
+  // spends most of its survey waiting for these answers. AddSource then
+  // takes them in order.
+  void AskAhead(const std::vector<std::string>& sources, std::size_t first, std::size_t end) {
+    askedFrom_ = first;
+    asked_.assign(end - first, Asked{});
+    const auto share = [&](std::size_t from, std::size_t step) {
+      for (std::size_t k = from; k < asked_.size(); k += step) {
+        const std::string& name = sources[first + k];
+        Asked& asked = asked_[k];
+        asked.source = files_.IdentifyName(ends_.fromDirectory + name, asked.sourceFound);
+        asked.target = files_.IdentifyName(ends_.toDirectory + name, asked.targetFound);
+      }
+    };
+    const std::size_t threads = std::min(
+        files_.ConcurrentReads(), std::max<std::size_t>(asked_.size() / kSourcesPerThread, 1));
+    std::vector<std::jthread> others;
+    for (std::size_t t = 1; t < threads; ++t) others.emplace_back(share, t, threads);
+    share(0, threads);
+  }
+
   // Plans one source; true when it is a directory.
   bool AddSource(const std::string& name, std::size_t index) {
     const std::string_view last = LastPart(name);
@@ -63,8 +98,18 @@ class Survey {
       return false;
     }
     AddWayTo(name, index);
+    const Asked* asked = index >= askedFrom_ && index - askedFrom_ < asked_.size()
+                             ? &asked_[index - askedFrom_]
+                             : nullptr;
     FileIdentity identity;
-    const MessageCode result = files_.IdentifyName(ends_.fromDirectory + name, identity);
+    MessageCode result = code::kOk;
+    if (asked != nullptr) {
+      identity = asked->sourceFound;
+      result = asked->source;
+      targetAsked_ = asked;
+    } else {
+      result = files_.IdentifyName(ends_.fromDirectory + name, identity);
+    }
     if (identity.directory) {
       const std::string parent = ends_.toDirectory + std::string(ParentOf(name));
       if (LiesOnTheWayTo(files_, identity, parent)) {
@@ -75,6 +120,7 @@ class Survey {
     }
     Add(name, index, identity, result == code::kOk && !identity.exists ? code::kFileNotFound
                                                                        : result);
+    targetAsked_ = nullptr;
     return identity.directory;
   }
 
@@ -137,7 +183,13 @@ class Survey {
     step.sourceFound = identity;
     step.fault = fault;
     if (!special && fault == code::kOk && targetMayExist) {
-      step.fault = files_.IdentifyName(step.target, step.targetFound);
+      if (targetAsked_ != nullptr) {
+        step.fault = targetAsked_->target;
+        step.targetFound = targetAsked_->targetFound;
+        targetAsked_ = nullptr;  // the entries below a directory are asked here
+      } else {
+        step.fault = files_.IdentifyName(step.target, step.targetFound);
+      }
     }
     ++counted_;
     if (watch_ && counted_ % kEntriesBetweenWatches == 0 && !watch_(counted_)) {
@@ -244,6 +296,9 @@ class Survey {
   std::size_t counted_ = 0;            // the entries surveyed
   std::vector<FileIdentity> parents_;  // the directories being gone through
   std::vector<std::string> way_;       // the directories on the way already planned
+  std::vector<Asked> asked_;           // the answers for the sources from askedFrom_ on
+  std::size_t askedFrom_ = 0;
+  const Asked* targetAsked_ = nullptr;  // the answer for the source being added
 };
 
 }  // namespace
@@ -259,6 +314,9 @@ Plan PlanTransfer(Files& files, const TransferEnds& ends, const std::vector<std:
   plan.coveredBy.resize(sources.size());
   std::vector<std::size_t> directories;  // the sources that are directories
   for (std::size_t index = 0; index < sources.size(); ++index) {
+    if (index % kSourcesAskedAhead == 0 && files.ConcurrentReads() > 1) {
+      survey.AskAhead(sources, index, std::min(sources.size(), index + kSourcesAskedAhead));
+    }
     const std::string& name = sources[index];
     plan.coveredBy[index] = index;
     const auto holder = std::find_if(directories.begin(), directories.end(),

@@ -183,8 +183,9 @@ class Files {
   [[nodiscard]] virtual bool SameDirectory(const std::string& a, const std::string& b) = 0;
 
   // How many threads may read files at once through these services: the
-  // opening for reading, the reads of an open file and ReadLink are then safe
-  // to call from that many threads together (1: from one thread at a time).
+  // opening for reading, the reads of an open file, ReadLink, Lookup and
+  // IdentifyName are then safe to call from that many threads together (1:
+  // from one thread at a time).
   [[nodiscard]] virtual std::size_t ConcurrentReads() = 0;
 
   // ---- File steps: open, create, delete, rename and identify ----

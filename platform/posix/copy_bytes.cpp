@@ -85,6 +85,20 @@ class Copier {
 
   void SetTotal(off_t total) { total_ = static_cast<std::int64_t>(total); }
 
+  // True when the source holds a byte at `at`, past the size it had: it grew,
+  // or tells no size (a file of /proc). One read asks, where a copy by the
+  // kernel would take a call that finds nothing and then that read.
+  MessageCode MoreAt(off_t at, bool& more) {
+    char probe = 0;
+    ssize_t got = 0;
+    do {
+      got = ::pread(from_, &probe, 1, at);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return CodeOfErrno(errno);
+    more = got > 0;
+    return code::kOk;
+  }
+
  private:
   // Halves the step when one took long, doubles it back when one was quick,
   // so that the progress hook hears of a slow disk often enough too.
@@ -174,9 +188,12 @@ class Copier {
 // that the file system finds room for them once, not step by step as it
 // writes them out. Only on ext2/3/4, where that writes nothing and a copy
 // never shares its source's blocks (a file system that can share them would
-// be made to find room that a shared copy needs not). The size stays as it
-// is; a refusal only loses the gain.
+// be made to find room that a shared copy needs not). Not for a file that
+// one step copies whole: the file system finds its room in one go anyway,
+// and the two calls cost a batch of small files more than the copy itself.
+// The size stays as it is; a refusal only loses the gain.
 void SetAsideBlocks(int to, off_t size) {
+  if (size <= static_cast<off_t>(kCopyStepBytes)) return;
   struct statfs where{};
   if (::fstatfs(to, &where) != 0 || where.f_type != EXT4_SUPER_MAGIC) return;
   ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size);
@@ -192,6 +209,11 @@ ssize_t KernelCopyRange(int from, off_t* fromOffset, int to, off_t* toOffset, st
 MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy kernelCopy) {
   struct stat info{};
   if (::fstat(from, &info) != 0) return CodeOfErrno(errno);
+  return CopyBytes(from, info, to, progress, kernelCopy);
+}
+
+MessageCode CopyBytes(int from, const struct stat& info, int to, const CopyProgress& progress,
+                      KernelCopy kernelCopy) {
   const off_t size = info.st_size;
   Copier copier(from, to, progress, kernelCopy);
   copier.SetTotal(size);
@@ -222,7 +244,9 @@ MessageCode CopyBytes(int from, int to, const CopyProgress& progress, KernelCopy
   off_t end = shrank ? at : size;
   if (!shrank) {
     // Whatever lies past the size the source had: it grew, or tells no size.
-    const MessageCode result = copier.CopyRange(end, std::numeric_limits<off_t>::max());
+    bool more = false;
+    MessageCode result = copier.MoreAt(end, more);
+    if (result == code::kOk && more) result = copier.CopyRange(end, std::numeric_limits<off_t>::max());
     if (result != code::kOk) return result;
   }
   // The length makes a hole at the end.

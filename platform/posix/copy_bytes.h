@@ -4,6 +4,7 @@
 // writes; either way only the source's data is copied, so holes stay holes
 // where the target's file system has them.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -29,9 +30,14 @@ inline constexpr std::size_t kCopyStepBytes = 4 * 1024 * 1024;
 // position matters). `kernelCopy` is tried first; when it is refused (EXDEV,
 // ENOSYS, EOPNOTSUPP...) or gives nothing before the end, reads and writes move
 // the rest. Each step's bytes are sent on to the disk as the copy goes on;
-// on ext2/3/4 the blocks of a file without holes are set aside first.
+// on ext2/3/4 the blocks of a file without holes and larger than one step are
+// set aside first.
 // `progress` (when set) hears the offset reached after every step.
 [[nodiscard]] MessageCode CopyBytes(int from, int to, const CopyProgress& progress,
                                     KernelCopy kernelCopy = KernelCopyRange);
+// The same, with the source's status as read when it was opened (its size
+// and blocks), so that the copy asks for it no second time.
+[[nodiscard]] MessageCode CopyBytes(int from, const struct stat& opened, int to,
+                                    const CopyProgress& progress, KernelCopy kernelCopy);
 
 }  // namespace sidewise

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/host_errors.h"
@@ -122,9 +123,10 @@ std::string TopDirectory(const std::string& directory) {
   return top;
 }
 
-// Every trash that GIO may have put an entry of `directory` in.
-std::vector<std::string> TrashesFor(const std::string& directory) {
-  std::vector<std::string> trashes{HomeTrash()};
+// The trashes at the top of the file system of `directory`, where GIO puts
+// an entry that the home trash does not take.
+std::vector<std::string> TopTrashesFor(const std::string& directory) {
+  std::vector<std::string> trashes;
   const std::string top = TopDirectory(directory);
   if (!top.empty()) {
     const std::string base = top == "/" ? "" : top;
@@ -257,11 +259,15 @@ MessageCode GioTrash::MoveToTrash(const std::string& path, TrashedFile& where) {
     g_error_free(error);
     return result;
   }
-  // GIO does not say where it went; the rename kept the inode.
-  const std::vector<std::string> trashes = TrashesFor(DirectoryOf(path));
+  // GIO does not say where it went; the rename kept the inode. The home
+  // trash is looked at first, as GIO tries it first: the tops of the file
+  // system are walked up to only for an entry that is not there.
   const std::string base = BaseName(path);
-  for (const std::string& trash : trashes) {
+  std::vector<std::string> trashes{HomeTrash()};
+  if (FindByName(trashes.front(), base, was, where)) return code::kOk;
+  for (std::string& trash : TopTrashesFor(DirectoryOf(path))) {
     if (FindByName(trash, base, was, where)) return code::kOk;
+    trashes.push_back(std::move(trash));
   }
   for (const std::string& trash : trashes) {
     if (FindByInode(trash, was, where)) return code::kOk;

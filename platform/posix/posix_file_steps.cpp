@@ -38,11 +38,16 @@ std::string LastName(const std::string& path) {
 // it until it is full, is flushed, or the file is closed.
 class PosixOpenFile : public OpenFile {
  public:
-  // `sizeWhenOpened` is the size the file had when it was opened for
-  // reading, -1 when unknown.
-  explicit PosixOpenFile(int fd, KernelCopy kernelCopy = KernelCopyRange,
-                         std::int64_t sizeWhenOpened = -1)
-      : fd_(fd), kernelCopy_(kernelCopy), sizeWhenOpened_(sizeWhenOpened) {}
+  // A file created for writing; `umask` is the process's, for the bits of a copy.
+  PosixOpenFile(int fd, mode_t umask) : fd_(fd), umask_(umask) {}
+  // A file opened for reading, with its status as it was opened.
+  PosixOpenFile(int fd, KernelCopy kernelCopy, const struct stat& opened)
+      : fd_(fd),
+        kernelCopy_(kernelCopy),
+        sizeWhenOpened_(static_cast<std::int64_t>(opened.st_size)),
+        opened_(opened),
+        knowsOpened_(true),
+        asOpened_(true) {}
   ~PosixOpenFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -52,6 +57,7 @@ class PosixOpenFile : public OpenFile {
   MessageCode Read(char* buffer, std::size_t size, std::size_t& got) override {
     got = 0;
     if (fd_ < 0) return code::kNotAssigned;
+    asOpened_ = false;
     if (readAt_ == readEnd_) {
       readAt_ = readEnd_ = 0;
       MakeBuffer();
@@ -85,13 +91,24 @@ class PosixOpenFile : public OpenFile {
   MessageCode CopyInto(OpenFile& target, const CopyProgress& progress) override {
     auto* into = dynamic_cast<PosixOpenFile*>(&target);
     if (fd_ < 0 || into == nullptr || into->fd_ < 0) return code::kNotAssigned;
+    asOpened_ = false;
     if (const MessageCode result = into->Flush(); result != code::kOk) return result;
+    // The copy looks past the size it is given for more: the status of the
+    // opening gives the shape as well as a new one would.
+    if (knowsOpened_) return CopyBytes(fd_, opened_, into->fd_, progress, kernelCopy_);
     return CopyBytes(fd_, into->fd_, progress, kernelCopy_);
   }
 
   MessageCode Identify(FileIdentity& identity) override {
     identity = FileIdentity{};
     if (fd_ < 0) return code::kNotAssigned;
+    // Asked first, before anything is done with the file: the status of its
+    // opening, read a moment ago, is the answer.
+    if (asOpened_) {
+      asOpened_ = false;
+      FillIdentity(opened_, identity);
+      return code::kOk;
+    }
     struct stat info{};
     if (::fstat(fd_, &info) != 0) return LastError();
     FillIdentity(info, identity);
@@ -118,9 +135,7 @@ class PosixOpenFile : public OpenFile {
 
   MessageCode SetPermissionsOfCopy(std::uint32_t sourcePermissions) override {
     if (fd_ < 0) return code::kNotAssigned;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = static_cast<mode_t>(sourcePermissions) & 0777 & ~mask;
+    const mode_t mode = static_cast<mode_t>(sourcePermissions) & 0777 & ~umask_;
     if (::fchmod(fd_, mode) != 0) return LastError();
     return code::kOk;
   }
@@ -151,6 +166,7 @@ class PosixOpenFile : public OpenFile {
                      std::size_t& got) override {
     got = 0;
     if (fd_ < 0) return code::kNotAssigned;
+    asOpened_ = false;
     while (got < size) {
       const ssize_t n = ::pread(fd_, buffer + got, size - got,
                                 static_cast<off_t>(offset) + static_cast<off_t>(got));
@@ -177,6 +193,7 @@ class PosixOpenFile : public OpenFile {
   MessageCode DataAfter(std::int64_t offset, std::int64_t& start, std::int64_t& end) override {
     start = end = offset;
     if (fd_ < 0) return code::kNotAssigned;
+    asOpened_ = false;
     struct stat info{};
     if (::fstat(fd_, &info) != 0) return LastError();
     const auto size = static_cast<std::int64_t>(info.st_size);
@@ -236,8 +253,12 @@ class PosixOpenFile : public OpenFile {
   }
 
   int fd_;
-  KernelCopy kernelCopy_;  // how CopyInto lets the kernel copy
-  std::int64_t sizeWhenOpened_;
+  KernelCopy kernelCopy_ = KernelCopyRange;  // how CopyInto lets the kernel copy
+  std::int64_t sizeWhenOpened_ = -1;         // -1: not opened for reading
+  mode_t umask_ = 0;
+  struct stat opened_{};     // the status when it was opened for reading
+  bool knowsOpened_ = false;  // whether opened_ holds it
+  bool asOpened_ = false;     // nothing done with the file since: opened_ still tells
   std::vector<char> buffer_;
   std::size_t readAt_ = 0;
   std::size_t readEnd_ = 0;
@@ -245,8 +266,8 @@ class PosixOpenFile : public OpenFile {
   MessageCode failed_ = code::kOk;
 };
 
-MessageCode Opened(int fd, std::unique_ptr<OpenFile>& file) {
-  file = std::make_unique<PosixOpenFile>(fd);
+MessageCode Opened(int fd, mode_t umask, std::unique_ptr<OpenFile>& file) {
+  file = std::make_unique<PosixOpenFile>(fd, umask);
   return code::kOk;
 }
 
@@ -273,7 +294,7 @@ MessageCode PosixFiles::OpenForReading(const std::string& path, std::unique_ptr<
   if (static_cast<std::size_t>(info.st_size) > kBufferBytes) {
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   }
-  file = std::make_unique<PosixOpenFile>(fd, kernelCopy_, static_cast<std::int64_t>(info.st_size));
+  file = std::make_unique<PosixOpenFile>(fd, kernelCopy_, info);
   return code::kOk;
 }
 
@@ -285,7 +306,7 @@ MessageCode PosixFiles::CreateNew(const std::string& path, std::unique_ptr<OpenF
   file.reset();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return LastPathError(path);
-  return Opened(fd, file);
+  return Opened(fd, umask_, file);
 }
 
 MessageCode PosixFiles::CreateTemporary(const std::string& directory, std::string& path,
@@ -299,7 +320,7 @@ MessageCode PosixFiles::CreateTemporary(const std::string& directory, std::strin
   if (fd < 0) return LastPathError(pattern);
   KeepForRemovalOnSignal(pattern);
   path = pattern;
-  return Opened(fd, file);
+  return Opened(fd, umask_, file);
 }
 
 MessageCode PosixFiles::CreateUnnamed(const std::string& directory,
@@ -310,7 +331,7 @@ MessageCode PosixFiles::CreateUnnamed(const std::string& directory,
   if (namesUnnamed_ == 0) return code::kNotAssigned;
   const int fd = ::open(directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
   if (fd < 0) return LastPathError(directory);
-  return Opened(fd, file);
+  return Opened(fd, umask_, file);
 }
 
 MessageCode PosixFiles::DiscardTemporary(const std::string& path) {

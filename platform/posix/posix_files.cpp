@@ -260,6 +260,18 @@ PatternParts SplitPattern(const std::string& pattern) {
 
 }  // namespace
 
+namespace {
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles(KernelCopy kernelCopy) : kernelCopy_(kernelCopy), umask_(CurrentUmask()) {}
+
 std::size_t PosixFiles::CountNames(const std::string& pattern) {
   const PatternParts parts = SplitPattern(pattern);
   const int opened = OpenDirectory(parts.directory);

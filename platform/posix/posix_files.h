@@ -16,7 +16,7 @@ class PosixFiles : public Files {
  public:
   // `kernelCopy` is how a copy lets the kernel move the bytes (tests put a
   // refusing stand-in here to take the read and write path).
-  explicit PosixFiles(KernelCopy kernelCopy = KernelCopyRange) : kernelCopy_(kernelCopy) {}
+  explicit PosixFiles(KernelCopy kernelCopy = KernelCopyRange);
 
   // Directory search, current and home directory, free space, same directory.
   [[nodiscard]] MessageCode FindFirst(const std::string& pattern, std::uint8_t mask,
@@ -82,6 +82,9 @@ class PosixFiles : public Files {
 
  private:
   KernelCopy kernelCopy_;
+  // The process's umask, read once: the program never changes it, and
+  // reading it takes two calls that set it.
+  mode_t umask_;
   int namesUnnamed_ = -1;  // whether an unnamed file can be named here: unknown, no, yes
 };
 

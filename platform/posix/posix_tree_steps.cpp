@@ -23,10 +23,8 @@ namespace {
 MessageCode LastPathError(const std::string& path) { return CodeOfPathErrno(errno, path); }
 
 // The bits a copy gets: the permission bits under the umask, no set-id bits.
-mode_t BitsOfCopy(std::uint32_t sourcePermissions) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(sourcePermissions) & 0777 & ~mask;
+mode_t BitsOfCopy(std::uint32_t sourcePermissions, mode_t umask) {
+  return static_cast<mode_t>(sourcePermissions) & 0777 & ~umask;
 }
 
 }  // namespace
@@ -100,7 +98,7 @@ MessageCode PosixFiles::SetDirectoryAttributes(const std::string& path,
   if (const MessageCode dated = SetDirectoryDate(path, lastWrite); dated != code::kOk) {
     return dated;
   }
-  if (::chmod(path.c_str(), BitsOfCopy(sourcePermissions)) != 0) return LastPathError(path);
+  if (::chmod(path.c_str(), BitsOfCopy(sourcePermissions, umask_)) != 0) return LastPathError(path);
   return code::kOk;
 }
 

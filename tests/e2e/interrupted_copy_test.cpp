@@ -172,7 +172,7 @@ TEST(InterruptedCopy, AnEndingSignalRemovesTheTemporaryFileAndKeepsTheOldTarget)
 
     term.Char('C');
     // The copy has begun and waits for the disk; its temporary file is there.
-    ASSERT_TRUE(gate.PassThenHold(1, kDefaultDeadline));
+    ASSERT_TRUE(gate.PassThenHold(0, kDefaultDeadline));
     ASSERT_EQ(Temporaries(files.right).size(), 1u);
     term.Signal(signal);
     gate.Release();
@@ -201,7 +201,7 @@ TEST(InterruptedCopy, AnEndingSignalHalfWayThroughABatchLeavesTheStepsDoneInTheJ
   if (!gate.Unavailable().empty()) GTEST_SKIP() << gate.Unavailable();
   term.Char('+');  // every file, none of them on the right
   term.Char('C');
-  ASSERT_TRUE(gate.PassThenHold(1, kDefaultDeadline));
+  ASSERT_TRUE(gate.PassThenHold(0, kDefaultDeadline));
   term.Signal(SIGTERM);
   gate.Release();
   EXPECT_EQ(term.WaitExit(), 128 + SIGTERM);
@@ -242,7 +242,7 @@ TEST(InterruptedCopy, AnEndingSignalAfterManyQuickStepsLeavesEachStepOnceAndWhol
   if (!gate.Unavailable().empty()) GTEST_SKIP() << gate.Unavailable();
   term.Char('+');
   term.Char('C');
-  ASSERT_TRUE(gate.PassThenHold(1, kDefaultDeadline));
+  ASSERT_TRUE(gate.PassThenHold(0, kDefaultDeadline));
   term.Signal(SIGTERM);
   gate.Release();
   EXPECT_EQ(term.WaitExit(), 128 + SIGTERM);

@@ -232,6 +232,35 @@ TEST(JournalLog, AppendsLinesThatReadBackNewestFirstInAnOwnerOnlyDirectory) {
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST(JournalLog, EachLineOfOneLogGivesTheStartOfItsOwnRun) {
+  const TempTree tree;
+  const std::string path = tree.Path("journal.jsonl");
+  // Runs one after another through one log, and back to the first.
+  const std::int64_t starts[] = {1'790'000'000, 1'790'000'000, 1'700'000'000, 1'790'000'001,
+                                 1'790'000'000};
+  const auto before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  {
+    JournalLog log(path);
+    for (const std::int64_t start : starts) {
+      Journal journal = CopyJournal();
+      journal.startedAt = start;
+      ASSERT_EQ(log.Append(journal, EntryOf(StepKind::kCopyFile, StepResult::kDone)), code::kOk);
+    }
+  }
+  const auto after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  const std::vector<JournalRecord> records = ReadJournal(path, 10);
+  ASSERT_EQ(records.size(), std::size(starts));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i].started, LocalIsoTime(starts[std::size(starts) - 1 - i]));
+    bool timeOfTheRun = false;
+    for (auto second = before; second <= after; ++second) {
+      timeOfTheRun = timeOfTheRun || records[i].time == LocalIsoTime(second);
+    }
+    EXPECT_TRUE(timeOfTheRun) << records[i].time;
+  }
+}
+
 TEST(JournalLog, AMissingJournalReadsAsNoSteps) {
   const TempTree tree;
   EXPECT_TRUE(ReadJournal(tree.Path("none/journal.jsonl"), 100).empty());

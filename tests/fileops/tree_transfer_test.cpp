@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,61 @@ TEST(TreeTransfer, TheDirectoriesThatTookTheCopiesTakeTheirSourcesDates) {
     EXPECT_EQ(TimeOf(t.to + "d") == sourceD, !fails);
     EXPECT_EQ(TimeOf(t.to) == sourceSide, !fails);
   }
+}
+
+// The steps of a plan, one line each: what the survey found and judged.
+std::string PlanText(const Plan& plan) {
+  std::ostringstream text;
+  for (const Step& step : plan.steps) {
+    text << static_cast<int>(step.kind) << ' ' << step.name << " origin=" << step.origin
+         << " fault=" << step.fault << " source=" << step.sourceFound.exists
+         << step.sourceFound.directory << step.sourceFound.symbolicLink << ' '
+         << step.sourceFound.inode << ' ' << step.sourceFound.size << " target="
+         << step.targetFound.exists << step.targetFound.directory << ' '
+         << step.targetFound.inode << " newer=" << step.targetNewer << step.targetOlder
+         << " way=" << step.onTheWay << '\n';
+  }
+  return text.str();
+}
+
+// The file services read by one thread at a time.
+struct OneReader : PosixFiles {
+  std::size_t ConcurrentReads() override { return 1; }
+};
+
+TEST(TreeTransfer, ASurveyOfManySourcesAskedByThreadsPlansAsOneThreadDoes) {
+  Trees t;
+  // More sources than are asked ahead at once, of every kind a survey tells
+  // apart: files free and taken (older and newer), directories with contents,
+  // links, a FIFO, a name that is gone, and tree rows below a directory.
+  std::vector<std::string> names;
+  for (int i = 0; i < 4700; ++i) {
+    const std::string name = "n" + std::to_string(10000 + i);
+    names.push_back(name);
+    if (i % 97 == 0) {
+      fs::create_directories(t.from + name + "/inner");
+      WriteFile(t.from + name + "/inner/f", "below", kOldTime);
+      if (i % 2 == 0) fs::create_directories(t.to + name);
+    } else if (i % 89 == 0) {
+      ASSERT_EQ(symlink("n10001", (t.from + name).c_str()), 0);
+    } else if (i % 83 == 0) {
+      ASSERT_EQ(mkfifo((t.from + name).c_str(), 0644), 0);
+    } else if (i % 79 != 0) {  // else gone
+      WriteFile(t.from + name, "x", kOldTime);
+      if (i % 5 == 0) WriteFile(t.to + name, "taken", i % 10 == 0 ? kNewTime : FileTime{kOldTime.seconds - 100, 0});
+    }
+  }
+  fs::create_directories(t.from + "tree/a");
+  WriteFile(t.from + "tree/a/b.txt", "row", kOldTime);
+  names.push_back("tree/a/b.txt");
+
+  OneReader oneByOne;
+  const TransferEnds ends{Side::kLeft, t.from, t.to, false};
+  const Plan byThreads = PlanTransfer(t.files, ends, names, DateTolerance{});
+  const Plan inTurn = PlanTransfer(oneByOne, ends, names, DateTolerance{});
+  EXPECT_EQ(byThreads.refused, code::kOk);
+  EXPECT_EQ(PlanText(byThreads), PlanText(inTurn));
+  EXPECT_GT(byThreads.steps.size(), names.size());
 }
 
 TEST(TreeTransfer, ADirectoryIsNeverCopiedIntoItselfOrBelowItself) {

@@ -195,6 +195,22 @@ TEST(CopyBytes, AFileWithoutHolesAndAnEmptyFileCopyWhole) {
   }
 }
 
+TEST(CopyBytes, AFileThatHoldsMoreThanItsSizeSaysIsCopiedWholeEitherWay) {
+  // A file of /proc tells the size 0 and reads as its text.
+  const std::string source = "/proc/self/mountinfo";
+  const std::string bytes = Contents(source);
+  ASSERT_FALSE(bytes.empty());
+  TempTree tree;
+  const std::pair<const char*, KernelCopy> ways[] = {{"by the kernel", KernelCopyRange},
+                                                     {"by reads and writes", Refusing<ENOSYS>}};
+  for (const auto& [way, kernelCopy] : ways) {
+    SCOPED_TRACE(way);
+    const Copied copied = Copy(source, tree.Path("target"), kernelCopy);
+    EXPECT_EQ(copied.result, code::kOk);
+    EXPECT_EQ(Contents(tree.Path("target")), bytes);
+  }
+}
+
 TEST(CopyBytes, TheProgressHookCanStopACopy) {
   TempTree tree;
   const std::string source = tree.Path("source");
@@ -228,8 +244,9 @@ TEST(CopyBytes, ASlowCopyTakesSmallerStepsSoThatTheHookHearsOfItOften) {
   EXPECT_EQ(slowLengths[0], kCopyStepBytes);
   EXPECT_EQ(slowLengths[1], kCopyStepBytes / 2);
   EXPECT_EQ(slowLengths[2], kCopyStepBytes / 4);
-  // The hook hears every step but the last call, which finds the end.
-  EXPECT_EQ(copied.reached.size(), slowLengths.size() - 1);
+  // The hook hears every step; the end past the size is found by a read, not
+  // by one more call of the kernel.
+  EXPECT_EQ(copied.reached.size(), slowLengths.size());
 }
 
 // Mounts a tmpfs of `size` on a new directory of the tree, in a mount
