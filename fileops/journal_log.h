@@ -25,7 +25,7 @@
 namespace sidewise {
 
 // A journal that has reached this size before a line is added is rotated first.
-inline constexpr std::uintmax_t kJournalRotateBytes = 4 * 1024 * 1024;
+inline constexpr std::uintmax_t kJournalRotateBytes = 16 * 1024 * 1024;
 
 // The journal's place: $XDG_STATE_HOME/sidewise/journal.jsonl, or
 // HOME/.local/state/sidewise/journal.jsonl when the variable is unset, empty
