@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/copy_progress.h"
 #include "app/detail_line.h"
 #include "app/apply_journal.h"
+#include "app/progress_row.h"
 #include "app/run_plan.h"
 #include "dirmodel/marks.h"
 #include "dirmodel/paths.h"
@@ -201,6 +201,7 @@ std::string DeleteSummaryText(const DeleteSummary& summary) {
             (summary.kept == 1 ? " directory" : " directories") + " not empty";
   }
   text += ", failed " + std::to_string(summary.failed);
+  if (summary.stopped) text += ", stopped";
   return text + FaultText(summary.firstFault, summary.firstFaultName);
 }
 
@@ -249,17 +250,8 @@ std::string TransferMany(ProgramState& state, Platform& platform, bool move,
     ChooseReplaces(plan, *choice);
   }
 
-  std::optional<Journal> ran;
-  {
-    ProgressRow line(state, platform);
-    const std::string verb = move ? "MOVING" : "COPYING";
-    ran = RunPlan(state, platform, plan, [&line, &verb](const TransferProgress& progress) {
-      return line.Step([&](int, std::int64_t ms) {
-        return ManyProgressText(verb, progress.entriesDone, progress.entriesTotal,
-                                progress.bytesDone, progress.bytesTotal, ms);
-      });
-    });
-  }
+  const std::optional<Journal> ran =
+      RunPlanShowing(state, platform, plan, move ? "MOVING" : "COPYING");
   if (!ran) return {};
   const TransferSummary summary = SummaryOfTransfer(plan, *ran);
   for (std::size_t k = 0; k < slots.size(); ++k) {
@@ -300,7 +292,7 @@ std::string DeleteMarked(ProgramState& state, Platform& platform, bool ask) {
       return {};
     }
   }
-  const std::optional<Journal> ran = RunPlan(state, platform, plan, {});
+  const std::optional<Journal> ran = RunPlanShowing(state, platform, plan, "DELETING");
   if (!ran) return {};
   const DeleteSummary summary = SummaryOfDelete(*ran);
   for (const std::size_t k : summary.done) SetMarked(list, slots[k], false);

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/copy_progress.h"
+#include "app/progress_row.h"
 #include "dirmodel/paths.h"
 #include "fileops/journal_log.h"
 #include "fileops/plan_transfer.h"
@@ -132,6 +134,17 @@ std::optional<Journal> RunPlan(ProgramState& state, Platform& platform, const Pl
   NoteLogFault(state, logFault);
   state.journals.push_back(journal);
   return journal;
+}
+
+std::optional<Journal> RunPlanShowing(ProgramState& state, Platform& platform, const Plan& plan,
+                                      const std::string& verb) {
+  ProgressRow line(state, platform);
+  return RunPlan(state, platform, plan, [&line, &verb](const TransferProgress& progress) {
+    return line.Step([&](int, std::int64_t ms) {
+      return ManyProgressText(verb, progress.entriesDone, progress.entriesTotal,
+                              progress.bytesDone, progress.bytesTotal, ms);
+    });
+  });
 }
 
 PlanRunner RunnerOf(ProgramState& state, Platform& platform) {

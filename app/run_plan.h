@@ -4,6 +4,7 @@
 // its journal kept for undo.
 
 #include <optional>
+#include <string>
 
 #include "dirmodel/plan.h"
 #include "fileops/execute_plan.h"
@@ -17,6 +18,11 @@ namespace sidewise {
 // first ("NO TRASH HERE: DELETE FOR GOOD?"); nothing when the user says no.
 [[nodiscard]] std::optional<Journal> RunPlan(ProgramState& state, Platform& platform,
                                              const Plan& plan, const TransferWatch& watch);
+
+// Runs the plan as RunPlan does, its progress on the detail row ("COPYING 3
+// OF 10  30%  ...", `verb` first) and Esc stopping it before the next step.
+[[nodiscard]] std::optional<Journal> RunPlanShowing(ProgramState& state, Platform& platform,
+                                                    const Plan& plan, const std::string& verb);
 
 // Keeps a journal of steps done outside a plan (a file saved from the
 // difference view): into the log and the session's journals, as RunPlan does.

@@ -6,7 +6,6 @@
 
 #include "app/apply_journal.h"
 #include "app/compare_keys.h"
-#include "app/copy_progress.h"
 #include "app/enter_pair.h"
 #include "app/progress_row.h"
 #include "app/run_plan.h"
@@ -152,17 +151,7 @@ std::string SyncCommand(ProgramState& state, Platform& platform, SyncMode mode, 
       compared = CompareEveryPair(state, platform);
       continue;
     }
-    std::optional<Journal> ran;
-    {
-      ProgressRow line(state, platform);
-      ran = RunPlan(state, platform, plan, [&line](const TransferProgress& progress) {
-        return line.Step([&](int, std::int64_t ms) {
-          return ManyProgressText("BRINGING IN STEP", progress.entriesDone,
-                                  progress.entriesTotal, progress.bytesDone, progress.bytesTotal,
-                                  ms);
-        });
-      });
-    }
+    const std::optional<Journal> ran = RunPlanShowing(state, platform, plan, "BRINGING IN STEP");
     if (!ran) return {};
     const std::string summary = SyncSummaryText(plan, *ran);
     // The lists follow what the run did, read again only where they cannot tell.

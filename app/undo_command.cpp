@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "app/copy_progress.h"
 #include "app/apply_journal.h"
-#include "app/progress_row.h"
 #include "app/run_plan.h"
 #include "ui/message_texts.h"
 #include "ui/messages.h"
@@ -97,17 +95,8 @@ std::string UndoCommand(ProgramState& state, Platform& platform) {
                   WarningExtras{"", "", true, UndoQuestion(counts, plan.redoes)})) {
     return {};
   }
-  std::optional<Journal> ran;
-  {
-    ProgressRow line(state, platform);
-    ran = RunPlan(state, platform, plan, [&line, &plan](const TransferProgress& progress) {
-      return line.Step([&](int, std::int64_t ms) {
-        return ManyProgressText(plan.redoes ? "REDOING" : "UNDOING", progress.entriesDone,
-                                progress.entriesTotal, progress.bytesDone, progress.bytesTotal,
-                                ms);
-      });
-    });
-  }
+  const std::optional<Journal> ran =
+      RunPlanShowing(state, platform, plan, plan.redoes ? "REDOING" : "UNDOING");
   if (!ran) return {};
   state.undoReach = taken;
   const std::string read = ShowJournalApplied(state, platform, *ran);

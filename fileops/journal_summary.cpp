@@ -87,6 +87,7 @@ TransferSummary SummaryOfTransfer(const Plan& plan, const Journal& journal) {
 
 DeleteSummary SummaryOfDelete(const Journal& journal) {
   DeleteSummary summary;
+  summary.stopped = journal.stopped;
   for (const JournalEntry& entry : journal.entries) {
     const Step& step = entry.step;
     if (entry.result == StepResult::kDone) {

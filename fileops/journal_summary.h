@@ -46,6 +46,7 @@ struct DeleteSummary {
   MessageCode firstFault = code::kOk;
   std::string firstFaultName;
   std::vector<std::size_t> done;  // the origins whose entries were deleted
+  bool stopped = false;           // Esc or a signal ended the run before its last step
 };
 
 [[nodiscard]] DeleteSummary SummaryOfDelete(const Journal& journal);

@@ -340,6 +340,38 @@ TEST(ManyCommands, EscDuringATreeCopyStopsAfterTheEntryInProgress) {
   EXPECT_TRUE(b.l.program.keyboard.Empty());
 }
 
+// A delete of many marked files shows its progress, and Esc stops it before
+// the next file: what was deleted is said, the rest stays on disk and listed.
+TEST(ManyCommands, EscDuringADeleteOfManyMarkedFilesStopsBeforeTheNextFile) {
+  LongRun run(0);
+  Batch& b = run.b;
+  std::vector<std::string> names;
+  for (int k = 0; k < 10; ++k) {  // the rows one screen shows
+    names.push_back("g" + std::to_string(1000 + k));
+    b.sides.Put(Side::kLeft, names.back(), "x");
+  }
+  b.Load();
+  b.state.safety = false;
+  b.BarOn(Side::kLeft, names.front());
+  b.Mark(Side::kLeft, names);
+  b.l.program.keyboard.Raw(27);  // Esc while it runs
+  b.Keys({'D'}, run.platform);
+  ASSERT_FALSE(run.rows.lines.empty());
+  EXPECT_EQ(run.rows.lines.front().rfind("DELETING ", 0), 0u) << run.rows.lines.front();
+  EXPECT_NE(run.rows.lines.front().find(" OF 10 "), std::string::npos) << run.rows.lines.front();
+  std::size_t left = 0;
+  for (const std::string& name : names) {
+    left += fs::exists(b.sides.Path(Side::kLeft, name)) ? 1U : 0U;
+  }
+  EXPECT_GT(left, 0u);
+  EXPECT_LT(left, 10u);
+  const std::size_t deleted = 10 - left;
+  EXPECT_EQ(b.DetailRow(), "deleted " + std::to_string(deleted) +
+                               (deleted == 1 ? " file" : " files") + ", failed 0, stopped (U undoes)");
+  EXPECT_NE(b.l.Row(Side::kLeft, names.back()), 0) << "what is left stays listed";
+  EXPECT_TRUE(b.l.program.keyboard.Empty());
+}
+
 TEST(ManyCommands, EscDuringTheSurveyOfALargeTreeWritesNothing) {
   LongRun run(800);
   Batch& b = run.b;
