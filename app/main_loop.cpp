@@ -376,17 +376,17 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('X'), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
 };
 
-// The keys that open, read or change files of a side: refused while a side
-// is on another host, before anything is read or written.
-constexpr std::array kFileKeys{OnEnter, OnCopy, OnDelete, OnEdit, OnMove, OnRename, OnCompare,
-                               OnCompareAll, OnMirrorToRight, OnMirrorToLeft, OnBothWays,
-                               OnDifference};
+// The keys that open and read files of a side (the editor, the difference
+// view, comparing contents, the menu that prints): refused while a side is
+// on another host, before anything is read. Copies, moves, deletes, renames
+// and the sync keys work there.
+constexpr std::array kFileKeys{OnEnter, OnEdit, OnCompare, OnCompareAll, OnDifference};
 
 bool RefusedOnRemoteSide(Loop& loop, void (*handler)(Loop&)) {
   if (!IsRemotePath(loop.state.left.path) && !IsRemotePath(loop.state.right.path)) return false;
   if (std::find(kFileKeys.begin(), kFileKeys.end(), handler) == kFileKeys.end()) return false;
   Say(loop, std::string(TextOfCode(code::kNotOnRemoteSide)) +
-                ": only reading the lists works on a remote side");
+                ": editing, comparing contents and printing");
   return true;
 }
 

@@ -281,6 +281,39 @@ class Files {
     return {};
   }
   // ---- end of the whole trees ----
+
+  // ---- Many names at once, and copies between hosts ----
+
+  // What each name itself is (as IdentifyName tells it), `identities` at the
+  // same index; a host reached through a remote shell asks all in one command.
+  [[nodiscard]] virtual MessageCode IdentifyMany(const std::vector<std::string>& paths,
+                                                 std::vector<FileIdentity>& identities) {
+    identities.assign(paths.size(), FileIdentity{});
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+      if (const MessageCode result = IdentifyName(paths[at], identities[at]);
+          result != code::kOk) {
+        return result;
+      }
+    }
+    return code::kOk;
+  }
+  // Copies files and links between this host and another (`HostCopy`: each
+  // source to its target, in a directory that exists), many in one transfer:
+  // each through a temporary file renamed into place, the date to the
+  // nanosecond where both ends keep it, the source's permission bits without
+  // set-user-ID and set-group-ID, a link as a link. `arrived` is told the
+  // bytes of each file as it arrives, and asked often with -1 while none
+  // does; false ends the transfer (its temporary files removed, the targets
+  // not reached as they were). Returns 0 or what ended it; which targets
+  // arrived, the caller looks.
+  [[nodiscard]] virtual MessageCode CopyBetweenHosts(
+      const std::vector<std::pair<std::string, std::string>>& copies,
+      const std::function<bool(std::int64_t bytes)>& arrived) {
+    (void)copies;
+    (void)arrived;
+    return code::kNotOnRemoteSide;
+  }
+  // ---- end of the copies between hosts ----
 };
 
 }  // namespace sidewise

@@ -1,5 +1,7 @@
 #include "platform/side_routing.h"
 
+#include <algorithm>
+
 #include "platform/remote_path.h"
 
 namespace sidewise {
@@ -109,16 +111,30 @@ std::string RoutingFiles::HomeDirectoryOn(const std::string& host) {
   return remote_.HomeDirectoryOn(host);
 }
 
+MessageCode RoutingFiles::IdentifyMany(const std::vector<std::string>& paths,
+                                       std::vector<FileIdentity>& identities) {
+  const auto remote = std::count_if(paths.begin(), paths.end(),
+                                    [](const std::string& path) { return IsRemotePath(path); });
+  if (remote == 0) return local_.IdentifyMany(paths, identities);
+  if (static_cast<std::size_t>(remote) == paths.size()) {
+    return remote_.IdentifyMany(paths, identities);
+  }
+  return Files::IdentifyMany(paths, identities);  // one name at a time, each to its services
+}
+MessageCode RoutingFiles::CopyBetweenHosts(
+    const std::vector<std::pair<std::string, std::string>>& copies,
+    const std::function<bool(std::int64_t bytes)>& arrived) {
+  return remote_.CopyBetweenHosts(copies, arrived);
+}
+
 bool RoutingTrash::CanTrash(const std::string& path) {
-  return !IsRemotePath(path) && local_.CanTrash(path);
+  return IsRemotePath(path) ? remote_.CanTrash(path) : local_.CanTrash(path);
 }
 MessageCode RoutingTrash::MoveToTrash(const std::string& path, TrashedFile& where) {
-  if (IsRemotePath(path)) return code::kNotOnRemoteSide;
-  return local_.MoveToTrash(path, where);
+  return IsRemotePath(path) ? remote_.MoveToTrash(path, where) : local_.MoveToTrash(path, where);
 }
 MessageCode RoutingTrash::Restore(const TrashedFile& where, const std::string& path) {
-  if (IsRemotePath(path)) return code::kNotOnRemoteSide;
-  return local_.Restore(where, path);
+  return IsRemotePath(path) ? remote_.Restore(where, path) : local_.Restore(where, path);
 }
 
 EditOutcome RoutingEditor::RunEditor(const std::string& path) {

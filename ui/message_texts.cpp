@@ -54,6 +54,8 @@ constexpr std::array kTexts{
     MessageText{code::kConnectionLost, "CONNECTION TO THE HOST LOST"},
     MessageText{code::kHostNeedsGnuFind, "THE HOST NEEDS GNU FIND"},
     MessageText{code::kCannotConnect, "CANNOT CONNECT TO THE HOST"},
+    MessageText{code::kHostNeedsRsync, "THE COPY NEEDS RSYNC AT BOTH ENDS"},
+    MessageText{code::kBetweenTwoHosts, "NO COPY BETWEEN TWO REMOTE SIDES"},
 };
 
 }  // namespace

@@ -54,7 +54,7 @@ class RemoteSides : public ::testing::Test {
   std::string remote_;
 };
 
-TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
+TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesTheEditor) {
   tree_.File("left/same.txt", "same");
   tree_.File("left/a.txt", "a");
   const std::string work = tree_.Dir("work");
@@ -84,9 +84,9 @@ TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
   term.Char('r', VTERM_MOD_CTRL);
   ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "new.txt"); })) << term.Screen();
 
-  // A copy is refused before anything is read or written, here or there.
+  // The editor is refused before anything is read or written, here or there.
   BarOnRowWithSafetyOff(term, 6);
-  term.Char('C');
+  term.Char('E');
   ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "NOT YET ON A REMOTE SIDE"); }))
       << term.Screen();
   EXPECT_TRUE(std::filesystem::is_empty(work));
@@ -101,6 +101,34 @@ TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
       << term.Screen();
   for (int row = 6; row <= 18; ++row) EXPECT_EQ(term.Text(row), rows[static_cast<std::size_t>(row - 6)]) << row;
 
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST_F(RemoteSides, CCopiesAFileToTheHostTheRowShowsBothHalvesAndUTakesItBack) {
+  tree_.File("left/a.txt", "copied across");
+  std::filesystem::create_directories(remote_ + "/r");
+  PtyTerm term({.args = {tree_.Path("left"), "localhost:" + remote_ + "/r"},
+                .env = {{"SIDEWISE_RSH", sshd_.Rsh()}},
+                .workingDirectory = tree_.Dir("work")});
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 1, 8, 5) == "a.txt"; })) << term.Screen();
+  EXPECT_EQ(Cells(term, 42, 8, 5), "     ") << term.Screen();
+  BarOnRowWithSafetyOff(term, 8);
+  term.Char('C');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 42, 8, 5) == "a.txt"; })) << term.Screen();
+  EXPECT_EQ(FileContents(remote_ + "/r/a.txt"), "copied across");
+  EXPECT_EQ(Cells(term, 1, 8, 39).substr(13), Cells(term, 42, 8, 39).substr(13))
+      << "size and date alike\n" << term.Screen();
+
+  term.Char('U');
+  ASSERT_TRUE(term.WaitShown([&] { return term.Screen().find("UNDO") != std::string::npos; }))
+      << term.Screen();
+  term.Char('Y');
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(22).starts_with("undone "); }))
+      << term.Screen();
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 42, 8, 5) == "     "; })) << term.Screen();
+  EXPECT_FALSE(std::filesystem::exists(remote_ + "/r/a.txt"));
+  EXPECT_EQ(FileContents(tree_.Path("left/a.txt")), "copied across");
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }

@@ -2,7 +2,8 @@
 // A private sshd on 127.0.0.1 that a test starts itself: host and user keys
 // made with ssh-keygen in a temporary directory, a free port, and an ssh
 // configuration beside them whose hosts reach it ("localhost", and "nofind",
-// where a `find` that knows no -printf comes first on PATH). A test gives the
+// where a `find` that knows no -printf comes first on PATH), whose sessions
+// keep their trash in it (XDG_DATA_HOME). A test gives the
 // program `Rsh()` as its remote shell; when sshd cannot start, `Skipped()`
 // says why (GTEST_SKIP). Header only: the end-to-end tests use it as well.
 
@@ -170,12 +171,13 @@ class PrivateSshd {
               std::to_string(noFindPort) + "\nHostKey " + d + "/host_key\nAuthorizedKeysFile " + d +
               "/authorized_keys\nPidFile " + d + "/sshd.pid\nStrictModes no\nUsePAM no\n"
               "PermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-              "KbdInteractiveAuthentication no\nMatch LocalPort " + std::to_string(noFindPort) +
+              "KbdInteractiveAuthentication no\nAcceptEnv XDG_DATA_HOME\nMatch LocalPort " + std::to_string(noFindPort) +
               "\n  ForceCommand PATH=" + d + "/fakebin:/usr/bin:/bin; export PATH; eval \"$SSH_ORIGINAL_COMMAND\"\n");
     const std::string client = "  HostName 127.0.0.1\n  IdentityFile " + d +
                                "/user_key\n  UserKnownHostsFile " + d +
                                "/known_hosts\n  StrictHostKeyChecking accept-new\n"
-                               "  IdentitiesOnly yes\n  LogLevel ERROR\n";
+                               "  IdentitiesOnly yes\n  LogLevel ERROR\n"
+                               "  SetEnv XDG_DATA_HOME=" + d + "/remote-data\n";
     Write(d + "/ssh_config", "Host localhost\n  Port " + std::to_string(port) + "\n" + client +
                                  "Host nofind\n  Port " + std::to_string(noFindPort) + "\n" +
                                  client);

@@ -1,0 +1,390 @@
+#include "fileops/execute_remote_plan.h"
+
+#include <ctime>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/remote_path.h"
+
+namespace sidewise {
+
+namespace {
+
+bool Below(const std::string& path, const std::string& directory) {
+  return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 &&
+         path[directory.size()] == '/';
+}
+
+bool IsCopy(StepKind kind) {
+  return kind == StepKind::kCopyFile || kind == StepKind::kCopyLink ||
+         kind == StepKind::kReplaceFile || kind == StepKind::kMove;
+}
+
+bool Taken(const FileIdentity& found) { return found.exists || found.symbolicLink; }
+
+class Run {
+ public:
+  Run(Files& files, const Plan& plan, const Keeper& keeper, const TransferWatch& watch,
+      const StepDone& stepDone)
+      : files_(files), plan_(plan), keeper_(keeper), watch_(watch), stepDone_(stepDone) {
+    journal_.operation = plan.operation;
+    journal_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
+    journal_.entries.resize(plan.steps.size());
+    for (std::size_t at = 0; at < plan.steps.size(); ++at) {
+      const Step& step = plan.steps[at];
+      journal_.entries[at].step = step;
+      if (Counted(step)) ++progress_.entriesTotal;
+      if (IsFileCopy(step)) progress_.bytesTotal += step.sourceFound.size;
+    }
+  }
+
+  Journal Go() {
+    for (std::size_t at = 0; at < plan_.steps.size() && !journal_.stopped; ++at) {
+      progress_.name = plan_.steps[at].name;
+      if (!Tell()) break;
+      Do(at);
+    }
+    if (!journal_.stopped) Flush();
+    Finish();
+    return std::move(journal_);
+  }
+
+ private:
+  static bool Counted(const Step& step) {
+    return !step.onTheWay && step.kind != StepKind::kRemoveDirectory;
+  }
+  static bool IsFileCopy(const Step& step) {
+    return (step.kind == StepKind::kCopyFile || step.kind == StepKind::kReplaceFile ||
+            step.kind == StepKind::kMove) &&
+           !step.sourceFound.symbolicLink && !step.sourceFound.directory;
+  }
+
+  bool Tell() {
+    if (!watch_ || watch_(progress_)) return true;
+    journal_.stopped = true;
+    return false;
+  }
+
+  static void Done(JournalEntry& entry) { entry.result = StepResult::kDone; }
+  static void Fail(JournalEntry& entry, MessageCode fault) {
+    entry.result = StepResult::kFailed;
+    entry.fault = fault;
+  }
+
+  // A step has ended: into the log, and counted unless a transfer counted it.
+  void Ended(JournalEntry& entry, bool counted) {
+    if (entry.result == StepResult::kFailed) failed_ = true;
+    if (stepDone_) stepDone_(journal_, entry);
+    if (!counted && Counted(entry.step)) ++progress_.entriesDone;
+  }
+
+  void Do(std::size_t at) {
+    const Step& step = plan_.steps[at];
+    JournalEntry& entry = journal_.entries[at];
+    if (!step.included) {
+      entry.result = StepResult::kSkipped;
+      Ended(entry, false);
+      return;
+    }
+    for (const auto& [path, fault] : failedDirectories_) {
+      if (Below(step.target, path) || (step.target.empty() && Below(step.source, path))) {
+        Fail(entry, fault);
+        Ended(entry, false);
+        return;
+      }
+    }
+    if (step.fault != code::kOk) {
+      Fail(entry, step.fault);
+      if (step.kind == StepKind::kMakeDirectory) failedDirectories_.emplace_back(step.target, step.fault);
+      Ended(entry, false);
+      return;
+    }
+    // A directory made cannot depend on the copies gathered; every other
+    // step may (a file deleted where a copy goes, a directory removed after
+    // its contents moved), so they go first.
+    if (IsCopy(step.kind)) {
+      pending_.push_back(at);
+      return;
+    }
+    if (step.kind != StepKind::kMakeDirectory) Flush();
+    if (journal_.stopped) return;
+    switch (step.kind) {
+      case StepKind::kSkip: entry.result = StepResult::kSkipped; break;
+      case StepKind::kMakeDirectory: MakeDirectory(step, entry); break;
+      case StepKind::kDeleteFile: DeleteFile(step, entry); break;
+      case StepKind::kRemoveDirectory: RemoveDirectory(step, entry); break;
+      case StepKind::kRename: Rename(step, entry); break;
+      case StepKind::kRestore: Restore(step, entry); break;
+      default: break;
+    }
+    Ended(entry, false);
+  }
+
+  void MakeDirectory(const Step& step, JournalEntry& entry) {
+    if (!step.targetFound.exists) {
+      const MessageCode made = files_.MakeDirectory(step.target);
+      if (made != code::kOk) {
+        Fail(entry, made);
+        failedDirectories_.emplace_back(step.target, made);
+        return;
+      }
+      made_.push_back(&entry);
+    } else {
+      merged_.push_back(&entry);
+    }
+    if (!step.onTheWay) arrived_.insert(step.name);
+    Done(entry);
+  }
+
+  MessageCode Keep(JournalEntry& entry, const std::string& path, bool& movedAway) {
+    movedAway = false;
+    if (!keeper_.keep) return code::kOk;
+    const MessageCode kept = keeper_.keep(path, entry.keptAt, entry.keptInfo);
+    movedAway = kept == code::kOk && !entry.keptAt.empty();
+    return kept;
+  }
+
+  void PutBack(JournalEntry& entry, const std::string& path) {
+    if (entry.keptAt.empty() || !keeper_.restore) return;
+    if (keeper_.restore(entry.keptAt, path) == code::kOk) {
+      entry.keptAt.clear();
+      entry.keptInfo.clear();
+    }
+  }
+
+  // The copies gathered, in one transfer: the taken targets (and the sources
+  // of undo's moves) checked first, the old targets kept, then every target
+  // looked at to tell what arrived.
+  void Flush() {
+    if (pending_.empty()) return;
+    std::vector<std::size_t> batch;
+    batch.swap(pending_);
+    std::vector<std::size_t> going;
+    std::vector<std::string> checked;
+    std::vector<const FileIdentity*> expected;
+    for (const std::size_t at : batch) {
+      const Step& step = plan_.steps[at];
+      JournalEntry& entry = journal_.entries[at];
+      const bool sourceRemote = IsRemotePath(step.source);
+      if (sourceRemote == IsRemotePath(step.target)) {
+        Fail(entry, sourceRemote ? code::kBetweenTwoHosts : code::kNotOnRemoteSide);
+        continue;
+      }
+      going.push_back(at);
+      if (Taken(step.targetFound)) {
+        checked.push_back(step.target);
+        expected.push_back(&step.targetFound);
+      }
+      // Undo moves back only the very file the move left.
+      if (step.kind == StepKind::kMove && plan_.operation == "undo") {
+        checked.push_back(step.source);
+        expected.push_back(&step.sourceFound);
+      }
+    }
+    std::vector<FileIdentity> now;
+    const MessageCode asked = files_.IdentifyMany(checked, now);
+    std::set<const FileIdentity*> changed;
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+      if (asked != code::kOk || !StillAsFound(*expected[i], now[i])) changed.insert(expected[i]);
+    }
+    std::vector<std::size_t> sent;
+    std::vector<bool> movedAway(plan_.steps.size(), false);
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (const std::size_t at : going) {
+      const Step& step = plan_.steps[at];
+      JournalEntry& entry = journal_.entries[at];
+      if (changed.contains(&step.targetFound) || changed.contains(&step.sourceFound)) {
+        Fail(entry, asked != code::kOk ? asked : code::kChangedSinceListed);
+        continue;
+      }
+      if (Taken(step.targetFound)) {
+        bool away = false;
+        if (const MessageCode kept = Keep(entry, step.target, away); kept != code::kOk) {
+          Fail(entry, kept);
+          continue;
+        }
+        movedAway[at] = away;
+      }
+      sent.push_back(at);
+      copies.emplace_back(step.source, step.target);
+    }
+    MessageCode ran = code::kOk;
+    if (!copies.empty()) {
+      ran = files_.CopyBetweenHosts(copies, [this](std::int64_t bytes) {
+        if (bytes >= 0) {
+          ++progress_.entriesDone;
+          progress_.bytesDone += bytes;
+        }
+        return Tell();
+      });
+    }
+    if (ran == code::kCopyStopped) journal_.stopped = true;
+    std::vector<std::string> targets;
+    for (const std::size_t at : sent) targets.push_back(plan_.steps[at].target);
+    std::vector<FileIdentity> left;
+    const MessageCode looked = targets.empty() ? code::kOk : files_.IdentifyMany(targets, left);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      const std::size_t at = sent[i];
+      const Step& step = plan_.steps[at];
+      JournalEntry& entry = journal_.entries[at];
+      if (looked == code::kOk && Arrived(step, movedAway[at], left[i])) {
+        entry.bytes = step.sourceFound.symbolicLink ? 0 : left[i].size;
+        entry.left = left[i];
+        Done(entry);
+        if (step.kind == StepKind::kMove) RemoveMovedSource(step, entry);
+        continue;
+      }
+      PutBack(entry, step.target);
+      if (ran == code::kCopyStopped) {
+        entry.result = StepResult::kNotReached;
+        entry.fault = code::kCopyStopped;
+        journal_.stopped = true;
+      } else {
+        Fail(entry, ran != code::kOk ? ran : (looked != code::kOk ? looked : code::kWriteError));
+      }
+    }
+    for (const std::size_t at : batch) {
+      JournalEntry& entry = journal_.entries[at];
+      if (entry.result != StepResult::kNotReached) Ended(entry, true);
+    }
+    // The files counted as they came; the rest of the batch now.
+    for (const std::size_t at : batch) {
+      const Step& step = plan_.steps[at];
+      if (IsFileCopy(step) && journal_.entries[at].result != StepResult::kDone) {
+        progress_.bytesDone += step.sourceFound.size;
+        if (Counted(step)) ++progress_.entriesDone;
+      }
+    }
+  }
+
+  // The copy is in its place: a new entry there (not the old target left
+  // where no keeper took it), of the source's kind, size and second.
+  static bool Arrived(const Step& step, bool movedAway, const FileIdentity& now) {
+    if (!Taken(now)) return false;
+    if (Taken(step.targetFound) && !movedAway && step.targetFound.inode != 0 &&
+        now.inode == step.targetFound.inode && now.device == step.targetFound.device) {
+      return false;
+    }
+    if (step.sourceFound.symbolicLink) return now.symbolicLink;
+    return !now.symbolicLink && now.size == step.sourceFound.size &&
+           now.lastWrite.seconds == step.sourceFound.lastWrite.seconds;
+  }
+
+  void RemoveMovedSource(const Step& step, JournalEntry& entry) {
+    FileIdentity now;
+    MessageCode result = files_.IdentifyName(step.source, now);
+    if (result == code::kOk && !StillAsFound(step.sourceFound, now)) result = code::kSourceChanged;
+    if (result == code::kOk) result = files_.DeleteFile(step.source);
+    if (result != code::kOk) Fail(entry, result);
+  }
+
+  MessageCode CheckFound(const Step& step, const std::string& path) {
+    FileIdentity now;
+    const MessageCode result = files_.IdentifyName(path, now);
+    if (result != code::kOk) return result;
+    if (!now.exists && !now.symbolicLink) return code::kFileNotFound;
+    if (!StillAsFound(step.sourceFound, now)) return code::kChangedSinceListed;
+    return code::kOk;
+  }
+
+  void DeleteFile(const Step& step, JournalEntry& entry) {
+    MessageCode result = CheckFound(step, step.source);
+    bool movedAway = false;
+    if (result == code::kOk) result = Keep(entry, step.source, movedAway);
+    if (result == code::kOk && !movedAway) result = files_.DeleteFile(step.source);
+    if (result == code::kOk) {
+      entry.bytes = step.sourceFound.size;
+      Done(entry);
+    } else {
+      Fail(entry, result);
+    }
+  }
+
+  void RemoveDirectory(const Step& step, JournalEntry& entry) {
+    if (plan_.operation == "move" && !arrived_.contains(step.name)) {
+      entry.result = StepResult::kSkipped;
+      return;
+    }
+    MessageCode result = step.sourceFound.exists ? CheckFound(step, step.source) : code::kOk;
+    if (result == code::kOk) result = files_.RemoveDirectory(step.source);
+    if (result == code::kOk || (result == code::kFileNotFound && plan_.operation == "move")) {
+      Done(entry);
+    } else if (result == code::kDirectoryNotEmpty) {
+      entry.result = StepResult::kSkipped;
+      entry.fault = result;
+    } else {
+      Fail(entry, result);
+    }
+  }
+
+  void Rename(const Step& step, JournalEntry& entry) {
+    MessageCode result = Taken(step.sourceFound) ? CheckFound(step, step.source) : code::kOk;
+    if (result == code::kOk) result = files_.RenameNoReplace(step.source, step.target);
+    if (result != code::kOk) {
+      Fail(entry, result);
+      return;
+    }
+    (void)files_.IdentifyName(step.target, entry.left);
+    Done(entry);
+  }
+
+  void Restore(const Step& step, JournalEntry& entry) {
+    MessageCode result = step.sourceFound.inode != 0 ? CheckFound(step, step.source) : code::kOk;
+    if (result == code::kOk) {
+      result = keeper_.restore ? keeper_.restore(step.source, step.target) : code::kFileNotFound;
+    }
+    if (result != code::kOk) {
+      Fail(entry, result);
+      return;
+    }
+    (void)files_.IdentifyName(step.target, entry.left);
+    entry.bytes = entry.left.size;
+    Done(entry);
+  }
+
+  // The bits and dates of the directories made, deepest first; for a whole
+  // copy, the directories merged into then read as their sources do.
+  void Finish() {
+    for (auto at = made_.rbegin(); at != made_.rend(); ++at) {
+      JournalEntry& entry = **at;
+      const MessageCode set = files_.SetDirectoryAttributes(
+          entry.step.target, entry.step.sourceFound.permissions, entry.step.sourceFound.lastWrite);
+      if (set != code::kOk && entry.nextFault == code::kOk) entry.nextFault = set;
+    }
+    if (!plan_.datesAsSources || failed_ || journal_.stopped) return;
+    for (const JournalEntry* entry : merged_) {
+      (void)files_.SetDirectoryDate(entry->step.target, entry->step.sourceFound.lastWrite);
+    }
+  }
+
+  Files& files_;
+  const Plan& plan_;
+  const Keeper& keeper_;
+  const TransferWatch& watch_;
+  const StepDone& stepDone_;
+  Journal journal_;
+  TransferProgress progress_;
+  bool failed_ = false;
+  std::vector<std::size_t> pending_;  // the copies gathered for the next transfer
+  std::vector<JournalEntry*> made_;
+  std::vector<JournalEntry*> merged_;
+  std::set<std::string> arrived_;
+  std::vector<std::pair<std::string, MessageCode>> failedDirectories_;
+};
+
+}  // namespace
+
+bool TouchesRemoteSide(const Plan& plan) {
+  for (const Step& step : plan.steps) {
+    if (IsRemotePath(step.source) || IsRemotePath(step.target)) return true;
+  }
+  return false;
+}
+
+Journal ExecuteRemotePlan(Files& files, const Plan& plan, const Keeper& keeper,
+                          const TransferWatch& watch, const StepDone& stepDone) {
+  return Run(files, plan, keeper, watch, stepDone).Go();
+}
+
+}  // namespace sidewise

@@ -1,0 +1,346 @@
+// Plans whose steps touch a side on another host, run by the one executor
+// through a private sshd on this machine: copies both ways through rsync,
+// replaces, deletes to the host's trash and for good, renames, a move across
+// hosts, undo, hostile names, a stop half way and a dropped connection.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fileops/execute_plan.h"
+#include "fileops/plan_undo.h"
+#include "platform/posix/gio_trash.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/remote_files.h"
+#include "platform/posix/remote_trash.h"
+#include "platform/remote_path.h"
+#include "platform/side_routing.h"
+#include "tests/fakes/temp_tree.h"
+#include "tests/support/private_sshd.h"
+
+namespace sidewise::testing {
+namespace {
+
+const std::vector<std::string> kHostileNames = {
+    "two words", "it's", "say \"hi\"", "new\nline", "\xff\xfe latin", "-rf", "$(touch pwned)"};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct stat StatusOf(const std::string& path) {
+  struct stat info{};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+class RemotePlanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!sshd_.Skipped().empty()) GTEST_SKIP() << sshd_.Skipped();
+    local_ = tree_.Dir("local");
+    far_ = tree_.Dir("far");
+  }
+  // "localhost:" before a path: the same file, reached through the host.
+  static std::string Far(const std::string& path) { return "localhost:" + path; }
+
+  Step StepOf(StepKind kind, const std::string& source, const std::string& target) {
+    Step step;
+    step.kind = kind;
+    step.name = std::filesystem::path(IsRemotePath(source) ? source.substr(10) : source)
+                    .filename()
+                    .string();
+    step.source = source;
+    step.target = target;
+    EXPECT_EQ(files_.IdentifyName(source, step.sourceFound), code::kOk);
+    if (!target.empty()) {
+      EXPECT_EQ(files_.IdentifyName(target, step.targetFound), code::kOk);
+    }
+    return step;
+  }
+
+  // The keeper of the program: the trash of the path's host.
+  Keeper TrashKeeper() {
+    Keeper keeper;
+    keeper.keep = [this](const std::string& path, std::string& keptAt, std::string& keptInfo) {
+      TrashedFile where;
+      const MessageCode moved = trash_.MoveToTrash(path, where);
+      keptAt = where.file;
+      keptInfo = where.info;
+      return moved;
+    };
+    keeper.restore = [this](const std::string& keptAt, const std::string& path) {
+      const std::string::size_type files = keptAt.rfind("/files/");
+      return trash_.Restore(
+          TrashedFile{keptAt, keptAt.substr(0, files) + "/info/" + keptAt.substr(files + 7) +
+                                  ".trashinfo"},
+          path);
+    };
+    return keeper;
+  }
+
+  Journal Run(const Plan& plan, const Keeper& keeper = {}, const TransferWatch& watch = {}) {
+    return ExecutePlan(files_, plan, keeper, watch);
+  }
+
+  PrivateSshd sshd_;
+  TempTree tree_;
+  std::string local_;
+  std::string far_;
+  RemoteShell shell_{RemoteShellWords(sshd_.Rsh())};
+  PosixFiles localFiles_;
+  RemoteFiles remoteFiles_{shell_};
+  RoutingFiles files_{localFiles_, remoteFiles_};
+  GioTrash localTrash_{localFiles_};
+  RemoteTrash remoteTrash_{remoteFiles_};
+  RoutingTrash trash_{localTrash_, remoteTrash_};
+};
+
+TEST_F(RemotePlanTest, CopiesBothWaysKeepBytesTheDateToTheNanosecondBitsAndLinks) {
+  struct Way {
+    const char* name;
+    bool toHost;
+  };
+  for (const Way way : {Way{"to the host", true}, Way{"from the host", false}}) {
+    SCOPED_TRACE(way.name);
+    const std::string from = tree_.Dir(std::string(way.name) + "/from");
+    const std::string to = tree_.Dir(std::string(way.name) + "/to");
+    const std::string plain = tree_.File(std::string(way.name) + "/from/plain", "some bytes");
+    const std::string setId = tree_.File(std::string(way.name) + "/from/set id", "run me");
+    ASSERT_EQ(chmod(plain.c_str(), 0754), 0);
+    ASSERT_EQ(chmod(setId.c_str(), 04755), 0);
+    const timespec times[2] = {{1'600'000'000, 123'456'789}, {1'600'000'000, 123'456'789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, plain.c_str(), times, 0), 0);
+    ASSERT_EQ(symlink("plain", (from + "/link").c_str()), 0);
+    const auto source = [&](const std::string& name) {
+      return way.toHost ? from + "/" + name : Far(from + "/" + name);
+    };
+    const auto target = [&](const std::string& name) {
+      return way.toHost ? Far(to + "/" + name) : to + "/" + name;
+    };
+    Plan plan;
+    plan.operation = "copy";
+    plan.steps = {StepOf(StepKind::kCopyFile, source("plain"), target("plain")),
+                  StepOf(StepKind::kCopyFile, source("set id"), target("set id")),
+                  StepOf(StepKind::kCopyLink, source("link"), target("link"))};
+    const std::size_t before = shell_.CommandsRun();
+    const Journal journal = Run(plan);
+    for (const JournalEntry& entry : journal.entries) {
+      EXPECT_EQ(entry.result, StepResult::kDone) << entry.step.name << " " << entry.fault;
+    }
+    EXPECT_EQ(Read(to + "/plain"), "some bytes");
+    const struct stat copied = StatusOf(to + "/plain");
+    EXPECT_EQ(copied.st_mtim.tv_sec, 1'600'000'000);
+    EXPECT_EQ(copied.st_mtim.tv_nsec, 123'456'789);
+    EXPECT_EQ(copied.st_mode & 07777, 0754u);
+    EXPECT_EQ(StatusOf(to + "/set id").st_mode & 07777, 0755u);
+    EXPECT_EQ(std::filesystem::read_symlink(to + "/link"), "plain");
+    // What each step left, for undo's check.
+    EXPECT_EQ(journal.entries[0].left.inode, copied.st_ino);
+    EXPECT_EQ(journal.entries[0].bytes, 10);
+    // One rsync run; to the host, one more question for what arrived.
+    EXPECT_EQ(shell_.CommandsRun() - before, way.toHost ? 2u : 1u);
+  }
+}
+
+TEST_F(RemotePlanTest, ManyFilesWithHostileNamesGoInOneRsyncRunEachWay) {
+  std::vector<std::string> names = kHostileNames;
+  for (int i = 0; i < 40; ++i) names.push_back("file " + std::to_string(i));
+  for (const bool toHost : {true, false}) {
+    SCOPED_TRACE(toHost ? "to the host" : "from the host");
+    const std::string from = tree_.Dir(toHost ? "up/from" : "down/from");
+    const std::string to = tree_.Dir(toHost ? "up/to" : "down/to");
+    Plan plan;
+    plan.operation = "copy";
+    std::vector<std::string> sources;
+    for (const std::string& name : names) {
+      tree_.File((toHost ? "up/from/" : "down/from/") + name, "bytes of " + name);
+      Step step;
+      step.name = name;
+      step.source = toHost ? from + "/" + name : Far(from + "/" + name);
+      step.target = toHost ? Far(to + "/" + name) : to + "/" + name;
+      sources.push_back(step.source);
+      plan.steps.push_back(step);
+    }
+    std::vector<FileIdentity> found;
+    ASSERT_EQ(files_.IdentifyMany(sources, found), code::kOk);
+    for (std::size_t at = 0; at < found.size(); ++at) plan.steps[at].sourceFound = found[at];
+    RemoteShell logged(RemoteShellWords(sshd_.LoggingRsh()));
+    RemoteFiles remote(logged);
+    RoutingFiles files(localFiles_, remote);
+    std::filesystem::remove(sshd_.CommandLog());
+    const Journal journal = ExecutePlan(files, plan, Keeper{}, {});
+    for (std::size_t at = 0; at < names.size(); ++at) {
+      EXPECT_EQ(journal.entries[at].result, StepResult::kDone) << names[at];
+      EXPECT_EQ(Read(to + "/" + names[at]), "bytes of " + names[at]) << names[at];
+    }
+    std::size_t rsyncs = 0;
+    for (const std::string& line : sshd_.LoggedCommands()) {
+      if (line.find("rsync --server") != std::string::npos) ++rsyncs;
+    }
+    EXPECT_EQ(rsyncs, 1u);
+    EXPECT_FALSE(std::filesystem::exists(tree_.Path("pwned")));
+  }
+}
+
+TEST_F(RemotePlanTest, AReplaceKeepsTheOldTargetInTheHostsTrashOrDropsItAndRefusesAChangedOne) {
+  struct Case {
+    const char* name;
+    bool keep;
+    bool changedSinceListed;
+  };
+  for (const Case row : {Case{"to the trash", true, false}, Case{"for good", false, false},
+                         Case{"changed since listed", true, true}}) {
+    SCOPED_TRACE(row.name);
+    const std::string source = tree_.File(std::string("replace/") + row.name + "/new", "new bytes");
+    const std::string target = tree_.File(std::string("replace/") + row.name + "/there/new", "old");
+    Plan plan;
+    plan.operation = "copy";
+    plan.steps = {StepOf(StepKind::kReplaceFile, source, Far(target))};
+    if (row.changedSinceListed) std::ofstream(target) << "written since";
+    const Journal journal = Run(plan, row.keep ? TrashKeeper() : Keeper{});
+    const JournalEntry& entry = journal.entries[0];
+    if (row.changedSinceListed) {
+      EXPECT_EQ(entry.result, StepResult::kFailed);
+      EXPECT_EQ(entry.fault, code::kChangedSinceListed);
+      EXPECT_EQ(Read(target), "written since");
+      continue;
+    }
+    EXPECT_EQ(entry.result, StepResult::kDone) << entry.fault;
+    EXPECT_EQ(Read(target), "new bytes");
+    if (row.keep) {
+      ASSERT_EQ(entry.keptAt.rfind("localhost:", 0), 0u) << entry.keptAt;
+      EXPECT_EQ(Read(entry.keptAt.substr(10)), "old");
+      EXPECT_TRUE(std::filesystem::exists(entry.keptInfo.substr(10))) << entry.keptInfo;
+      EXPECT_NE(entry.keptAt.find("/remote-data/Trash/files/"), std::string::npos) << entry.keptAt;
+    } else {
+      EXPECT_TRUE(entry.keptAt.empty());
+    }
+  }
+}
+
+TEST_F(RemotePlanTest, DeletesRenamesAndDirectoriesRunOnTheHostAndUndoTakesThemBack) {
+  const std::string kept = tree_.File("far/kept", "to the trash");
+  const std::string gone = tree_.File("far/gone", "for good");
+  const std::string renamed = tree_.File("far/it's old", "renamed");
+  tree_.Dir("far/empty");
+  Plan plan;
+  plan.operation = "delete";
+  plan.steps = {StepOf(StepKind::kDeleteFile, Far(kept), ""),
+                StepOf(StepKind::kRename, Far(renamed), Far(far_ + "/it's new")),
+                StepOf(StepKind::kRemoveDirectory, Far(far_ + "/empty"), "")};
+  Journal journal = Run(plan, TrashKeeper());
+  for (const JournalEntry& entry : journal.entries) {
+    EXPECT_EQ(entry.result, StepResult::kDone) << entry.step.name << " " << entry.fault;
+  }
+  EXPECT_FALSE(std::filesystem::exists(kept));
+  EXPECT_EQ(Read(far_ + "/it's new"), "renamed");
+  EXPECT_FALSE(std::filesystem::exists(far_ + "/empty"));
+  ASSERT_FALSE(journal.entries[0].keptAt.empty());
+
+  // For good: no keeper.
+  Plan forGood;
+  forGood.operation = "delete";
+  forGood.steps = {StepOf(StepKind::kDeleteFile, Far(gone), "")};
+  EXPECT_EQ(Run(forGood).entries[0].result, StepResult::kDone);
+  EXPECT_FALSE(std::filesystem::exists(gone));
+
+  const Journal undone = Run(PlanUndo(journal), TrashKeeper());
+  for (const JournalEntry& entry : undone.entries) {
+    EXPECT_EQ(entry.result, StepResult::kDone) << entry.step.name << " " << entry.fault;
+  }
+  EXPECT_EQ(Read(kept), "to the trash");
+  EXPECT_EQ(Read(renamed), "renamed");
+  EXPECT_TRUE(std::filesystem::is_directory(far_ + "/empty"));
+}
+
+TEST_F(RemotePlanTest, AMoveAcrossHostsRemovesTheSourceOnceItArrivedAndUndoBringsItBack) {
+  const std::string source = tree_.File("local/moved", "moving");
+  Plan plan;
+  plan.operation = "move";
+  plan.steps = {StepOf(StepKind::kMove, source, Far(far_ + "/moved"))};
+  const Journal journal = Run(plan, TrashKeeper());
+  ASSERT_EQ(journal.entries[0].result, StepResult::kDone) << journal.entries[0].fault;
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(Read(far_ + "/moved"), "moving");
+
+  const Journal undone = Run(PlanUndo(journal), TrashKeeper());
+  ASSERT_EQ(undone.entries.size(), 1u);
+  EXPECT_EQ(undone.entries[0].result, StepResult::kDone) << undone.entries[0].fault;
+  EXPECT_EQ(Read(source), "moving");
+  EXPECT_FALSE(std::filesystem::exists(far_ + "/moved"));
+}
+
+TEST_F(RemotePlanTest, UndoOfACopyToTheHostTakesTheCopyAwayOnlyWhileItIsTheCopy) {
+  const std::string a = tree_.File("local/a", "a");
+  const std::string b = tree_.File("local/b", "b");
+  Plan plan;
+  plan.operation = "copy";
+  plan.steps = {StepOf(StepKind::kCopyFile, a, Far(far_ + "/a")),
+                StepOf(StepKind::kCopyFile, b, Far(far_ + "/b"))};
+  const Journal journal = Run(plan, TrashKeeper());
+  ASSERT_EQ(journal.entries[1].result, StepResult::kDone);
+  std::ofstream(far_ + "/b") << "changed there";
+  const Journal undone = Run(PlanUndo(journal), TrashKeeper());
+  ASSERT_EQ(undone.entries.size(), 2u);
+  // The inverse plan goes newest first: b, then a.
+  EXPECT_EQ(undone.entries[0].fault, code::kChangedSinceListed);
+  EXPECT_EQ(undone.entries[1].result, StepResult::kDone);
+  EXPECT_FALSE(std::filesystem::exists(far_ + "/a"));
+  EXPECT_EQ(Read(far_ + "/b"), "changed there");
+}
+
+TEST_F(RemotePlanTest, AStopOrADroppedConnectionLeavesAJournalOfExactlyWhatArrived) {
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped connection" : "stopped");
+    const std::string part = dropped ? "dropped" : "stopped";
+    const std::string to = tree_.Dir(part + "/to");
+    Plan plan;
+    plan.operation = "copy";
+    const std::string big(4 << 20, 'x');
+    for (int i = 0; i < 12; ++i) {
+      const std::string name = "big " + std::to_string(i);
+      const std::string source = tree_.File(part + "/from/" + name, big);
+      plan.steps.push_back(StepOf(StepKind::kCopyFile, source, Far(to + "/" + name)));
+    }
+    if (dropped) sshd_.EndMasters();
+    // Stopped once the first file arrived (or at the first look, had none yet).
+    const TransferWatch watch = [](const TransferProgress& progress) {
+      return progress.entriesDone == 0;
+    };
+    const Journal journal = Run(plan, {}, dropped ? TransferWatch{} : watch);
+    std::size_t arrived = 0;
+    for (const JournalEntry& entry : journal.entries) {
+      const std::string target = entry.step.target.substr(10);
+      const bool there = std::filesystem::exists(target);
+      EXPECT_EQ(entry.result == StepResult::kDone, there) << entry.step.name;
+      if (there) {
+        ++arrived;
+        EXPECT_EQ(std::filesystem::file_size(target), big.size());
+      }
+    }
+    // No temporary file stays behind.
+    std::size_t listed = 0;
+    for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(to)) ++listed;
+    EXPECT_EQ(listed, arrived);
+    if (dropped) {
+      EXPECT_EQ(arrived, 0u);
+      EXPECT_EQ(journal.entries[0].fault, code::kConnectionLost);
+    } else {
+      EXPECT_TRUE(journal.stopped);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sidewise::testing
