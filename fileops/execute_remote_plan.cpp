@@ -46,6 +46,7 @@ class Run {
       Do(at);
     }
     if (!journal_.stopped) Flush();
+    if (!journal_.stopped) FlushDeletes();
     Finish();
     return std::move(journal_);
   }
@@ -104,10 +105,20 @@ class Run {
     // step may (a file deleted where a copy goes, a directory removed after
     // its contents moved), so they go first.
     if (IsCopy(step.kind)) {
+      FlushDeletes();
       pending_.push_back(at);
       return;
     }
-    if (step.kind != StepKind::kMakeDirectory) Flush();
+    // Deletes on a host go together as well, after the copies before them.
+    if (step.kind == StepKind::kDeleteFile && IsRemotePath(step.source)) {
+      Flush();
+      if (!journal_.stopped) pendingDeletes_.push_back(at);
+      return;
+    }
+    if (step.kind != StepKind::kMakeDirectory) {
+      Flush();
+      FlushDeletes();
+    }
     if (journal_.stopped) return;
     switch (step.kind) {
       case StepKind::kSkip: entry.result = StepResult::kSkipped; break;
@@ -258,6 +269,82 @@ class Run {
     }
   }
 
+  // The deletes gathered on a host: all checked in one question, kept in
+  // the trash together, the rest deleted for good together.
+  void FlushDeletes() {
+    if (pendingDeletes_.empty()) return;
+    std::vector<std::size_t> batch;
+    batch.swap(pendingDeletes_);
+    std::vector<std::string> sources;
+    for (const std::size_t at : batch) sources.push_back(plan_.steps[at].source);
+    std::vector<FileIdentity> now;
+    const MessageCode asked = files_.IdentifyMany(sources, now);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const Step& step = plan_.steps[batch[i]];
+      JournalEntry& entry = journal_.entries[batch[i]];
+      if (asked != code::kOk) {
+        Fail(entry, asked);
+      } else if (!Taken(now[i])) {
+        Fail(entry, code::kFileNotFound);
+      } else if (!StillAsFound(step.sourceFound, now[i])) {
+        Fail(entry, code::kChangedSinceListed);
+      } else {
+        found.push_back(batch[i]);
+      }
+    }
+    std::vector<std::size_t> forGood;
+    if (keeper_.keepMany) {
+      std::vector<std::string> paths;
+      for (const std::size_t at : found) paths.push_back(plan_.steps[at].source);
+      std::vector<MessageCode> results;
+      std::vector<std::string> keptAt;
+      std::vector<std::string> keptInfo;
+      keeper_.keepMany(paths, results, keptAt, keptInfo);
+      for (std::size_t k = 0; k < found.size(); ++k) {
+        JournalEntry& entry = journal_.entries[found[k]];
+        entry.keptAt = keptAt[k];
+        entry.keptInfo = keptInfo[k];
+        if (results[k] != code::kOk) {
+          Fail(entry, results[k]);
+        } else if (entry.keptAt.empty()) {
+          forGood.push_back(found[k]);
+        } else {
+          entry.bytes = entry.step.sourceFound.size;
+          Done(entry);
+        }
+      }
+    } else {
+      for (const std::size_t at : found) {
+        JournalEntry& entry = journal_.entries[at];
+        bool movedAway = false;
+        if (const MessageCode kept = Keep(entry, entry.step.source, movedAway); kept != code::kOk) {
+          Fail(entry, kept);
+        } else if (movedAway) {
+          entry.bytes = entry.step.sourceFound.size;
+          Done(entry);
+        } else {
+          forGood.push_back(at);
+        }
+      }
+    }
+    std::vector<std::string> paths;
+    for (const std::size_t at : forGood) paths.push_back(plan_.steps[at].source);
+    std::vector<MessageCode> results;
+    if (!paths.empty()) files_.DeleteMany(paths, results);
+    for (std::size_t k = 0; k < forGood.size(); ++k) {
+      JournalEntry& entry = journal_.entries[forGood[k]];
+      if (results[k] != code::kOk) {
+        Fail(entry, results[k]);
+      } else {
+        entry.bytes = entry.step.sourceFound.size;
+        Done(entry);
+      }
+    }
+    for (const std::size_t at : batch) Ended(journal_.entries[at], false);
+    (void)Tell();
+  }
+
   // The copy is in its place: a new entry there (not the old target left
   // where no keeper took it), of the source's kind, size and second.
   static bool Arrived(const Step& step, bool movedAway, const FileIdentity& now) {
@@ -367,6 +454,7 @@ class Run {
   TransferProgress progress_;
   bool failed_ = false;
   std::vector<std::size_t> pending_;  // the copies gathered for the next transfer
+  std::vector<std::size_t> pendingDeletes_;  // the deletes on a host gathered
   std::vector<JournalEntry*> made_;
   std::vector<JournalEntry*> merged_;
   std::set<std::string> arrived_;

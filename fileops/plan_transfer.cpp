@@ -1,9 +1,11 @@
 #include "fileops/plan_transfer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "dirmodel/paths.h"
 #include "fileops/inside_check.h"
+#include "platform/remote_path.h"
 
 namespace sidewise {
 
@@ -54,6 +56,16 @@ class Survey {
     (void)files_.Identify(ends_.toDirectory, toIdentity_);
   }
 
+  // On a remote side each question is a round trip: the names of a run
+  // are asked all at once instead (one command on the host), and each
+  // answer kept for its question. A local side is asked as it goes.
+  void AskAhead(const std::vector<std::string>& paths) {
+    if (paths.size() < 2 || !IsRemotePath(paths.front())) return;
+    std::vector<FileIdentity> found;
+    if (files_.IdentifyMany(paths, found) != code::kOk) return;
+    for (std::size_t at = 0; at < paths.size(); ++at) known_.emplace(paths[at], found[at]);
+  }
+
   // Plans one source; true when it is a directory.
   bool AddSource(const std::string& name, std::size_t index) {
     const std::string_view last = LastPart(name);
@@ -64,7 +76,7 @@ class Survey {
     }
     AddWayTo(name, index);
     FileIdentity identity;
-    const MessageCode result = files_.IdentifyName(ends_.fromDirectory + name, identity);
+    const MessageCode result = IdentifyName(ends_.fromDirectory + name, identity);
     if (identity.directory) {
       const std::string parent = ends_.toDirectory + std::string(ParentOf(name));
       if (LiesOnTheWayTo(files_, identity, parent)) {
@@ -137,7 +149,7 @@ class Survey {
     step.sourceFound = identity;
     step.fault = fault;
     if (!special && fault == code::kOk && targetMayExist) {
-      step.fault = files_.IdentifyName(step.target, step.targetFound);
+      step.fault = IdentifyName(step.target, step.targetFound);
     }
     ++counted_;
     if (watch_ && counted_ % kEntriesBetweenWatches == 0 && !watch_(counted_)) {
@@ -219,6 +231,12 @@ class Survey {
     }
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (directory.targetFound.exists) {
+      std::vector<std::string> targets;
+      targets.reserve(children.size());
+      for (const auto& child : children) targets.push_back(directory.target + "/" + child.first);
+      AskAhead(targets);
+    }
     parents_.push_back(directory.sourceFound);
     for (const auto& [name, identity] : children) {
       if (plan_.refused != code::kOk) break;
@@ -235,11 +253,22 @@ class Survey {
     parents_.pop_back();
   }
 
+  // What a name itself is: the answer asked ahead with many others, or asked now.
+  MessageCode IdentifyName(const std::string& path, FileIdentity& identity) {
+    if (const auto known = known_.find(path); known != known_.end()) {
+      identity = known->second;
+      known_.erase(known);
+      return code::kOk;
+    }
+    return files_.IdentifyName(path, identity);
+  }
+
   Files& files_;
   Plan& plan_;
   const TransferEnds& ends_;
   const DateTolerance& tolerance_;
   const SurveyWatch& watch_;
+  std::unordered_map<std::string, FileIdentity> known_;  // asked ahead, each taken once
   FileIdentity toIdentity_;
   std::size_t counted_ = 0;            // the entries surveyed
   std::vector<FileIdentity> parents_;  // the directories being gone through
@@ -256,6 +285,12 @@ Plan PlanTransfer(Files& files, const TransferEnds& ends, const std::vector<std:
   plan.origins = sources.size();
   Survey survey(files, plan, ends, tolerance, watch);
   survey.FindMissingSide();
+  std::vector<std::string> ahead;
+  for (const std::string& name : sources) ahead.push_back(ends.fromDirectory + name);
+  survey.AskAhead(ahead);
+  ahead.clear();
+  for (const std::string& name : sources) ahead.push_back(ends.toDirectory + name);
+  survey.AskAhead(ahead);
   plan.coveredBy.resize(sources.size());
   std::vector<std::size_t> directories;  // the sources that are directories
   for (std::size_t index = 0; index < sources.size(); ++index) {

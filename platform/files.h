@@ -313,6 +313,13 @@ class Files {
     (void)arrived;
     return code::kNotOnRemoteSide;
   }
+  // Deletes many files (as DeleteFile each), `results` at the same index; a
+  // host reached through a remote shell deletes all in one command.
+  virtual void DeleteMany(const std::vector<std::string>& paths,
+                          std::vector<MessageCode>& results) {
+    results.assign(paths.size(), code::kOk);
+    for (std::size_t at = 0; at < paths.size(); ++at) results[at] = DeleteFile(paths[at]);
+  }
   // ---- end of the copies between hosts ----
 };
 

@@ -127,6 +127,18 @@ MessageCode RoutingFiles::CopyBetweenHosts(
   return remote_.CopyBetweenHosts(copies, arrived);
 }
 
+void RoutingFiles::DeleteMany(const std::vector<std::string>& paths,
+                              std::vector<MessageCode>& results) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.DeleteMany(paths, results);
+  } else {
+    Files::DeleteMany(paths, results);
+  }
+}
+
 bool RoutingTrash::CanTrash(const std::string& path) {
   return IsRemotePath(path) ? remote_.CanTrash(path) : local_.CanTrash(path);
 }
@@ -135,6 +147,18 @@ MessageCode RoutingTrash::MoveToTrash(const std::string& path, TrashedFile& wher
 }
 MessageCode RoutingTrash::Restore(const TrashedFile& where, const std::string& path) {
   return IsRemotePath(path) ? remote_.Restore(where, path) : local_.Restore(where, path);
+}
+void RoutingTrash::MoveManyToTrash(const std::vector<std::string>& paths,
+                                   std::vector<MessageCode>& results,
+                                   std::vector<TrashedFile>& wheres) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.MoveManyToTrash(paths, results, wheres);
+  } else {
+    Trash::MoveManyToTrash(paths, results, wheres);
+  }
 }
 
 EditOutcome RoutingEditor::RunEditor(const std::string& path) {

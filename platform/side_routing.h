@@ -69,6 +69,8 @@ class RoutingFiles final : public Files {
   [[nodiscard]] MessageCode CopyBetweenHosts(
       const std::vector<std::pair<std::string, std::string>>& copies,
       const std::function<bool(std::int64_t bytes)>& arrived) override;
+  void DeleteMany(const std::vector<std::string>& paths,
+                  std::vector<MessageCode>& results) override;
 
  private:
   // The services of a path; of two paths, the remote ones when either is remote.
@@ -86,6 +88,8 @@ class RoutingTrash final : public Trash {
   [[nodiscard]] bool CanTrash(const std::string& path) override;
   [[nodiscard]] MessageCode MoveToTrash(const std::string& path, TrashedFile& where) override;
   [[nodiscard]] MessageCode Restore(const TrashedFile& where, const std::string& path) override;
+  void MoveManyToTrash(const std::vector<std::string>& paths, std::vector<MessageCode>& results,
+                       std::vector<TrashedFile>& wheres) override;
 
  private:
   Trash& local_;

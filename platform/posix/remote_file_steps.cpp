@@ -246,6 +246,53 @@ MessageCode RemoteFiles::DeleteFile(const std::string& path) {
   return CodeOfStatus(status, errors);
 }
 
+void RemoteFiles::DeleteMany(const std::vector<std::string>& paths,
+                             std::vector<MessageCode>& results) {
+  results.assign(paths.size(), code::kPathNotFound);
+  constexpr std::size_t kLineBytes = 64 * 1024;
+  std::size_t at = 0;
+  while (at < paths.size()) {
+    const std::optional<OnHost> first = Split(paths[at]);
+    if (!first) {
+      ++at;
+      continue;
+    }
+    std::vector<std::string> words;
+    std::size_t bytes = 0;
+    std::size_t end = at;
+    while (end < paths.size() && (end == at || bytes < kLineBytes)) {
+      const std::optional<OnHost> one = Split(paths[end]);
+      if (!one || one->host != first->host) break;
+      bytes += one->path.size();
+      words.push_back(one->path);
+      ++end;
+    }
+    // One status line for each name, as DeleteFile's script gives it.
+    std::string output;
+    std::string errors;
+    const int status = RunScript(
+        first->host,
+        "for p do if [ -L \"$p\" ] || [ -e \"$p\" ]; then if [ ! -L \"$p\" ] && { [ -d \"$p\" ] "
+        "|| [ -z \"$(find \"$p\" -maxdepth 0 -perm -u=w)\" ]; }; then r=5; elif rm -f -- \"$p\"; "
+        "then r=0; else r=5; fi; else r=2; fi; echo $r; done",
+        words, &output, &errors);
+    std::string_view lines(output);
+    for (std::size_t i = at; i < end; ++i) {
+      const std::size_t newline = lines.find('\n');
+      if (newline == std::string_view::npos) {
+        results[i] = CodeOfStatus(status == 0 ? -1 : status, errors);
+        continue;
+      }
+      int result = -1;
+      std::string_view line = lines.substr(0, newline);
+      (void)ReadNumber(line, result);
+      results[i] = CodeOfStatus(result, errors);
+      lines.remove_prefix(newline + 1);
+    }
+    at = end;
+  }
+}
+
 MessageCode RemoteFiles::RemoveDirectory(const std::string& path) {
   const std::optional<OnHost> where = Split(path);
   if (!where) return code::kPathNotFound;

@@ -35,6 +35,8 @@ class RemoteFiles final : public Files {
 
   // ---- The steps on names, each one script on the host (remote_file_steps.cpp) ----
   [[nodiscard]] MessageCode DeleteFile(const std::string& path) override;
+  void DeleteMany(const std::vector<std::string>& paths,
+                  std::vector<MessageCode>& results) override;
   [[nodiscard]] MessageCode RemoveDirectory(const std::string& path) override;
   [[nodiscard]] MessageCode RenameNoReplace(const std::string& from,
                                             const std::string& to) override;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/posix/remote_files.h"
 #include "platform/trash.h"
@@ -22,6 +23,9 @@ class RemoteTrash final : public Trash {
   // `where` names the place as "host:/path".
   [[nodiscard]] MessageCode MoveToTrash(const std::string& path, TrashedFile& where) override;
   [[nodiscard]] MessageCode Restore(const TrashedFile& where, const std::string& path) override;
+  // Every path of one host in one command.
+  void MoveManyToTrash(const std::vector<std::string>& paths, std::vector<MessageCode>& results,
+                       std::vector<TrashedFile>& wheres) override;
 
  private:
   RemoteFiles& files_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fileops/execute_plan.h"
+#include "fileops/plan_transfer.h"
 #include "fileops/plan_undo.h"
 #include "platform/posix/gio_trash.h"
 #include "platform/posix/posix_files.h"
@@ -78,6 +79,18 @@ class RemotePlanTest : public ::testing::Test {
       keptAt = where.file;
       keptInfo = where.info;
       return moved;
+    };
+    keeper.keepMany = [this](const std::vector<std::string>& paths,
+                             std::vector<MessageCode>& results, std::vector<std::string>& keptAt,
+                             std::vector<std::string>& keptInfo) {
+      std::vector<TrashedFile> wheres;
+      trash_.MoveManyToTrash(paths, results, wheres);
+      keptAt.clear();
+      keptInfo.clear();
+      for (const TrashedFile& where : wheres) {
+        keptAt.push_back(where.file);
+        keptInfo.push_back(where.info);
+      }
     };
     keeper.restore = [this](const std::string& keptAt, const std::string& path) {
       const std::string::size_type files = keptAt.rfind("/files/");
@@ -193,6 +206,39 @@ TEST_F(RemotePlanTest, ManyFilesWithHostileNamesGoInOneRsyncRunEachWay) {
   }
 }
 
+TEST_F(RemotePlanTest, TheSurveyAndTheRunOfManyFilesAskTheHostAFewTimesNotOncePerFile) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    tree_.File("local/" + name, "new " + name);
+    tree_.File("local/sub/" + name, "new sub " + name);
+    sources.push_back(name);
+    // A quarter of the targets are taken, in the directory and below it.
+    if (i % 4 == 0) {
+      tree_.File("far/" + name, "old");
+      tree_.File("far/sub/" + name, "old");
+    }
+  }
+  sources.push_back("sub");
+  TransferEnds ends;
+  ends.fromDirectory = local_ + "/";
+  ends.toDirectory = Far(far_ + "/");
+  const std::size_t before = shell_.CommandsRun();
+  const Plan plan = PlanTransfer(files_, ends, sources, DateTolerance{});
+  ASSERT_EQ(plan.refused, code::kOk);
+  const std::size_t surveyed = shell_.CommandsRun() - before;
+  const Journal journal = Run(plan);
+  const std::size_t ran = shell_.CommandsRun() - before - surveyed;
+  for (const JournalEntry& entry : journal.entries) {
+    EXPECT_EQ(entry.result, StepResult::kDone) << entry.step.name << " " << entry.fault;
+  }
+  EXPECT_EQ(Read(far_ + "/sub/f4"), "new sub f4");
+  EXPECT_EQ(Read(far_ + "/f19"), "new f19");
+  // 40 files: a question for each would be 40 commands at least.
+  EXPECT_LT(surveyed, 12u);
+  EXPECT_LT(ran, 8u);
+}
+
 TEST_F(RemotePlanTest, AReplaceKeepsTheOldTargetInTheHostsTrashOrDropsItAndRefusesAChangedOne) {
   struct Case {
     const char* name;
@@ -262,6 +308,57 @@ TEST_F(RemotePlanTest, DeletesRenamesAndDirectoriesRunOnTheHostAndUndoTakesThemB
   EXPECT_EQ(Read(kept), "to the trash");
   EXPECT_EQ(Read(renamed), "renamed");
   EXPECT_TRUE(std::filesystem::is_directory(far_ + "/empty"));
+}
+
+TEST_F(RemotePlanTest, ManyDeletesOnTheHostGoTogetherToItsTrashOrForGood) {
+  for (const bool toTrash : {true, false}) {
+    SCOPED_TRACE(toTrash ? "to the trash" : "for good");
+    const std::string part = toTrash ? "trash" : "good";
+    std::vector<std::string> names = kHostileNames;
+    for (int i = 0; i < 20; ++i) names.push_back("file " + std::to_string(i));
+    Plan plan;
+    plan.operation = "delete";
+    for (const std::string& name : names) {
+      tree_.File(part + "/" + name, "bytes of " + name);
+      Step step;
+      step.kind = StepKind::kDeleteFile;
+      step.name = name;
+      step.source = Far(tree_.Path(part + "/" + name));
+      plan.steps.push_back(step);
+    }
+    std::vector<std::string> sources;
+    for (const Step& step : plan.steps) sources.push_back(step.source);
+    std::vector<FileIdentity> found;
+    ASSERT_EQ(files_.IdentifyMany(sources, found), code::kOk);
+    for (std::size_t at = 0; at < found.size(); ++at) plan.steps[at].sourceFound = found[at];
+    // One changed since it was listed stays.
+    std::ofstream(tree_.Path(part + "/file 3")) << "written since";
+    const std::size_t before = shell_.CommandsRun();
+    const Journal journal = Run(plan, toTrash ? TrashKeeper() : Keeper{});
+    // The check, then the trash or the delete: a command each for all of them.
+    EXPECT_LE(shell_.CommandsRun() - before, 2u);
+    for (const JournalEntry& entry : journal.entries) {
+      SCOPED_TRACE(entry.step.name);
+      if (entry.step.name == "file 3") {
+        EXPECT_EQ(entry.fault, code::kChangedSinceListed);
+        EXPECT_TRUE(std::filesystem::exists(entry.step.source.substr(10)));
+        continue;
+      }
+      EXPECT_EQ(entry.result, StepResult::kDone) << entry.fault;
+      EXPECT_FALSE(std::filesystem::exists(entry.step.source.substr(10)));
+      if (toTrash) {
+        EXPECT_EQ(Read(entry.keptAt.substr(10)), "bytes of " + entry.step.name);
+      } else {
+        EXPECT_TRUE(entry.keptAt.empty());
+      }
+    }
+    if (!toTrash) continue;
+    const Journal undone = Run(PlanUndo(journal), TrashKeeper());
+    for (const JournalEntry& entry : undone.entries) {
+      EXPECT_EQ(entry.result, StepResult::kDone) << entry.step.name << " " << entry.fault;
+    }
+    EXPECT_EQ(Read(tree_.Path(part + "/new\nline")), "bytes of new\nline");
+  }
 }
 
 TEST_F(RemotePlanTest, AMoveAcrossHostsRemovesTheSourceOnceItArrivedAndUndoBringsItBack) {
