@@ -2,6 +2,8 @@
 // "localhost:/tmp/..." on the right, through a private sshd.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -129,6 +131,44 @@ TEST_F(RemoteSides, CCopiesAFileToTheHostTheRowShowsBothHalvesAndUTakesItBack) {
   ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 42, 8, 5) == "     "; })) << term.Screen();
   EXPECT_FALSE(std::filesystem::exists(remote_ + "/r/a.txt"));
   EXPECT_EQ(FileContents(tree_.Path("left/a.txt")), "copied across");
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST_F(RemoteSides, AMirrorMakesTheRemoteSideLikeTheLocalOne) {
+  const auto dated = [](const std::string& path, const std::string& contents, std::time_t seconds) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const std::string left = tree_.Dir("left");
+  const std::string right = remote_ + "/r";
+  dated(left + "/fresh.txt", "only here", 1600000000);
+  dated(left + "/older.txt", "new source", 1700000000);
+  dated(left + "/dir/inner.txt", "inner", 1600000000);
+  dated(right + "/older.txt", "old target", 1600000000);
+  dated(right + "/extra/inside.txt", "only there", 1600000000);
+  PtyTerm term({.args = {"--no-mouse", left, "localhost:" + right},
+                .env = {{"SIDEWISE_RSH", sshd_.Rsh()}},
+                .workingDirectory = tree_.Dir("work")});
+  ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "older.txt"); })) << term.Screen();
+  ASSERT_TRUE(term.WaitIdle());
+  term.Char('>');
+  ASSERT_TRUE(term.WaitShown([&] {
+    return term.Screen().find("extra/inside.txt") != std::string::npos;
+  })) << term.Screen();
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 1, 22, 80).find("mirror: ") != std::string::npos;
+  })) << term.Screen();
+  EXPECT_TRUE(Cells(term, 1, 22, 80)
+                  .starts_with("mirror: copied 2 files, replaced 1, deleted 1 file and 1 directory"))
+      << term.Screen();
+  EXPECT_EQ(FileContents(right + "/fresh.txt"), "only here");
+  EXPECT_EQ(FileContents(right + "/older.txt"), "new source");
+  EXPECT_EQ(FileContents(right + "/dir/inner.txt"), "inner");
+  EXPECT_FALSE(std::filesystem::exists(right + "/extra"));
   term.Key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(term.WaitExit(), 0);
 }
