@@ -164,9 +164,10 @@ class Run {
     }
   }
 
-  // The copies gathered, in one transfer: the taken targets (and the sources
-  // of undo's moves) checked first, the old targets kept, then every target
-  // looked at to tell what arrived.
+  // The copies gathered, in one transfer: the targets (and the sources of
+  // undo's moves) checked first in one question (a free one still free, a
+  // taken one as listed), the old targets kept, then every target looked at
+  // to tell what arrived.
   void Flush() {
     if (pending_.empty()) return;
     std::vector<std::size_t> batch;
@@ -183,10 +184,8 @@ class Run {
         continue;
       }
       going.push_back(at);
-      if (Taken(step.targetFound)) {
-        checked.push_back(step.target);
-        expected.push_back(&step.targetFound);
-      }
+      checked.push_back(step.target);
+      expected.push_back(&step.targetFound);
       // Undo moves back only the very file the move left.
       if (step.kind == StepKind::kMove && plan_.operation == "undo") {
         checked.push_back(step.source);
@@ -197,11 +196,13 @@ class Run {
     const MessageCode asked = files_.IdentifyMany(checked, now);
     std::set<const FileIdentity*> changed;
     for (std::size_t i = 0; i < checked.size(); ++i) {
-      if (asked != code::kOk || !StillAsFound(*expected[i], now[i])) changed.insert(expected[i]);
+      const bool same = Taken(*expected[i]) ? StillAsFound(*expected[i], now[i]) : !Taken(now[i]);
+      if (asked != code::kOk || !same) changed.insert(expected[i]);
     }
     std::vector<std::size_t> sent;
     std::vector<bool> movedAway(plan_.steps.size(), false);
-    std::vector<std::pair<std::string, std::string>> copies;
+    std::vector<std::pair<std::string, std::string>> copies;     // to free names
+    std::vector<std::pair<std::string, std::string>> replacing;  // over a target kept nowhere
     for (const std::size_t at : going) {
       const Step& step = plan_.steps[at];
       JournalEntry& entry = journal_.entries[at];
@@ -218,17 +219,21 @@ class Run {
         movedAway[at] = away;
       }
       sent.push_back(at);
-      copies.emplace_back(step.source, step.target);
+      (Taken(step.targetFound) && !movedAway[at] ? replacing : copies)
+          .emplace_back(step.source, step.target);
     }
-    MessageCode ran = code::kOk;
-    if (!copies.empty()) {
-      ran = files_.CopyBetweenHosts(copies, [this](std::int64_t bytes) {
-        if (bytes >= 0) {
-          ++progress_.entriesDone;
-          progress_.bytesDone += bytes;
-        }
-        return Tell();
-      });
+    const auto arrived = [this](std::int64_t bytes) {
+      if (bytes >= 0) {
+        ++progress_.entriesDone;
+        progress_.bytesDone += bytes;
+      }
+      return Tell();
+    };
+    // A name taken since the check is left alone, as a local copy leaves it.
+    MessageCode ran = copies.empty() ? code::kOk : files_.CopyBetweenHosts(copies, false, arrived);
+    if (!replacing.empty() && ran != code::kCopyStopped) {
+      const MessageCode over = files_.CopyBetweenHosts(replacing, true, arrived);
+      if (ran == code::kOk || over == code::kCopyStopped) ran = over;
     }
     if (ran == code::kCopyStopped) journal_.stopped = true;
     std::vector<std::string> targets;

@@ -305,11 +305,13 @@ class Files {
   // bytes of each file as it arrives, and asked often with -1 while none
   // does; false ends the transfer (its temporary files removed, the targets
   // not reached as they were). Returns 0 or what ended it; which targets
-  // arrived, the caller looks.
+  // arrived, the caller looks. `replacing` false: a target that exists by
+  // then is left alone.
   [[nodiscard]] virtual MessageCode CopyBetweenHosts(
-      const std::vector<std::pair<std::string, std::string>>& copies,
+      const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
       const std::function<bool(std::int64_t bytes)>& arrived) {
     (void)copies;
+    (void)replacing;
     (void)arrived;
     return code::kNotOnRemoteSide;
   }

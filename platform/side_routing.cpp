@@ -122,9 +122,9 @@ MessageCode RoutingFiles::IdentifyMany(const std::vector<std::string>& paths,
   return Files::IdentifyMany(paths, identities);  // one name at a time, each to its services
 }
 MessageCode RoutingFiles::CopyBetweenHosts(
-    const std::vector<std::pair<std::string, std::string>>& copies,
+    const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
     const std::function<bool(std::int64_t bytes)>& arrived) {
-  return remote_.CopyBetweenHosts(copies, arrived);
+  return remote_.CopyBetweenHosts(copies, replacing, arrived);
 }
 
 void RoutingFiles::DeleteMany(const std::vector<std::string>& paths,

@@ -67,7 +67,7 @@ class RoutingFiles final : public Files {
   [[nodiscard]] MessageCode IdentifyMany(const std::vector<std::string>& paths,
                                          std::vector<FileIdentity>& identities) override;
   [[nodiscard]] MessageCode CopyBetweenHosts(
-      const std::vector<std::pair<std::string, std::string>>& copies,
+      const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
       const std::function<bool(std::int64_t bytes)>& arrived) override;
   void DeleteMany(const std::vector<std::string>& paths,
                   std::vector<MessageCode>& results) override;

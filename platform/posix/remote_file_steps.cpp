@@ -389,9 +389,9 @@ MessageCode RemoteFiles::ReadLink(const std::string& path, std::string& target) 
 }
 
 MessageCode RemoteFiles::CopyBetweenHosts(
-    const std::vector<std::pair<std::string, std::string>>& copies,
+    const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
     const std::function<bool(std::int64_t bytes)>& arrived) {
-  return CopyThroughRsync(shell_, copies, arrived);
+  return CopyThroughRsync(shell_, copies, replacing, arrived);
 }
 
 MessageCode RemoteFiles::DiscardTemporary(const std::string&) { return code::kNotOnRemoteSide; }

@@ -61,7 +61,7 @@ class RemoteFiles final : public Files {
                                         const FileTime& lastWrite) override;
   [[nodiscard]] MessageCode ReadLink(const std::string& path, std::string& target) override;
   [[nodiscard]] MessageCode CopyBetweenHosts(
-      const std::vector<std::pair<std::string, std::string>>& copies,
+      const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
       const std::function<bool(std::int64_t bytes)>& arrived) override;
 
   // Runs a POSIX sh script on the host with the words as its arguments

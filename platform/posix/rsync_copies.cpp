@@ -204,16 +204,22 @@ class NameList {
 }  // namespace
 
 std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& list,
-                                    const std::string& from, const std::string& to) {
+                                    const std::string& from, const std::string& to,
+                                    bool replacing) {
   // -I: every listed file is sent, whatever its size and date (the plan
   // says so); -p with --chmod: the source's bits without the set-id bits;
   // no --inplace: each file through a temporary file renamed into place.
-  return {"rsync", "-l", "-t", "-p", "--chmod=ug-s", "-I", "-s", "--no-implied-dirs",
-          "--from0", "--files-from=" + list, "--out-format=%l", "-e", rsh, "--", from, to};
+  std::vector<std::string> words{"rsync", "-l", "-t", "-p", "--chmod=ug-s", "-I", "-s",
+                                 "--no-implied-dirs", "--from0", "--files-from=" + list,
+                                 "--out-format=%l", "-e", rsh};
+  if (!replacing) words.emplace_back("--ignore-existing");
+  words.insert(words.end(), {"--", from, to});
+  return words;
 }
 
 MessageCode CopyThroughRsync(RemoteShell& shell,
                              const std::vector<std::pair<std::string, std::string>>& copies,
+                             bool replacing,
                              const std::function<bool(std::int64_t bytes)>& arrived) {
   std::vector<Batch> batches;
   std::map<std::tuple<std::string, std::string, std::string>, std::size_t> byEnds;
@@ -245,7 +251,7 @@ MessageCode CopyThroughRsync(RemoteShell& shell,
     if (rsh.empty()) return code::kConnectionLost;
     const NameList list(batch.names);
     if (list.Path().empty()) return code::kWriteError;
-    const MessageCode ran = RunRsync(RsyncWords(rsh, list.Path(), batch.from, batch.to), arrived);
+    const MessageCode ran = RunRsync(RsyncWords(rsh, list.Path(), batch.from, batch.to, replacing), arrived);
     if (ran == code::kCopyStopped) return ran;
     if (ran != code::kOk) result = ran;
   }

@@ -18,15 +18,17 @@ namespace sidewise {
 // Copies each pair's source to its target (one end "host:/path", the other a
 // local path, both of one name), as Files::CopyBetweenHosts says; `arrived`
 // is told the bytes of each file that arrives, and -1 every tenth of a second
-// while none does. Returns 0 or the code of what ended a run.
+// while none does; `replacing` false: a target that exists is left alone
+// (--ignore-existing). Returns 0 or the code of what ended a run.
 [[nodiscard]] MessageCode CopyThroughRsync(
     RemoteShell& shell, const std::vector<std::pair<std::string, std::string>>& copies,
-    const std::function<bool(std::int64_t bytes)>& arrived);
+    bool replacing, const std::function<bool(std::int64_t bytes)>& arrived);
 
 // The words of the rsync run that copies the names listed in the file `list`
 // from the directory `from` into the directory `to` (either "host:/dir/"),
 // with the remote shell `rsh`.
 [[nodiscard]] std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& list,
-                                                  const std::string& from, const std::string& to);
+                                                  const std::string& from, const std::string& to,
+                                                  bool replacing);
 
 }  // namespace sidewise

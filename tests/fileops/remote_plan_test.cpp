@@ -161,8 +161,8 @@ TEST_F(RemotePlanTest, CopiesBothWaysKeepBytesTheDateToTheNanosecondBitsAndLinks
     // What each step left, for undo's check.
     EXPECT_EQ(journal.entries[0].left.inode, copied.st_ino);
     EXPECT_EQ(journal.entries[0].bytes, 10);
-    // One rsync run; to the host, one more question for what arrived.
-    EXPECT_EQ(shell_.CommandsRun() - before, way.toHost ? 2u : 1u);
+    // One rsync run; to the host, one question before for the targets and one after.
+    EXPECT_EQ(shell_.CommandsRun() - before, way.toHost ? 3u : 1u);
   }
 }
 
@@ -244,15 +244,21 @@ TEST_F(RemotePlanTest, AReplaceKeepsTheOldTargetInTheHostsTrashOrDropsItAndRefus
     const char* name;
     bool keep;
     bool changedSinceListed;
+    bool freeWhenListed = false;  // a copy to a name taken since
   };
   for (const Case row : {Case{"to the trash", true, false}, Case{"for good", false, false},
-                         Case{"changed since listed", true, true}}) {
+                         Case{"changed since listed", true, true},
+                         Case{"changed since listed, for good", false, true},
+                         Case{"taken since listed", false, true, true}}) {
     SCOPED_TRACE(row.name);
     const std::string source = tree_.File(std::string("replace/") + row.name + "/new", "new bytes");
-    const std::string target = tree_.File(std::string("replace/") + row.name + "/there/new", "old");
+    const std::string there = tree_.Dir(std::string("replace/") + row.name + "/there");
+    const std::string target = there + "/new";
+    if (!row.freeWhenListed) std::ofstream(target) << "old";
     Plan plan;
     plan.operation = "copy";
-    plan.steps = {StepOf(StepKind::kReplaceFile, source, Far(target))};
+    plan.steps = {StepOf(row.freeWhenListed ? StepKind::kCopyFile : StepKind::kReplaceFile,
+                         source, Far(target))};
     if (row.changedSinceListed) std::ofstream(target) << "written since";
     const Journal journal = Run(plan, row.keep ? TrashKeeper() : Keeper{});
     const JournalEntry& entry = journal.entries[0];
