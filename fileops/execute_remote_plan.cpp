@@ -195,9 +195,15 @@ class Run {
     std::vector<FileIdentity> now;
     const MessageCode asked = files_.IdentifyMany(checked, now);
     std::set<const FileIdentity*> changed;
+    std::set<const FileIdentity*> readOnly;
     for (std::size_t i = 0; i < checked.size(); ++i) {
       const bool same = Taken(*expected[i]) ? StillAsFound(*expected[i], now[i]) : !Taken(now[i]);
       if (asked != code::kOk || !same) changed.insert(expected[i]);
+      // A file (not a link) is replaced only where its owner may write it, as
+      // the read-only mark says.
+      if (asked == code::kOk && now[i].exists && !now[i].symbolicLink && !now[i].ownerCanWrite) {
+        readOnly.insert(expected[i]);
+      }
     }
     std::vector<std::size_t> sent;
     std::vector<bool> movedAway(plan_.steps.size(), false);
@@ -208,6 +214,10 @@ class Run {
       JournalEntry& entry = journal_.entries[at];
       if (changed.contains(&step.targetFound) || changed.contains(&step.sourceFound)) {
         Fail(entry, asked != code::kOk ? asked : code::kChangedSinceListed);
+        continue;
+      }
+      if (readOnly.contains(&step.targetFound)) {
+        Fail(entry, code::kAccessDenied);
         continue;
       }
       if (Taken(step.targetFound)) {

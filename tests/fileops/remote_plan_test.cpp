@@ -245,16 +245,21 @@ TEST_F(RemotePlanTest, AReplaceKeepsTheOldTargetInTheHostsTrashOrDropsItAndRefus
     bool keep;
     bool changedSinceListed;
     bool freeWhenListed = false;  // a copy to a name taken since
+    bool readOnly = false;        // a target without its owner's write bit
   };
   for (const Case row : {Case{"to the trash", true, false}, Case{"for good", false, false},
                          Case{"changed since listed", true, true},
                          Case{"changed since listed, for good", false, true},
-                         Case{"taken since listed", false, true, true}}) {
+                         Case{"taken since listed", false, true, true},
+                         Case{"read-only", true, false, false, true}}) {
     SCOPED_TRACE(row.name);
     const std::string source = tree_.File(std::string("replace/") + row.name + "/new", "new bytes");
     const std::string there = tree_.Dir(std::string("replace/") + row.name + "/there");
     const std::string target = there + "/new";
     if (!row.freeWhenListed) std::ofstream(target) << "old";
+    if (row.readOnly) {
+      ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    }
     Plan plan;
     plan.operation = "copy";
     plan.steps = {StepOf(row.freeWhenListed ? StepKind::kCopyFile : StepKind::kReplaceFile,
@@ -262,6 +267,12 @@ TEST_F(RemotePlanTest, AReplaceKeepsTheOldTargetInTheHostsTrashOrDropsItAndRefus
     if (row.changedSinceListed) std::ofstream(target) << "written since";
     const Journal journal = Run(plan, row.keep ? TrashKeeper() : Keeper{});
     const JournalEntry& entry = journal.entries[0];
+    if (row.readOnly) {
+      EXPECT_EQ(entry.fault, code::kAccessDenied);
+      EXPECT_EQ(Read(target), "old");
+      EXPECT_TRUE(entry.keptAt.empty());
+      continue;
+    }
     if (row.changedSinceListed) {
       EXPECT_EQ(entry.result, StepResult::kFailed);
       EXPECT_EQ(entry.fault, code::kChangedSinceListed);
