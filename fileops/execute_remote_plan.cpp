@@ -109,6 +109,13 @@ class Run {
       pending_.push_back(at);
       return;
     }
+    // The directories to make on a host go together, before the copies.
+    if (step.kind == StepKind::kMakeDirectory && !step.targetFound.exists &&
+        IsRemotePath(step.target)) {
+      FlushDeletes();
+      pendingDirectories_.push_back(at);
+      return;
+    }
     // Deletes on a host go together as well, after the copies before them.
     if (step.kind == StepKind::kDeleteFile && IsRemotePath(step.source)) {
       Flush();
@@ -169,6 +176,7 @@ class Run {
   // taken one as listed), the old targets kept, then every target looked at
   // to tell what arrived.
   void Flush() {
+    FlushDirectories();
     if (pending_.empty()) return;
     std::vector<std::size_t> batch;
     batch.swap(pending_);
@@ -178,6 +186,11 @@ class Run {
     for (const std::size_t at : batch) {
       const Step& step = plan_.steps[at];
       JournalEntry& entry = journal_.entries[at];
+      // What lies below a directory that could not be made fails with it.
+      if (const MessageCode below = BelowFailedDirectory(step); below != code::kOk) {
+        Fail(entry, below);
+        continue;
+      }
       const bool sourceRemote = IsRemotePath(step.source);
       if (sourceRemote == IsRemotePath(step.target)) {
         Fail(entry, sourceRemote ? code::kBetweenTwoHosts : code::kNotOnRemoteSide);
@@ -281,6 +294,39 @@ class Run {
         progress_.bytesDone += step.sourceFound.size;
         if (Counted(step)) ++progress_.entriesDone;
       }
+    }
+  }
+
+  MessageCode BelowFailedDirectory(const Step& step) const {
+    for (const auto& [path, fault] : failedDirectories_) {
+      if (Below(step.target, path)) return fault;
+    }
+    return code::kOk;
+  }
+
+  // The directories gathered, made on their host in one command.
+  void FlushDirectories() {
+    if (pendingDirectories_.empty()) return;
+    std::vector<std::size_t> batch;
+    batch.swap(pendingDirectories_);
+    std::vector<std::string> paths;
+    for (const std::size_t at : batch) paths.push_back(plan_.steps[at].target);
+    std::vector<MessageCode> results;
+    files_.MakeDirectories(paths, results);
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+      const Step& step = plan_.steps[batch[k]];
+      JournalEntry& entry = journal_.entries[batch[k]];
+      if (const MessageCode below = BelowFailedDirectory(step); below != code::kOk) {
+        Fail(entry, below);
+      } else if (results[k] != code::kOk) {
+        Fail(entry, results[k]);
+        failedDirectories_.emplace_back(step.target, results[k]);
+      } else {
+        made_.push_back(&entry);
+        if (!step.onTheWay) arrived_.insert(step.name);
+        Done(entry);
+      }
+      Ended(entry, false);
     }
   }
 
@@ -448,11 +494,19 @@ class Run {
   // The bits and dates of the directories made, deepest first; for a whole
   // copy, the directories merged into then read as their sources do.
   void Finish() {
+    std::vector<std::string> paths;
+    std::vector<std::uint32_t> bits;
+    std::vector<FileTime> times;
     for (auto at = made_.rbegin(); at != made_.rend(); ++at) {
-      JournalEntry& entry = **at;
-      const MessageCode set = files_.SetDirectoryAttributes(
-          entry.step.target, entry.step.sourceFound.permissions, entry.step.sourceFound.lastWrite);
-      if (set != code::kOk && entry.nextFault == code::kOk) entry.nextFault = set;
+      paths.push_back((*at)->step.target);
+      bits.push_back((*at)->step.sourceFound.permissions);
+      times.push_back((*at)->step.sourceFound.lastWrite);
+    }
+    std::vector<MessageCode> results;
+    if (!paths.empty()) files_.SetDirectoriesAttributes(paths, bits, times, results);
+    for (std::size_t k = 0; k < results.size(); ++k) {
+      JournalEntry& entry = *made_[made_.size() - 1 - k];
+      if (results[k] != code::kOk && entry.nextFault == code::kOk) entry.nextFault = results[k];
     }
     if (!plan_.datesAsSources || failed_ || journal_.stopped) return;
     for (const JournalEntry* entry : merged_) {
@@ -470,6 +524,7 @@ class Run {
   bool failed_ = false;
   std::vector<std::size_t> pending_;  // the copies gathered for the next transfer
   std::vector<std::size_t> pendingDeletes_;  // the deletes on a host gathered
+  std::vector<std::size_t> pendingDirectories_;  // the directories to make on a host
   std::vector<JournalEntry*> made_;
   std::vector<JournalEntry*> merged_;
   std::set<std::string> arrived_;

@@ -322,6 +322,24 @@ class Files {
     results.assign(paths.size(), code::kOk);
     for (std::size_t at = 0; at < paths.size(); ++at) results[at] = DeleteFile(paths[at]);
   }
+  // Makes many directories (as MakeDirectory each, a parent before what it
+  // holds), `results` at the same index; one command on a remote host.
+  virtual void MakeDirectories(const std::vector<std::string>& paths,
+                               std::vector<MessageCode>& results) {
+    results.assign(paths.size(), code::kOk);
+    for (std::size_t at = 0; at < paths.size(); ++at) results[at] = MakeDirectory(paths[at]);
+  }
+  // Gives many directories their bits and dates (as SetDirectoryAttributes
+  // each, in this order), `results` at the same index; one command on a remote host.
+  virtual void SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                        const std::vector<std::uint32_t>& sourcePermissions,
+                                        const std::vector<FileTime>& lastWrites,
+                                        std::vector<MessageCode>& results) {
+    results.assign(paths.size(), code::kOk);
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+      results[at] = SetDirectoryAttributes(paths[at], sourcePermissions[at], lastWrites[at]);
+    }
+  }
   // ---- end of the copies between hosts ----
 };
 

@@ -139,6 +139,31 @@ void RoutingFiles::DeleteMany(const std::vector<std::string>& paths,
   }
 }
 
+void RoutingFiles::MakeDirectories(const std::vector<std::string>& paths,
+                                   std::vector<MessageCode>& results) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.MakeDirectories(paths, results);
+  } else {
+    Files::MakeDirectories(paths, results);
+  }
+}
+void RoutingFiles::SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                            const std::vector<std::uint32_t>& sourcePermissions,
+                                            const std::vector<FileTime>& lastWrites,
+                                            std::vector<MessageCode>& results) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.SetDirectoriesAttributes(paths, sourcePermissions, lastWrites, results);
+  } else {
+    Files::SetDirectoriesAttributes(paths, sourcePermissions, lastWrites, results);
+  }
+}
+
 bool RoutingTrash::CanTrash(const std::string& path) {
   return IsRemotePath(path) ? remote_.CanTrash(path) : local_.CanTrash(path);
 }

@@ -71,6 +71,12 @@ class RoutingFiles final : public Files {
       const std::function<bool(std::int64_t bytes)>& arrived) override;
   void DeleteMany(const std::vector<std::string>& paths,
                   std::vector<MessageCode>& results) override;
+  void MakeDirectories(const std::vector<std::string>& paths,
+                       std::vector<MessageCode>& results) override;
+  void SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                const std::vector<std::uint32_t>& sourcePermissions,
+                                const std::vector<FileTime>& lastWrites,
+                                std::vector<MessageCode>& results) override;
 
  private:
   // The services of a path; of two paths, the remote ones when either is remote.

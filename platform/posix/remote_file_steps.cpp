@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <optional>
 
 #include "platform/posix/remote_files.h"
@@ -112,6 +113,53 @@ bool ParseIdentity(std::string_view line, bool follow, FileIdentity& identity) {
   identity.directory = type == 'd';
   identity.ownerCanWrite = (identity.permissions & 0200) != 0;
   return true;
+}
+
+// Runs the script once for each run of paths of one host (a command line of
+// a bounded length each), the words of path `at` given by `wordsOf`; the
+// script prints one status line for each path, in order, which becomes its
+// result (a path without a line gets the run's own fault).
+void PerName(RemoteFiles& files, const std::vector<std::string>& paths, const char* script,
+             const std::function<void(std::size_t at, const std::string& path,
+                                      std::vector<std::string>& words)>& wordsOf,
+             std::vector<MessageCode>& results) {
+  results.assign(paths.size(), code::kPathNotFound);
+  constexpr std::size_t kLineBytes = 64 * 1024;
+  std::size_t at = 0;
+  while (at < paths.size()) {
+    const std::optional<OnHost> first = Split(paths[at]);
+    if (!first) {
+      ++at;
+      continue;
+    }
+    std::vector<std::string> words;
+    std::size_t bytes = 0;
+    std::size_t end = at;
+    while (end < paths.size() && (end == at || bytes < kLineBytes)) {
+      const std::optional<OnHost> one = Split(paths[end]);
+      if (!one || one->host != first->host) break;
+      bytes += one->path.size();
+      wordsOf(end, one->path, words);
+      ++end;
+    }
+    std::string output;
+    std::string errors;
+    const int status = files.RunScript(first->host, script, words, &output, &errors);
+    std::string_view lines(output);
+    for (std::size_t i = at; i < end; ++i) {
+      const std::size_t newline = lines.find('\n');
+      if (newline == std::string_view::npos) {
+        results[i] = CodeOfStatus(status == 0 ? -1 : status, errors);
+        continue;
+      }
+      int result = -1;
+      std::string_view line = lines.substr(0, newline);
+      (void)ReadNumber(line, result);
+      results[i] = CodeOfStatus(result, errors);
+      lines.remove_prefix(newline + 1);
+    }
+    at = end;
+  }
 }
 
 }  // namespace
@@ -357,6 +405,34 @@ MessageCode RemoteFiles::SetDirectoryAttributes(const std::string& path,
       {where->path, std::to_string(sourcePermissions & 0777), TouchTime(lastWrite)}, nullptr,
       &errors);
   return CodeOfStatus(status, errors);
+}
+
+void RemoteFiles::MakeDirectories(const std::vector<std::string>& paths,
+                                  std::vector<MessageCode>& results) {
+  PerName(*this, paths,
+          "for p do if [ -e \"$p\" ] || [ -L \"$p\" ]; then echo 17; elif mkdir -m 700 -- \"$p\" "
+          "2>/dev/null; then echo 0; elif [ -d \"${p%/*}\" ]; then echo 5; else echo 2; fi; done",
+          [](std::size_t, const std::string& path, std::vector<std::string>& words) {
+            words.push_back(path);
+          },
+          results);
+}
+
+void RemoteFiles::SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                           const std::vector<std::uint32_t>& sourcePermissions,
+                                           const std::vector<FileTime>& lastWrites,
+                                           std::vector<MessageCode>& results) {
+  // The bits of a copy: the source's under the host's umask, no set-id bits.
+  PerName(*this, paths,
+          "m=0$(umask); while [ $# -ge 3 ]; do p=$1; b=$2; t=$3; shift 3; "
+          "if chmod -- \"$(printf %o $(( b & ~m )))\" \"$p\" 2>/dev/null && "
+          "touch -m -d \"$t\" -- \"$p\" 2>/dev/null; then echo 0; else echo 5; fi; done",
+          [&](std::size_t at, const std::string& path, std::vector<std::string>& words) {
+            words.push_back(path);
+            words.push_back(std::to_string(sourcePermissions[at] & 0777));
+            words.push_back(TouchTime(lastWrites[at]));
+          },
+          results);
 }
 
 MessageCode RemoteFiles::SetDirectoryDate(const std::string& path, const FileTime& lastWrite) {

@@ -37,6 +37,12 @@ class RemoteFiles final : public Files {
   [[nodiscard]] MessageCode DeleteFile(const std::string& path) override;
   void DeleteMany(const std::vector<std::string>& paths,
                   std::vector<MessageCode>& results) override;
+  void MakeDirectories(const std::vector<std::string>& paths,
+                       std::vector<MessageCode>& results) override;
+  void SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                const std::vector<std::uint32_t>& sourcePermissions,
+                                const std::vector<FileTime>& lastWrites,
+                                std::vector<MessageCode>& results) override;
   [[nodiscard]] MessageCode RemoveDirectory(const std::string& path) override;
   [[nodiscard]] MessageCode RenameNoReplace(const std::string& from,
                                             const std::string& to) override;

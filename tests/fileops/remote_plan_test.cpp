@@ -239,6 +239,41 @@ TEST_F(RemotePlanTest, TheSurveyAndTheRunOfManyFilesAskTheHostAFewTimesNotOncePe
   EXPECT_LT(ran, 8u);
 }
 
+TEST_F(RemotePlanTest, ATreeCopiedToTheHostGetsItsDirectoriesInOneCommandWithTheirBitsAndDates) {
+  const std::vector<std::string> directories = {"tree", "tree/a", "tree/a/b", "tree/a/b/c",
+                                                "tree/d", "tree/d/it's e"};
+  for (const std::string& directory : directories) {
+    tree_.File("local/" + directory + "/file", "in " + directory);
+  }
+  // Deepest first, so that no later entry dates a directory anew.
+  for (auto at = directories.rbegin(); at != directories.rend(); ++at) {
+    const std::string path = local_ + "/" + *at;
+    ASSERT_EQ(chmod(path.c_str(), 0750), 0);
+    const timespec times[2] = {{1'500'000'000, 5}, {1'500'000'000, 5}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  TransferEnds ends;
+  ends.fromDirectory = local_ + "/";
+  ends.toDirectory = Far(far_ + "/");
+  const Plan plan = PlanTransfer(files_, ends, {"tree"}, DateTolerance{});
+  ASSERT_EQ(plan.refused, code::kOk);
+  const std::size_t before = shell_.CommandsRun();
+  const Journal journal = Run(plan);
+  for (const JournalEntry& entry : journal.entries) {
+    EXPECT_EQ(entry.result, StepResult::kDone) << entry.step.name << " " << entry.fault;
+  }
+  for (const std::string& directory : directories) {
+    SCOPED_TRACE(directory);
+    EXPECT_EQ(Read(far_ + "/" + directory + "/file"), "in " + directory);
+    const struct stat made = StatusOf(far_ + "/" + directory);
+    EXPECT_EQ(made.st_mode & 0777, 0750u);
+    EXPECT_EQ(made.st_mtim.tv_sec, 1'500'000'000);
+    EXPECT_EQ(made.st_mtim.tv_nsec, 5);
+  }
+  // The directories made, the check, one rsync, the look after it, the bits and dates.
+  EXPECT_LE(shell_.CommandsRun() - before, 5u);
+}
+
 TEST_F(RemotePlanTest, AReplaceKeepsTheOldTargetInTheHostsTrashOrDropsItAndRefusesAChangedOne) {
   struct Case {
     const char* name;
@@ -415,9 +450,18 @@ TEST_F(RemotePlanTest, UndoOfACopyToTheHostTakesTheCopyAwayOnlyWhileItIsTheCopy)
 }
 
 TEST_F(RemotePlanTest, AStopOrADroppedConnectionLeavesAJournalOfExactlyWhatArrived) {
-  for (const bool dropped : {false, true}) {
-    SCOPED_TRACE(dropped ? "dropped connection" : "stopped");
-    const std::string part = dropped ? "dropped" : "stopped";
+  struct Case {
+    const char* name;
+    bool dropped;
+    bool toHost;
+  };
+  // The connection dropped last: the fixture's server takes no more commands after it.
+  for (const Case row : {Case{"stopped, to the host", false, true},
+                         Case{"stopped, from the host", false, false},
+                         Case{"dropped connection", true, true}}) {
+    SCOPED_TRACE(row.name);
+    const bool dropped = row.dropped;
+    const std::string part = row.name;
     const std::string to = tree_.Dir(part + "/to");
     Plan plan;
     plan.operation = "copy";
@@ -425,7 +469,9 @@ TEST_F(RemotePlanTest, AStopOrADroppedConnectionLeavesAJournalOfExactlyWhatArriv
     for (int i = 0; i < 12; ++i) {
       const std::string name = "big " + std::to_string(i);
       const std::string source = tree_.File(part + "/from/" + name, big);
-      plan.steps.push_back(StepOf(StepKind::kCopyFile, source, Far(to + "/" + name)));
+      plan.steps.push_back(row.toHost
+                               ? StepOf(StepKind::kCopyFile, source, Far(to + "/" + name))
+                               : StepOf(StepKind::kCopyFile, Far(source), to + "/" + name));
     }
     if (dropped) sshd_.EndMasters();
     // Stopped once the first file arrived (or at the first look, had none yet).
@@ -435,7 +481,8 @@ TEST_F(RemotePlanTest, AStopOrADroppedConnectionLeavesAJournalOfExactlyWhatArriv
     const Journal journal = Run(plan, {}, dropped ? TransferWatch{} : watch);
     std::size_t arrived = 0;
     for (const JournalEntry& entry : journal.entries) {
-      const std::string target = entry.step.target.substr(10);
+      const std::string target =
+          row.toHost ? entry.step.target.substr(10) : entry.step.target;
       const bool there = std::filesystem::exists(target);
       EXPECT_EQ(entry.result == StepResult::kDone, there) << entry.step.name;
       if (there) {
