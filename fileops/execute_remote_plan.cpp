@@ -1,6 +1,8 @@
 #include "fileops/execute_remote_plan.h"
 
 #include <ctime>
+#include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -104,7 +106,7 @@ class Run {
     // A directory made cannot depend on the copies gathered; every other
     // step may (a file deleted where a copy goes, a directory removed after
     // its contents moved), so they go first.
-    if (IsCopy(step.kind)) {
+    if (IsCopy(step.kind) && !OnOneHost(step)) {
       FlushDeletes();
       pending_.push_back(at);
       return;
@@ -134,6 +136,10 @@ class Run {
       case StepKind::kRemoveDirectory: RemoveDirectory(step, entry); break;
       case StepKind::kRename: Rename(step, entry); break;
       case StepKind::kRestore: Restore(step, entry); break;
+      case StepKind::kMove: MoveOnHost(step, entry); break;
+      case StepKind::kCopyFile:
+      case StepKind::kCopyLink:
+      case StepKind::kReplaceFile: Fail(entry, code::kBetweenTwoHosts); break;
       default: break;
     }
     Ended(entry, false);
@@ -245,10 +251,15 @@ class Run {
       (Taken(step.targetFound) && !movedAway[at] ? replacing : copies)
           .emplace_back(step.source, step.target);
     }
-    const auto arrived = [this](std::int64_t bytes) {
-      if (bytes >= 0) {
+    // The bytes done before the file under way, which its ticks count from.
+    std::int64_t before = progress_.bytesDone;
+    const HostCopyWatch arrived = [this, &before](const HostCopyTick& tick) {
+      if (tick.arrived) {
         ++progress_.entriesDone;
-        progress_.bytesDone += bytes;
+        before += tick.bytes;
+        progress_.bytesDone = before;
+      } else if (tick.bytes >= 0) {
+        progress_.bytesDone = before + tick.bytes;
       }
       return Tell();
     };
@@ -271,6 +282,7 @@ class Run {
         entry.bytes = step.sourceFound.symbolicLink ? 0 : left[i].size;
         entry.left = left[i];
         Done(entry);
+        written_.push_back(&step);
         if (step.kind == StepKind::kMove) RemoveMovedSource(step, entry);
         continue;
       }
@@ -287,7 +299,9 @@ class Run {
       JournalEntry& entry = journal_.entries[at];
       if (entry.result != StepResult::kNotReached) Ended(entry, true);
     }
-    // The files counted as they came; the rest of the batch now.
+    // The files counted as they came; the rest of the batch now (not the
+    // part of one under way when the transfer ended).
+    progress_.bytesDone = before;
     for (const std::size_t at : batch) {
       const Step& step = plan_.steps[at];
       if (IsFileCopy(step) && journal_.entries[at].result != StepResult::kDone) {
@@ -295,6 +309,39 @@ class Run {
         if (Counted(step)) ++progress_.entriesDone;
       }
     }
+  }
+
+  // Both ends on one host: a move there is a rename (which the host's mv
+  // turns into a copy across its file systems); a copy is not made.
+  static bool OnOneHost(const Step& step) {
+    const std::optional<RemoteSpec> from = RemoteOf(step.source);
+    const std::optional<RemoteSpec> to = RemoteOf(step.target);
+    return from && to && from->host == to->host;
+  }
+
+  void MoveOnHost(const Step& step, JournalEntry& entry) {
+    MessageCode result = plan_.operation == "undo" ? CheckFound(step, step.source) : code::kOk;
+    const bool taken = Taken(step.targetFound);
+    bool movedAway = false;
+    if (result == code::kOk && taken) {
+      FileIdentity now;
+      result = files_.IdentifyName(step.target, now);
+      if (result == code::kOk && !StillAsFound(step.targetFound, now)) {
+        result = code::kChangedSinceListed;
+      }
+      if (result == code::kOk) result = Keep(entry, step.target, movedAway);
+    }
+    if (result == code::kOk) {
+      result = taken && !movedAway ? files_.RenameReplacing(step.source, step.target)
+                                   : files_.RenameNoReplace(step.source, step.target);
+    }
+    if (result != code::kOk) {
+      PutBack(entry, step.target);
+      Fail(entry, result);
+      return;
+    }
+    (void)files_.IdentifyName(step.target, entry.left);
+    Done(entry);
   }
 
   MessageCode BelowFailedDirectory(const Step& step) const {
@@ -512,6 +559,27 @@ class Run {
     for (const JournalEntry* entry : merged_) {
       (void)files_.SetDirectoryDate(entry->step.target, entry->step.sourceFound.lastWrite);
     }
+    if (plan_.operation != "copy") return;
+    // The directories that took copies, but those planned, once each: their sources' dates.
+    std::set<std::string> planned;
+    for (const JournalEntry* entry : made_) planned.insert(entry->step.target);
+    for (const JournalEntry* entry : merged_) planned.insert(entry->step.target);
+    std::map<std::string, std::string> holders;
+    for (const Step* step : written_) {
+      const std::string target = HolderOf(step->target);
+      if (!planned.contains(target)) holders.emplace(target, HolderOf(step->source));
+    }
+    for (const auto& [target, source] : holders) {
+      FileIdentity found;
+      if (files_.IdentifyName(source, found) != code::kOk || !found.exists) continue;
+      (void)files_.SetDirectoryDate(target, found.lastWrite);
+    }
+  }
+
+  // The directory that holds a path, without its closing "/".
+  static std::string HolderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
   }
 
   Files& files_;
@@ -528,6 +596,7 @@ class Run {
   std::vector<JournalEntry*> made_;
   std::vector<JournalEntry*> merged_;
   std::set<std::string> arrived_;
+  std::vector<const Step*> written_;  // the copies that arrived
   std::vector<std::pair<std::string, MessageCode>> failedDirectories_;
 };
 

@@ -91,6 +91,14 @@ struct FileIdentity {
 // of a few MiB; false stops the copy with code::kCopyStopped.
 using CopyProgress = std::function<bool(std::int64_t reached, std::int64_t total)>;
 
+// What a copy between hosts tells as it runs: a file that arrived, with its
+// bytes; or the bytes of the file under way so far (-1: not known).
+struct HostCopyTick {
+  bool arrived = false;
+  std::int64_t bytes = -1;
+};
+using HostCopyWatch = std::function<bool(const HostCopyTick&)>;
+
 // An open file. Writes are buffered; every step returns 0 or a message code.
 class OpenFile {
  public:
@@ -301,18 +309,17 @@ class Files {
   // source to its target, in a directory that exists), many in one transfer:
   // each through a temporary file renamed into place, the date to the
   // nanosecond where both ends keep it, the source's permission bits without
-  // set-user-ID and set-group-ID, a link as a link. `arrived` is told the
-  // bytes of each file as it arrives, and asked often with -1 while none
-  // does; false ends the transfer (its temporary files removed, the targets
-  // not reached as they were). Returns 0 or what ended it; which targets
-  // arrived, the caller looks. `replacing` false: a target that exists by
-  // then is left alone.
+  // set-user-ID and set-group-ID, a link as a link. `watch` is told each
+  // file as it arrives and asked often while one is under way; false ends the
+  // transfer (its temporary files removed, the targets not reached as they
+  // were). Returns 0 or what ended it; which targets arrived, the caller
+  // looks. `replacing` false: a target that exists by then is left alone.
   [[nodiscard]] virtual MessageCode CopyBetweenHosts(
       const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
-      const std::function<bool(std::int64_t bytes)>& arrived) {
+      const HostCopyWatch& watch) {
     (void)copies;
     (void)replacing;
-    (void)arrived;
+    (void)watch;
     return code::kNotOnRemoteSide;
   }
   // Deletes many files (as DeleteFile each), `results` at the same index; a

@@ -123,8 +123,8 @@ MessageCode RoutingFiles::IdentifyMany(const std::vector<std::string>& paths,
 }
 MessageCode RoutingFiles::CopyBetweenHosts(
     const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
-    const std::function<bool(std::int64_t bytes)>& arrived) {
-  return remote_.CopyBetweenHosts(copies, replacing, arrived);
+    const HostCopyWatch& watch) {
+  return remote_.CopyBetweenHosts(copies, replacing, watch);
 }
 
 void RoutingFiles::DeleteMany(const std::vector<std::string>& paths,

@@ -68,7 +68,7 @@ class RoutingFiles final : public Files {
                                          std::vector<FileIdentity>& identities) override;
   [[nodiscard]] MessageCode CopyBetweenHosts(
       const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
-      const std::function<bool(std::int64_t bytes)>& arrived) override;
+      const HostCopyWatch& watch) override;
   void DeleteMany(const std::vector<std::string>& paths,
                   std::vector<MessageCode>& results) override;
   void MakeDirectories(const std::vector<std::string>& paths,

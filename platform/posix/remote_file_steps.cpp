@@ -466,8 +466,8 @@ MessageCode RemoteFiles::ReadLink(const std::string& path, std::string& target) 
 
 MessageCode RemoteFiles::CopyBetweenHosts(
     const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
-    const std::function<bool(std::int64_t bytes)>& arrived) {
-  return CopyThroughRsync(shell_, copies, replacing, arrived);
+    const HostCopyWatch& watch) {
+  return CopyThroughRsync(shell_, copies, replacing, watch);
 }
 
 MessageCode RemoteFiles::DiscardTemporary(const std::string&) { return code::kNotOnRemoteSide; }

@@ -68,7 +68,7 @@ class RemoteFiles final : public Files {
   [[nodiscard]] MessageCode ReadLink(const std::string& path, std::string& target) override;
   [[nodiscard]] MessageCode CopyBetweenHosts(
       const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
-      const std::function<bool(std::int64_t bytes)>& arrived) override;
+      const HostCopyWatch& watch) override;
 
   // Runs a POSIX sh script on the host with the words as its arguments
   // ("$1"...), each quoted; its output to `output` whole. Returns the exit

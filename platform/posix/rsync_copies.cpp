@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -84,11 +85,23 @@ MessageCode CodeOfRun(int status, const std::string& errors) {
   return code::kWriteError;
 }
 
+// The first number of a line ("1,234,567  12% ..."), commas skipped; -1 when none.
+std::int64_t LeadingNumber(const std::string& line) {
+  std::int64_t number = -1;
+  for (const char c : line) {
+    if (c == ' ' && number < 0) continue;
+    if (c == ',') continue;
+    if (c < '0' || c > '9') break;
+    number = (number < 0 ? 0 : number * 10) + (c - '0');
+  }
+  return number;
+}
+
 // Runs rsync in a process group of its own (so that a stop ends its ssh as
-// well), each line of its output (the bytes of a file that arrived) told to
-// `arrived`.
-MessageCode RunRsync(const std::vector<std::string>& words,
-                     const std::function<bool(std::int64_t)>& arrived) {
+// well), each line of its output told to `watch`: a progress line (it holds
+// "%", ended by "\r" or "\n") the bytes of the run so far, any other the
+// bytes of a file that arrived.
+MessageCode RunRsync(const std::vector<std::string>& words, const HostCopyWatch& watch) {
   std::array<int, 2> out{-1, -1};
   std::array<int, 2> err{-1, -1};
   const Descriptor nothing(open("/dev/null", O_RDONLY | O_CLOEXEC));
@@ -120,13 +133,14 @@ MessageCode RunRsync(const std::vector<std::string>& words,
   std::string errors;
   std::string line;
   bool stopped = false;
+  std::int64_t arrivedBytes = 0;  // of the files that arrived in this run
   std::array<char, 16 * 1024> buffer{};
   while (outRead.fd >= 0 || errRead.fd >= 0) {
     std::array<pollfd, 2> watched{pollfd{outRead.fd, POLLIN, 0}, pollfd{errRead.fd, POLLIN, 0}};
     const int ready = poll(watched.data(), watched.size(), 100);
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) {
-      if (!stopped && !arrived(-1)) {
+      if (!stopped && !watch(HostCopyTick{})) {
         stopped = true;
         kill(-pid, SIGTERM);
       }
@@ -147,13 +161,21 @@ MessageCode RunRsync(const std::vector<std::string>& words,
         continue;
       }
       for (const char c : bytes) {
-        if (c != '\n') {
+        if (c != '\n' && c != '\r') {
           line += c;
           continue;
         }
-        const std::int64_t size = std::strtoll(line.c_str(), nullptr, 10);
+        HostCopyTick tick;
+        const std::int64_t number = LeadingNumber(line);
+        if (line.find('%') != std::string::npos) {
+          tick.bytes = number < 0 ? -1 : std::max<std::int64_t>(0, number - arrivedBytes);
+        } else if (number >= 0) {
+          tick.arrived = true;
+          tick.bytes = number;
+          arrivedBytes += number;
+        }
         line.clear();
-        if (!stopped && !arrived(size)) {
+        if (!stopped && (number >= 0 || tick.arrived) && !watch(tick)) {
           stopped = true;
           kill(-pid, SIGTERM);
         }
@@ -208,10 +230,11 @@ std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& l
                                     bool replacing) {
   // -I: every listed file is sent, whatever its size and date (the plan
   // says so); -p with --chmod: the source's bits without the set-id bits;
-  // no --inplace: each file through a temporary file renamed into place.
+  // no --inplace: each file through a temporary file renamed into place;
+  // "%b" in the line of a file has rsync write it once the file is in.
   std::vector<std::string> words{"rsync", "-l", "-t", "-p", "--chmod=ug-s", "-I", "-s",
                                  "--no-implied-dirs", "--from0", "--files-from=" + list,
-                                 "--out-format=%l", "-e", rsh};
+                                 "--out-format=%l %b", "--info=progress2", "-e", rsh};
   if (!replacing) words.emplace_back("--ignore-existing");
   words.insert(words.end(), {"--", from, to});
   return words;
@@ -219,8 +242,7 @@ std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& l
 
 MessageCode CopyThroughRsync(RemoteShell& shell,
                              const std::vector<std::pair<std::string, std::string>>& copies,
-                             bool replacing,
-                             const std::function<bool(std::int64_t bytes)>& arrived) {
+                             bool replacing, const HostCopyWatch& watch) {
   std::vector<Batch> batches;
   std::map<std::tuple<std::string, std::string, std::string>, std::size_t> byEnds;
   MessageCode result = code::kOk;
@@ -251,7 +273,7 @@ MessageCode CopyThroughRsync(RemoteShell& shell,
     if (rsh.empty()) return code::kConnectionLost;
     const NameList list(batch.names);
     if (list.Path().empty()) return code::kWriteError;
-    const MessageCode ran = RunRsync(RsyncWords(rsh, list.Path(), batch.from, batch.to, replacing), arrived);
+    const MessageCode ran = RunRsync(RsyncWords(rsh, list.Path(), batch.from, batch.to, replacing), watch);
     if (ran == code::kCopyStopped) return ran;
     if (ran != code::kOk) result = ran;
   }

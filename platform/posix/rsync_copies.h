@@ -10,19 +10,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/message_code.h"
 #include "platform/posix/remote_shell.h"
 
 namespace sidewise {
 
 // Copies each pair's source to its target (one end "host:/path", the other a
-// local path, both of one name), as Files::CopyBetweenHosts says; `arrived`
-// is told the bytes of each file that arrives, and -1 every tenth of a second
-// while none does; `replacing` false: a target that exists is left alone
+// local path, both of one name), as Files::CopyBetweenHosts says; `watch`
+// is told each file that arrives (a line of --out-format), the bytes of the
+// one under way (rsync's --info=progress2), and asked every tenth of a second
+// while neither comes; `replacing` false: a target that exists is left alone
 // (--ignore-existing). Returns 0 or the code of what ended a run.
 [[nodiscard]] MessageCode CopyThroughRsync(
     RemoteShell& shell, const std::vector<std::pair<std::string, std::string>>& copies,
-    bool replacing, const std::function<bool(std::int64_t bytes)>& arrived);
+    bool replacing, const HostCopyWatch& watch);
 
 // The words of the rsync run that copies the names listed in the file `list`
 // from the directory `from` into the directory `to` (either "host:/dir/"),

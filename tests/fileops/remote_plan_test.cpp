@@ -143,9 +143,12 @@ TEST_F(RemotePlanTest, CopiesBothWaysKeepBytesTheDateToTheNanosecondBitsAndLinks
     };
     Plan plan;
     plan.operation = "copy";
+    plan.datesAsSources = true;
     plan.steps = {StepOf(StepKind::kCopyFile, source("plain"), target("plain")),
                   StepOf(StepKind::kCopyFile, source("set id"), target("set id")),
                   StepOf(StepKind::kCopyLink, source("link"), target("link"))};
+    const timespec old[2] = {{1'400'000'000, 7}, {1'400'000'000, 7}};
+    ASSERT_EQ(utimensat(AT_FDCWD, from.c_str(), old, 0), 0);
     const std::size_t before = shell_.CommandsRun();
     const Journal journal = Run(plan);
     for (const JournalEntry& entry : journal.entries) {
@@ -161,8 +164,12 @@ TEST_F(RemotePlanTest, CopiesBothWaysKeepBytesTheDateToTheNanosecondBitsAndLinks
     // What each step left, for undo's check.
     EXPECT_EQ(journal.entries[0].left.inode, copied.st_ino);
     EXPECT_EQ(journal.entries[0].bytes, 10);
-    // One rsync run; to the host, one question before for the targets and one after.
-    EXPECT_EQ(shell_.CommandsRun() - before, way.toHost ? 3u : 1u);
+    // The directory that took the copies reads as its source does.
+    EXPECT_EQ(StatusOf(to).st_mtim.tv_sec, 1'400'000'000);
+    EXPECT_EQ(StatusOf(to).st_mtim.tv_nsec, 7);
+    // One rsync run; to the host, a question before for the targets, one after
+    // and the directory's date; from it, the source directory's date.
+    EXPECT_EQ(shell_.CommandsRun() - before, way.toHost ? 4u : 2u);
   }
 }
 
@@ -192,7 +199,20 @@ TEST_F(RemotePlanTest, ManyFilesWithHostileNamesGoInOneRsyncRunEachWay) {
     RemoteFiles remote(logged);
     RoutingFiles files(localFiles_, remote);
     std::filesystem::remove(sshd_.CommandLog());
-    const Journal journal = ExecutePlan(files, plan, Keeper{}, {});
+    // The progress goes only forward, and ends at the whole.
+    std::vector<TransferProgress> told;
+    const Journal journal = ExecutePlan(files, plan, Keeper{}, [&told](const TransferProgress& now) {
+      told.push_back(now);
+      return true;
+    });
+    ASSERT_FALSE(told.empty());
+    for (std::size_t at = 1; at < told.size(); ++at) {
+      EXPECT_GE(told[at].bytesDone, told[at - 1].bytesDone);
+      EXPECT_GE(told[at].entriesDone, told[at - 1].entriesDone);
+      EXPECT_LE(told[at].bytesDone, told[at].bytesTotal);
+    }
+    EXPECT_EQ(told.back().bytesDone, told.back().bytesTotal);
+    EXPECT_EQ(told.back().entriesDone, names.size());
     for (std::size_t at = 0; at < names.size(); ++at) {
       EXPECT_EQ(journal.entries[at].result, StepResult::kDone) << names[at];
       EXPECT_EQ(Read(to + "/" + names[at]), "bytes of " + names[at]) << names[at];
@@ -428,6 +448,27 @@ TEST_F(RemotePlanTest, AMoveAcrossHostsRemovesTheSourceOnceItArrivedAndUndoBring
   EXPECT_EQ(undone.entries[0].result, StepResult::kDone) << undone.entries[0].fault;
   EXPECT_EQ(Read(source), "moving");
   EXPECT_FALSE(std::filesystem::exists(far_ + "/moved"));
+}
+
+TEST_F(RemotePlanTest, AMoveBetweenTwoSidesOfOneHostIsARenameThereAndACopyIsRefused) {
+  const std::string moved = tree_.File("far/moved", "moving");
+  const std::string copied = tree_.File("far/copied", "staying");
+  const std::string other = tree_.Dir("other");
+  Plan plan;
+  plan.operation = "move";
+  plan.steps = {StepOf(StepKind::kMove, Far(moved), Far(other + "/moved")),
+                StepOf(StepKind::kCopyFile, Far(copied), Far(other + "/copied"))};
+  const Journal journal = Run(plan, TrashKeeper());
+  EXPECT_EQ(journal.entries[0].result, StepResult::kDone) << journal.entries[0].fault;
+  EXPECT_EQ(journal.entries[0].left.inode, StatusOf(other + "/moved").st_ino);
+  EXPECT_FALSE(std::filesystem::exists(moved));
+  EXPECT_EQ(journal.entries[1].fault, code::kBetweenTwoHosts);
+  EXPECT_FALSE(std::filesystem::exists(other + "/copied"));
+
+  const Journal undone = Run(PlanUndo(journal), TrashKeeper());
+  ASSERT_EQ(undone.entries.size(), 1u);
+  EXPECT_EQ(undone.entries[0].result, StepResult::kDone) << undone.entries[0].fault;
+  EXPECT_EQ(Read(moved), "moving");
 }
 
 TEST_F(RemotePlanTest, UndoOfACopyToTheHostTakesTheCopyAwayOnlyWhileItIsTheCopy) {
