@@ -103,9 +103,14 @@ class Run {
       Ended(entry, false);
       return;
     }
-    // A directory made cannot depend on the copies gathered; every other
-    // step may (a file deleted where a copy goes, a directory removed after
-    // its contents moved), so they go first.
+    if (step.kind == StepKind::kSkip) {
+      entry.result = StepResult::kSkipped;
+      Ended(entry, false);
+      return;
+    }
+    // The copies between hosts are gathered for one transfer; a step that may
+    // depend on them (a file deleted where a copy goes, a directory removed
+    // once its contents moved) sends them first, a directory made does not.
     if (IsCopy(step.kind) && !OnOneHost(step)) {
       FlushDeletes();
       pending_.push_back(at);
@@ -130,7 +135,6 @@ class Run {
     }
     if (journal_.stopped) return;
     switch (step.kind) {
-      case StepKind::kSkip: entry.result = StepResult::kSkipped; break;
       case StepKind::kMakeDirectory: MakeDirectory(step, entry); break;
       case StepKind::kDeleteFile: DeleteFile(step, entry); break;
       case StepKind::kRemoveDirectory: RemoveDirectory(step, entry); break;
@@ -140,7 +144,7 @@ class Run {
       case StepKind::kCopyFile:
       case StepKind::kCopyLink:
       case StepKind::kReplaceFile: Fail(entry, code::kBetweenTwoHosts); break;
-      default: break;
+      case StepKind::kSkip: break;
     }
     Ended(entry, false);
   }
