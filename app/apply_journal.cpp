@@ -13,10 +13,15 @@
 #include "dirmodel/read_directory.h"
 #include "fileops/entry_on_disk.h"
 #include "platform/name_pattern.h"
+#include "platform/remote_path.h"
 
 namespace sidewise {
 
 namespace {
+
+// The most names of a remote side looked up one by one; more, and the side
+// is read again (one listing on the host).
+constexpr std::size_t kRemoteLookups = 8;
 
 // The names of a side in the name order, so that parents come before what they hold.
 struct NameLess {
@@ -85,6 +90,8 @@ class SideUpdate {
   bool Run() {
     if (touched_.empty()) return true;
     if (list_.noDirectory) return false;
+    // On another host each name is a round trip, and the whole listing one.
+    if (IsRemotePath(directory_) && touched_.size() > kRemoteLookups) return false;
     std::sort(touched_.begin(), touched_.end(), NameLess());
     touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
     LookUpAll();

@@ -17,6 +17,7 @@
 #include "fileops/journal_log.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/remote_files.h"
+#include "platform/posix/remote_trash.h"
 #include "platform/posix/remote_shell.h"
 #include "platform/remote_path.h"
 #include "platform/side_routing.h"
@@ -42,7 +43,8 @@ int RunOnTerminal(const sidewise::CommandLine& line, sidewise::RemoteShell& shel
   sidewise::TextEditor localEditor(terminal, terminal);
   sidewise::RoutingEditor editor(localEditor);
   sidewise::GioTrash localTrash(localFiles);
-  sidewise::RoutingTrash trash(localTrash);
+  sidewise::RemoteTrash remoteTrash(remoteFiles);
+  sidewise::RoutingTrash trash(localTrash, remoteTrash);
   sidewise::Platform platform{terminal, terminal, terminal, clock, files, printer, editor, trash};
   sidewise::SignalCleanupLines journalOnSignal;  // the journal's lines written on a signal
   sidewise::ProgramState state(platform);

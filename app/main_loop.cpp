@@ -376,16 +376,17 @@ constexpr std::array kMainKeymap{
     Key{Chord::Char('X'), {OnDifference, kAnyTime}, "Show What Differs Inside The Pair Of Files"},
 };
 
-// The keys that open, read or change files of a side: refused while a side
-// is on another host, before anything is read or written.
-constexpr std::array kFileKeys{OnEnter, OnCopy, OnDelete, OnEdit, OnMove, OnRename,
-                               OnMirrorToRight, OnMirrorToLeft, OnBothWays, OnDifference};
+// The keys that open and read files of a side (the editor, the difference
+// view, the menu that prints): refused while a side is on another host,
+// before anything is read. Copies, moves, deletes, renames, the sync keys and
+// the comparisons of contents (by checksums) work there.
+constexpr std::array kFileKeys{OnEnter, OnEdit, OnDifference};
 
 bool RefusedOnRemoteSide(Loop& loop, void (*handler)(Loop&)) {
   if (!IsRemotePath(loop.state.left.path) && !IsRemotePath(loop.state.right.path)) return false;
   if (std::find(kFileKeys.begin(), kFileKeys.end(), handler) == kFileKeys.end()) return false;
   Say(loop, std::string(TextOfCode(code::kNotOnRemoteSide)) +
-                ": only reading the lists works on a remote side");
+                ": editing, the difference view and printing");
   return true;
 }
 

@@ -72,6 +72,30 @@ Keeper TrashKeeper(Trash& trash, const std::shared_ptr<TrashAnswers>& answers) {
     keptInfo = where.info;
     return moved;
   };
+  keeper.keepMany = [&trash, answers](const std::vector<std::string>& paths,
+                                      std::vector<MessageCode>& results,
+                                      std::vector<std::string>& keptAt,
+                                      std::vector<std::string>& keptInfo) {
+    results.assign(paths.size(), code::kOk);
+    keptAt.assign(paths.size(), {});
+    keptInfo.assign(paths.size(), {});
+    std::vector<std::string> taken;
+    std::vector<std::size_t> index;
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+      if (!answers->Takes(paths[at])) continue;
+      taken.push_back(paths[at]);
+      index.push_back(at);
+    }
+    std::vector<MessageCode> moved;
+    std::vector<TrashedFile> wheres;
+    trash.MoveManyToTrash(taken, moved, wheres);
+    for (std::size_t k = 0; k < index.size(); ++k) {
+      const std::size_t at = index[k];
+      results[at] = moved[k];
+      keptAt[at] = moved[k] == code::kOk && wheres[k].file.empty() ? "?" : wheres[k].file;
+      keptInfo[at] = wheres[k].info;
+    }
+  };
   keeper.restore = [&trash](const std::string& keptAt, const std::string& path) {
     return trash.Restore(TrashedFile{keptAt, InfoOf(keptAt)}, path);
   };

@@ -8,6 +8,7 @@
 
 #include "dirmodel/paths.h"
 #include "fileops/copy_through_temporary.h"
+#include "fileops/execute_remote_plan.h"
 
 namespace sidewise {
 
@@ -382,6 +383,7 @@ bool StillAsFound(const FileIdentity& found, const FileIdentity& now) {
 
 Journal ExecutePlan(Files& files, const Plan& plan, const Keeper& keeper,
                     const TransferWatch& watch, const StepDone& stepDone) {
+  if (TouchesRemoteSide(plan)) return ExecuteRemotePlan(files, plan, keeper, watch, stepDone);
   return Run(files, plan, keeper, watch, stepDone).Go();
 }
 

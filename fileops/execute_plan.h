@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dirmodel/plan.h"
 #include "platform/files.h"
@@ -42,6 +43,11 @@ struct Keeper {
       keep;
   // Puts a kept file back at `path`, never over a taken name.
   std::function<MessageCode(const std::string& keptAt, const std::string& path)> restore;
+  // Keeps many files at once, as `keep` does each (the results and places at
+  // the same index), for the steps on a remote side; not set: `keep` each.
+  std::function<void(const std::vector<std::string>& paths, std::vector<MessageCode>& results,
+                     std::vector<std::string>& keptAt, std::vector<std::string>& keptInfo)>
+      keepMany;
 };
 
 // Told each entry of the journal as its step ends (for the log).

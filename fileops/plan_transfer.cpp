@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 
 #include "dirmodel/paths.h"
 #include "fileops/inside_check.h"
+#include "platform/remote_path.h"
 
 namespace sidewise {
 
@@ -67,6 +69,16 @@ class Survey {
     (void)files_.Identify(ends_.toDirectory, toIdentity_);
   }
 
+  // On a remote side each question is a round trip: the names of a run
+  // are asked all at once instead (one command on the host), and each
+  // answer kept for its question.
+  void AskManyAhead(const std::vector<std::string>& paths) {
+    if (paths.size() < 2 || !IsRemotePath(paths.front())) return;
+    std::vector<FileIdentity> found;
+    if (files_.IdentifyMany(paths, found) != code::kOk) return;
+    for (std::size_t at = 0; at < paths.size(); ++at) known_.emplace(paths[at], found[at]);
+  }
+
   // Asks the disk about the names of sources [first, end) and of their
   // targets, by several threads at once: one by one, a batch of small files
   // spends most of its survey waiting for these answers. AddSource then
@@ -108,7 +120,7 @@ class Survey {
       result = asked->source;
       targetAsked_ = asked;
     } else {
-      result = files_.IdentifyName(ends_.fromDirectory + name, identity);
+      result = IdentifyName(ends_.fromDirectory + name, identity);
     }
     if (identity.directory) {
       const std::string parent = ends_.toDirectory + std::string(ParentOf(name));
@@ -188,7 +200,7 @@ class Survey {
         step.targetFound = targetAsked_->targetFound;
         targetAsked_ = nullptr;  // the entries below a directory are asked here
       } else {
-        step.fault = files_.IdentifyName(step.target, step.targetFound);
+        step.fault = IdentifyName(step.target, step.targetFound);
       }
     }
     ++counted_;
@@ -271,6 +283,12 @@ class Survey {
     }
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (directory.targetFound.exists) {
+      std::vector<std::string> targets;
+      targets.reserve(children.size());
+      for (const auto& child : children) targets.push_back(directory.target + "/" + child.first);
+      AskManyAhead(targets);
+    }
     parents_.push_back(directory.sourceFound);
     for (const auto& [name, identity] : children) {
       if (plan_.refused != code::kOk) break;
@@ -287,6 +305,16 @@ class Survey {
     parents_.pop_back();
   }
 
+  // What a name itself is: the answer asked ahead with many others, or asked now.
+  MessageCode IdentifyName(const std::string& path, FileIdentity& identity) {
+    if (const auto known = known_.find(path); known != known_.end()) {
+      identity = known->second;
+      known_.erase(known);
+      return code::kOk;
+    }
+    return files_.IdentifyName(path, identity);
+  }
+
   Files& files_;
   Plan& plan_;
   const TransferEnds& ends_;
@@ -299,6 +327,7 @@ class Survey {
   std::vector<Asked> asked_;           // the answers for the sources from askedFrom_ on
   std::size_t askedFrom_ = 0;
   const Asked* targetAsked_ = nullptr;  // the answer for the source being added
+  std::unordered_map<std::string, FileIdentity> known_;  // asked ahead on a host, each taken once
 };
 
 }  // namespace
@@ -311,10 +340,21 @@ Plan PlanTransfer(Files& files, const TransferEnds& ends, const std::vector<std:
   plan.origins = sources.size();
   Survey survey(files, plan, ends, tolerance, watch);
   survey.FindMissingSide();
+  // A remote side is asked about every name at once; a local one by threads,
+  // a part at a time, as the sources are planned.
+  const bool remote = IsRemotePath(ends.fromDirectory) || IsRemotePath(ends.toDirectory);
+  if (remote) {
+    std::vector<std::string> ahead;
+    for (const std::string& name : sources) ahead.push_back(ends.fromDirectory + name);
+    survey.AskManyAhead(ahead);
+    ahead.clear();
+    for (const std::string& name : sources) ahead.push_back(ends.toDirectory + name);
+    survey.AskManyAhead(ahead);
+  }
   plan.coveredBy.resize(sources.size());
   std::vector<std::size_t> directories;  // the sources that are directories
   for (std::size_t index = 0; index < sources.size(); ++index) {
-    if (index % kSourcesAskedAhead == 0 && files.ConcurrentReads() > 1) {
+    if (!remote && index % kSourcesAskedAhead == 0 && files.ConcurrentReads() > 1) {
       survey.AskAhead(sources, index, std::min(sources.size(), index + kSourcesAskedAhead));
     }
     const std::string& name = sources[index];

@@ -91,6 +91,14 @@ struct FileIdentity {
 // of a few MiB; false stops the copy with code::kCopyStopped.
 using CopyProgress = std::function<bool(std::int64_t reached, std::int64_t total)>;
 
+// What a copy between hosts tells as it runs: a file that arrived, with its
+// bytes; or the bytes of the file under way so far (-1: not known).
+struct HostCopyTick {
+  bool arrived = false;
+  std::int64_t bytes = -1;
+};
+using HostCopyWatch = std::function<bool(const HostCopyTick&)>;
+
 // An open file. Writes are buffered; every step returns 0 or a message code.
 class OpenFile {
  public:
@@ -315,6 +323,65 @@ class Files {
                                               std::vector<FileChecksum>& sums,
                                               const ChecksumWatch& watch) = 0;
   // ---- end of the checksums ----
+
+  // ---- Many names at once, and copies between hosts ----
+
+  // What each name itself is (as IdentifyName tells it), `identities` at the
+  // same index; a host reached through a remote shell asks all in one command.
+  [[nodiscard]] virtual MessageCode IdentifyMany(const std::vector<std::string>& paths,
+                                                 std::vector<FileIdentity>& identities) {
+    identities.assign(paths.size(), FileIdentity{});
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+      if (const MessageCode result = IdentifyName(paths[at], identities[at]);
+          result != code::kOk) {
+        return result;
+      }
+    }
+    return code::kOk;
+  }
+  // Copies files and links between this host and another (`HostCopy`: each
+  // source to its target, in a directory that exists), many in one transfer:
+  // each through a temporary file renamed into place, the date to the
+  // nanosecond where both ends keep it, the source's permission bits without
+  // set-user-ID and set-group-ID, a link as a link. `watch` is told each
+  // file as it arrives and asked often while one is under way; false ends the
+  // transfer (its temporary files removed, the targets not reached as they
+  // were). Returns 0 or what ended it; which targets arrived, the caller
+  // looks. `replacing` false: a target that exists by then is left alone.
+  [[nodiscard]] virtual MessageCode CopyBetweenHosts(
+      const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
+      const HostCopyWatch& watch) {
+    (void)copies;
+    (void)replacing;
+    (void)watch;
+    return code::kNotOnRemoteSide;
+  }
+  // Deletes many files (as DeleteFile each), `results` at the same index; a
+  // host reached through a remote shell deletes all in one command.
+  virtual void DeleteMany(const std::vector<std::string>& paths,
+                          std::vector<MessageCode>& results) {
+    results.assign(paths.size(), code::kOk);
+    for (std::size_t at = 0; at < paths.size(); ++at) results[at] = DeleteFile(paths[at]);
+  }
+  // Makes many directories (as MakeDirectory each, a parent before what it
+  // holds), `results` at the same index; one command on a remote host.
+  virtual void MakeDirectories(const std::vector<std::string>& paths,
+                               std::vector<MessageCode>& results) {
+    results.assign(paths.size(), code::kOk);
+    for (std::size_t at = 0; at < paths.size(); ++at) results[at] = MakeDirectory(paths[at]);
+  }
+  // Gives many directories their bits and dates (as SetDirectoryAttributes
+  // each, in this order), `results` at the same index; one command on a remote host.
+  virtual void SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                        const std::vector<std::uint32_t>& sourcePermissions,
+                                        const std::vector<FileTime>& lastWrites,
+                                        std::vector<MessageCode>& results) {
+    results.assign(paths.size(), code::kOk);
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+      results[at] = SetDirectoryAttributes(paths[at], sourcePermissions[at], lastWrites[at]);
+    }
+  }
+  // ---- end of the copies between hosts ----
 };
 
 }  // namespace sidewise

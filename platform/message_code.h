@@ -55,6 +55,8 @@ inline constexpr MessageCode kConnectionLost = 225;    // the remote shell's con
 inline constexpr MessageCode kHostNeedsGnuFind = 226;  // the host's find cannot list (no -printf)
 inline constexpr MessageCode kCannotConnect = 227;     // no connection could be opened to the host
 inline constexpr MessageCode kHostNeedsSha256sum = 228;  // the host has no sha256sum that takes -z
+inline constexpr MessageCode kHostNeedsRsync = 229;    // a copy to or from the host needs rsync at both ends
+inline constexpr MessageCode kBetweenTwoHosts = 230;   // a copy from one remote side to another
 // Code used for a host error that has no meaning of its own: no text.
 inline constexpr MessageCode kUnmapped = 255;
 }  // namespace code

@@ -1,5 +1,7 @@
 #include "platform/side_routing.h"
 
+#include <algorithm>
+
 #include "platform/remote_path.h"
 
 namespace sidewise {
@@ -140,16 +142,79 @@ MessageCode RoutingFiles::Checksums(const std::vector<std::string>& paths,
   return code::kOk;
 }
 
+MessageCode RoutingFiles::IdentifyMany(const std::vector<std::string>& paths,
+                                       std::vector<FileIdentity>& identities) {
+  const auto remote = std::count_if(paths.begin(), paths.end(),
+                                    [](const std::string& path) { return IsRemotePath(path); });
+  if (remote == 0) return local_.IdentifyMany(paths, identities);
+  if (static_cast<std::size_t>(remote) == paths.size()) {
+    return remote_.IdentifyMany(paths, identities);
+  }
+  return Files::IdentifyMany(paths, identities);  // one name at a time, each to its services
+}
+MessageCode RoutingFiles::CopyBetweenHosts(
+    const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
+    const HostCopyWatch& watch) {
+  return remote_.CopyBetweenHosts(copies, replacing, watch);
+}
+
+void RoutingFiles::DeleteMany(const std::vector<std::string>& paths,
+                              std::vector<MessageCode>& results) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.DeleteMany(paths, results);
+  } else {
+    Files::DeleteMany(paths, results);
+  }
+}
+
+void RoutingFiles::MakeDirectories(const std::vector<std::string>& paths,
+                                   std::vector<MessageCode>& results) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.MakeDirectories(paths, results);
+  } else {
+    Files::MakeDirectories(paths, results);
+  }
+}
+void RoutingFiles::SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                            const std::vector<std::uint32_t>& sourcePermissions,
+                                            const std::vector<FileTime>& lastWrites,
+                                            std::vector<MessageCode>& results) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.SetDirectoriesAttributes(paths, sourcePermissions, lastWrites, results);
+  } else {
+    Files::SetDirectoriesAttributes(paths, sourcePermissions, lastWrites, results);
+  }
+}
+
 bool RoutingTrash::CanTrash(const std::string& path) {
-  return !IsRemotePath(path) && local_.CanTrash(path);
+  return IsRemotePath(path) ? remote_.CanTrash(path) : local_.CanTrash(path);
 }
 MessageCode RoutingTrash::MoveToTrash(const std::string& path, TrashedFile& where) {
-  if (IsRemotePath(path)) return code::kNotOnRemoteSide;
-  return local_.MoveToTrash(path, where);
+  return IsRemotePath(path) ? remote_.MoveToTrash(path, where) : local_.MoveToTrash(path, where);
 }
 MessageCode RoutingTrash::Restore(const TrashedFile& where, const std::string& path) {
-  if (IsRemotePath(path)) return code::kNotOnRemoteSide;
-  return local_.Restore(where, path);
+  return IsRemotePath(path) ? remote_.Restore(where, path) : local_.Restore(where, path);
+}
+void RoutingTrash::MoveManyToTrash(const std::vector<std::string>& paths,
+                                   std::vector<MessageCode>& results,
+                                   std::vector<TrashedFile>& wheres) {
+  const bool allRemote = !paths.empty() && std::all_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsRemotePath(path);
+  });
+  if (allRemote) {
+    remote_.MoveManyToTrash(paths, results, wheres);
+  } else {
+    Trash::MoveManyToTrash(paths, results, wheres);
+  }
 }
 
 EditOutcome RoutingEditor::RunEditor(const std::string& path) {

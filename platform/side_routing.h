@@ -2,8 +2,8 @@
 // The file services, the trash and the editor as the program sees them when
 // a side may be on another host: a remote side's paths ("host:/a/b") go to the
 // remote services, every other path to the local ones, so that no remote path
-// is ever taken for a local relative one; the trash and the editor refuse
-// remote paths.
+// is ever taken for a local relative one; the trash of a remote path is its
+// host's; the editor refuses remote paths.
 
 #include "platform/editor.h"
 #include "platform/files.h"
@@ -70,6 +70,19 @@ class RoutingFiles final : public Files {
   [[nodiscard]] MessageCode Checksums(const std::vector<std::string>& paths,
                                       std::vector<FileChecksum>& sums,
                                       const ChecksumWatch& watch) override;
+  [[nodiscard]] MessageCode IdentifyMany(const std::vector<std::string>& paths,
+                                         std::vector<FileIdentity>& identities) override;
+  [[nodiscard]] MessageCode CopyBetweenHosts(
+      const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
+      const HostCopyWatch& watch) override;
+  void DeleteMany(const std::vector<std::string>& paths,
+                  std::vector<MessageCode>& results) override;
+  void MakeDirectories(const std::vector<std::string>& paths,
+                       std::vector<MessageCode>& results) override;
+  void SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                const std::vector<std::uint32_t>& sourcePermissions,
+                                const std::vector<FileTime>& lastWrites,
+                                std::vector<MessageCode>& results) override;
 
  private:
   // The services of a path; of two paths, the remote ones when either is remote.
@@ -80,16 +93,19 @@ class RoutingFiles final : public Files {
   Files& remote_;
 };
 
-// The trash of the local side: a remote path is refused, never trashed.
+// The trash of a path: a remote path's is its host's, every other the local one.
 class RoutingTrash final : public Trash {
  public:
-  explicit RoutingTrash(Trash& local) : local_(local) {}
+  RoutingTrash(Trash& local, Trash& remote) : local_(local), remote_(remote) {}
   [[nodiscard]] bool CanTrash(const std::string& path) override;
   [[nodiscard]] MessageCode MoveToTrash(const std::string& path, TrashedFile& where) override;
   [[nodiscard]] MessageCode Restore(const TrashedFile& where, const std::string& path) override;
+  void MoveManyToTrash(const std::vector<std::string>& paths, std::vector<MessageCode>& results,
+                       std::vector<TrashedFile>& wheres) override;
 
  private:
   Trash& local_;
+  Trash& remote_;
 };
 
 // The editor of local files: a remote path is refused before the screen is touched.

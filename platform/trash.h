@@ -3,6 +3,7 @@
 // its identity, and put back.
 
 #include <string>
+#include <vector>
 
 #include "platform/message_code.h"
 
@@ -27,6 +28,17 @@ class Trash {
   // Puts a trashed entry back at `path`, never over a taken name nor into a missing directory, then
   // removes its .trashinfo; 0 or a message code.
   [[nodiscard]] virtual MessageCode Restore(const TrashedFile& where, const std::string& path) = 0;
+  // Moves many entries into the trash, as MoveToTrash does each; `results` and `wheres` at the
+  // same index. A host reached through a remote shell takes all in one command.
+  virtual void MoveManyToTrash(const std::vector<std::string>& paths,
+                               std::vector<MessageCode>& results,
+                               std::vector<TrashedFile>& wheres) {
+    results.assign(paths.size(), code::kOk);
+    wheres.assign(paths.size(), TrashedFile{});
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+      results[at] = MoveToTrash(paths[at], wheres[at]);
+    }
+  }
 };
 
 }  // namespace sidewise

@@ -55,6 +55,8 @@ constexpr std::array kTexts{
     MessageText{code::kHostNeedsGnuFind, "THE HOST NEEDS GNU FIND"},
     MessageText{code::kCannotConnect, "CANNOT CONNECT TO THE HOST"},
     MessageText{code::kHostNeedsSha256sum, "THE HOST NEEDS SHA256SUM"},
+    MessageText{code::kHostNeedsRsync, "THE COPY NEEDS RSYNC AT BOTH ENDS"},
+    MessageText{code::kBetweenTwoHosts, "NO COPY BETWEEN TWO REMOTE SIDES"},
 };
 
 }  // namespace

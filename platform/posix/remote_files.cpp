@@ -278,40 +278,6 @@ MessageCode RemoteFiles::CreateTemporary(const std::string&, std::string&,
 MessageCode RemoteFiles::CreateUnnamed(const std::string&, std::unique_ptr<OpenFile>&) {
   return code::kNotOnRemoteSide;
 }
-MessageCode RemoteFiles::DeleteFile(const std::string&) { return code::kNotOnRemoteSide; }
-MessageCode RemoteFiles::RemoveDirectory(const std::string&) { return code::kNotOnRemoteSide; }
-MessageCode RemoteFiles::RenameNoReplace(const std::string&, const std::string&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::RenameReplacing(const std::string&, const std::string&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::DiscardTemporary(const std::string&) { return code::kNotOnRemoteSide; }
-MessageCode RemoteFiles::Identify(const std::string&, FileIdentity&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::CheckWritable(const std::string&) { return code::kNotOnRemoteSide; }
-MessageCode RemoteFiles::IdentifyName(const std::string&, FileIdentity&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::ListEntries(const std::string&,
-                                     std::vector<std::pair<std::string, FileIdentity>>&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::MakeDirectory(const std::string&) { return code::kNotOnRemoteSide; }
-MessageCode RemoteFiles::SetDirectoryAttributes(const std::string&, std::uint32_t,
-                                                const FileTime&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::SetDirectoryDate(const std::string&, const FileTime&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::SetLinkDate(const std::string&, const FileTime&) {
-  return code::kNotOnRemoteSide;
-}
-MessageCode RemoteFiles::ReadLink(const std::string&, std::string&) {
-  return code::kNotOnRemoteSide;
-}
 MessageCode RemoteFiles::CreateTemporaryLink(const std::string&, const std::string&,
                                              std::string&) {
   return code::kNotOnRemoteSide;

@@ -3,9 +3,11 @@
 // shell: a directory's listing, a whole tree's and one name's are each one
 // command of the host's GNU find read as a stream, the bytes free told by
 // `df` in the same command (or one of their own), the digests of many files
-// one sha256sum (remote_checksums.cpp);
-// every step that changes or opens a file is refused with
-// code::kNotOnRemoteSide, so nothing is read or written yet.
+// one sha256sum (remote_checksums.cpp); each step that changes a name
+// (delete, rename, make or remove a directory, its bits and dates) is one
+// small POSIX sh script given the names as quoted arguments, the identities
+// of many names one script too, and copies go through rsync
+// (rsync_copies.h). Opening a file is refused with code::kNotOnRemoteSide.
 
 #include <map>
 #include <mutex>
@@ -46,7 +48,51 @@ class RemoteFiles final : public Files {
                                       std::vector<FileChecksum>& sums,
                                       const ChecksumWatch& watch) override;
 
-  // ---- Not yet on a remote side: each refused with code::kNotOnRemoteSide ----
+  // ---- The steps on names, each one script on the host (remote_file_steps.cpp) ----
+  [[nodiscard]] MessageCode DeleteFile(const std::string& path) override;
+  void DeleteMany(const std::vector<std::string>& paths,
+                  std::vector<MessageCode>& results) override;
+  void MakeDirectories(const std::vector<std::string>& paths,
+                       std::vector<MessageCode>& results) override;
+  void SetDirectoriesAttributes(const std::vector<std::string>& paths,
+                                const std::vector<std::uint32_t>& sourcePermissions,
+                                const std::vector<FileTime>& lastWrites,
+                                std::vector<MessageCode>& results) override;
+  [[nodiscard]] MessageCode RemoveDirectory(const std::string& path) override;
+  [[nodiscard]] MessageCode RenameNoReplace(const std::string& from,
+                                            const std::string& to) override;
+  [[nodiscard]] MessageCode RenameReplacing(const std::string& from,
+                                            const std::string& to) override;
+  [[nodiscard]] MessageCode Identify(const std::string& path, FileIdentity& identity) override;
+  [[nodiscard]] MessageCode CheckWritable(const std::string& path) override;
+  [[nodiscard]] MessageCode IdentifyName(const std::string& path,
+                                         FileIdentity& identity) override;
+  [[nodiscard]] MessageCode IdentifyMany(const std::vector<std::string>& paths,
+                                         std::vector<FileIdentity>& identities) override;
+  [[nodiscard]] MessageCode ListEntries(
+      const std::string& directory,
+      std::vector<std::pair<std::string, FileIdentity>>& entries) override;
+  [[nodiscard]] MessageCode MakeDirectory(const std::string& path) override;
+  [[nodiscard]] MessageCode SetDirectoryAttributes(const std::string& path,
+                                                   std::uint32_t sourcePermissions,
+                                                   const FileTime& lastWrite) override;
+  [[nodiscard]] MessageCode SetDirectoryDate(const std::string& path,
+                                             const FileTime& lastWrite) override;
+  [[nodiscard]] MessageCode SetLinkDate(const std::string& path,
+                                        const FileTime& lastWrite) override;
+  [[nodiscard]] MessageCode ReadLink(const std::string& path, std::string& target) override;
+  [[nodiscard]] MessageCode CopyBetweenHosts(
+      const std::vector<std::pair<std::string, std::string>>& copies, bool replacing,
+      const HostCopyWatch& watch) override;
+
+  // Runs a POSIX sh script on the host with the words as its arguments
+  // ("$1"...), each quoted; its output to `output` whole. Returns the exit
+  // status (255: the connection failed or was lost, 254: none could be opened).
+  int RunScript(const std::string& host, const std::string& script,
+                const std::vector<std::string>& words, std::string* output = nullptr,
+                std::string* errors = nullptr);
+
+  // ---- Refused on a remote side with code::kNotOnRemoteSide ----
   [[nodiscard]] MessageCode OpenForReading(const std::string&,
                                            std::unique_ptr<OpenFile>&) override;
   [[nodiscard]] MessageCode CreateNew(const std::string&, std::unique_ptr<OpenFile>&) override;
@@ -54,22 +100,7 @@ class RemoteFiles final : public Files {
                                             std::unique_ptr<OpenFile>&) override;
   [[nodiscard]] MessageCode CreateUnnamed(const std::string&,
                                           std::unique_ptr<OpenFile>&) override;
-  [[nodiscard]] MessageCode DeleteFile(const std::string&) override;
-  [[nodiscard]] MessageCode RemoveDirectory(const std::string&) override;
-  [[nodiscard]] MessageCode RenameNoReplace(const std::string&, const std::string&) override;
-  [[nodiscard]] MessageCode RenameReplacing(const std::string&, const std::string&) override;
   [[nodiscard]] MessageCode DiscardTemporary(const std::string&) override;
-  [[nodiscard]] MessageCode Identify(const std::string&, FileIdentity&) override;
-  [[nodiscard]] MessageCode CheckWritable(const std::string&) override;
-  [[nodiscard]] MessageCode IdentifyName(const std::string&, FileIdentity&) override;
-  [[nodiscard]] MessageCode ListEntries(
-      const std::string&, std::vector<std::pair<std::string, FileIdentity>>&) override;
-  [[nodiscard]] MessageCode MakeDirectory(const std::string&) override;
-  [[nodiscard]] MessageCode SetDirectoryAttributes(const std::string&, std::uint32_t,
-                                                   const FileTime&) override;
-  [[nodiscard]] MessageCode SetDirectoryDate(const std::string&, const FileTime&) override;
-  [[nodiscard]] MessageCode SetLinkDate(const std::string&, const FileTime&) override;
-  [[nodiscard]] MessageCode ReadLink(const std::string&, std::string&) override;
   [[nodiscard]] MessageCode CreateTemporaryLink(const std::string&, const std::string&,
                                                 std::string&) override;
   // ---- end of the refusals ----

@@ -145,6 +145,15 @@ std::string QuotedForShell(std::string_view word) {
   return result;
 }
 
+std::string QuotedForRsync(std::string_view word) {
+  std::string quoted = "'";
+  for (const char c : word) {
+    quoted += c;
+    if (c == '\'') quoted += c;
+  }
+  return quoted + "'";
+}
+
 std::vector<std::string> RemoteShellWords(const std::string& commandLine) {
   gint count = 0;
   gchar** argv = nullptr;
@@ -233,6 +242,21 @@ RemoteRun RemoteShell::Run(const std::string& host, const std::string& command,
 std::size_t RemoteShell::CommandsRun() const {
   const std::lock_guard lock(lock_);
   return commandsRun_;
+}
+
+std::string RemoteShell::RsyncShell(const std::string& host) {
+  const std::lock_guard lock(lock_);
+  const auto found = masters_.find(host);
+  if (found == masters_.end()) return {};
+  ++commandsRun_;
+  // Without its master's socket rsync's ssh would open a connection of its own.
+  struct stat socket{};
+  if (stat(found->second.socket.c_str(), &socket) != 0) return {};
+  std::vector<std::string> words = WordsFor(found->second);
+  words.insert(words.end(), {"-o", "ControlMaster=no", "-o", "BatchMode=yes"});
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + QuotedForRsync(word);
+  return line;
 }
 
 void RemoteShell::EndMasters() {

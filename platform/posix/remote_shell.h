@@ -22,6 +22,10 @@ namespace sidewise {
 // space, a quote, a newline or invalid UTF-8 come through as they are.
 [[nodiscard]] std::string QuotedForShell(std::string_view word);
 
+// A word quoted for rsync's splitting of its -e option: in single quotes,
+// a quote inside doubled.
+[[nodiscard]] std::string QuotedForRsync(std::string_view word);
+
 // The words of a remote shell's command line, split as a shell splits them
 // (quotes and backslashes) but never run through one; empty when it does not
 // parse or holds no word.
@@ -56,8 +60,14 @@ class RemoteShell {
   [[nodiscard]] RemoteRun Run(const std::string& host, const std::string& command,
                               const std::function<bool(std::string_view)>& output);
 
-  // The commands run on hosts so far (Run), for the tests of round trips.
+  // The commands run on hosts so far (Run, and each RsyncShell), for the
+  // tests of round trips.
   [[nodiscard]] std::size_t CommandsRun() const;
+
+  // The remote shell for rsync's -e that reaches the host over its master
+  // connection (never asking), each word quoted for rsync's own splitting;
+  // "" when no connection to the host is open. Counted as a command run.
+  [[nodiscard]] std::string RsyncShell(const std::string& host);
 
  private:
   struct Master {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/enter_pair.h"
+#include "platform/posix/posix_files.h"
 #include "tests/app/batch_fixture.h"
 #include "tests/fakes/list_checks.h"
 
@@ -289,6 +290,42 @@ TEST(ApplyJournal, WhatTheListsCannotTellIsLeftToARead) {
     DirList right = b.state.right;
     EXPECT_FALSE(BringListsUpToDate(b.l.platform.files, journal, c.tree,
                                     b.state.comparison.Excludes(), left, right));
+  }
+}
+
+// On another host each name looked up is a round trip: past a few, the side
+// is read again (one listing there) instead.
+TEST(ApplyJournal, ManyNamesOnARemoteSideAreLeftToARead) {
+  struct CountingFiles : PosixFiles {
+    std::size_t lookups = 0;
+    MessageCode Lookup(const std::string& path, FoundEntry& entry) override {
+      ++lookups;
+      return PosixFiles::Lookup(path, entry);
+    }
+  };
+  for (const std::size_t steps : {std::size_t{2}, std::size_t{40}}) {
+    SCOPED_TRACE(steps);
+    CountingFiles files;
+    DirList left;
+    left.path = "/here/*.*";
+    DirList right;
+    right.path = "localhost:/far/*.*";
+    Journal journal;
+    for (std::size_t at = 0; at < steps; ++at) {
+      JournalEntry entry;
+      entry.step.kind = StepKind::kCopyFile;
+      entry.step.source = "/here/f" + std::to_string(at);
+      entry.step.target = "localhost:/far/f" + std::to_string(at);
+      entry.result = StepResult::kDone;
+      journal.entries.push_back(entry);
+    }
+    const bool brought = BringListsUpToDate(files, journal, false, ExcludePatterns{}, left, right);
+    if (steps > 8) {
+      EXPECT_FALSE(brought);
+      EXPECT_EQ(files.lookups, 0u);
+    } else {
+      EXPECT_GE(files.lookups, steps);
+    }
   }
 }
 

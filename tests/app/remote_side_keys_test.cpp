@@ -1,5 +1,6 @@
-// The keys that open, change or carry files across refuse while a side is on another
-// host, before anything is read or written.
+// The keys that open a file of a side (the editor, the difference view, the
+// menu that prints) refuse while a side is on another host, before anything
+// is read or written.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,10 @@ std::vector<std::string> OnDisk(const std::string& directory) {
   return names;
 }
 
-TEST(RemoteSideKeys, EveryKeyThatTouchesFilesRefusesAndNothingChanges) {
-  // "=" and "A" are not among them: they compare checksums made on the host.
-  const TestKey keys[] = {'C', 'M', 'D', 'R', 'E', '>', '<', 'Y', 'X', key::kF3, key::kEnter};
+TEST(RemoteSideKeys, EveryKeyThatOpensAFileRefusesAndNothingChanges) {
+  // Not among them: "=" and "A" compare checksums made on the host, and the
+  // copies, moves, deletes, renames and sync keys run there.
+  const TestKey keys[] = {'E', 'X', key::kF3, key::kEnter};
   for (const TestKey& key : keys) {
     SCOPED_TRACE(static_cast<int>(key.event.character));
     Pair pair;

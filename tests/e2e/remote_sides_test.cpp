@@ -2,6 +2,8 @@
 // "localhost:/tmp/..." on the right, through a private sshd.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -54,7 +56,7 @@ class RemoteSides : public ::testing::Test {
   std::string remote_;
 };
 
-TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
+TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesTheEditor) {
   tree_.File("left/same.txt", "same");
   tree_.File("left/a.txt", "a");
   const std::string work = tree_.Dir("work");
@@ -87,9 +89,9 @@ TEST_F(RemoteSides, ARemoteSideIsReadPairedAsATreeAndAgainAndRefusesACopy) {
   term.Char('r', VTERM_MOD_CTRL);
   ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "new.txt"); })) << term.Screen();
 
-  // A copy is refused before anything is read or written, here or there.
+  // The editor is refused before anything is read or written, here or there.
   BarOnRowWithSafetyOff(term, 6);
-  term.Char('C');
+  term.Char('E');
   ASSERT_TRUE(term.WaitShown([&] { return Shows(term, 22, "NOT YET ON A REMOTE SIDE"); }))
       << term.Screen();
   EXPECT_TRUE(std::filesystem::is_empty(work));
@@ -142,6 +144,72 @@ TEST_F(RemoteSides, APromptTakesARemotePathFromTheHomeAndAnEndingSignalClosesThe
     EXPECT_FALSE(testing::PrivateSshd::Alive(master.pid));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(master.socket).parent_path()));
   }
+}
+
+TEST_F(RemoteSides, CCopiesAFileToTheHostTheRowShowsBothHalvesAndUTakesItBack) {
+  tree_.File("left/a.txt", "copied across");
+  std::filesystem::create_directories(remote_ + "/r");
+  PtyTerm term({.args = {tree_.Path("left"), "localhost:" + remote_ + "/r"},
+                .env = {{"SIDEWISE_RSH", sshd_.Rsh()}},
+                .workingDirectory = tree_.Dir("work")});
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 1, 8, 5) == "a.txt"; })) << term.Screen();
+  EXPECT_EQ(Cells(term, 42, 8, 5), "     ") << term.Screen();
+  BarOnRowWithSafetyOff(term, 8);
+  term.Char('C');
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 42, 8, 5) == "a.txt"; })) << term.Screen();
+  EXPECT_EQ(FileContents(remote_ + "/r/a.txt"), "copied across");
+  EXPECT_EQ(Cells(term, 1, 8, 39).substr(13), Cells(term, 42, 8, 39).substr(13))
+      << "size and date alike\n" << term.Screen();
+
+  term.Char('U');
+  ASSERT_TRUE(term.WaitShown([&] { return term.Screen().find("UNDO") != std::string::npos; }))
+      << term.Screen();
+  term.Char('Y');
+  ASSERT_TRUE(term.WaitShown([&] { return term.Text(22).starts_with("undone "); }))
+      << term.Screen();
+  ASSERT_TRUE(term.WaitShown([&] { return Cells(term, 42, 8, 5) == "     "; })) << term.Screen();
+  EXPECT_FALSE(std::filesystem::exists(remote_ + "/r/a.txt"));
+  EXPECT_EQ(FileContents(tree_.Path("left/a.txt")), "copied across");
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST_F(RemoteSides, AMirrorMakesTheRemoteSideLikeTheLocalOne) {
+  const auto dated = [](const std::string& path, const std::string& contents, std::time_t seconds) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const std::string left = tree_.Dir("left");
+  const std::string right = remote_ + "/r";
+  dated(left + "/fresh.txt", "only here", 1600000000);
+  dated(left + "/older.txt", "new source", 1700000000);
+  dated(left + "/dir/inner.txt", "inner", 1600000000);
+  dated(right + "/older.txt", "old target", 1600000000);
+  dated(right + "/extra/inside.txt", "only there", 1600000000);
+  PtyTerm term({.args = {"--no-mouse", left, "localhost:" + right},
+                .env = {{"SIDEWISE_RSH", sshd_.Rsh()}},
+                .workingDirectory = tree_.Dir("work")});
+  ASSERT_TRUE(term.WaitShown([&] { return ListShows(term, "older.txt"); })) << term.Screen();
+  ASSERT_TRUE(term.WaitIdle());
+  term.Char('>');
+  ASSERT_TRUE(term.WaitShown([&] {
+    return term.Screen().find("extra/inside.txt") != std::string::npos;
+  })) << term.Screen();
+  term.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(term.WaitShown([&] {
+    return Cells(term, 1, 22, 80).find("mirror: ") != std::string::npos;
+  })) << term.Screen();
+  EXPECT_TRUE(Cells(term, 1, 22, 80)
+                  .starts_with("mirror: copied 2 files, replaced 1, deleted 1 file and 1 directory"))
+      << term.Screen();
+  EXPECT_EQ(FileContents(right + "/fresh.txt"), "only here");
+  EXPECT_EQ(FileContents(right + "/older.txt"), "new source");
+  EXPECT_EQ(FileContents(right + "/dir/inner.txt"), "inner");
+  EXPECT_FALSE(std::filesystem::exists(right + "/extra"));
+  term.Key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 TEST_F(RemoteSides, AHostWithoutGnuFindSaysWhatItNeeds) {

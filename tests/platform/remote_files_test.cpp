@@ -143,7 +143,7 @@ TEST_F(RemoteFilesTest, FaultsOfTheHostHaveTheirOwnMessages) {
   EXPECT_EQ(code, code::kConnectionLost);
 }
 
-TEST_F(RemoteFilesTest, EveryStepThatOpensOrChangesAFileIsRefusedAndNothingLocalIsTouched) {
+TEST_F(RemoteFilesTest, OpeningAFileIsRefusedAndARemoteNameIsNeverMadeHere) {
   RemoteShell shell(RemoteShellWords(sshd_.Rsh()));
   RemoteFiles remote(shell);
   RoutingFiles files(local_, remote);
@@ -158,9 +158,11 @@ TEST_F(RemoteFilesTest, EveryStepThatOpensOrChangesAFileIsRefusedAndNothingLocal
             code::kNotOnRemoteSide);
   EXPECT_EQ(files.CreateTemporary("localhost:" + tree_.Path() + "/", made, file),
             code::kNotOnRemoteSide);
-  EXPECT_EQ(files.MakeDirectory(path), code::kNotOnRemoteSide);
-  EXPECT_EQ(files.DeleteFile("localhost:" + tree_.Path() + "/plain.txt"), code::kNotOnRemoteSide);
-  EXPECT_EQ(files.RenameNoReplace(tree_.Path() + "/plain.txt", path), code::kNotOnRemoteSide);
+  // The steps on names run on the host (here the same machine), never on a local name.
+  EXPECT_EQ(files.MakeDirectory(path), code::kOk);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("made")));
+  EXPECT_EQ(files.DeleteFile("localhost:" + tree_.Path() + "/plain.txt"), code::kFileNotFound);
+  EXPECT_EQ(files.RenameNoReplace(tree_.Path() + "/top/plain.txt", path), code::kNotSameDevice);
   EXPECT_FALSE(files.SameDirectory("localhost:/", "/"));
   std::filesystem::current_path(cwd);
   EXPECT_FALSE(std::filesystem::exists(tree_.Path("localhost:")));

@@ -3,7 +3,7 @@
 // made with ssh-keygen in a temporary directory, a free port, and an ssh
 // configuration beside them whose hosts reach it ("localhost", and "nofind",
 // where a `find` that knows no -printf and a `sha256sum` that knows no -z come
-// first on PATH). A test gives the
+// first on PATH), whose sessions keep their trash in it (XDG_DATA_HOME). A test gives the
 // program `Rsh()` as its remote shell; when sshd cannot start, `Skipped()`
 // says why (GTEST_SKIP). Header only: the end-to-end tests use it as well.
 
@@ -168,7 +168,8 @@ class PrivateSshd {
   [[nodiscard]] std::string ClientLines() const {
     return "  HostName 127.0.0.1\n  IdentityFile " + directory_ + "/user_key\n  UserKnownHostsFile " +
            directory_ + "/known_hosts\n  StrictHostKeyChecking accept-new\n"
-           "  IdentitiesOnly yes\n  LogLevel ERROR\n";
+           "  IdentitiesOnly yes\n  LogLevel ERROR\n  SetEnv XDG_DATA_HOME=" + directory_ +
+           "/remote-data\n";
   }
 
   std::string Start() {
@@ -201,7 +202,7 @@ class PrivateSshd {
               std::to_string(noFindPort) + "\nHostKey " + d + "/host_key\nAuthorizedKeysFile " + d +
               "/authorized_keys\nPidFile " + d + "/sshd.pid\nStrictModes no\nUsePAM no\n"
               "PermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-              "KbdInteractiveAuthentication no\nMatch LocalPort " + std::to_string(noFindPort) +
+              "KbdInteractiveAuthentication no\nAcceptEnv XDG_DATA_HOME\nMatch LocalPort " + std::to_string(noFindPort) +
               "\n  ForceCommand PATH=" + d + "/fakebin:/usr/bin:/bin; export PATH; eval \"$SSH_ORIGINAL_COMMAND\"\n");
     port_ = port;
     const std::string client = ClientLines();
