@@ -1,12 +1,16 @@
 // A tree on another host over a slow link: the real program in a terminal
 // with a local left side and "slow:DIR" on the right, started in the tree
 // view (--tree), until the first frame shows the whole tree; against
-// `ssh slow find DIR` over the same link in the same round. The host is a
+// `ssh slow find DIR` over the same link in the same round; and C of one
+// file of 50 MB from a local side to a remote one, until the target is whole
+// on the host, against rsync of the file over the same link and a master
+// connection of its own (both pay no new connection in the time). The host is a
 // private sshd on 127.0.0.1 (tests/support/private_sshd.h) reached through a
 // ProxyCommand that delays every piece 25 ms each way: this program itself,
 // run as "--delay-proxy PORT MILLISECONDS". Each run opens its connection
 // anew, as a user's start does. One warm-up round, then 5 recorded
-// (SIDEWISE_BENCH_ROUNDS more), in alternating order; goal: under 2 s.
+// (SIDEWISE_BENCH_ROUNDS more), in alternating order; goals: the tree under
+// 2 s, the copy within 1.1 times rsync.
 //
 // Environment:
 //   SIDEWISE_BENCH_DIR    where the tree is made (default /tmp)
@@ -27,6 +31,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +50,8 @@ constexpr int kDelayMilliseconds = 25;
 constexpr int kDirectories = 90;
 constexpr int kFilesEach = 99;  // 90 directories and 8,910 files: 9,000 entries
 constexpr double kGoalSeconds = 2.0;
+constexpr std::uintmax_t kCopyBytes = 50'000'000;
+constexpr double kCopyGoalRatio = 1.1;
 
 // Copies from one descriptor to another, each piece written `delay` after it
 // was read, in order; ends at the end of the input.
@@ -114,6 +122,42 @@ void MakeTree(const fs::path& root) {
   }
 }
 
+// A file of bytes that no compression would shrink.
+void MakeFile(const fs::path& path, std::uintmax_t bytes) {
+  std::mt19937_64 random(20270101);
+  std::vector<std::uint64_t> block(1 << 16);
+  std::ofstream out(path, std::ios::binary);
+  for (std::uintmax_t written = 0; written < bytes;) {
+    for (std::uint64_t& word : block) word = random();
+    const std::uintmax_t size = std::min<std::uintmax_t>(bytes - written, block.size() * 8);
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(size));
+    written += size;
+  }
+}
+
+// C of the one file from the local side to the remote one, until it is whole there.
+double CopyToHost(const std::string& from, const std::string& into, const std::string& rsh) {
+  const fs::path target = fs::path(into) / "big.bin";
+  fs::remove(target);
+  ProgramInTerminal program({"--no-config", from, "slow:" + into}, SIDEWISE_BINARY,
+                            {{"SIDEWISE_RSH", rsh}});
+  program.SinceStart([&] { return program.Text(1, 8, 7) == "big.bin"; }, "the first frame");
+  program.ShowBarWithSafetyOff();
+  program.Timed(
+      [](PtyTerm& term) {
+        term.Key(VTERM_KEY_DOWN);
+        term.Key(VTERM_KEY_DOWN);
+      },
+      [&] { return program.Term().CellAttr(1, 8) == kBarAttribute; }, "the bar on the file");
+  return program.Timed(
+      [](PtyTerm& term) { term.Char('C'); },
+      [&] {
+        std::error_code ignored;
+        return program.Text(42, 8, 7) == "big.bin" && fs::file_size(target, ignored) == kCopyBytes;
+      },
+      "the copy");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +184,7 @@ int main(int argc, char** argv) {
 
   std::deque<Measure> measures;
   measures.push_back({"T: 9,000 remote entries to the first frame", "ssh host find DIR"});
+  measures.push_back({"C: one file of 50 MB to the remote side", "rsync -lpt of it"});
   int status = 0;
   try {
     RunRounds(
@@ -162,10 +207,47 @@ int main(int argc, char** argv) {
     measures.front().note = std::string("failed: ") + error.what();
     status = 1;
   }
+  fs::create_directories(work / "big");
+  fs::create_directories(work / "into");
+  MakeFile(work / "big" / "big.bin", kCopyBytes);
+  const std::string socket = (work / "rsync-master").string();
+  const std::string master = rsh + " -o ControlPath=" + socket;
+  try {
+    if (std::system((master + " -o ControlMaster=yes -o ControlPersist=yes -fN slow").c_str()) != 0) {
+      throw std::runtime_error("no master connection for rsync");
+    }
+    RunRounds(
+        rounds,
+        [&] {
+          return std::vector<double>{
+              CopyToHost((work / "big").string(), (work / "into").string(), rsh)};
+        },
+        [&] {
+          fs::remove(work / "into" / "big.bin");
+          return std::vector<double>{ShellSeconds(
+              "rsync -lpt -e '" + master + "' '" + (work / "big" / "big.bin").string() +
+              "' slow:'" + (work / "into").string() + "/'")};
+        },
+        {&measures.back()});
+  } catch (const std::exception& error) {
+    measures.back().note = std::string("failed: ") + error.what();
+    status = 1;
+  }
+  (void)std::system((master + " -O exit slow 2>/dev/null").c_str());
   PrintTable(measures);
   if (status == 0 && MiddleOf(measures.front().ours) >= kGoalSeconds) {
     std::printf("missed: the first frame took %.2f s, the goal is under %.1f s\n",
                 MiddleOf(measures.front().ours), kGoalSeconds);
+    status = 1;
+  }
+  const Measure& copy = measures.back();
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < copy.ours.size() && k < copy.references.size(); ++k) {
+    ratios.push_back(copy.ours[k] / copy.references[k]);
+  }
+  if (status == 0 && !ratios.empty() && MiddleOf(ratios) > kCopyGoalRatio) {
+    std::printf("missed: the copy took %.2f times rsync's time, the goal is within %.1fx\n",
+                MiddleOf(ratios), kCopyGoalRatio);
     status = 1;
   }
   std::error_code ignored;
