@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -223,11 +224,37 @@ class NameList {
   std::string path_;
 };
 
+// A private directory for rsync's temporary files in a local target
+// directory (so that each is renamed into place on its file system), removed
+// with whatever a stopped rsync left in it: rsync removes its temporary file
+// when it is ended, but one begun as the signal came can stay.
+class TemporaryDirectory {
+ public:
+  explicit TemporaryDirectory(const std::string& within) {
+    path_ = within + (within.ends_with('/') ? "" : "/") + ".sidewise-rsync-XXXXXX";
+    if (mkdtemp(path_.data()) == nullptr) path_.clear();
+  }
+  ~TemporaryDirectory() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    for (const auto& left : std::filesystem::directory_iterator(path_, ignored)) {
+      std::filesystem::remove(left.path(), ignored);
+    }
+    rmdir(path_.c_str());
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& list,
                                     const std::string& from, const std::string& to,
-                                    bool replacing) {
+                                    bool replacing, const std::string& temporaryDirectory) {
   // -I: every listed file is sent, whatever its size and date (the plan
   // says so); -p with --chmod: the source's bits without the set-id bits;
   // no --inplace: each file through a temporary file renamed into place;
@@ -236,6 +263,7 @@ std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& l
                                  "--no-implied-dirs", "--from0", "--files-from=" + list,
                                  "--out-format=%l %b", "--info=progress2", "-e", rsh};
   if (!replacing) words.emplace_back("--ignore-existing");
+  if (!temporaryDirectory.empty()) words.push_back("--temp-dir=" + temporaryDirectory);
   words.insert(words.end(), {"--", from, to});
   return words;
 }
@@ -273,7 +301,14 @@ MessageCode CopyThroughRsync(RemoteShell& shell,
     if (rsh.empty()) return code::kConnectionLost;
     const NameList list(batch.names);
     if (list.Path().empty()) return code::kWriteError;
-    const MessageCode ran = RunRsync(RsyncWords(rsh, list.Path(), batch.from, batch.to, replacing), watch);
+    // Into a local directory: rsync's temporary files in a private directory there.
+    const std::optional<TemporaryDirectory> temporary =
+        IsRemotePath(batch.to) ? std::nullopt : std::make_optional<TemporaryDirectory>(batch.to);
+    if (temporary && temporary->Path().empty()) return code::kWriteError;
+    const MessageCode ran = RunRsync(
+        RsyncWords(rsh, list.Path(), batch.from, batch.to, replacing,
+                   temporary ? temporary->Path() : std::string()),
+        watch);
     if (ran == code::kCopyStopped) return ran;
     if (ran != code::kOk) result = ran;
   }

@@ -28,9 +28,11 @@ namespace sidewise {
 
 // The words of the rsync run that copies the names listed in the file `list`
 // from the directory `from` into the directory `to` (either "host:/dir/"),
-// with the remote shell `rsh`.
+// with the remote shell `rsh`; its temporary files in `temporaryDirectory`
+// when one is given (a local target's), else beside each target.
 [[nodiscard]] std::vector<std::string> RsyncWords(const std::string& rsh, const std::string& list,
                                                   const std::string& from, const std::string& to,
-                                                  bool replacing);
+                                                  bool replacing,
+                                                  const std::string& temporaryDirectory = {});
 
 }  // namespace sidewise
