@@ -198,12 +198,11 @@ TEST_F(RemoteSides, AMirrorMakesTheRemoteSideLikeTheLocalOne) {
     return term.Screen().find("extra/inside.txt") != std::string::npos;
   })) << term.Screen();
   term.Key(VTERM_KEY_ENTER);
-  ASSERT_TRUE(term.WaitShown([&] {
-    return Cells(term, 1, 22, 80).find("mirror: ") != std::string::npos;
+  // The summary line drawn whole, not read half way through its drawing.
+  EXPECT_TRUE(term.WaitShown([&] {
+    return Cells(term, 1, 22, 80)
+        .starts_with("mirror: copied 2 files, replaced 1, deleted 1 file and 1 directory");
   })) << term.Screen();
-  EXPECT_TRUE(Cells(term, 1, 22, 80)
-                  .starts_with("mirror: copied 2 files, replaced 1, deleted 1 file and 1 directory"))
-      << term.Screen();
   EXPECT_EQ(FileContents(right + "/fresh.txt"), "only here");
   EXPECT_EQ(FileContents(right + "/older.txt"), "new source");
   EXPECT_EQ(FileContents(right + "/dir/inner.txt"), "inner");
