@@ -276,6 +276,7 @@ struct BatchTrees {
   std::string right = root.Dir("right");
   std::string home = root.Dir("home");
   std::string state = root.Dir("state");
+  mutable int dataHomes = 0;
 
   void MakeFiles(int count) const {
     const std::string block(4096, 'x');
@@ -283,14 +284,22 @@ struct BatchTrees {
       std::ofstream(left + "/f" + std::to_string(100000 + i)) << block;
     }
   }
+  // Emptied and written out, so that no measure's sync pays for it.
   void EmptyRight() const {
     fs::remove_all(right);
     fs::create_directories(right);
+    ::sync();
   }
-  void EmptyTrash() const { fs::remove_all(home + "/.local/share/Trash"); }
-  [[nodiscard]] std::vector<std::pair<std::string, std::string>> Env(bool journal) const {
+  // A data home of its own for each delete, so that its trash starts empty
+  // without ten thousand files deleted just before it (ext4 then spends the
+  // delete's time looking past their inodes).
+  [[nodiscard]] std::string FreshDataHome() const {
+    return home + "/data-" + std::to_string(++dataHomes);
+  }
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> Env(
+      bool journal, const std::string& dataHome = {}) const {
     return {{"HOME", home},
-            {"XDG_DATA_HOME", home + "/.local/share"},
+            {"XDG_DATA_HOME", dataHome.empty() ? home + "/.local/share" : dataHome},
             // A state directory below a file: the journal cannot be written.
             {"XDG_STATE_HOME", journal ? state : left + "/f100000/none"}};
   }
@@ -299,8 +308,8 @@ struct BatchTrees {
 // The program on the batch's trees, every file marked ("+" marks each that the
 // other side lacks), then the key, until the summary line says `done`.
 double MarkedRun(const BatchTrees& trees, const std::string& binary, bool journal, char32_t key,
-                 const char* done) {
-  ProgramInTerminal program({trees.left, trees.right}, binary, trees.Env(journal));
+                 const char* done, const std::string& dataHome = {}) {
+  ProgramInTerminal program({trees.left, trees.right}, binary, trees.Env(journal, dataHome));
   BarOnFirstFile(program);
   program.Timed([](PtyTerm& term) { term.Char('+'); },
                 [&] { return program.Text(1, 22, 80).find("marked") != std::string::npos; },
@@ -329,20 +338,24 @@ void Batch(const Settings& settings, std::deque<Measure>& table) {
   std::printf("batch: %s files of 4 KiB in %s\n", files.c_str(), trees.left.c_str());
   std::fflush(stdout);
   trees.MakeFiles(settings.batchFiles);
-  const std::string env = "HOME=" + Quoted(trees.home) + " XDG_DATA_HOME=" +
-                          Quoted(trees.home + "/.local/share") + " ";
+  ::sync();
+  const auto env = [&](const std::string& dataHome) {
+    return "HOME=" + Quoted(trees.home) + " XDG_DATA_HOME=" + Quoted(dataHome) + " ";
+  };
   const auto copy = [&](const std::string& binary, bool journal) {
     const double seconds = MarkedRun(trees, binary, journal, U'C', "copied");
     trees.EmptyRight();
     return seconds;
   };
+  // Made again and written out before the next measure, whose sync would
+  // otherwise write these files out too.
   const auto remade = [&] {
-    trees.EmptyTrash();
     trees.MakeFiles(settings.batchFiles);
+    ::sync();
   };
   const RoundSide ours = [&] {
     const double copied = copy({}, true);
-    const double deleted = MarkedRun(trees, {}, true, U'D', "deleted");
+    const double deleted = MarkedRun(trees, {}, true, U'D', "deleted", trees.FreshDataHome());
     remade();
     return std::vector<double>{copied, copied, copied, deleted};
   };
@@ -352,9 +365,10 @@ void Batch(const Settings& settings, std::deque<Measure>& table) {
     trees.EmptyRight();
     const double unlogged = copy({}, false);
     const double before = settings.before.empty() ? 0 : copy(settings.before, false);
+    const std::string dataHome = trees.FreshDataHome();
     const double trashed =
-        RunShell("cd " + Quoted(trees.left) + " && " + env + "find . -type f -print0 | " + env +
-                 "xargs -0 gio trash && sync");
+        RunShell("cd " + Quoted(trees.left) + " && " + env(dataHome) + "find . -type f -print0 | " +
+                 env(dataHome) + "xargs -0 gio trash && sync");
     remade();
     return std::vector<double>{cp, unlogged, before, trashed};
   };
