@@ -47,12 +47,15 @@ class Survey {
   // The target side's directory and the parents it lacks, outermost first,
   // made as the source side's directory.
   void FindMissingSide() {
+    // The target side's directory is asked once: what it is serves the survey too.
+    MessageCode asked = files_.Identify(ends_.toDirectory, toIdentity_);
+    FileIdentity here = toIdentity_;
     std::string at = ends_.toDirectory;
     std::vector<std::string> missing;
-    FileIdentity here;
-    while (!at.empty() && at != "/" && files_.Identify(at, here) == code::kOk && !here.exists) {
+    while (!at.empty() && at != "/" && asked == code::kOk && !here.exists) {
       missing.push_back(at);
       at = std::string(ParentOf(at));
+      if (!at.empty() && at != "/") asked = files_.Identify(at, here);
     }
     FileIdentity fromIdentity;
     (void)files_.Identify(ends_.fromDirectory, fromIdentity);
@@ -66,7 +69,6 @@ class Survey {
       step.onTheWay = true;
       plan_.steps.push_back(std::move(step));
     }
-    (void)files_.Identify(ends_.toDirectory, toIdentity_);
   }
 
   // On a remote side each question is a round trip: the names of a run
