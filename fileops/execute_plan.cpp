@@ -9,6 +9,7 @@
 #include "dirmodel/paths.h"
 #include "fileops/copy_through_temporary.h"
 #include "fileops/execute_remote_plan.h"
+#include "fileops/name_steps.h"
 
 namespace sidewise {
 
@@ -110,10 +111,10 @@ class Run {
       case StepKind::kCopyLink:
       case StepKind::kReplaceFile:
       case StepKind::kMove: Transfer(step, entry); return;
-      case StepKind::kDeleteFile: DeleteFile(step, entry); return;
-      case StepKind::kRemoveDirectory: RemoveDirectory(step, entry); return;
-      case StepKind::kRename: Rename(step, entry); return;
-      case StepKind::kRestore: Restore(step, entry); return;
+      case StepKind::kDeleteFile: names_.DeleteFile(step, entry); return;
+      case StepKind::kRemoveDirectory: names_.RemoveDirectory(step, entry); return;
+      case StepKind::kRename: names_.Rename(step, entry); return;
+      case StepKind::kRestore: names_.Restore(step, entry); return;
     }
   }
 
@@ -133,25 +134,6 @@ class Run {
     Done(entry);
   }
 
-  // Moves the file at `path` to the keeper (the trash) before a step replaces
-  // or deletes it; `movedAway` false: it stays for the step to remove.
-  MessageCode Keep(JournalEntry& entry, const std::string& path, bool& movedAway) {
-    movedAway = false;
-    if (!keeper_.keep) return code::kOk;
-    const MessageCode kept = keeper_.keep(path, entry.keptAt, entry.keptInfo);
-    movedAway = kept == code::kOk && !entry.keptAt.empty();
-    return kept;
-  }
-
-  // A kept file put back where it was, after the step that moved it away failed.
-  void PutBack(JournalEntry& entry, const std::string& path) {
-    if (entry.keptAt.empty() || !keeper_.restore) return;
-    if (keeper_.restore(entry.keptAt, path) == code::kOk) {
-      entry.keptAt.clear();
-      entry.keptInfo.clear();
-    }
-  }
-
   void Arrived(const Step& step, JournalEntry& entry, std::int64_t bytes) {
     entry.bytes = bytes;
     (void)files_.IdentifyName(step.target, entry.left);
@@ -163,7 +145,7 @@ class Run {
     const bool link = step.sourceFound.symbolicLink;
     // Undo moves back only the very file the move left.
     if (step.kind == StepKind::kMove && plan_.operation == "undo") {
-      const MessageCode found = CheckFound(step, step.source);
+      const MessageCode found = names_.CheckFound(step, step.source);
       if (found != code::kOk) {
         Fail(entry, found);
         return;
@@ -188,7 +170,8 @@ class Run {
     if (step.kind == StepKind::kMove && (link || step.sourceFound.ownerCanWrite) &&
         (!ends.targetOnDisk || step.sourceFound.device == step.targetFound.device)) {
       bool movedAway = false;
-      MessageCode renamed = ends.targetOnDisk ? Keep(entry, step.target, movedAway) : code::kOk;
+      MessageCode renamed =
+          ends.targetOnDisk ? names_.Keep(entry, step.target, movedAway) : code::kOk;
       if (renamed == code::kOk) {
         renamed = ends.targetOnDisk && !movedAway
                       ? files_.RenameReplacing(step.source, step.target)
@@ -198,7 +181,7 @@ class Run {
         Arrived(step, entry, 0);
         return;
       }
-      PutBack(entry, step.target);
+      names_.PutBack(entry, step.target);
       if (renamed != code::kNotSameDevice) {
         Fail(entry, renamed);
         return;
@@ -206,7 +189,7 @@ class Run {
     }
     if (ends.targetOnDisk && keeper_.keep) {
       ends.beforeReplace = [this, &entry, &step](bool& movedAway) {
-        return Keep(entry, step.target, movedAway);
+        return names_.Keep(entry, step.target, movedAway);
       };
     }
     CopyStep copied;
@@ -221,7 +204,7 @@ class Run {
       copied = CopyFileThroughTemporary(files_, ends, bytes, opened);
     }
     entry.nextFault = copied.discardFault;
-    if (copied.fault != code::kOk) PutBack(entry, step.target);
+    if (copied.fault != code::kOk) names_.PutBack(entry, step.target);
     if (copied.fault == code::kCopyStopped) {
       entry.result = StepResult::kNotReached;
       entry.fault = copied.fault;
@@ -247,76 +230,6 @@ class Run {
     }
     if (result == code::kOk) result = files_.DeleteFile(step.source);
     if (result != code::kOk) Fail(entry, result);
-  }
-
-  // Only the entry the plan found, and only while it is that entry.
-  MessageCode CheckFound(const Step& step, const std::string& path) {
-    FileIdentity now;
-    const MessageCode result = files_.IdentifyName(path, now);
-    if (result != code::kOk) return result;
-    if (!now.exists && !now.symbolicLink) return code::kFileNotFound;
-    if (!StillAsFound(step.sourceFound, now)) return code::kChangedSinceListed;
-    return code::kOk;
-  }
-
-  void DeleteFile(const Step& step, JournalEntry& entry) {
-    MessageCode result = CheckFound(step, step.source);
-    bool movedAway = false;
-    if (result == code::kOk) result = Keep(entry, step.source, movedAway);
-    if (result == code::kOk && !movedAway) result = files_.DeleteFile(step.source);
-    if (result == code::kOk) {
-      entry.bytes = step.sourceFound.size;
-      Done(entry);
-    } else {
-      Fail(entry, result);
-    }
-  }
-
-  void RemoveDirectory(const Step& step, JournalEntry& entry) {
-    // A move's source directory goes only once it arrived: one whose target
-    // failed stays with what it holds.
-    if (plan_.operation == "move" && !arrived_.contains(step.name)) {
-      entry.result = StepResult::kSkipped;
-      return;
-    }
-    MessageCode result = step.sourceFound.exists ? CheckFound(step, step.source) : code::kOk;
-    if (result == code::kOk) result = files_.RemoveDirectory(step.source);
-    if (result == code::kOk || (result == code::kFileNotFound && plan_.operation == "move")) {
-      Done(entry);
-    } else if (result == code::kDirectoryNotEmpty) {
-      entry.result = StepResult::kSkipped;
-      entry.fault = result;
-    } else {
-      Fail(entry, result);
-    }
-  }
-
-  void Rename(const Step& step, JournalEntry& entry) {
-    MessageCode result = step.sourceFound.exists || step.sourceFound.symbolicLink
-                             ? CheckFound(step, step.source)
-                             : code::kOk;
-    if (result == code::kOk) result = files_.RenameNoReplace(step.source, step.target);
-    if (result != code::kOk) {
-      Fail(entry, result);
-      return;
-    }
-    (void)files_.IdentifyName(step.target, entry.left);
-    Done(entry);
-  }
-
-  void Restore(const Step& step, JournalEntry& entry) {
-    // The trash may have been emptied and the name taken by another file.
-    MessageCode result = step.sourceFound.inode != 0 ? CheckFound(step, step.source) : code::kOk;
-    if (result == code::kOk) {
-      result = keeper_.restore ? keeper_.restore(step.source, step.target) : code::kFileNotFound;
-    }
-    if (result != code::kOk) {
-      Fail(entry, result);
-      return;
-    }
-    (void)files_.IdentifyName(step.target, entry.left);
-    entry.bytes = entry.left.size;
-    Done(entry);
   }
 
   // The bits and dates of the directories made, deepest first, once their
@@ -367,6 +280,7 @@ class Run {
   std::vector<JournalEntry*> made_;    // the directories made, in the order made
   std::vector<JournalEntry*> merged_;  // the directories that were there already
   std::set<std::string> arrived_;      // the names of the directories made or merged into
+  NameSteps names_{files_, plan_, keeper_, arrived_};
   std::vector<const Step*> written_;   // the steps whose target was written
   std::vector<std::pair<std::string, MessageCode>> failedDirectories_;  // by target path
 };

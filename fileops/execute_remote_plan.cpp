@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "fileops/name_steps.h"
 #include "platform/remote_path.h"
 
 namespace sidewise {
@@ -136,10 +137,10 @@ class Run {
     if (journal_.stopped) return;
     switch (step.kind) {
       case StepKind::kMakeDirectory: MakeDirectory(step, entry); break;
-      case StepKind::kDeleteFile: DeleteFile(step, entry); break;
-      case StepKind::kRemoveDirectory: RemoveDirectory(step, entry); break;
-      case StepKind::kRename: Rename(step, entry); break;
-      case StepKind::kRestore: Restore(step, entry); break;
+      case StepKind::kDeleteFile: names_.DeleteFile(step, entry); break;
+      case StepKind::kRemoveDirectory: names_.RemoveDirectory(step, entry); break;
+      case StepKind::kRename: names_.Rename(step, entry); break;
+      case StepKind::kRestore: names_.Restore(step, entry); break;
       case StepKind::kMove: MoveOnHost(step, entry); break;
       case StepKind::kCopyFile:
       case StepKind::kCopyLink:
@@ -163,22 +164,6 @@ class Run {
     }
     if (!step.onTheWay) arrived_.insert(step.name);
     Done(entry);
-  }
-
-  MessageCode Keep(JournalEntry& entry, const std::string& path, bool& movedAway) {
-    movedAway = false;
-    if (!keeper_.keep) return code::kOk;
-    const MessageCode kept = keeper_.keep(path, entry.keptAt, entry.keptInfo);
-    movedAway = kept == code::kOk && !entry.keptAt.empty();
-    return kept;
-  }
-
-  void PutBack(JournalEntry& entry, const std::string& path) {
-    if (entry.keptAt.empty() || !keeper_.restore) return;
-    if (keeper_.restore(entry.keptAt, path) == code::kOk) {
-      entry.keptAt.clear();
-      entry.keptInfo.clear();
-    }
   }
 
   // The copies gathered, in one transfer: the targets (and the sources of
@@ -245,7 +230,7 @@ class Run {
       }
       if (Taken(step.targetFound)) {
         bool away = false;
-        if (const MessageCode kept = Keep(entry, step.target, away); kept != code::kOk) {
+        if (const MessageCode kept = names_.Keep(entry, step.target, away); kept != code::kOk) {
           Fail(entry, kept);
           continue;
         }
@@ -290,7 +275,7 @@ class Run {
         if (step.kind == StepKind::kMove) RemoveMovedSource(step, entry);
         continue;
       }
-      PutBack(entry, step.target);
+      names_.PutBack(entry, step.target);
       if (ran == code::kCopyStopped) {
         entry.result = StepResult::kNotReached;
         entry.fault = code::kCopyStopped;
@@ -324,7 +309,7 @@ class Run {
   }
 
   void MoveOnHost(const Step& step, JournalEntry& entry) {
-    MessageCode result = plan_.operation == "undo" ? CheckFound(step, step.source) : code::kOk;
+    MessageCode result = plan_.operation == "undo" ? names_.CheckFound(step, step.source) : code::kOk;
     const bool taken = Taken(step.targetFound);
     bool movedAway = false;
     if (result == code::kOk && taken) {
@@ -333,14 +318,14 @@ class Run {
       if (result == code::kOk && !StillAsFound(step.targetFound, now)) {
         result = code::kChangedSinceListed;
       }
-      if (result == code::kOk) result = Keep(entry, step.target, movedAway);
+      if (result == code::kOk) result = names_.Keep(entry, step.target, movedAway);
     }
     if (result == code::kOk) {
       result = taken && !movedAway ? files_.RenameReplacing(step.source, step.target)
                                    : files_.RenameNoReplace(step.source, step.target);
     }
     if (result != code::kOk) {
-      PutBack(entry, step.target);
+      names_.PutBack(entry, step.target);
       Fail(entry, result);
       return;
     }
@@ -430,7 +415,8 @@ class Run {
       for (const std::size_t at : found) {
         JournalEntry& entry = journal_.entries[at];
         bool movedAway = false;
-        if (const MessageCode kept = Keep(entry, entry.step.source, movedAway); kept != code::kOk) {
+        if (const MessageCode kept = names_.Keep(entry, entry.step.source, movedAway);
+            kept != code::kOk) {
           Fail(entry, kept);
         } else if (movedAway) {
           entry.bytes = entry.step.sourceFound.size;
@@ -476,70 +462,6 @@ class Run {
     if (result == code::kOk && !StillAsFound(step.sourceFound, now)) result = code::kSourceChanged;
     if (result == code::kOk) result = files_.DeleteFile(step.source);
     if (result != code::kOk) Fail(entry, result);
-  }
-
-  MessageCode CheckFound(const Step& step, const std::string& path) {
-    FileIdentity now;
-    const MessageCode result = files_.IdentifyName(path, now);
-    if (result != code::kOk) return result;
-    if (!now.exists && !now.symbolicLink) return code::kFileNotFound;
-    if (!StillAsFound(step.sourceFound, now)) return code::kChangedSinceListed;
-    return code::kOk;
-  }
-
-  void DeleteFile(const Step& step, JournalEntry& entry) {
-    MessageCode result = CheckFound(step, step.source);
-    bool movedAway = false;
-    if (result == code::kOk) result = Keep(entry, step.source, movedAway);
-    if (result == code::kOk && !movedAway) result = files_.DeleteFile(step.source);
-    if (result == code::kOk) {
-      entry.bytes = step.sourceFound.size;
-      Done(entry);
-    } else {
-      Fail(entry, result);
-    }
-  }
-
-  void RemoveDirectory(const Step& step, JournalEntry& entry) {
-    if (plan_.operation == "move" && !arrived_.contains(step.name)) {
-      entry.result = StepResult::kSkipped;
-      return;
-    }
-    MessageCode result = step.sourceFound.exists ? CheckFound(step, step.source) : code::kOk;
-    if (result == code::kOk) result = files_.RemoveDirectory(step.source);
-    if (result == code::kOk || (result == code::kFileNotFound && plan_.operation == "move")) {
-      Done(entry);
-    } else if (result == code::kDirectoryNotEmpty) {
-      entry.result = StepResult::kSkipped;
-      entry.fault = result;
-    } else {
-      Fail(entry, result);
-    }
-  }
-
-  void Rename(const Step& step, JournalEntry& entry) {
-    MessageCode result = Taken(step.sourceFound) ? CheckFound(step, step.source) : code::kOk;
-    if (result == code::kOk) result = files_.RenameNoReplace(step.source, step.target);
-    if (result != code::kOk) {
-      Fail(entry, result);
-      return;
-    }
-    (void)files_.IdentifyName(step.target, entry.left);
-    Done(entry);
-  }
-
-  void Restore(const Step& step, JournalEntry& entry) {
-    MessageCode result = step.sourceFound.inode != 0 ? CheckFound(step, step.source) : code::kOk;
-    if (result == code::kOk) {
-      result = keeper_.restore ? keeper_.restore(step.source, step.target) : code::kFileNotFound;
-    }
-    if (result != code::kOk) {
-      Fail(entry, result);
-      return;
-    }
-    (void)files_.IdentifyName(step.target, entry.left);
-    entry.bytes = entry.left.size;
-    Done(entry);
   }
 
   // The bits and dates of the directories made, deepest first; for a whole
@@ -600,6 +522,7 @@ class Run {
   std::vector<JournalEntry*> made_;
   std::vector<JournalEntry*> merged_;
   std::set<std::string> arrived_;
+  NameSteps names_{files_, plan_, keeper_, arrived_};
   std::vector<const Step*> written_;  // the copies that arrived
   std::vector<std::pair<std::string, MessageCode>> failedDirectories_;
 };
