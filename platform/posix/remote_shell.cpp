@@ -2,128 +2,35 @@
 
 #include <fcntl.h>
 #include <glib.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/posix/child_process.h"
 #include "platform/posix/signal_cleanup.h"
 
-extern char** environ;
 
 namespace sidewise {
 
 namespace {
 
-// Closes a descriptor when it goes.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  explicit Descriptor(int opened) : fd(opened) {}
-  ~Descriptor() { Close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void Close() {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-};
-
-// Starts the program of `words` with the descriptors given as its standard
-// input, output and error; 0 when it could not start.
-pid_t Start(const std::vector<std::string>& words, int input, int output, int errors) {
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
-  posix_spawn_file_actions_adddup2(&actions, output, 1);
-  posix_spawn_file_actions_adddup2(&actions, errors, 2);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return failed == 0 ? pid : 0;
-}
-
-int WaitExit(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// How long a command may say nothing before `output` is asked, with no
-// bytes, whether it goes on.
-constexpr int kQuietMilliseconds = 100;
-
-// Runs the words with no input, its output handed to `output` as it comes and
-// its standard error kept.
+// Runs the words with no input, its output handed to `output` as it comes
+// (and an empty piece each quiet tenth of a second) and its standard error kept.
 RemoteRun RunCollecting(const std::vector<std::string>& words,
                         const std::function<bool(std::string_view)>& output) {
+  const ChildRun ran = RunReading(words, false, output);
   RemoteRun run;
-  std::array<int, 2> out{-1, -1};
-  std::array<int, 2> err{-1, -1};
-  const Descriptor nothing(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (pipe2(out.data(), O_CLOEXEC) != 0) return run;
-  Descriptor outRead(out[0]);
-  Descriptor outWrite(out[1]);
-  if (pipe2(err.data(), O_CLOEXEC) != 0) return run;
-  Descriptor errRead(err[0]);
-  Descriptor errWrite(err[1]);
-  const pid_t pid = Start(words, nothing.fd, outWrite.fd, errWrite.fd);
-  outWrite.Close();
-  errWrite.Close();
-  if (pid == 0) {
+  if (!ran.started) {
     run.errors = "cannot run " + words.front();
     return run;
   }
-  std::array<char, 64 * 1024> buffer{};
-  bool stopped = false;
-  while (outRead.fd >= 0 || errRead.fd >= 0) {
-    std::array<pollfd, 2> watched{pollfd{outRead.fd, POLLIN, 0}, pollfd{errRead.fd, POLLIN, 0}};
-    const int ready = poll(watched.data(), watched.size(), kQuietMilliseconds);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (ready == 0) {
-      // A quiet command (a digest of a large file) may be ended all the same.
-      if (!stopped && !output({})) {
-        stopped = true;
-        kill(pid, SIGTERM);
-      }
-      continue;
-    }
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-      if (watched[i].fd < 0 || watched[i].revents == 0) continue;
-      Descriptor& from = i == 0 ? outRead : errRead;
-      const ssize_t got = read(from.fd, buffer.data(), buffer.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        from.Close();
-        continue;
-      }
-      const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
-      if (i == 1) {
-        run.errors.append(bytes);
-      } else if (!stopped && !output(bytes)) {
-        stopped = true;
-        kill(pid, SIGTERM);
-      }
-    }
-  }
-  run.status = WaitExit(pid);
+  run.status = ran.status;
+  run.errors = ran.errors;
   return run;
 }
 
@@ -198,7 +105,7 @@ std::string RemoteShell::Connect(const std::string& host, bool ask) {
   words.insert(words.end(), {"-M", "-o", "ControlPersist=yes", "-f", "-N"});
   if (!ask) words.insert(words.end(), {"-o", "BatchMode=yes"});
   words.insert(words.end(), {"--", host});
-  const pid_t pid = Start(words, ask ? 0 : nothing.fd, nothing.fd, logFile.fd);
+  const pid_t pid = StartProgram(words, ask ? 0 : nothing.fd, nothing.fd, logFile.fd);
   if (pid == 0) {
     unlink(log.c_str());
     return "cannot run " + words_.front();

@@ -1,24 +1,19 @@
 #include "platform/posix/rsync_copies.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
 
+#include "platform/posix/child_process.h"
 #include "platform/remote_path.h"
 
-extern char** environ;
 
 namespace sidewise {
 
@@ -58,19 +53,6 @@ std::optional<Split> SplitCommonTail(const std::string& from, const std::string&
                from.substr(from.size() - tail)};
 }
 
-// Closes a descriptor when it goes.
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int opened) : fd(opened) {}
-  ~Descriptor() { Close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void Close() {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-};
-
 MessageCode CodeOfRun(int status, const std::string& errors) {
   if (status == 0) return code::kOk;
   if (errors.find("command not found") != std::string::npos ||
@@ -103,90 +85,32 @@ std::int64_t LeadingNumber(const std::string& line) {
 // "%", ended by "\r" or "\n") the bytes of the run so far, any other the
 // bytes of a file that arrived.
 MessageCode RunRsync(const std::vector<std::string>& words, const HostCopyWatch& watch) {
-  std::array<int, 2> out{-1, -1};
-  std::array<int, 2> err{-1, -1};
-  const Descriptor nothing(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (pipe2(out.data(), O_CLOEXEC) != 0) return code::kWriteError;
-  Descriptor outRead(out[0]);
-  Descriptor outWrite(out[1]);
-  if (pipe2(err.data(), O_CLOEXEC) != 0) return code::kWriteError;
-  Descriptor errRead(err[0]);
-  Descriptor errWrite(err[1]);
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, nothing.fd, 0);
-  posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  outWrite.Close();
-  errWrite.Close();
-  if (failed != 0) return code::kHostNeedsRsync;
-  std::string errors;
   std::string line;
-  bool stopped = false;
   std::int64_t arrivedBytes = 0;  // of the files that arrived in this run
-  std::array<char, 16 * 1024> buffer{};
-  while (outRead.fd >= 0 || errRead.fd >= 0) {
-    std::array<pollfd, 2> watched{pollfd{outRead.fd, POLLIN, 0}, pollfd{errRead.fd, POLLIN, 0}};
-    const int ready = poll(watched.data(), watched.size(), 100);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) {
-      if (!stopped && !watch(HostCopyTick{})) {
-        stopped = true;
-        kill(-pid, SIGTERM);
-      }
-      continue;
-    }
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-      if (watched[i].fd < 0 || watched[i].revents == 0) continue;
-      Descriptor& from = i == 0 ? outRead : errRead;
-      const ssize_t got = read(from.fd, buffer.data(), buffer.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        from.Close();
+  const ChildRun ran = RunReading(words, true, [&](std::string_view bytes) {
+    if (bytes.empty()) return watch(HostCopyTick{});
+    for (const char c : bytes) {
+      if (c != '\n' && c != '\r') {
+        line += c;
         continue;
       }
-      const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
-      if (i == 1) {
-        errors.append(bytes);
-        continue;
+      HostCopyTick tick;
+      const std::int64_t number = LeadingNumber(line);
+      if (line.find('%') != std::string::npos) {
+        tick.bytes = number < 0 ? -1 : std::max<std::int64_t>(0, number - arrivedBytes);
+      } else if (number >= 0) {
+        tick.arrived = true;
+        tick.bytes = number;
+        arrivedBytes += number;
       }
-      for (const char c : bytes) {
-        if (c != '\n' && c != '\r') {
-          line += c;
-          continue;
-        }
-        HostCopyTick tick;
-        const std::int64_t number = LeadingNumber(line);
-        if (line.find('%') != std::string::npos) {
-          tick.bytes = number < 0 ? -1 : std::max<std::int64_t>(0, number - arrivedBytes);
-        } else if (number >= 0) {
-          tick.arrived = true;
-          tick.bytes = number;
-          arrivedBytes += number;
-        }
-        line.clear();
-        if (!stopped && (number >= 0 || tick.arrived) && !watch(tick)) {
-          stopped = true;
-          kill(-pid, SIGTERM);
-        }
-      }
+      line.clear();
+      if ((number >= 0 || tick.arrived) && !watch(tick)) return false;
     }
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  if (stopped) return code::kCopyStopped;
-  return CodeOfRun(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), errors);
+    return true;
+  });
+  if (!ran.started) return code::kHostNeedsRsync;
+  if (ran.stopped) return code::kCopyStopped;
+  return CodeOfRun(ran.status, ran.errors);
 }
 
 // The list of names in a private temporary file, removed when it goes.
