@@ -129,13 +129,7 @@ bool ShowsLists(const ProgramInTerminal& program) {
 // third list row (the first entry after "." and ".."), Safety off.
 void BarOnFirstFile(ProgramInTerminal& program) {
   program.SinceStart([&] { return ShowsLists(program); }, "the first frame");
-  program.ShowBarWithSafetyOff();
-  program.Timed(
-      [](PtyTerm& term) {
-        term.Key(VTERM_KEY_DOWN);
-        term.Key(VTERM_KEY_DOWN);
-      },
-      [&] { return program.Term().CellAttr(1, 8) == kBarAttribute; }, "the bar on the file");
+  program.ShowBarOnFirstEntry();
 }
 
 // The measures of a group, added to the table at once so that a failure can

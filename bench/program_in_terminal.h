@@ -74,6 +74,17 @@ class ProgramInTerminal {
           "Safety off");
   }
 
+  // The bar, with Safety off, moved to the first entry below "." and "..".
+  void ShowBarOnFirstEntry() {
+    ShowBarWithSafetyOff();
+    Timed(
+        [](PtyTerm& term) {
+          term.Key(VTERM_KEY_DOWN);
+          term.Key(VTERM_KEY_DOWN);
+        },
+        [&] { return term_.CellAttr(1, 8) == kBarAttribute; }, "the bar on the first entry");
+  }
+
   // The characters of `count` cells from (column, row); one outside ASCII (a
   // box line) reads as "#".
   [[nodiscard]] std::string Text(int column, int row, int count) const {

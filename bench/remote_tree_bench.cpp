@@ -142,13 +142,7 @@ double CopyToHost(const std::string& from, const std::string& into, const std::s
   ProgramInTerminal program({"--no-config", from, "slow:" + into}, SIDEWISE_BINARY,
                             {{"SIDEWISE_RSH", rsh}});
   program.SinceStart([&] { return program.Text(1, 8, 7) == "big.bin"; }, "the first frame");
-  program.ShowBarWithSafetyOff();
-  program.Timed(
-      [](PtyTerm& term) {
-        term.Key(VTERM_KEY_DOWN);
-        term.Key(VTERM_KEY_DOWN);
-      },
-      [&] { return program.Term().CellAttr(1, 8) == kBarAttribute; }, "the bar on the file");
+  program.ShowBarOnFirstEntry();
   return program.Timed(
       [](PtyTerm& term) { term.Char('C'); },
       [&] {
