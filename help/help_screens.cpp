@@ -66,7 +66,38 @@ struct PageText {
   bool legend = false;  // the looks of the rows on the row below the title
 };
 
-PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
+// The cells a line of a later page may take: those inside the border at 80
+// columns, a cell kept free at each side.
+constexpr std::size_t kLaterLineWidth = 76;
+
+// The lines of the later pages: a title alone, or the key column and the text,
+// a text too long for one line carried on below the key column at a space.
+std::vector<std::string> LaterLines(std::span<const HelpEntry> later) {
+  std::vector<std::string> lines;
+  const std::string under(kKeyColumnWidth + 3, ' ');
+  for (const HelpEntry& entry : later) {
+    if (entry.keys.empty()) {
+      lines.emplace_back(entry.text);
+      continue;
+    }
+    std::string line = entry.keys;
+    line.resize(std::max(line.size() + 1, kKeyColumnWidth), ' ');
+    line += "-  ";
+    std::string_view rest = entry.text;
+    while (line.size() + rest.size() > kLaterLineWidth) {
+      const std::size_t room = kLaterLineWidth - line.size();
+      std::size_t cut = rest.rfind(' ', room);
+      if (cut == std::string_view::npos || cut == 0) cut = room;  // one word longer than the room
+      lines.push_back(line + std::string(rest.substr(0, cut)));
+      rest.remove_prefix(std::min(rest.size(), cut + (rest[cut] == ' ' ? 1 : 0)));
+      line = under;
+    }
+    lines.push_back(line + std::string(rest));
+  }
+  return lines;
+}
+
+PageText TextOfPage(int page, int pages, std::span<const std::string> later) {
   PageText text;
   if (page <= static_cast<int>(kHelpPages.size())) {
     const HelpPage& fixed = kHelpPages[static_cast<std::size_t>(page - 1)];
@@ -81,14 +112,7 @@ PageText TextOfPage(int page, int pages, std::span<const HelpEntry> later) {
                      kLinesPerLaterPage;
   const std::size_t end = std::min(later.size(), first + kLinesPerLaterPage);
   for (std::size_t i = first; i < end; ++i) {
-    const int row = kFirstLaterRow + static_cast<int>(i - first);
-    if (later[i].keys.empty()) {
-      text.lines.emplace_back(row, std::string(later[i].text));
-      continue;
-    }
-    std::string keys = later[i].keys;
-    keys.resize(std::max(keys.size() + 1, kKeyColumnWidth), ' ');
-    text.lines.emplace_back(row, keys + "-  " + std::string(later[i].text));
+    text.lines.emplace_back(kFirstLaterRow + static_cast<int>(i - first), later[i]);
   }
   text.prompt = page < pages ? kMiddlePrompt : kLastPrompt;
   return text;
@@ -166,8 +190,9 @@ bool FixedPagesName(std::string_view helpName) {
   return false;
 }
 
-void HelpScreens(ProgramState& state, Platform& platform, std::span<const HelpEntry> later) {
+void HelpScreens(ProgramState& state, Platform& platform, std::span<const HelpEntry> entries) {
   Screen& screen = state.screen;
+  const std::vector<std::string> later = LaterLines(entries);
   CellBuffer saved;
   // The pages fill the screen as it is laid out, anew after a resize.
   int columns = 0;

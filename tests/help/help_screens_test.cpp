@@ -280,6 +280,25 @@ TEST(HelpScreens, KeysBeyondTheFixedPagesGetLaterPages) {
                    ExpectedPage(fifth, program.state.colours));
 }
 
+// A text too long for the line inside the border goes on below the key
+// column, cut at a space, and the lines after it move down.
+TEST(HelpScreens, ALongLaterTextGoesOnBelowTheKeyColumnInsideTheBorder) {
+  const std::vector<HelpEntry> later{
+      {"*", "Mark Every Entry Of This Side That Differs Or Has No Partner At All Today"},
+      {"U", "Undo"}};
+  Program program;
+  for (int i = 0; i < 3; ++i) program.keyboard.Extended(scan::kPgDn);
+  program.keyboard.Raw(27);
+  HelpScreens(program.state, program.platform, later);
+  ASSERT_EQ(program.keyboard.screens.size(), 4u);
+  const PageText fourth{{{5, "*              -  Mark Every Entry Of This Side That Differs Or Has No"},
+                         {6, "                  Partner At All Today"},
+                         {7, "U              -  Undo"}},
+                        kPages[2].prompt};
+  ExpectSameScreen(Capture(program.keyboard.screens[3]),
+                   ExpectedPage(fourth, program.state.colours));
+}
+
 // An entry without keys is a title: its text alone, from the key column.
 // The plan preview's keys follow their title, the keys of one action on one line.
 TEST(HelpScreens, ThePlanPreviewsKeysFollowTheirTitleLine) {
