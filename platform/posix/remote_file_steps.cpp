@@ -51,6 +51,44 @@ std::optional<OnHost> Split(const std::string& path) {
   return OnHost{remote->host, remote->path};
 }
 
+// A run of paths on one host whose names fit one command line.
+struct HostRun {
+  std::size_t at = 0;   // the index of its first path
+  std::size_t end = 0;  // and past its last
+  std::string host;     // empty: the path at `at` names no host (a run of one)
+  std::vector<std::string> names;  // the paths on the host
+};
+
+// The paths split into runs, in order: a host's names together, each command
+// line of a bounded length.
+std::vector<HostRun> RunsOfOneHost(const std::vector<std::string>& paths) {
+  constexpr std::size_t kLineBytes = 64 * 1024;
+  std::vector<HostRun> runs;
+  std::size_t at = 0;
+  while (at < paths.size()) {
+    HostRun run;
+    run.at = at;
+    const std::optional<OnHost> first = Split(paths[at]);
+    if (!first) {
+      run.end = ++at;
+      runs.push_back(std::move(run));
+      continue;
+    }
+    run.host = first->host;
+    std::size_t bytes = 0;
+    while (at < paths.size() && (at == run.at || bytes < kLineBytes)) {
+      std::optional<OnHost> one = Split(paths[at]);
+      if (!one || one->host != run.host) break;
+      bytes += one->path.size();
+      run.names.push_back(std::move(one->path));
+      ++at;
+    }
+    run.end = at;
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}
+
 // A time as touch -d takes it: "@SECONDS.NANOSECONDS".
 std::string TouchTime(const FileTime& time) {
   std::string nanoseconds = std::to_string(time.nanoseconds);
@@ -124,29 +162,15 @@ void PerName(RemoteFiles& files, const std::vector<std::string>& paths, const ch
                                       std::vector<std::string>& words)>& wordsOf,
              std::vector<MessageCode>& results) {
   results.assign(paths.size(), code::kPathNotFound);
-  constexpr std::size_t kLineBytes = 64 * 1024;
-  std::size_t at = 0;
-  while (at < paths.size()) {
-    const std::optional<OnHost> first = Split(paths[at]);
-    if (!first) {
-      ++at;
-      continue;
-    }
+  for (const HostRun& run : RunsOfOneHost(paths)) {
+    if (run.host.empty()) continue;
     std::vector<std::string> words;
-    std::size_t bytes = 0;
-    std::size_t end = at;
-    while (end < paths.size() && (end == at || bytes < kLineBytes)) {
-      const std::optional<OnHost> one = Split(paths[end]);
-      if (!one || one->host != first->host) break;
-      bytes += one->path.size();
-      wordsOf(end, one->path, words);
-      ++end;
-    }
+    for (std::size_t i = run.at; i < run.end; ++i) wordsOf(i, run.names[i - run.at], words);
     std::string output;
     std::string errors;
-    const int status = files.RunScript(first->host, script, words, &output, &errors);
+    const int status = files.RunScript(run.host, script, words, &output, &errors);
     std::string_view lines(output);
-    for (std::size_t i = at; i < end; ++i) {
+    for (std::size_t i = run.at; i < run.end; ++i) {
       const std::size_t newline = lines.find('\n');
       if (newline == std::string_view::npos) {
         results[i] = CodeOfStatus(status == 0 ? -1 : status, errors);
@@ -158,7 +182,6 @@ void PerName(RemoteFiles& files, const std::vector<std::string>& paths, const ch
       results[i] = CodeOfStatus(result, errors);
       lines.remove_prefix(newline + 1);
     }
-    at = end;
   }
 }
 
@@ -182,27 +205,16 @@ MessageCode RemoteFiles::IdentifyMany(const std::vector<std::string>& paths,
                                       std::vector<FileIdentity>& identities) {
   identities.assign(paths.size(), FileIdentity{});
   // The names of one host in one script, a command line of a bounded length each.
-  constexpr std::size_t kLineBytes = 64 * 1024;
-  std::size_t at = 0;
-  while (at < paths.size()) {
-    const std::optional<OnHost> first = Split(paths[at]);
-    if (!first) return code::kPathNotFound;
+  for (const HostRun& run : RunsOfOneHost(paths)) {
+    if (run.host.empty()) return code::kPathNotFound;
     std::vector<std::string> words{"-P"};
-    std::size_t bytes = 0;
-    std::size_t end = at;
-    while (end < paths.size() && (end == at || bytes < kLineBytes)) {
-      const std::optional<OnHost> one = Split(paths[end]);
-      if (!one || one->host != first->host) break;
-      bytes += one->path.size();
-      words.push_back(one->path);
-      ++end;
-    }
+    words.insert(words.end(), run.names.begin(), run.names.end());
     std::string output;
     std::string errors;
-    const int status = RunScript(first->host, kIdentities, words, &output, &errors);
+    const int status = RunScript(run.host, kIdentities, words, &output, &errors);
     if (status != 0) return CodeOfStatus(status, errors);
     std::string_view lines(output);
-    for (std::size_t i = at; i < end; ++i) {
+    for (std::size_t i = run.at; i < run.end; ++i) {
       const std::size_t newline = lines.find('\n');
       if (newline == std::string_view::npos ||
           !ParseIdentity(lines.substr(0, newline), false, identities[i])) {
@@ -210,7 +222,6 @@ MessageCode RemoteFiles::IdentifyMany(const std::vector<std::string>& paths,
       }
       lines.remove_prefix(newline + 1);
     }
-    at = end;
   }
   return code::kOk;
 }
@@ -296,49 +307,15 @@ MessageCode RemoteFiles::DeleteFile(const std::string& path) {
 
 void RemoteFiles::DeleteMany(const std::vector<std::string>& paths,
                              std::vector<MessageCode>& results) {
-  results.assign(paths.size(), code::kPathNotFound);
-  constexpr std::size_t kLineBytes = 64 * 1024;
-  std::size_t at = 0;
-  while (at < paths.size()) {
-    const std::optional<OnHost> first = Split(paths[at]);
-    if (!first) {
-      ++at;
-      continue;
-    }
-    std::vector<std::string> words;
-    std::size_t bytes = 0;
-    std::size_t end = at;
-    while (end < paths.size() && (end == at || bytes < kLineBytes)) {
-      const std::optional<OnHost> one = Split(paths[end]);
-      if (!one || one->host != first->host) break;
-      bytes += one->path.size();
-      words.push_back(one->path);
-      ++end;
-    }
-    // One status line for each name, as DeleteFile's script gives it.
-    std::string output;
-    std::string errors;
-    const int status = RunScript(
-        first->host,
-        "for p do if [ -L \"$p\" ] || [ -e \"$p\" ]; then if [ ! -L \"$p\" ] && { [ -d \"$p\" ] "
-        "|| [ -z \"$(find \"$p\" -maxdepth 0 -perm -u=w)\" ]; }; then r=5; elif rm -f -- \"$p\"; "
-        "then r=0; else r=5; fi; else r=2; fi; echo $r; done",
-        words, &output, &errors);
-    std::string_view lines(output);
-    for (std::size_t i = at; i < end; ++i) {
-      const std::size_t newline = lines.find('\n');
-      if (newline == std::string_view::npos) {
-        results[i] = CodeOfStatus(status == 0 ? -1 : status, errors);
-        continue;
-      }
-      int result = -1;
-      std::string_view line = lines.substr(0, newline);
-      (void)ReadNumber(line, result);
-      results[i] = CodeOfStatus(result, errors);
-      lines.remove_prefix(newline + 1);
-    }
-    at = end;
-  }
+  // One status line for each name, as DeleteFile's script gives it.
+  PerName(*this, paths,
+          "for p do if [ -L \"$p\" ] || [ -e \"$p\" ]; then if [ ! -L \"$p\" ] && { [ -d \"$p\" ] "
+          "|| [ -z \"$(find \"$p\" -maxdepth 0 -perm -u=w)\" ]; }; then r=5; elif rm -f -- \"$p\"; "
+          "then r=0; else r=5; fi; else r=2; fi; echo $r; done",
+          [](std::size_t, const std::string& path, std::vector<std::string>& words) {
+            words.push_back(path);
+          },
+          results);
 }
 
 MessageCode RemoteFiles::RemoveDirectory(const std::string& path) {
