@@ -31,18 +31,13 @@ class Run {
  public:
   Run(Files& files, const Plan& plan, const Keeper& keeper, const TransferWatch& watch,
       const StepDone& stepDone)
-      : files_(files), plan_(plan), keeper_(keeper), watch_(watch), stepDone_(stepDone) {
-    journal_.operation = plan.operation;
-    journal_.redoes = plan.redoes;
-    journal_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
-    journal_.entries.resize(plan.steps.size());
-    for (std::size_t at = 0; at < plan.steps.size(); ++at) {
-      const Step& step = plan.steps[at];
-      journal_.entries[at].step = step;
-      if (Counted(step)) ++progress_.entriesTotal;
-      if (IsFileCopy(step)) progress_.bytesTotal += step.sourceFound.size;
-    }
-  }
+      : files_(files),
+        plan_(plan),
+        keeper_(keeper),
+        watch_(watch),
+        stepDone_(stepDone),
+        journal_(JournalOfRun(plan)),
+        progress_(ProgressOfRun(plan)) {}
 
   Journal Go() {
     for (std::size_t at = 0; at < plan_.steps.size(); ++at) {
@@ -54,8 +49,8 @@ class Run {
       if (journal_.stopped) break;
       if (entry.result == StepResult::kFailed) failed_ = true;
       if (stepDone_) stepDone_(journal_, entry);
-      if (Counted(step)) ++progress_.entriesDone;
-      if (IsFileCopy(step)) progress_.bytesDone = bytesBefore_ + step.sourceFound.size;
+      if (CountedStep(step)) ++progress_.entriesDone;
+      if (FileCopyStep(step)) progress_.bytesDone = bytesBefore_ + step.sourceFound.size;
       bytesBefore_ = progress_.bytesDone;
     }
     Finish();
@@ -63,18 +58,6 @@ class Run {
   }
 
  private:
-  // The steps that the progress line counts: not those on the way, nor a
-  // move's source directories removed.
-  static bool Counted(const Step& step) {
-    return !step.onTheWay && step.kind != StepKind::kRemoveDirectory;
-  }
-
-  static bool IsFileCopy(const Step& step) {
-    return (step.kind == StepKind::kCopyFile || step.kind == StepKind::kReplaceFile ||
-            step.kind == StepKind::kMove) &&
-           !step.sourceFound.symbolicLink && !step.sourceFound.directory;
-  }
-
   bool Tell() {
     if (!watch_ || watch_(progress_)) return true;
     journal_.stopped = true;
@@ -293,6 +276,35 @@ bool StillAsFound(const FileIdentity& found, const FileIdentity& now) {
   if (found.size != now.size || found.lastWrite.seconds != now.lastWrite.seconds) return false;
   return found.lastWrite.nanoseconds == 0 ||
          found.lastWrite.nanoseconds == now.lastWrite.nanoseconds;
+}
+
+bool CountedStep(const Step& step) {
+  return !step.onTheWay && step.kind != StepKind::kRemoveDirectory;
+}
+
+bool FileCopyStep(const Step& step) {
+  return (step.kind == StepKind::kCopyFile || step.kind == StepKind::kReplaceFile ||
+          step.kind == StepKind::kMove) &&
+         !step.sourceFound.symbolicLink && !step.sourceFound.directory;
+}
+
+Journal JournalOfRun(const Plan& plan) {
+  Journal journal;
+  journal.operation = plan.operation;
+  journal.redoes = plan.redoes;
+  journal.startedAt = static_cast<std::int64_t>(std::time(nullptr));
+  journal.entries.resize(plan.steps.size());
+  for (std::size_t at = 0; at < plan.steps.size(); ++at) journal.entries[at].step = plan.steps[at];
+  return journal;
+}
+
+TransferProgress ProgressOfRun(const Plan& plan) {
+  TransferProgress progress;
+  for (const Step& step : plan.steps) {
+    if (CountedStep(step)) ++progress.entriesTotal;
+    if (FileCopyStep(step)) progress.bytesTotal += step.sourceFound.size;
+  }
+  return progress;
 }
 
 Journal ExecutePlan(Files& files, const Plan& plan, const Keeper& keeper,

@@ -53,6 +53,16 @@ struct Keeper {
 // Told each entry of the journal as its step ends (for the log).
 using StepDone = std::function<void(const Journal&, const JournalEntry&)>;
 
+// The steps that the progress line counts: not those on the way, nor a
+// move's source directories removed.
+[[nodiscard]] bool CountedStep(const Step& step);
+// A file (not a link or a directory) copied or moved: its bytes are counted.
+[[nodiscard]] bool FileCopyStep(const Step& step);
+// The journal a run of the plan begins with: an entry for each step, none reached.
+[[nodiscard]] Journal JournalOfRun(const Plan& plan);
+// The totals of a run's progress line, nothing done yet.
+[[nodiscard]] TransferProgress ProgressOfRun(const Plan& plan);
+
 // Runs the steps that are included, in order; the journal has one entry per
 // step of the plan, at the same index.
 [[nodiscard]] Journal ExecutePlan(Files& files, const Plan& plan, const Keeper& keeper,

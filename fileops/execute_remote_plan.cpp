@@ -1,6 +1,5 @@
 #include "fileops/execute_remote_plan.h"
 
-#include <ctime>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,17 +29,13 @@ class Run {
  public:
   Run(Files& files, const Plan& plan, const Keeper& keeper, const TransferWatch& watch,
       const StepDone& stepDone)
-      : files_(files), plan_(plan), keeper_(keeper), watch_(watch), stepDone_(stepDone) {
-    journal_.operation = plan.operation;
-    journal_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
-    journal_.entries.resize(plan.steps.size());
-    for (std::size_t at = 0; at < plan.steps.size(); ++at) {
-      const Step& step = plan.steps[at];
-      journal_.entries[at].step = step;
-      if (Counted(step)) ++progress_.entriesTotal;
-      if (IsFileCopy(step)) progress_.bytesTotal += step.sourceFound.size;
-    }
-  }
+      : files_(files),
+        plan_(plan),
+        keeper_(keeper),
+        watch_(watch),
+        stepDone_(stepDone),
+        journal_(JournalOfRun(plan)),
+        progress_(ProgressOfRun(plan)) {}
 
   Journal Go() {
     for (std::size_t at = 0; at < plan_.steps.size() && !journal_.stopped; ++at) {
@@ -55,15 +50,6 @@ class Run {
   }
 
  private:
-  static bool Counted(const Step& step) {
-    return !step.onTheWay && step.kind != StepKind::kRemoveDirectory;
-  }
-  static bool IsFileCopy(const Step& step) {
-    return (step.kind == StepKind::kCopyFile || step.kind == StepKind::kReplaceFile ||
-            step.kind == StepKind::kMove) &&
-           !step.sourceFound.symbolicLink && !step.sourceFound.directory;
-  }
-
   bool Tell() {
     if (!watch_ || watch_(progress_)) return true;
     journal_.stopped = true;
@@ -80,7 +66,7 @@ class Run {
   void Ended(JournalEntry& entry, bool counted) {
     if (entry.result == StepResult::kFailed) failed_ = true;
     if (stepDone_) stepDone_(journal_, entry);
-    if (!counted && Counted(entry.step)) ++progress_.entriesDone;
+    if (!counted && CountedStep(entry.step)) ++progress_.entriesDone;
   }
 
   void Do(std::size_t at) {
@@ -293,9 +279,9 @@ class Run {
     progress_.bytesDone = before;
     for (const std::size_t at : batch) {
       const Step& step = plan_.steps[at];
-      if (IsFileCopy(step) && journal_.entries[at].result != StepResult::kDone) {
+      if (FileCopyStep(step) && journal_.entries[at].result != StepResult::kDone) {
         progress_.bytesDone += step.sourceFound.size;
-        if (Counted(step)) ++progress_.entriesDone;
+        if (CountedStep(step)) ++progress_.entriesDone;
       }
     }
   }

@@ -488,6 +488,11 @@ TEST_F(RemotePlanTest, UndoOfACopyToTheHostTakesTheCopyAwayOnlyWhileItIsTheCopy)
   EXPECT_EQ(undone.entries[1].result, StepResult::kDone);
   EXPECT_FALSE(std::filesystem::exists(far_ + "/a"));
   EXPECT_EQ(Read(far_ + "/b"), "changed there");
+  // Taking the undo back does the copy again, and its journal says it redoes.
+  EXPECT_FALSE(undone.redoes);
+  const Journal redone = Run(PlanUndo(undone), TrashKeeper());
+  EXPECT_TRUE(redone.redoes);
+  EXPECT_EQ(Read(far_ + "/a"), "a");
 }
 
 TEST_F(RemotePlanTest, AStopOrADroppedConnectionLeavesAJournalOfExactlyWhatArrived) {
