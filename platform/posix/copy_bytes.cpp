@@ -138,13 +138,9 @@ class Copier {
     if (buffer_.empty()) {
       // Most often this looks past the end and finds nothing: the buffer is
       // made only once one byte is there.
-      char probe = 0;
-      ssize_t got = 0;
-      do {
-        got = ::pread(from_, &probe, 1, at);
-      } while (got < 0 && errno == EINTR);
-      if (got < 0) return CodeOfErrno(errno);
-      if (got == 0) {
+      bool more = false;
+      if (const MessageCode probed = MoreAt(at, more); probed != code::kOk) return probed;
+      if (!more) {
         ended = true;
         return code::kOk;
       }
